@@ -1,0 +1,75 @@
+// The one seam between the platform layer and the machine: window and presenting, events,
+// raw input, clocks, the audio device, the message box and opening a web address.
+// SDL stands behind it in the game (platform/backend/sdl), the headless backend in tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+struct TWindowSettings {
+    std::string Caption;
+    int Width = 800;
+    int Height = 600;
+    bool Windowed = true; // false: full screen on the desktop, the frame scaled and letterboxed
+    bool VSync = false;
+};
+
+// The raw state of the devices at the moment of sampling.
+struct TInputSample {
+    std::array<bool, 256> Keys{};        // by keyboard scan code (set 1, E0-prefixed codes + 128)
+    std::array<bool, 8> MouseButtons{};  // 0 left, 1 right, 2 middle, 3.. extra
+    int MouseDX = 0;                     // relative motion since the previous sample
+    int MouseDY = 0;
+};
+
+enum class TEventKind { KeyDown, Quit };
+
+struct TBackendEvent {
+    TEventKind Kind = TEventKind::Quit;
+    int VirtualKey = 0; // Windows virtual-key code (Esc 27, Space 32, F1 112, ...)
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+    bool Repeat = false;
+};
+
+// Fills frameCount interleaved stereo frames of signed 16-bit samples. Runs on the audio thread.
+using TAudioCallback = std::function<void(std::int16_t* frames, int frameCount)>;
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+
+    virtual int OpenWindow(const TWindowSettings& settings) = 0; // 0 = ok
+    virtual void CloseWindow() = 0;
+    // 800×600 pixels of 0xAABBGGRR, rows top-down; the ramp maps each colour channel for display.
+    virtual void Present(const std::uint32_t* pixels, int width, int height,
+                         const std::array<std::uint8_t, 256>& gammaRamp) = 0;
+
+    virtual bool PollEvent(TBackendEvent& event) = 0;
+    virtual void SampleInput(TInputSample& sample) = 0;
+
+    virtual std::uint64_t Counter() = 0; // high-resolution performance counter
+    virtual std::uint64_t CounterFrequency() = 0;
+    virtual void WaitUntil(std::uint64_t counter) = 0; // sleeps, waking early for events
+    virtual std::time_t Now() = 0;                      // wall clock for local time
+
+    // Opens the audio device at the given rate, stereo, signed 16-bit. False: no device.
+    virtual bool OpenAudio(int sampleRate, TAudioCallback callback) = 0;
+    virtual void CloseAudio() = 0;
+
+    virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0; // blocks
+    virtual bool OpenUrl(const std::string& url) = 0; // never through a shell
+};
+
+// The backend in use. Until one is set, a quiet stand-in answers: no window, no audio
+// device, the real clocks, no events.
+IBackend& Backend();
+void SetBackend(IBackend* backend); // not owned; nullptr restores the stand-in
+
+} // namespace plat

@@ -1,0 +1,62 @@
+// An image of one or more equal patterns (animation frames, tiles, glyph cells), held as
+// 32-bit texels 0xAABBGGRR. Patterns are numbered from 0; a number out of range is clamped
+// to the first or last pattern on every draw.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class TPowerDraw;
+class TVTDb;
+
+inline constexpr std::uint32_t kTexFormatA8R8G8B8 = 21;
+inline constexpr std::uint32_t kTexFormatA4R4G4B4 = 26;
+
+class TAGFImage {
+public:
+    explicit TAGFImage(TPowerDraw* owner = nullptr) : owner_(owner) {}
+
+    // Loads the archive record named exactly `key`. 0 = ok; otherwise the image is left empty.
+    int LoadFromVTDb(const TVTDb& db, std::string_view key, std::uint32_t texFormat);
+    // Loads a BMP as one pattern of the bitmap's full size, whatever the texture size asked.
+    // 0 = ok.
+    int LoadFromFile(const std::string& path, int patternWidth, int patternHeight, int textureWidth,
+                     int textureHeight, std::uint32_t texFormat);
+    // Texels whose RGB equals the colour's RGB become transparent; all others opaque.
+    void SetTransparent(TColor color);
+
+    int PatternWidth() const { return patternWidth_; }
+    int PatternHeight() const { return patternHeight_; }
+    int PatternCount() const { return patternCount_; }
+    bool Empty() const { return patternCount_ == 0; }
+
+    // The texels of a pattern, clamped to 0 .. PatternCount − 1: PatternWidth × PatternHeight,
+    // rows top-down. Null for an empty image.
+    const TColor* PatternTexels(int pattern) const;
+
+    // Replaces the content: `texels` holds `count` patterns one after another.
+    void Assign(int patternWidth, int patternHeight, int count, std::vector<TColor> texels);
+    const std::vector<TColor>& Texels() const { return texels_; }
+    TPowerDraw* Owner() const { return owner_; }
+
+private:
+    TPowerDraw* owner_ = nullptr;
+    int patternWidth_ = 0;
+    int patternHeight_ = 0;
+    int patternCount_ = 0;
+    std::vector<TColor> texels_;
+};
+
+// The archive record of an image (record type 1), shared by the loader, the content builder
+// and the tests.
+std::vector<std::uint8_t> EncodeImageRecord(const TAGFImage& image);
+bool DecodeImageRecord(std::span<const std::uint8_t> bytes, TAGFImage& image);
+
+} // namespace plat

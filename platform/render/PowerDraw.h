@@ -1,0 +1,97 @@
+// The renderer: a software rasterizer into one 800×600 frame of 32-bit pixels. Every effect
+// code is a pair of blend factors; see the table in PowerDraw.cpp.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class TAGFImage;
+
+enum class TBitDepth { bd16, bd32 };
+
+// The pixels of a frame: Width × Height of 0xAABBGGRR, rows top-down.
+struct TFramebuffer {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TColor> Pixels;
+    TColor At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
+};
+
+class TPowerDraw {
+public:
+    TPowerDraw();
+
+    // Settings: kept as set and read back at shutdown, even where software drawing ignores them.
+    bool Hardware = true;
+    int Width = 800;
+    int Height = 600;
+    TBitDepth BitDepth = TBitDepth::bd32;
+    int BackBufferCount = 1;
+    int RefreshRate = 0;
+    bool Windowed = true;
+    bool VSync = false;
+    bool Antialias = true; // bilinear texture sampling when on, nearest when off
+    bool Dithering = true;
+
+    void SetSupportLibrary(std::string fullPath) { supportLibrary_ = std::move(fullPath); }
+    const std::string& SupportLibrary() const { return supportLibrary_; }
+
+    int Initialize();       // 0 = ok
+    int InitializeDevice(); // 0 = ok; opens the output through the backend
+    void Finalize();
+    static std::string ErrorText(int code);
+    std::uint32_t TextureFormat() const; // 21 at 32-bit colour, 26 at 16-bit
+
+    void Clear(TColor color);
+    // Frames may nest: a whole frame can be begun, drawn and presented inside another.
+    void BeginScene();
+    void EndScene();
+    void Present(); // shows the back buffer and keeps it
+    int PrimitiveCount() const { return primitiveCount_; }
+
+    void RenderImage(const TAGFImage* image, const TRect& dest, int pattern, int effect);
+    void RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color,
+                          int effect);
+    void TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
+                    int effect);
+    void FillRect(const TRect& rect, TColor color, int effect);
+    void FillRect4(const TRect& rect, const TColor4& colors, int effect);
+    void FillQuad(const TQuad& quad, const TColor4& colors, int effect);
+    void WireRect(const TRect& rect, TColor color, int effect);
+    void WireRect4(const TRect& rect, TColor c1, TColor c2, TColor c3, TColor c4, int effect);
+    void Line(int x1, int y1, int x2, int y2, TColor color1, TColor color2, int effect);
+    void SmoothLine(double x1, double y1, double x2, double y2, TColor color);
+    void PutPixel(int x, int y, TColor color, int effect);
+    void Circle(int x, int y, int radius, TColor color, int effect);
+
+    // Any integers are accepted; they change only what is shown, never the frame's pixels.
+    void SetGamma(int brightness, int contrast);
+    const std::array<std::uint8_t, 256>& GammaRamp() const { return gammaRamp_; }
+
+    const TFramebuffer& BackBuffer() const { return back_; }
+    TFramebuffer& BackBuffer() { return back_; }
+    const TFramebuffer& FrontBuffer() const { return front_; } // the last presented frame
+    int PresentCount() const { return presentCount_; }
+
+private:
+    std::string supportLibrary_;
+    TFramebuffer back_;
+    TFramebuffer front_;
+    std::array<std::uint8_t, 256> gammaRamp_{};
+    int sceneDepth_ = 0;
+    int primitiveCount_ = 0;
+    int presentCount_ = 0;
+    bool deviceOpen_ = false;
+};
+
+// A box of w×h whose pivot (px, py), measured inside the box, is placed on (cx, cy), turned
+// clockwise on screen by angle256 steps of a 256-step circle (taken modulo 256).
+TQuad RotatedQuad(int w, int h, int px, int py, int cx, int cy, int angle256);
+
+} // namespace plat

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds one tree. Usage: build.sh <build-dir> <Release|Sanitize> [targets...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+kind=$2
+shift 2
+jobs=$(nproc)
+if [[ $kind == Sanitize ]]; then
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEN_SANITIZE=ON >/dev/null
+else
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+if (($#)); then
+    cmake --build "$dir" -j "$jobs" --target "$@"
+else
+    cmake --build "$dir" -j "$jobs"
+fi
