@@ -1,0 +1,35 @@
+#include "platform/render/AGFImage.h"
+
+#include <algorithm>
+
+namespace plat {
+
+const TColor* TAGFImage::PatternTexels(int pattern) const {
+    if (patternCount_ <= 0) return nullptr;
+    const int p = std::clamp(pattern, 0, patternCount_ - 1);
+    return texels_.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(patternWidth_) *
+                                static_cast<std::size_t>(patternHeight_);
+}
+
+void TAGFImage::Assign(int patternWidth, int patternHeight, int count, std::vector<TColor> texels) {
+    const bool sized = patternWidth > 0 && patternHeight > 0 && count > 0 &&
+                       texels.size() == static_cast<std::size_t>(patternWidth) *
+                                            static_cast<std::size_t>(patternHeight) *
+                                            static_cast<std::size_t>(count);
+    if (!sized) {
+        patternWidth_ = patternHeight_ = patternCount_ = 0;
+        texels_.clear();
+        return;
+    }
+    patternWidth_ = patternWidth;
+    patternHeight_ = patternHeight;
+    patternCount_ = count;
+    texels_ = std::move(texels);
+}
+
+void TAGFImage::SetTransparent(TColor color) {
+    const TColor key = color & 0x00FFFFFFu;
+    for (TColor& t : texels_) t = (t & 0x00FFFFFFu) | ((t & 0x00FFFFFFu) == key ? 0u : 0xFF000000u);
+}
+
+} // namespace plat
