@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool sox
     libyaml-cpp-dev
+    tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours
 )
 missing=()
 for p in "${packages[@]}"; do
