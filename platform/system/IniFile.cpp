@@ -1,0 +1,151 @@
+#include "platform/system/IniFile.h"
+
+#include "platform/system/Files.h"
+#include "platform/system/Rtl.h"
+#include "platform/system/Strings.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = Trim(line);
+    if (!line.starts_with('[')) return std::nullopt;
+    line.remove_prefix(1);
+    const std::size_t close = line.find(']');
+    return Trim(close == std::string_view::npos ? line : line.substr(0, close));
+}
+
+struct TKeyLine {
+    std::string_view Key;
+    std::string_view Value;
+};
+
+std::optional<TKeyLine> ParseKeyLine(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+    const std::size_t eq = trimmed.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return TKeyLine{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
+}
+
+// A value written in quotes reads without them, as the system's own reader did.
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The new content goes to a temporary file first and replaces the old one in a single
+// rename, so a crash in the middle leaves either the old file or the new one, never half.
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+    const std::optional<std::string> real = ResolvePath(path);
+    if (!real) throw EInOutError("Access denied: " + path);
+    const std::string temp = *real + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw EInOutError("Unable to write to " + path);
+    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), real->c_str()) != 0) {
+        unlink(temp.c_str());
+        throw EInOutError("Unable to write to " + path);
+    }
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
+    if (FileExists(path_)) lines_ = LoadTextLines(path_);
+}
+
+TIniFile::TLocation TIniFile::Find(std::string_view section, std::string_view key) const {
+    TLocation loc;
+    bool inSection = false;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        const std::string& line = lines_[static_cast<std::size_t>(i)];
+        if (const auto name = SectionName(line)) {
+            if (inSection) break; // only the first section of that name counts
+            inSection = SameText(*name, Trim(section));
+            if (inSection) loc.SectionLine = loc.SectionEnd = i;
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trim(line).empty()) loc.SectionEnd = i;
+        const auto entry = ParseKeyLine(line);
+        if (entry && loc.KeyLine < 0 && SameText(entry->Key, Trim(key))) loc.KeyLine = i;
+    }
+    if (loc.SectionEnd >= 0) ++loc.SectionEnd;
+    return loc;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    const TLocation loc = Find(section, key);
+    if (loc.KeyLine < 0) return std::string(def);
+    return std::string(Unquote(ParseKeyLine(lines_[static_cast<std::size_t>(loc.KeyLine)])->Value));
+}
+
+bool TIniFile::SectionExists(std::string_view section) const {
+    return Find(section, {}).SectionLine >= 0;
+}
+
+bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
+    return Find(section, key).KeyLine >= 0;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const TLocation loc = Find(section, key);
+    const std::string_view cleanKey = Trim(key);
+    if (loc.KeyLine >= 0) {
+        std::string& line = lines_[static_cast<std::size_t>(loc.KeyLine)];
+        line = std::string(ParseKeyLine(line)->Key) + "=" + std::string(value);
+    } else if (loc.SectionLine >= 0) {
+        lines_.insert(lines_.begin() + loc.SectionEnd, std::string(cleanKey) + "=" + std::string(value));
+    } else {
+        std::string header(1, '[');
+        header.append(Trim(section)).append(1, ']');
+        lines_.push_back(std::move(header));
+        lines_.push_back(std::string(cleanKey) + "=" + std::string(value));
+    }
+    Save();
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
+    WriteString(section, key, IntToStr(value));
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TIniFile::WriteFloat(std::string_view section, std::string_view key, long double value) {
+    WriteString(section, key, FloatToStr(value));
+}
+
+void TIniFile::Save() const {
+    std::string bytes;
+    for (const std::string& line : lines_) bytes += line + "\r\n";
+    ReplaceFile(path_, bytes);
+}
+
+} // namespace plat

@@ -1,0 +1,45 @@
+// INI files as the game keeps Config.ini: a rewrite keeps every key where it was, so a file
+// edited by hand keeps its order and its comments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class TIniFile {
+public:
+    // Reads the file when it exists; a missing file is an empty one.
+    explicit TIniFile(std::string path);
+
+    const std::string& FileName() const { return path_; }
+
+    // Sections and keys match without regard to case; blanks around them are ignored.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    // Each write goes to disk at once. An existing key keeps its place with the new value, a
+    // missing key goes to the end of its section, a missing section to the end of the file.
+    // Throws EInOutError when the file cannot be written.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);         // "1" / "0"
+    void WriteFloat(std::string_view section, std::string_view key, long double value); // FloatToStr
+
+private:
+    struct TLocation {
+        int SectionLine = -1; // the "[name]" line
+        int SectionEnd = -1;  // one past the section's last non-blank line
+        int KeyLine = -1;
+    };
+    TLocation Find(std::string_view section, std::string_view key) const;
+    void Save() const;
+
+    std::string path_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace plat
