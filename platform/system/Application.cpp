@@ -63,6 +63,10 @@ template <class F> void TApplication::Guarded(F&& handler) {
     SyncTimers(Backend().Counter());
 }
 
+TForm::~TForm() {
+    if (app_ && app_->form_ == this) app_->form_ = nullptr;
+}
+
 void TForm::Close() {
     (app_ ? *app_ : Application).Terminate();
 }
@@ -85,6 +89,7 @@ void TApplication::CreateForm(TForm& form) {
     finished_ = false;
     for (TPowerTimer* timer : form.powerTimers_) timer->started_ = false;
     for (TTimer* timer : form.timers_) timer->armed_ = false;
+    SyncTimers(Backend().Counter());
     if (form.OnCreate) Guarded(form.OnCreate);
 }
 

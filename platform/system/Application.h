@@ -70,7 +70,7 @@ public:
     TForm() = default;
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
-    virtual ~TForm() = default;
+    virtual ~TForm(); // a form that goes away stops being the main form
 
     std::string Caption;
     TColor Color = 0;
@@ -127,6 +127,7 @@ public:
     TForm* MainForm() const { return form_; }
 
 private:
+    friend class TForm;
     enum class TWait { NextTick, AnyDue };
     bool Step(TWait wait);
     void Finish();
