@@ -12,6 +12,12 @@ namespace plat {
 inline constexpr int kRecordTypeImage = 1;
 inline constexpr std::size_t kMaxRecordName = 31;
 
+// Results of TVTDb::Open other than 0.
+inline constexpr int kVTDbCannotRead = 1;    // missing or unreadable file
+inline constexpr int kVTDbNotAnArchive = 2;  // foreign file, or another signature or version
+inline constexpr int kVTDbWrongPassword = 3; // the password does not match the archive's check
+inline constexpr int kVTDbDamaged = 4;       // truncated or inconsistent records
+
 class TVTDb {
 public:
     enum class TOpenMode { opRead, opUpdate };

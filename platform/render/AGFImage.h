@@ -19,6 +19,12 @@ class TVTDb;
 inline constexpr std::uint32_t kTexFormatA8R8G8B8 = 21;
 inline constexpr std::uint32_t kTexFormatA4R4G4B4 = 26;
 
+// Results of the loaders other than 0. They are negative because the image list stops at a
+// negative result (and -1 is its own "no renderer").
+inline constexpr int kImageRecordMissing = -2;  // no record of that name, or the archive is not open
+inline constexpr int kImageRecordDamaged = -3;  // the record is not a valid image record
+inline constexpr int kImageFileUnreadable = -4; // the bitmap is missing or not a bitmap we read
+
 class TAGFImage {
 public:
     explicit TAGFImage(TPowerDraw* owner = nullptr) : owner_(owner) {}
