@@ -1,0 +1,205 @@
+#include "platform/audio/AudioSources.h"
+
+#include "platform/audio/SoundPack.h"
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ostream>
+
+namespace plat {
+namespace {
+
+// Linear interpolation between two samples, `frac` in 1/kMixRate steps from a toward b.
+std::int16_t Lerp(std::int16_t a, std::int16_t b, std::uint32_t frac) {
+    const std::int64_t delta = std::int64_t(b) - a;
+    return static_cast<std::int16_t>(a + delta * frac / kMixRate);
+}
+
+} // namespace
+
+TWaveData ConvertToMixRate(const TSoundPackEntry& entry) {
+    TWaveData wave;
+    wave.Channels = entry.Channels;
+    const auto channels = static_cast<std::size_t>(entry.Channels);
+    const std::uint64_t srcFrames = entry.Samples.size() / channels;
+    const auto rate = static_cast<std::uint64_t>(entry.SampleRate);
+    if (rate == kMixRate || srcFrames == 0) {
+        wave.Samples = entry.Samples;
+        return wave;
+    }
+    const std::uint64_t outFrames = (srcFrames * kMixRate + rate - 1) / rate;
+    wave.Samples.resize(static_cast<std::size_t>(outFrames) * channels);
+    for (std::uint64_t i = 0; i < outFrames; ++i) {
+        const std::uint64_t pos = i * rate;
+        const std::uint64_t at = pos / kMixRate;
+        const auto frac = static_cast<std::uint32_t>(pos % kMixRate);
+        const std::uint64_t next = std::min(at + 1, srcFrames - 1);
+        for (std::size_t c = 0; c < channels; ++c) {
+            wave.Samples[static_cast<std::size_t>(i) * channels + c] =
+                Lerp(entry.Samples[at * channels + c], entry.Samples[next * channels + c], frac);
+        }
+    }
+    return wave;
+}
+
+// ---- Tracker modules ----
+
+struct TModuleSource::TImpl {
+    explicit TImpl(const std::vector<std::uint8_t>& bytes) : Module(bytes, QuietLog()) {}
+
+    // The decoder reports the oddities of old files on a log stream; the game has no use for them.
+    static std::ostream& QuietLog() {
+        static std::ostream quiet(nullptr);
+        return quiet;
+    }
+
+    openmpt::module Module;
+};
+
+TModuleSource::TModuleSource(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {}
+TModuleSource::~TModuleSource() = default;
+
+std::unique_ptr<TModuleSource> TModuleSource::Load(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    try {
+        auto impl = std::make_unique<TImpl>(bytes);
+        // The game restarts a finished piece itself; a module that looped on its own would
+        // never report its end (and the credits must fall silent after theirs).
+        impl->Module.set_repeat_count(0);
+        return std::unique_ptr<TModuleSource>(new TModuleSource(std::move(impl)));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TModuleSource::Rewind() {
+    impl_->Module.set_position_order_row(0, 0);
+}
+
+int TModuleSource::Render(std::int16_t* stereo, int frames) {
+    if (frames <= 0) return 0;
+    return static_cast<int>(
+        impl_->Module.read_interleaved_stereo(kMixRate, static_cast<std::size_t>(frames), stereo));
+}
+
+// ---- Streamed files ----
+
+struct TStreamSource::TImpl {
+    static constexpr std::size_t kBlockFrames = 1024;
+
+    ~TImpl() {
+        if (File) sf_close(File);
+    }
+
+    bool Refill();
+    void AppendDecoded(std::size_t frames);
+
+    SNDFILE* File = nullptr;
+    std::size_t FileChannels = 1;
+    std::uint32_t Rate = kMixRate;
+    bool Looped = false;
+
+    std::vector<std::int16_t> Raw;    // one block as the file stores it
+    std::vector<std::int16_t> Stereo; // decoded frames; [Pos] is the one being played
+    std::size_t Count = 0;            // frames held in Stereo
+    std::size_t Pos = 0;
+    std::uint32_t Frac = 0; // the way from Pos to Pos + 1, in 1/kMixRate steps
+    std::uint64_t Skip = 0; // frames stepped over past the buffer's end, dropped from the next read
+    bool ReadSinceRewind = false;
+    bool Exhausted = false;
+};
+
+void TStreamSource::TImpl::AppendDecoded(std::size_t frames) {
+    std::size_t from = 0;
+    const std::size_t dropped = static_cast<std::size_t>(std::min<std::uint64_t>(Skip, frames));
+    Skip -= dropped;
+    from = dropped;
+    for (std::size_t f = from; f < frames; ++f) {
+        const std::int16_t* in = &Raw[f * FileChannels];
+        Stereo[Count * 2] = in[0];
+        Stereo[Count * 2 + 1] = FileChannels >= 2 ? in[1] : in[0];
+        ++Count;
+    }
+}
+
+// Keeps the frame in play, reads the next block behind it. False once the file has nothing more.
+bool TStreamSource::TImpl::Refill() {
+    if (Pos >= Count) {
+        Skip += Pos - Count;
+        Count = 0;
+    } else {
+        std::copy(Stereo.begin() + static_cast<std::ptrdiff_t>(Pos * 2),
+                  Stereo.begin() + static_cast<std::ptrdiff_t>(Count * 2), Stereo.begin());
+        Count -= Pos;
+    }
+    Pos = 0;
+    sf_count_t got = sf_readf_short(File, Raw.data(), static_cast<sf_count_t>(kBlockFrames));
+    if (got <= 0 && Looped && ReadSinceRewind) {
+        // A file that gave nothing since the last rewind is empty: looping it would spin forever.
+        ReadSinceRewind = false;
+        if (sf_seek(File, 0, SEEK_SET) == 0)
+            got = sf_readf_short(File, Raw.data(), static_cast<sf_count_t>(kBlockFrames));
+    }
+    if (got <= 0) return false;
+    ReadSinceRewind = true;
+    AppendDecoded(static_cast<std::size_t>(got));
+    return true;
+}
+
+namespace {
+std::atomic<int> liveStreams{0};
+}
+
+TStreamSource::TStreamSource(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {
+    ++liveStreams;
+}
+TStreamSource::~TStreamSource() {
+    --liveStreams;
+}
+int TStreamSource::LiveCount() {
+    return liveStreams.load();
+}
+
+std::unique_ptr<TStreamSource> TStreamSource::Open(const std::string& path, bool looped) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return nullptr;
+    auto impl = std::make_unique<TImpl>();
+    impl->File = file;
+    if (info.channels <= 0 || info.samplerate <= 0) return nullptr;
+    // Float files would otherwise clip at a tiny fraction of full scale.
+    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    impl->FileChannels = static_cast<std::size_t>(info.channels);
+    impl->Rate = static_cast<std::uint32_t>(info.samplerate);
+    impl->Looped = looped;
+    impl->Raw.resize(TImpl::kBlockFrames * impl->FileChannels);
+    impl->Stereo.resize((TImpl::kBlockFrames + 1) * 2);
+    return std::unique_ptr<TStreamSource>(new TStreamSource(std::move(impl)));
+}
+
+int TStreamSource::Render(std::int16_t* stereo, int frames) {
+    TImpl& s = *impl_;
+    int done = 0;
+    for (; done < frames; ++done) {
+        // Interpolation needs the frame after the one in play.
+        while (s.Pos + 1 >= s.Count && !s.Exhausted) {
+            if (!s.Refill()) s.Exhausted = true;
+        }
+        if (s.Pos >= s.Count) break;
+        const bool hasNext = s.Pos + 1 < s.Count;
+        for (std::size_t c = 0; c < 2; ++c) {
+            const std::int16_t a = s.Stereo[s.Pos * 2 + c];
+            stereo[done * 2 + static_cast<int>(c)] =
+                Lerp(a, hasNext ? s.Stereo[(s.Pos + 1) * 2 + c] : a, s.Frac);
+        }
+        s.Frac += s.Rate;
+        s.Pos += s.Frac / kMixRate;
+        s.Frac %= kMixRate;
+    }
+    return done;
+}
+
+} // namespace plat

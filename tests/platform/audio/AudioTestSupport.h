@@ -1,0 +1,82 @@
+// Shared by the audio tests: a headless machine whose mixer is pulled by hand, a scratch
+// folder, and sound files made by tools other than ours.
+#pragma once
+
+#include "platform/audio/FMod.h"
+#include "platform/audio/Mixer.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plat::testing {
+
+// Installed by the set-up script: a tracker module written by a Debian package's authors.
+inline const std::string kTrackerModule = "/usr/share/games/tecnoballz/musics/high-score.mod";
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zen_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        SetBackend(&backend_);
+        AudioRecord.Calls.clear();
+        AudioRecord.Enabled = true;
+        ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
+    }
+
+    void TearDown() override {
+        FSOUND_Close();
+        AudioMixer().Stop();
+        SetBackend(nullptr);
+        AudioRecord.Enabled = false;
+        AudioRecord.Calls.clear();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Interleaved stereo, as the device would be handed it.
+    std::vector<std::int16_t> Pull(int frames) {
+        std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2, 0x5A5A);
+        EXPECT_TRUE(backend_.PullAudio(out.data(), frames));
+        return out;
+    }
+
+    // Pulls in steps of `step` frames until `done` holds; false when `limit` frames pass first.
+    template <typename Done> bool PullUntil(Done done, int limit, int step = 4410) {
+        for (int pulled = 0; pulled < limit; pulled += step) {
+            if (done()) return true;
+            Pull(step);
+        }
+        return done();
+    }
+
+    // A WAV written by sox: `effects` is its synth chain, e.g. "synth 0.05 square 441".
+    std::string MakeWav(const std::string& name, int rate, int channels, const std::string& effects) {
+        const std::string path = PathOf(name);
+        const std::string command = "sox -q -n -r " + std::to_string(rate) + " -c " +
+                                    std::to_string(channels) + " -b 16 '" + path + "' " + effects;
+        EXPECT_EQ(std::system(command.c_str()), 0) << "sox must be installed: " << command;
+        return path;
+    }
+
+    THeadlessBackend backend_;
+    std::filesystem::path dir_;
+};
+
+inline bool IsSilent(const std::vector<std::int16_t>& samples) {
+    for (std::int16_t s : samples) {
+        if (s != 0) return false;
+    }
+    return true;
+}
+
+} // namespace plat::testing

@@ -1,0 +1,287 @@
+#include "platform/audio/FMod.h"
+
+#include "platform/audio/AudioSources.h"
+#include "tests/platform/audio/AudioTestSupport.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace plat {
+namespace {
+
+using testing::AudioTest;
+using testing::IsSilent;
+using testing::kTrackerModule;
+
+// The frames of a 16-bit file as the file itself holds them, read past our stream code.
+std::vector<std::int16_t> ReadFileSamples(const std::string& path, int& channels) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << path;
+    if (!file) return {};
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_short(file, samples.data(), info.frames);
+    sf_close(file);
+    channels = info.channels;
+    return samples;
+}
+
+int LastSoundingFrame(const std::vector<std::int16_t>& stereo) {
+    for (std::size_t i = stereo.size(); i-- > 0;) {
+        if (stereo[i] != 0) return static_cast<int>(i / 2);
+    }
+    return -1;
+}
+
+class FModTest : public AudioTest {};
+
+TEST_F(FModTest, ModulePlaysToItsEndReportsFinishedAndRestarts) {
+    ASSERT_TRUE(std::filesystem::exists(kTrackerModule)) << "the set-up script installs " << kTrackerModule;
+    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    ASSERT_GT(module, 0);
+    EXPECT_FALSE(FMUSIC_IsPlaying(module));
+    EXPECT_FALSE(FMUSIC_IsFinished(module));
+
+    ASSERT_TRUE(FMUSIC_PlaySong(module));
+    EXPECT_TRUE(FMUSIC_IsPlaying(module)); // at once, before the audio side has seen the command
+    EXPECT_FALSE(IsSilent(Pull(44100)));
+    EXPECT_FALSE(FMUSIC_IsFinished(module));
+
+    // The piece lasts a little over a minute; it must end once and not start over by itself.
+    ASSERT_TRUE(PullUntil([&] { return FMUSIC_IsFinished(module); }, 44100 * 90, 44100));
+    EXPECT_FALSE(FMUSIC_IsPlaying(module));
+    EXPECT_TRUE(IsSilent(Pull(44100)));
+    EXPECT_TRUE(FMUSIC_IsFinished(module));
+
+    ASSERT_TRUE(FMUSIC_PlaySong(module));
+    EXPECT_FALSE(FMUSIC_IsFinished(module));
+    EXPECT_TRUE(FMUSIC_IsPlaying(module));
+    EXPECT_FALSE(IsSilent(Pull(44100)));
+    EXPECT_TRUE(FMUSIC_IsPlaying(module));
+}
+
+TEST_F(FModTest, ModuleIsTriedWhateverItsNameAndTheWayThePathIsWritten) {
+    std::filesystem::create_directories(PathOf("Music"));
+    std::filesystem::copy_file(kTrackerModule, PathOf("Music/Menu.mic"));
+    const std::string gamePath = PathOf("music\\MENU.MIC");
+    const FMusicModule module = FMUSIC_LoadSong(gamePath);
+    ASSERT_GT(module, 0);
+    EXPECT_EQ(AudioRecord.Calls.back(), (TAudioCall{"FMUSIC_LoadSong", gamePath, module, module}));
+}
+
+TEST_F(FModTest, PausedModuleReportsNotPlayingAndTheSecondPauseReleasesIt) {
+    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    ASSERT_TRUE(FMUSIC_PlaySong(module));
+    Pull(4410);
+    // As "pausemusic;" does it: pause while playing, release otherwise.
+    auto pauseMusic = [&] { FMUSIC_SetPaused(module, FMUSIC_IsPlaying(module)); };
+
+    pauseMusic();
+    EXPECT_FALSE(FMUSIC_IsPlaying(module));
+    EXPECT_FALSE(FMUSIC_IsFinished(module));
+    EXPECT_TRUE(IsSilent(Pull(4410)));
+
+    pauseMusic();
+    EXPECT_TRUE(FMUSIC_IsPlaying(module));
+    EXPECT_FALSE(IsSilent(Pull(4410)));
+}
+
+TEST_F(FModTest, StreamLoopsOnlyWithTheLoopBit) {
+    const std::string wav = MakeWav("loop.wav", 44100, 1, "synth 0.05 square 441 vol 0.5");
+    int channels = 0;
+    const std::vector<std::int16_t> file = ReadFileSamples(wav, channels);
+    ASSERT_EQ(channels, 1);
+    const int length = static_cast<int>(file.size());
+    ASSERT_GT(length, 2000);
+
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool loops;
+    };
+    const Case cases[] = {{"music: FSOUND_LOOP_NORMAL", FSOUND_LOOP_NORMAL, true},
+                          {"map sound: FSOUND_NORMAL", FSOUND_NORMAL, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FSoundStream stream = FSOUND_Stream_Open(wav, c.mode, 0, 0);
+        ASSERT_GT(stream, 0);
+        EXPECT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+        const std::vector<std::int16_t> out = Pull(length * 3);
+        for (int i = 0; i < length * 3; ++i) {
+            const std::int16_t expected =
+                c.loops || i < length ? file[static_cast<std::size_t>(i % length)] : 0;
+            ASSERT_EQ(out[static_cast<std::size_t>(i) * 2], expected) << "frame " << i;
+            ASSERT_EQ(out[static_cast<std::size_t>(i) * 2 + 1], expected) << "frame " << i;
+        }
+        // A stream played once has ended and given back its decoder; its handle is dead.
+        EXPECT_EQ(FSOUND_Stream_Stop(stream), c.loops);
+        Pull(16);
+        EXPECT_EQ(TStreamSource::LiveCount(), 0);
+        EXPECT_TRUE(IsSilent(Pull(length)));
+    }
+}
+
+TEST_F(FModTest, StreamAtAnotherRateIsResampledAndStereoKept) {
+    // Left and right differ, so a swap or a mono fold would show.
+    const std::string wav = MakeWav("slow.wav", 22050, 2, "synth 0.1 sine 300 sine 500 vol 0.5");
+    int channels = 0;
+    const std::vector<std::int16_t> file = ReadFileSamples(wav, channels);
+    ASSERT_EQ(channels, 2);
+    const int srcFrames = static_cast<int>(file.size() / 2);
+
+    const FSoundStream stream = FSOUND_Stream_Open(wav, FSOUND_NORMAL, 0, 0);
+    ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+    const std::vector<std::int16_t> out = Pull(srcFrames * 3);
+    EXPECT_NEAR(LastSoundingFrame(out), srcFrames * 2 - 1, 2);
+    for (int i = 0; i < srcFrames - 1; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const auto at = [&](int frame) { return int(file[static_cast<std::size_t>(frame * 2 + c)]); };
+            ASSERT_EQ(out[static_cast<std::size_t>(i * 4 + c)], at(i)) << "frame " << i;
+            // Half way between two frames of the file.
+            const int mid = at(i) + (at(i + 1) - at(i)) / 2;
+            ASSERT_NEAR(out[static_cast<std::size_t>(i * 4 + 2 + c)], mid, 1) << "frame " << i;
+        }
+    }
+}
+
+TEST_F(FModTest, MissingOrForeignFilesGiveZeroAndSilence) {
+    const std::string wav = MakeWav("tone.wav", 44100, 1, "synth 0.05 sine 440");
+    std::ofstream(PathOf("text.mic")) << "Not a tune at all, just words.\n";
+    std::ofstream(PathOf("empty.wav"));
+    std::filesystem::create_directories(PathOf("folder.wav"));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool isModule;
+        bool isStream;
+    };
+    const Case cases[] = {
+        {"missing file", PathOf("missing.mic"), false, false},
+        {"text file", PathOf("text.mic"), false, false},
+        {"empty file", PathOf("empty.wav"), false, false},
+        {"folder", PathOf("folder.wav"), false, false},
+        {"wave file: no module, a stream", wav, false, true},
+        {"module: no stream", kTrackerModule, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FMusicModule module = FMUSIC_LoadSong(c.path);
+        EXPECT_EQ(module > 0, c.isModule);
+        const FSoundStream stream = FSOUND_Stream_Open(c.path, FSOUND_NORMAL, 0, 0);
+        EXPECT_EQ(stream > 0, c.isStream);
+        FMUSIC_FreeSong(module);
+        FSOUND_Stream_Stop(stream);
+    }
+    // As the game does for a file that opened as neither: play handle 0 anyway.
+    EXPECT_EQ(FSOUND_Stream_Play(FSOUND_FREE, 0), -1);
+    EXPECT_TRUE(IsSilent(Pull(4410)));
+}
+
+TEST_F(FModTest, NoHandleAndUnknownHandlesAreHarmlessInEveryCall) {
+    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    ASSERT_TRUE(FMUSIC_PlaySong(module));
+    const FSoundStream stream = FSOUND_Stream_Open(kTrackerModule, FSOUND_NORMAL, 0, 0); // no stream: 0
+    struct Case {
+        const char* name;
+        int handle;
+    };
+    const Case cases[] = {{"0", 0}, {"0 again", 0}, {"a stream handle of 0", stream}, {"never given", 99999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(FMUSIC_PlaySong(c.handle));
+        EXPECT_FALSE(FMUSIC_IsPlaying(c.handle));
+        EXPECT_FALSE(FMUSIC_IsFinished(c.handle));
+        EXPECT_FALSE(FMUSIC_SetPaused(c.handle, true));
+        EXPECT_FALSE(FMUSIC_SetPaused(c.handle, false));
+        EXPECT_FALSE(FMUSIC_StopSong(c.handle));
+        EXPECT_FALSE(FMUSIC_FreeSong(c.handle));
+        EXPECT_EQ(FSOUND_Stream_Play(FSOUND_FREE, c.handle), -1);
+        EXPECT_FALSE(FSOUND_Stream_Stop(c.handle));
+    }
+    // None of it reached the piece that plays.
+    EXPECT_TRUE(FMUSIC_IsPlaying(module));
+    EXPECT_FALSE(IsSilent(Pull(4410)));
+}
+
+TEST_F(FModTest, StopMusicTwiceInARowIsHarmless) {
+    const std::string wav = MakeWav("tone.wav", 44100, 1, "synth 0.5 sine 440");
+    FMusicModule musicModule = FMUSIC_LoadSong(kTrackerModule);
+    FSoundStream musicStream = FSOUND_Stream_Open(wav, FSOUND_LOOP_NORMAL, 0, 0);
+    ASSERT_TRUE(FMUSIC_PlaySong(musicModule));
+    ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, musicStream), 0);
+    Pull(4410);
+    auto stopMusic = [&] {
+        FMUSIC_StopSong(musicModule);
+        FMUSIC_FreeSong(musicModule);
+        FSOUND_Stream_Stop(musicStream);
+        musicStream = 0;
+        musicModule = 0;
+    };
+    const FMusicModule kept = musicModule;
+    stopMusic();
+    EXPECT_TRUE(IsSilent(Pull(4410)));
+    EXPECT_EQ(TStreamSource::LiveCount(), 0);
+    stopMusic();
+    EXPECT_TRUE(IsSilent(Pull(4410)));
+    // The freed handle stays dead, the second time too.
+    EXPECT_FALSE(FMUSIC_StopSong(kept));
+    EXPECT_FALSE(FMUSIC_FreeSong(kept));
+    EXPECT_FALSE(FMUSIC_IsFinished(kept));
+}
+
+TEST_F(FModTest, StoppedSongIsNeitherPlayingNorFinishedAndPlaysAgainFromTheStart) {
+    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    ASSERT_TRUE(FMUSIC_PlaySong(module));
+    const std::vector<std::int16_t> opening = Pull(4410);
+    Pull(44100);
+    ASSERT_TRUE(FMUSIC_StopSong(module));
+    EXPECT_FALSE(FMUSIC_IsPlaying(module));
+    EXPECT_FALSE(FMUSIC_IsFinished(module)); // so the keep-alive leaves a stopped piece alone
+    EXPECT_TRUE(IsSilent(Pull(4410)));
+    ASSERT_TRUE(FMUSIC_PlaySong(module));
+    // The decoder's filters keep a little history across the jump, so allow for a trace of it.
+    const std::vector<std::int16_t> again = Pull(4410);
+    int largestDifference = 0;
+    for (std::size_t i = 0; i < again.size(); ++i)
+        largestDifference = std::max(largestDifference, std::abs(again[i] - opening[i]));
+    EXPECT_LE(largestDifference, 64);
+}
+
+TEST_F(FModTest, HandlesAreNeverReused) {
+    const std::string wav = MakeWav("tone.wav", 44100, 1, "synth 0.01 sine 440");
+    std::vector<int> seen;
+    for (int round = 0; round < 3; ++round) {
+        const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+        const FSoundStream stream = FSOUND_Stream_Open(wav, FSOUND_NORMAL, 0, 0);
+        FSOUND_Stream_Play(FSOUND_FREE, stream);
+        Pull(4410); // the stream ends and its handle is dropped
+        FMUSIC_FreeSong(module);
+        FSOUND_Close();
+        seen.push_back(module);
+        seen.push_back(stream);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_GT(seen[i], 0);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(seen[i], seen[j]);
+    }
+}
+
+TEST_F(FModTest, CallsAreRecordedWithTheirHandles) {
+    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    FMUSIC_PlaySong(module);
+    FMUSIC_IsFinished(module);
+    FSOUND_Stream_Stop(0);
+    const std::vector<TAudioCall> expected = {
+        {"FSOUND_Init", "", 0, 1},          {"FMUSIC_LoadSong", kTrackerModule, module, module},
+        {"FMUSIC_PlaySong", "", module, 1}, {"FMUSIC_IsFinished", "", module, 0},
+        {"FSOUND_Stream_Stop", "", 0, 0},
+    };
+    EXPECT_EQ(AudioRecord.Calls, expected);
+}
+
+} // namespace
+} // namespace plat
