@@ -231,8 +231,8 @@ std::string FloatToStr(long double v) {
     if (v == 0) return "0";
     const TDecimal d = ToDecimal(v);
     const char sep = DecimalSeparator();
-    // Fixed notation while the whole part fits the 15 digits and the value is not tiny.
-    const bool fixed = d.Exponent < 15 && d.Exponent >= -5;
+    // Fixed notation while the whole part fits the 15 digits and the value is not below 1E-4.
+    const bool fixed = d.Exponent < 15 && d.Exponent >= -4;
     const std::string body = fixed ? FixedNotation(d, sep) : ScientificNotation(d, sep);
     return d.Negative ? "-" + body : body;
 }

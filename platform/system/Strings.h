@@ -17,7 +17,8 @@ constexpr char UpperChar(char c) {
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
-// Negative, zero or positive, like strcmp, with ASCII letters folded to lower case.
+// Negative, zero or positive, like strcmp, with ASCII letters folded to upper case: the
+// order the game saw its file lists in ("_a" after "Z").
 int CompareText(std::string_view a, std::string_view b);
 
 } // namespace plat

@@ -1,0 +1,250 @@
+#include "platform/system/Files.h"
+
+#include "platform/system/Rtl.h"
+#include "tests/platform/system/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace plat {
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.MakeFolder("Maps/Survive");
+        dir.MakeFolder("Save");
+        dir.MakeFolder("Case");
+        dir.MakeFolder("case");
+        dir.WriteFile("Maps/Test.map", "map");
+        dir.WriteFile("Save/hero.sav", "save");
+        dir.WriteFile("secret.txt", "secret");
+        SetGameRoot(dir.Path());
+    }
+    void TearDown() override { SetGameRoot(""); }
+
+    std::string Real(const std::string& relative) const { return dir.Path() + relative; }
+
+    test::TTempFolder dir;
+};
+
+TEST_F(FilesTest, ResolvesGamePathsWrittenWithBackslashesInAnyCase) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"as on disk", Real("Maps/Test.map"), Real("Maps/Test.map")},
+        {"backslashes, other case", dir.Path() + "maps\\test.MAP", Real("Maps/Test.map")},
+        {"capitals", dir.Path() + "SAVE\\HERO.SAV", Real("Save/hero.sav")},
+        {"doubled separators", dir.Path() + "\\Maps\\\\Test.map", Real("Maps/Test.map")},
+        {"a folder", dir.Path() + "maps\\survive\\", Real("Maps/Survive")},
+        {"missing file keeps its case", dir.Path() + "MAPS\\New.Map", Real("Maps/New.Map")},
+        {"missing folder keeps its case", dir.Path() + "maps\\Gone\\X.txt", Real("Maps/Gone/X.txt")},
+        {"exact case wins", dir.Path() + "case", Real("case")},
+        {"else the first in name order", dir.Path() + "CASE", Real("Case")},
+        {"dot components vanish", dir.Path() + ".\\maps\\.\\test.map", Real("Maps/Test.map")},
+        {"back up inside the root", dir.Path() + "Save\\..\\maps\\test.map", Real("Maps/Test.map")},
+        {"the root itself", dir.Path(), Real("").substr(0, Real("").size() - 1)},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> resolved = ResolvePath(c.path);
+        ASSERT_TRUE(resolved) << c.name;
+        EXPECT_EQ(*resolved, c.expected) << c.name;
+    }
+}
+
+TEST_F(FilesTest, RefusesPathsThatLeaveTheGameRoot) {
+    const std::string root = dir.Path().substr(0, dir.Path().size() - 1);
+    const std::string refused[] = {
+        dir.Path() + "..\\secret.txt",
+        dir.Path() + "Maps\\..\\..\\etc\\passwd",
+        "/etc/passwd",
+        root + "-other/file",     // a sibling whose name starts like the root
+        "relative\\to\\the\\cwd", // the test's working folder is elsewhere
+        dir.Path() + std::string("Maps\0x", 6),
+        "",
+    };
+    for (const std::string& path : refused) {
+        EXPECT_FALSE(ResolvePath(path)) << path;
+        EXPECT_FALSE(FileExists(path)) << path;
+    }
+    SetGameRoot("");
+    EXPECT_TRUE(ResolvePath("/etc/passwd")) << "without a root every path resolves";
+}
+
+TEST_F(FilesTest, SafeJoinRefusesNamesThatCouldLeaveTheirFolder) {
+    struct Case {
+        const char* name;
+        std::string input;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"plain", "level1.map", true},
+        {"inside a subfolder", "Survive\\arena.map", true},
+        {"dot file", ".sav", true},
+        {"three dots", "...", true},
+        {"dots inside a name", "a..b", true},
+        {"parent", "..", false},
+        {"parent with backslashes", "..\\..\\secret.txt", false},
+        {"parent with slashes", "../secret.txt", false},
+        {"parent in the middle", "Survive\\..\\..\\secret.txt", false},
+        {"parent at the end", "Survive/..", false},
+        {"absolute with backslash", "\\etc\\passwd", false},
+        {"absolute with slash", "/etc/passwd", false},
+        {"drive letter", "C:\\Windows\\win.ini", false},
+        {"drive-relative", "c:secret.txt", false},
+        {"NUL byte", std::string("a\0.map", 6), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSafeName(c.input), c.safe) << c.name;
+        const std::string joined = SafeJoin(dir.Path() + "Maps\\", c.input);
+        EXPECT_EQ(joined.empty(), !c.safe) << c.name;
+        if (c.safe) {
+            EXPECT_EQ(joined, dir.Path() + "Maps\\" + c.input) << c.name;
+        }
+    }
+    EXPECT_EQ(SafeJoin("Maps", "a.map"), "Maps\\a.map");
+}
+
+TEST_F(FilesTest, ARefusedNameActsAsAMissingFile) {
+    const std::string escaping = SafeJoin(dir.Path() + "Maps\\", "..\\secret.txt");
+    EXPECT_FALSE(FileExists(escaping));
+    EXPECT_THROW(OpenRead(escaping), EInOutError);
+    EXPECT_THROW(LoadTextLines(escaping), EInOutError);
+    EXPECT_TRUE(ListDirectory(escaping).empty());
+}
+
+TEST_F(FilesTest, FileAndDirectoryExistTellFilesFromFolders) {
+    EXPECT_TRUE(FileExists(dir.Path() + "MAPS\\TEST.MAP"));
+    EXPECT_FALSE(DirectoryExists(dir.Path() + "MAPS\\TEST.MAP"));
+    EXPECT_TRUE(DirectoryExists(dir.Path() + "maps\\SURVIVE"));
+    EXPECT_FALSE(FileExists(dir.Path() + "maps\\SURVIVE"));
+    EXPECT_FALSE(FileExists(dir.Path() + "maps\\none.map"));
+}
+
+TEST_F(FilesTest, OpenWriteUsesAnExistingEntryOrTheGivenCase) {
+    OpenWrite(dir.Path() + "SAVE\\Hero.SAV") << "new";
+    EXPECT_EQ(dir.ReadFile("Save/hero.sav"), "new") << "the existing file, not a second one";
+    EXPECT_FALSE(dir.Has("Save/Hero.SAV"));
+
+    OpenWrite(dir.Path() + "save\\Second.Sav") << "2";
+    EXPECT_TRUE(dir.Has("Save/Second.Sav"));
+
+    EXPECT_THROW(OpenWrite(dir.Path() + "NoFolder\\x.sav"), EInOutError);
+    EXPECT_THROW(OpenWrite("/tmp/outside-the-root.sav"), EInOutError);
+    EXPECT_THROW(OpenRead(dir.Path() + "save\\none.sav"), EInOutError);
+
+    std::ifstream in = OpenRead(dir.Path() + "save\\SECOND.SAV");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "2");
+}
+
+TEST_F(FilesTest, TextLinesSplitAtEveryKindOfBreak) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"no terminator", "a", {"a"}},
+        {"CRLF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"lone CR", "a\rb", {"a", "b"}},
+        {"empty line", "a\r\n\r\nb", {"a", "", "b"}},
+        {"CR before CRLF", "a\r\r\n", {"a", ""}},
+        {"LF then CR", "a\n\rb", {"a", "", "b"}},
+        {"only a break", "\r\n", {""}},
+        {"bytes kept", "\xCD\xE5 \t\x01\r\n", {"\xCD\xE5 \t\x01"}},
+    };
+    for (const Case& c : cases) {
+        dir.WriteFile("lines.txt", c.bytes);
+        EXPECT_EQ(LoadTextLines(dir.Path() + "LINES.TXT"), c.lines) << c.name;
+        EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(ReadFirstLine(dir.Path() + "lines.txt"), c.lines.empty() ? "" : c.lines[0]) << c.name;
+    }
+    EXPECT_THROW(ReadFirstLine(dir.Path() + "none.txt"), EInOutError);
+}
+
+TEST_F(FilesTest, SaveTextLinesEndsEveryLineWithCrlf) {
+    SaveTextLines(dir.Path() + "out.txt", {"one", "", "\xCD\xE5"});
+    EXPECT_EQ(dir.ReadFile("out.txt"), "one\r\n\r\n\xCD\xE5\r\n");
+    SaveTextLines(dir.Path() + "OUT.TXT", {});
+    EXPECT_EQ(dir.ReadFile("out.txt"), "");
+    EXPECT_THROW(SaveTextLines(dir.Path() + "missing\\out.txt", {"x"}), EInOutError);
+}
+
+TEST_F(FilesTest, ListDirectoryGivesEveryEntryInCaseInsensitiveOrder) {
+    dir.MakeFolder("Save/sub");
+    dir.WriteFile("Save/.sav", "");
+    dir.WriteFile("Save/a.b", "");
+    dir.WriteFile("Save/B.txt", "");
+    dir.WriteFile("Save/_x", "");
+    const std::vector<TSearchRec> entries = ListDirectory(dir.Path() + "SAVE\\");
+    std::vector<std::string> names;
+    for (const TSearchRec& e : entries) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{".sav", "a.b", "B.txt", "hero.sav", "sub", "_x"}));
+    for (const TSearchRec& e : entries) EXPECT_EQ(e.IsDirectory, e.Name == "sub") << e.Name;
+
+    EXPECT_TRUE(ListDirectory(dir.Path() + "Nothing").empty());
+    EXPECT_TRUE(ListDirectory(dir.Path() + "Maps\\Survive").empty());
+    EXPECT_TRUE(ListDirectory(dir.Path() + "Maps\\Test.map").empty());
+}
+
+TEST(FilesMaskTest, MatchesMaskWithWildcardsAndSets) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"a.map", "*.map", true},
+        {"A.MAP", "*.map", true},
+        {"a.map.bak", "*.map", false},
+        {".map", "*.map", true},
+        {"amap", "*.map", false},
+        {"b.txt", "*.map", false},
+        {".sav", "*.sav", true},
+        {"a.b", "*.sav", false},
+        {"x", "*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"ab", "a?", true},
+        {"abc", "a?", false},
+        {"save1.sav", "save?.sav", true},
+        {"b.txt", "[abc].txt", true},
+        {"B.TXT", "[abc].txt", true},
+        {"d.txt", "[abc].txt", false},
+        {"m.txt", "[a-z].txt", true},
+        {"M.txt", "[a-z].txt", true},
+        {"5.txt", "[a-z].txt", false},
+        {"5.txt", "[!a-z].txt", true},
+        {"q.txt", "[!a-z].txt", false},
+        {"[.txt", "[.txt", true},
+        {"abcabc.map", "*abc*.map", true},
+        {"file", "*.*", false},
+        {"file.", "*.*", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " against " << c.mask;
+}
+
+TEST(FilesNameTest, ExtractFileNameTakesThePartAfterTheLastSeparator) {
+    EXPECT_EQ(ExtractFileName("C:\\Game\\screen0.bmp"), "screen0.bmp");
+    EXPECT_EQ(ExtractFileName("/game/Save/hero.sav"), "hero.sav");
+    EXPECT_EQ(ExtractFileName("maps\\sub/c.map"), "c.map");
+    EXPECT_EQ(ExtractFileName("plain"), "plain");
+    EXPECT_EQ(ExtractFileName("folder\\"), "");
+}
+
+TEST(FilesNameTest, ExecutableDirIsAnAbsoluteFolderWithATrailingSlash) {
+    const std::string exeDir = ExecutableDir();
+    ASSERT_FALSE(exeDir.empty());
+    EXPECT_EQ(exeDir.front(), '/');
+    EXPECT_EQ(exeDir.back(), '/');
+    EXPECT_TRUE(DirectoryExists(exeDir));
+    EXPECT_TRUE(FileExists(exeDir + "test_system"));
+}
+
+} // namespace
+} // namespace plat
