@@ -151,35 +151,33 @@ TColor PalettePixel(const TLayout& layout, std::uint32_t index) {
     return index < layout.Palette.size() ? layout.Palette[index] : MakeColor(0, 0, 0, 255);
 }
 
+// The index of pixel x in a paletted row of 1, 4 or 8 bits, leftmost pixel in the high bits.
+std::uint32_t PaletteIndex(const std::uint8_t* row, std::size_t x, int bitCount) {
+    const std::size_t perByte = 8 / static_cast<std::size_t>(bitCount);
+    const auto shift =
+        static_cast<unsigned>((perByte - 1 - x % perByte) * static_cast<std::size_t>(bitCount));
+    return (row[x / perByte] >> shift) & ((1u << bitCount) - 1u);
+}
+
+std::uint32_t LittleEndianPixel(const std::uint8_t* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
 void DecodeRow(const TLayout& layout, const std::uint8_t* row, TColor* out) {
-    const TChannel red(layout.Masks[0]), green(layout.Masks[1]), blue(layout.Masks[2]);
-    for (std::int64_t x = 0; x < layout.Width; ++x) {
-        const auto i = static_cast<std::size_t>(x);
-        switch (layout.BitCount) {
-        case 1:
-            out[i] = PalettePixel(layout, (row[i / 8] >> (7 - i % 8)) & 1u);
-            break;
-        case 4:
-            out[i] = PalettePixel(layout, (row[i / 2] >> (i % 2 == 0 ? 4 : 0)) & 15u);
-            break;
-        case 8:
-            out[i] = PalettePixel(layout, row[i]);
-            break;
-        case 16: {
-            const std::uint32_t p = std::uint32_t(row[2 * i]) | std::uint32_t(row[2 * i + 1]) << 8;
-            out[i] = MakeColor(red.Of(p), green.Of(p), blue.Of(p), 255);
-            break;
-        }
-        case 24:
-            out[i] = MakeColor(row[3 * i + 2], row[3 * i + 1], row[3 * i], 255);
-            break;
-        default: {
-            const std::uint8_t* p = row + 4 * i;
-            const std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                    std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-            out[i] = MakeColor(red.Of(v), green.Of(v), blue.Of(v), 255);
-            break;
-        }
+    const auto width = static_cast<std::size_t>(layout.Width);
+    if (layout.BitCount <= 8) {
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = PalettePixel(layout, PaletteIndex(row, x, layout.BitCount));
+    } else if (layout.BitCount == 24) {
+        for (std::size_t x = 0; x < width; ++x, row += 3) out[x] = MakeColor(row[2], row[1], row[0], 255);
+    } else {
+        const TChannel red(layout.Masks[0]), green(layout.Masks[1]), blue(layout.Masks[2]);
+        const int bytes = layout.BitCount / 8;
+        for (std::size_t x = 0; x < width; ++x, row += bytes) {
+            const std::uint32_t v = LittleEndianPixel(row, bytes);
+            out[x] = MakeColor(red.Of(v), green.Of(v), blue.Of(v), 255);
         }
     }
 }

@@ -129,7 +129,18 @@ TEST(Bitmap, ReadsPalettedAndSixteenBitFiles) {
         std::vector<std::vector<std::uint8_t>> Rows; // file order: bottom row first
         std::vector<TColor> Expected;
     };
+    TBmpSpec oneBit = Spec(3, 1, false, 1);
+    oneBit.Palette = {0x000000, 0xFFFFFF};
+    // With bit fields the three masks stand where a palette would.
+    TBmpSpec fields565 = Spec(2, 1, false, 16, 3);
+    fields565.Palette = {0xF800, 0x07E0, 0x001F};
+    const TColor white = MakeColor(255, 255, 255, 255), black = MakeColor(0, 0, 0, 255);
     const std::vector<Case> cases = {
+        {"1-bit", oneBit, {{0xA0}}, {white, black, white}},
+        {"16-bit 5-6-5 bit fields",
+         fields565,
+         {{0x00, 0xF8, 0x10, 0x84}},
+         {MakeColor(255, 0, 0, 255), MakeColor(132, 130, 132, 255)}},
         {"8-bit", paletted, {{3, 4, 5}, {0, 1, 2}}, kExpected},
         {"4-bit", fourBit, {{0x34, 0x50}, {0x01, 0x20}}, kExpected},
         // 5-5-5: 0x7C00 red, 0x03E0 green, 0x001F blue, 0x4210 half of each
