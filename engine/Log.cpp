@@ -11,6 +11,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -56,8 +57,11 @@ void WriteLog(const std::string& msg, bool append) {
     const std::string path = GamePath + "Log.txt";
     try {
         const std::optional<std::string> real = plat::ResolvePath(path);
-        if (real && AppendToFile(*real, LogLine(msg), append)) return;
-        std::cerr << "Log.txt: cannot write to " << path << ": " << std::strerror(errno) << '\n';
+        if (!real) {
+            std::cerr << "Log.txt: " << path << " lies outside the game folder\n";
+        } else if (!AppendToFile(*real, LogLine(msg), append)) {
+            std::cerr << "Log.txt: cannot write to " << *real << ": " << std::strerror(errno) << '\n';
+        }
     } catch (const std::exception& e) {
         std::cerr << "Log.txt: cannot write to " << path << ": " << e.what() << '\n';
     }
