@@ -1,0 +1,548 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace plat {
+namespace {
+
+struct TKeyRow {
+    SDL_Scancode Sdl;
+    int Code;
+};
+
+// The game's scan codes are the PC keyboard's set-1 codes, E0-prefixed keys + 128: physical
+// positions, whatever the layout, so bindings stay on the same keys on every keyboard.
+constexpr TKeyRow kScanCodes[] = {
+    {SDL_SCANCODE_ESCAPE, 1},
+    {SDL_SCANCODE_1, 2},
+    {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},
+    {SDL_SCANCODE_4, 5},
+    {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},
+    {SDL_SCANCODE_7, 8},
+    {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},
+    {SDL_SCANCODE_0, 11},
+    {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},
+    {SDL_SCANCODE_BACKSPACE, 14},
+    {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_Q, 16},
+    {SDL_SCANCODE_W, 17},
+    {SDL_SCANCODE_E, 18},
+    {SDL_SCANCODE_R, 19},
+    {SDL_SCANCODE_T, 20},
+    {SDL_SCANCODE_Y, 21},
+    {SDL_SCANCODE_U, 22},
+    {SDL_SCANCODE_I, 23},
+    {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25},
+    {SDL_SCANCODE_LEFTBRACKET, 26},
+    {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28},
+    {SDL_SCANCODE_LCTRL, 29},
+    {SDL_SCANCODE_A, 30},
+    {SDL_SCANCODE_S, 31},
+    {SDL_SCANCODE_D, 32},
+    {SDL_SCANCODE_F, 33},
+    {SDL_SCANCODE_G, 34},
+    {SDL_SCANCODE_H, 35},
+    {SDL_SCANCODE_J, 36},
+    {SDL_SCANCODE_K, 37},
+    {SDL_SCANCODE_L, 38},
+    {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},
+    {SDL_SCANCODE_GRAVE, 41},
+    {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43},
+    {SDL_SCANCODE_NONUSHASH, 43},
+    {SDL_SCANCODE_Z, 44},
+    {SDL_SCANCODE_X, 45},
+    {SDL_SCANCODE_C, 46},
+    {SDL_SCANCODE_V, 47},
+    {SDL_SCANCODE_B, 48},
+    {SDL_SCANCODE_N, 49},
+    {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_COMMA, 51},
+    {SDL_SCANCODE_PERIOD, 52},
+    {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_RSHIFT, 54},
+    {SDL_SCANCODE_KP_MULTIPLY, 55},
+    {SDL_SCANCODE_LALT, 56},
+    {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_CAPSLOCK, 58},
+    {SDL_SCANCODE_F1, 59},
+    {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},
+    {SDL_SCANCODE_F4, 62},
+    {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},
+    {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},
+    {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+    {SDL_SCANCODE_SCROLLLOCK, 70},
+    {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_MINUS, 74},
+    {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_5, 76},
+    {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_PLUS, 78},
+    {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86},
+    {SDL_SCANCODE_F11, 87},
+    {SDL_SCANCODE_F12, 88},
+    {SDL_SCANCODE_KP_ENTER, 156},
+    {SDL_SCANCODE_RCTRL, 157},
+    {SDL_SCANCODE_KP_DIVIDE, 181},
+    {SDL_SCANCODE_PRINTSCREEN, 183},
+    {SDL_SCANCODE_RALT, 184},
+    {SDL_SCANCODE_PAUSE, 197},
+    {SDL_SCANCODE_HOME, 199},
+    {SDL_SCANCODE_UP, 200},
+    {SDL_SCANCODE_PAGEUP, 201},
+    {SDL_SCANCODE_LEFT, 203},
+    {SDL_SCANCODE_RIGHT, 205},
+    {SDL_SCANCODE_END, 207},
+    {SDL_SCANCODE_DOWN, 208},
+    {SDL_SCANCODE_PAGEDOWN, 209},
+    {SDL_SCANCODE_INSERT, 210},
+    {SDL_SCANCODE_DELETE, 211},
+    {SDL_SCANCODE_LGUI, 219},
+    {SDL_SCANCODE_RGUI, 220},
+    {SDL_SCANCODE_APPLICATION, 221},
+    {SDL_SCANCODE_POWER, 222},
+    {SDL_SCANCODE_SLEEP, 223},
+};
+
+// Windows virtual-key codes of the keys that are not letters or digits.
+constexpr TKeyRow kVirtualKeys[] = {
+    {SDL_SCANCODE_BACKSPACE, 8},     {SDL_SCANCODE_TAB, 9},
+    {SDL_SCANCODE_RETURN, 13},       {SDL_SCANCODE_KP_ENTER, 13},
+    {SDL_SCANCODE_LSHIFT, 16},       {SDL_SCANCODE_RSHIFT, 16},
+    {SDL_SCANCODE_LCTRL, 17},        {SDL_SCANCODE_RCTRL, 17},
+    {SDL_SCANCODE_LALT, 18},         {SDL_SCANCODE_RALT, 18},
+    {SDL_SCANCODE_PAUSE, 19},        {SDL_SCANCODE_CAPSLOCK, 20},
+    {SDL_SCANCODE_ESCAPE, 27},       {SDL_SCANCODE_SPACE, 32},
+    {SDL_SCANCODE_PAGEUP, 33},       {SDL_SCANCODE_PAGEDOWN, 34},
+    {SDL_SCANCODE_END, 35},          {SDL_SCANCODE_HOME, 36},
+    {SDL_SCANCODE_LEFT, 37},         {SDL_SCANCODE_UP, 38},
+    {SDL_SCANCODE_RIGHT, 39},        {SDL_SCANCODE_DOWN, 40},
+    {SDL_SCANCODE_PRINTSCREEN, 44},  {SDL_SCANCODE_INSERT, 45},
+    {SDL_SCANCODE_DELETE, 46},       {SDL_SCANCODE_LGUI, 91},
+    {SDL_SCANCODE_RGUI, 92},         {SDL_SCANCODE_APPLICATION, 93},
+    {SDL_SCANCODE_KP_0, 96},         {SDL_SCANCODE_KP_1, 97},
+    {SDL_SCANCODE_KP_2, 98},         {SDL_SCANCODE_KP_3, 99},
+    {SDL_SCANCODE_KP_4, 100},        {SDL_SCANCODE_KP_5, 101},
+    {SDL_SCANCODE_KP_6, 102},        {SDL_SCANCODE_KP_7, 103},
+    {SDL_SCANCODE_KP_8, 104},        {SDL_SCANCODE_KP_9, 105},
+    {SDL_SCANCODE_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_PLUS, 107},
+    {SDL_SCANCODE_KP_MINUS, 109},    {SDL_SCANCODE_KP_PERIOD, 110},
+    {SDL_SCANCODE_KP_DIVIDE, 111},   {SDL_SCANCODE_NUMLOCKCLEAR, 144},
+    {SDL_SCANCODE_SCROLLLOCK, 145},  {SDL_SCANCODE_SEMICOLON, 186},
+    {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_COMMA, 188},
+    {SDL_SCANCODE_MINUS, 189},       {SDL_SCANCODE_PERIOD, 190},
+    {SDL_SCANCODE_SLASH, 191},       {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
+    {SDL_SCANCODE_NONUSHASH, 220},   {SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDL_SCANCODE_APOSTROPHE, 222},  {SDL_SCANCODE_NONUSBACKSLASH, 226},
+};
+
+int Lookup(const TKeyRow* first, const TKeyRow* last, int sdlScancode) {
+    const TKeyRow* row = std::find_if(first, last, [&](const TKeyRow& r) { return r.Sdl == sdlScancode; });
+    return row == last ? 0 : row->Code;
+}
+
+bool InRange(int value, int first, int last) {
+    return value >= first && value <= last;
+}
+
+bool IsIdentity(const std::array<std::uint8_t, 256>& ramp) {
+    for (int i = 0; i < 256; ++i)
+        if (ramp[static_cast<std::size_t>(i)] != i) return false;
+    return true;
+}
+
+// The game's texts are Windows-1251 bytes; SDL and the terminal want UTF-8, and a line break
+// of the original texts may be a lone CR.
+std::string DisplayText(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    if (char* utf8 = SDL_iconv_string("UTF-8", "CP1251", lines.c_str(), lines.size() + 1)) {
+        std::string converted(utf8);
+        SDL_free(utf8);
+        return converted;
+    }
+    for (char& c : lines)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return lines;
+}
+
+} // namespace
+
+int ScanCodeFromSdl(int sdlScancode) {
+    return Lookup(std::begin(kScanCodes), std::end(kScanCodes), sdlScancode);
+}
+
+int VirtualKeyFromSdl(int sdlScancode) {
+    if (InRange(sdlScancode, SDL_SCANCODE_A, SDL_SCANCODE_Z)) return 'A' + (sdlScancode - SDL_SCANCODE_A);
+    if (InRange(sdlScancode, SDL_SCANCODE_1, SDL_SCANCODE_9)) return '1' + (sdlScancode - SDL_SCANCODE_1);
+    if (sdlScancode == SDL_SCANCODE_0) return '0';
+    if (InRange(sdlScancode, SDL_SCANCODE_F1, SDL_SCANCODE_F12)) return 112 + (sdlScancode - SDL_SCANCODE_F1);
+    return Lookup(std::begin(kVirtualKeys), std::end(kVirtualKeys), sdlScancode);
+}
+
+int MouseButtonFromSdl(int sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    case SDL_BUTTON_X2:
+        return 4;
+    default:
+        return InRange(sdlButton, 6, 8) ? sdlButton - 1 : -1;
+    }
+}
+
+struct TSdlBackend::TState {
+    bool Started = false;
+    std::string Error;
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    int TextureWidth = 0;
+    int TextureHeight = 0;
+    std::array<std::uint8_t, SDL_NUM_SCANCODES> ScanCodes{};
+    SDL_AudioDeviceID AudioDevice = 0;
+    bool AudioStarted = false;
+    TAudioCallback Audio;
+
+    bool CreateTexture(int width, int height);
+    void Redraw();
+    void UploadFrame(const std::uint32_t* pixels, int width, int height,
+                     const std::array<std::uint8_t, 256>& ramp);
+    int Fail(int code, const char* what);
+    static void FillAudio(void* self, Uint8* stream, int length);
+};
+
+bool TSdlBackend::TState::CreateTexture(int width, int height) {
+    if (Texture) SDL_DestroyTexture(Texture);
+    // 0xAABBGGRR read as one 32-bit value is SDL's ABGR8888, so frames go up unconverted.
+    Texture =
+        SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    TextureWidth = Texture ? width : 0;
+    TextureHeight = Texture ? height : 0;
+    return Texture != nullptr;
+}
+
+// The frame's alpha must not show: the window is opaque whatever the pixels carry.
+void TSdlBackend::TState::Redraw() {
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    if (Texture) SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+    SDL_RenderPresent(Renderer);
+}
+
+// The ramp changes only what is shown: the frame, which screenshots copy, stays as drawn.
+void TSdlBackend::TState::UploadFrame(const std::uint32_t* pixels, int width, int height,
+                                      const std::array<std::uint8_t, 256>& ramp) {
+    const int pitch = width * 4;
+    if (IsIdentity(ramp)) {
+        SDL_UpdateTexture(Texture, nullptr, pixels, pitch);
+        return;
+    }
+    void* target = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(Texture, nullptr, &target, &targetPitch) != 0) return;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target) +
+                                                    static_cast<std::size_t>(y) *
+                                                        static_cast<std::size_t>(targetPitch));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = from[x];
+            to[x] = std::uint32_t(ramp[c & 0xFF]) | std::uint32_t(ramp[(c >> 8) & 0xFF]) << 8 |
+                    std::uint32_t(ramp[(c >> 16) & 0xFF]) << 16 | (c & 0xFF000000u);
+        }
+    }
+    SDL_UnlockTexture(Texture);
+}
+
+int TSdlBackend::TState::Fail(int code, const char* what) {
+    Error = std::string(what) + ": " + SDL_GetError();
+    std::cerr << Error << '\n';
+    return code;
+}
+
+void TSdlBackend::TState::FillAudio(void* self, Uint8* stream, int length) {
+    auto& state = *static_cast<TState*>(self);
+    auto* frames = reinterpret_cast<std::int16_t*>(stream);
+    const int frameCount = length / static_cast<int>(2 * sizeof(std::int16_t));
+    if (state.Audio) {
+        state.Audio(frames, frameCount);
+    } else {
+        std::memset(stream, 0, static_cast<std::size_t>(length));
+    }
+}
+
+TSdlBackend::TSdlBackend() : state_(std::make_unique<TState>()) {
+    for (const TKeyRow& row : kScanCodes) state_->ScanCodes[row.Sdl] = static_cast<std::uint8_t>(row.Code);
+}
+
+TSdlBackend::~TSdlBackend() {
+    CloseAudio();
+    CloseWindow();
+    if (state_->Started) SDL_Quit();
+}
+
+bool TSdlBackend::Start() {
+    if (state_->Started) return true;
+    // Ctrl+C and a kill from the session must end the game through its normal shutdown, which
+    // writes Config.ini and the log: SDL turns both signals into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        state_->Fail(0, "SDL_Init");
+        return false;
+    }
+    state_->Started = true;
+    SDL_StopTextInput();
+    // The game reads motion, buttons and releases by sampling; as events they would only wake
+    // the loop for nothing.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP,
+                        SDL_TEXTINPUT, SDL_TEXTEDITING})
+        SDL_EventState(type, SDL_IGNORE);
+    return true;
+}
+
+const std::string& TSdlBackend::Error() const {
+    return state_->Error;
+}
+
+int TSdlBackend::OpenWindow(const TWindowSettings& settings) {
+    if (!state_->Started) {
+        state_->Error = "SDL was not started";
+        return 1;
+    }
+    CloseWindow();
+    TState& s = *state_;
+    const std::string caption = DisplayText(settings.Caption);
+    if (settings.Windowed) {
+        s.Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.Width, settings.Height, SDL_WINDOW_BORDERLESS);
+    } else {
+        s.Window = SDL_CreateWindow(caption.c_str(), 0, 0, settings.Width, settings.Height,
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (!s.Window) return s.Fail(2, "SDL_CreateWindow");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    s.Renderer = SDL_CreateRenderer(s.Window, -1, settings.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!s.Renderer) s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.Renderer) {
+        CloseWindow();
+        return s.Fail(3, "SDL_CreateRenderer");
+    }
+    // In full screen the 800×600 frame is scaled to the desktop, letterboxed; the game keeps
+    // seeing an 800×600 client area.
+    SDL_RenderSetLogicalSize(s.Renderer, settings.Width, settings.Height);
+    if (!s.CreateTexture(settings.Width, settings.Height)) {
+        CloseWindow();
+        return s.Fail(4, "SDL_CreateTexture");
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    // The game draws its own cursor and moves it by raw motion; not every server grants
+    // relative mode, and motion still arrives without it.
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    s.Redraw(); // the black background until the first frame
+    return 0;
+}
+
+void TSdlBackend::CloseWindow() {
+    TState& s = *state_;
+    if (s.Texture) SDL_DestroyTexture(s.Texture);
+    if (s.Renderer) SDL_DestroyRenderer(s.Renderer);
+    if (s.Window) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_DestroyWindow(s.Window);
+    }
+    s.Texture = nullptr;
+    s.Renderer = nullptr;
+    s.Window = nullptr;
+    s.TextureWidth = s.TextureHeight = 0;
+}
+
+void TSdlBackend::Present(const std::uint32_t* pixels, int width, int height,
+                          const std::array<std::uint8_t, 256>& gammaRamp) {
+    TState& s = *state_;
+    if (s.Renderer && pixels && width > 0 && height > 0) {
+        if ((width == s.TextureWidth && height == s.TextureHeight) || s.CreateTexture(width, height)) {
+            s.UploadFrame(pixels, width, height, gammaRamp);
+            s.Redraw();
+        }
+    }
+    // The loading screen presents from inside one long tick: pumping here keeps the window
+    // answering the desktop, and the events wait in the queue for the loop.
+    if (s.Started) SDL_PumpEvents();
+}
+
+bool TSdlBackend::PollEvent(TBackendEvent& event) {
+    if (!state_->Started) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            event = TBackendEvent{};
+            event.Kind = TEventKind::Quit;
+            return true;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && state_->Renderer) {
+            state_->Redraw();
+            continue;
+        }
+        if (e.type != SDL_KEYDOWN) continue;
+        const int virtualKey = VirtualKeyFromSdl(e.key.keysym.scancode);
+        if (virtualKey == 0) continue;
+        event = TBackendEvent{};
+        event.Kind = TEventKind::KeyDown;
+        event.VirtualKey = virtualKey;
+        event.Repeat = e.key.repeat != 0;
+        event.Shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        event.Ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        event.Alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        return true;
+    }
+    return false;
+}
+
+void TSdlBackend::SampleInput(TInputSample& sample) {
+    sample = {};
+    if (!state_->Started) return;
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int sdl = 0; sdl < std::min(count, int(SDL_NUM_SCANCODES)); ++sdl) {
+        const int code = state_->ScanCodes[static_cast<std::size_t>(sdl)];
+        if (code != 0 && keys[sdl]) sample.Keys[static_cast<std::size_t>(code)] = true;
+    }
+    const Uint32 buttons = SDL_GetRelativeMouseState(&sample.MouseDX, &sample.MouseDY);
+    for (int sdlButton = 1; sdlButton <= 8; ++sdlButton) {
+        const int button = MouseButtonFromSdl(sdlButton);
+        if (button >= 0 && (buttons & SDL_BUTTON(sdlButton)))
+            sample.MouseButtons[static_cast<std::size_t>(button)] = true;
+    }
+}
+
+std::uint64_t TSdlBackend::Counter() {
+    return SDL_GetPerformanceCounter();
+}
+
+std::uint64_t TSdlBackend::CounterFrequency() {
+    return SDL_GetPerformanceFrequency();
+}
+
+void TSdlBackend::WaitUntil(std::uint64_t counter) {
+    const std::uint64_t now = Counter();
+    if (counter <= now) return;
+    // Rounded up to whole milliseconds: waking a little late keeps the loop from spinning, and
+    // the tick rhythm is kept by the schedule, not by the sleep.
+    const std::uint64_t frequency = CounterFrequency();
+    const std::uint64_t wait = counter - now;
+    const std::uint64_t ms =
+        wait / frequency * 1000 + ((wait % frequency) * 1000 + frequency - 1) / frequency;
+    const int timeout = static_cast<int>(std::clamp<std::uint64_t>(ms, 1, 1000));
+    if (state_->Started) {
+        SDL_WaitEventTimeout(nullptr, timeout); // wakes early when an event arrives
+    } else {
+        SDL_Delay(static_cast<Uint32>(timeout));
+    }
+}
+
+std::time_t TSdlBackend::Now() {
+    return std::time(nullptr);
+}
+
+bool TSdlBackend::OpenAudio(int sampleRate, TAudioCallback callback) {
+    CloseAudio();
+    TState& s = *state_;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        s.Fail(0, "SDL audio");
+        return false;
+    }
+    s.AudioStarted = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        CloseAudio();
+        return false;
+    }
+    s.Audio = std::move(callback);
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &TState::FillAudio;
+    wanted.userdata = &s;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the hardware takes, the mixer always sees
+    // 44.1 kHz stereo 16-bit.
+    s.AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (s.AudioDevice == 0) {
+        s.Fail(0, "SDL_OpenAudioDevice");
+        CloseAudio();
+        return false;
+    }
+    SDL_PauseAudioDevice(s.AudioDevice, 0);
+    return true;
+}
+
+void TSdlBackend::CloseAudio() {
+    TState& s = *state_;
+    if (s.AudioDevice != 0) SDL_CloseAudioDevice(s.AudioDevice); // returns once the callback is done
+    s.AudioDevice = 0;
+    s.Audio = nullptr;
+    if (s.AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.AudioStarted = false;
+}
+
+void TSdlBackend::ShowMessageBox(const std::string& caption, const std::string& text) {
+    const std::string shownCaption = DisplayText(caption);
+    const std::string shownText = DisplayText(text);
+    std::cerr << shownCaption << ": " << shownText << '\n';
+    if (!state_->Started) return;
+    // The box needs the pointer the game has taken for itself.
+    const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, shownCaption.c_str(), shownText.c_str(), state_->Window);
+    SDL_ShowCursor(SDL_DISABLE);
+    if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
+}
+
+bool TSdlBackend::OpenUrl(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+} // namespace plat

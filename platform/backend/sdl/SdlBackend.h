@@ -1,0 +1,55 @@
+// The backend the game runs on: a real window, the keyboard and mouse, the audio device, the
+// message box and the browser, through SDL. This header keeps SDL to itself, so the program's
+// entry can create the backend without seeing SDL.
+#pragma once
+
+#include "platform/backend/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+// Translations from SDL's physical key and button numbers (SDL_Scancode, SDL_BUTTON_*).
+int ScanCodeFromSdl(int sdlScancode);   // the game's keyboard scan code; 0 when the key has none
+int VirtualKeyFromSdl(int sdlScancode); // the Windows virtual-key code; 0 when the key has none
+int MouseButtonFromSdl(int sdlButton);  // 0 left, 1 right, 2 middle, 3..7 extra; -1 when none
+
+class TSdlBackend final : public IBackend {
+public:
+    TSdlBackend();
+    ~TSdlBackend() override;
+    TSdlBackend(const TSdlBackend&) = delete;
+    TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+    // Starts SDL's video and events. False when no display can be used; Error() says why.
+    bool Start();
+    const std::string& Error() const;
+
+    int OpenWindow(const TWindowSettings& settings) override;
+    void CloseWindow() override;
+    void Present(const std::uint32_t* pixels, int width, int height,
+                 const std::array<std::uint8_t, 256>& gammaRamp) override;
+
+    bool PollEvent(TBackendEvent& event) override;
+    void SampleInput(TInputSample& sample) override;
+
+    std::uint64_t Counter() override;
+    std::uint64_t CounterFrequency() override;
+    void WaitUntil(std::uint64_t counter) override;
+    std::time_t Now() override;
+
+    // Only a device that makes sound counts: SDL's dummy and disk drivers give false, and the
+    // game then mixes into silence.
+    bool OpenAudio(int sampleRate, TAudioCallback callback) override;
+    void CloseAudio() override;
+
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+    bool OpenUrl(const std::string& url) override;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+} // namespace plat

@@ -1,0 +1,86 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include "platform/input/PowerInput.h"
+
+#include <SDL_keyboard.h>
+#include <SDL_mouse.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace plat {
+namespace {
+
+TEST(SdlBackendKeys, ScanCodesArePhysicalPositions) {
+    struct Case {
+        SDL_Scancode Sdl;
+        int Code;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, 1},  {SDL_SCANCODE_1, 2},          {SDL_SCANCODE_0, 11},
+        {SDL_SCANCODE_Q, 16},      {SDL_SCANCODE_P, 25},         {SDL_SCANCODE_RETURN, 28},
+        {SDL_SCANCODE_A, 30},      {SDL_SCANCODE_L, 38},         {SDL_SCANCODE_APOSTROPHE, 40},
+        {SDL_SCANCODE_GRAVE, 41},  {SDL_SCANCODE_BACKSLASH, 43}, {SDL_SCANCODE_NONUSHASH, 43},
+        {SDL_SCANCODE_Z, 44},      {SDL_SCANCODE_M, 50},         {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_KP_7, 71},      {SDL_SCANCODE_KP_5, 76},
+        {SDL_SCANCODE_KP_0, 82},   {SDL_SCANCODE_KP_PERIOD, 83}, {SDL_SCANCODE_NONUSBACKSLASH, 86},
+        {SDL_SCANCODE_F12, 88},    {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_KP_DIVIDE, 181},
+        {SDL_SCANCODE_RALT, 184},  {SDL_SCANCODE_PAUSE, 197},    {SDL_SCANCODE_UP, 200},
+        {SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_DELETE, 211},   {SDL_SCANCODE_SLEEP, 223},
+        {SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_F13, 0},        {SDL_SCANCODE_MUTE, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScanCodeFromSdl(c.Sdl), c.Code) << SDL_GetScancodeName(c.Sdl);
+}
+
+// A named key that no SDL key reaches could never be bound; two keys on one code (other than
+// the two backslash positions) would be indistinguishable to the game.
+TEST(SdlBackendKeys, EveryNamedKeyButSystemWakeIsReachableOnce) {
+    std::map<int, int> sdlKeysPerCode;
+    for (int sdl = 0; sdl < SDL_NUM_SCANCODES; ++sdl)
+        if (const int code = ScanCodeFromSdl(sdl)) ++sdlKeysPerCode[code];
+    for (int code = 0; code < 256; ++code) {
+        const std::string name = TPowerInput::KeyName(code);
+        const bool named = name.size() < 2 || name[0] != '#';
+        const int expected = code == 43 ? 2 : (named && code != 227) || code == 86 || code == 184 ? 1 : 0;
+        EXPECT_EQ(sdlKeysPerCode[code], expected) << "code " << code << " " << name;
+    }
+}
+
+TEST(SdlBackendKeys, KeyDownEventsCarryWindowsVirtualKeys) {
+    struct Case {
+        SDL_Scancode Sdl;
+        int VirtualKey;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_SPACE, 32},  {SDL_SCANCODE_F1, 112},
+        {SDL_SCANCODE_F12, 123},   {SDL_SCANCODE_A, 'A'},     {SDL_SCANCODE_Z, 'Z'},
+        {SDL_SCANCODE_1, '1'},     {SDL_SCANCODE_9, '9'},     {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_UP, 38},
+        {SDL_SCANCODE_KP_0, 96},   {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_UNKNOWN, 0},
+        {SDL_SCANCODE_F13, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyFromSdl(c.Sdl), c.VirtualKey) << SDL_GetScancodeName(c.Sdl);
+}
+
+TEST(SdlBackendMouse, ButtonsAreRenumberedRightBeforeMiddle) {
+    struct Case {
+        int Sdl;
+        int Button;
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_LEFT, 0},
+        {SDL_BUTTON_RIGHT, 1},
+        {SDL_BUTTON_MIDDLE, 2},
+        {SDL_BUTTON_X1, 3},
+        {SDL_BUTTON_X2, 4},
+        {6, 5},
+        {8, 7},
+        {0, -1},
+        {9, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MouseButtonFromSdl(c.Sdl), c.Button) << "SDL button " << c.Sdl;
+}
+
+} // namespace
+} // namespace plat

@@ -1,0 +1,119 @@
+// A small program on the real backend: it opens the game's window, presents a known picture
+// every tick through an inverting gamma ramp, and reports on stdout every key it sees, both
+// as a key-down event and in the sampled key state. It ends on a quit event (SIGTERM in the
+// test) through the normal shutdown, or by itself after a while so a broken run cannot hang.
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/input/PowerInput.h"
+#include "platform/system/Application.h"
+
+#include <array>
+#include <cstdint>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using namespace plat;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// Quadrant colours (0xAABBGGRR) chosen so that a swapped channel shows. The top-right one
+// carries alpha 0, which the window must ignore.
+constexpr TColor kTopLeft = MakeColor(200, 100, 30, 255);
+constexpr TColor kTopRight = MakeColor(30, 200, 100, 0);
+constexpr TColor kBottomLeft = MakeColor(100, 30, 200, 255);
+constexpr TColor kBottomRight = MakeColor(250, 250, 250, 255);
+
+std::vector<std::uint32_t> KnownPicture() {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool left = x < kWidth / 2;
+            const bool top = y < kHeight / 2;
+            pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
+                top ? (left ? kTopLeft : kTopRight) : (left ? kBottomLeft : kBottomRight);
+        }
+    return pixels;
+}
+
+std::array<std::uint8_t, 256> InvertingRamp() {
+    std::array<std::uint8_t, 256> ramp{};
+    for (int i = 0; i < 256; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - i);
+    return ramp;
+}
+
+struct TSmokeForm : TForm {
+    TPowerTimer PowerTimer{this};
+    TTimer GiveUpTimer{this};
+    TPowerInput Input;
+    std::vector<std::uint32_t> Picture = KnownPicture();
+    std::array<std::uint8_t, 256> Ramp = InvertingRamp();
+    std::array<bool, 256> Reported{};
+    bool Ready = false;
+    int ExitCode = 0;
+
+    TSmokeForm() {
+        Caption = "Zentharo smoke";
+        OnCreate = [this] { Create(); };
+        PowerTimer.OnProcess = [this] { Tick(); };
+        OnKeyDown = [](int key, TShiftState) { std::cout << "keydown " << key << std::endl; };
+        GiveUpTimer.Interval = 20000;
+        GiveUpTimer.OnTimer = [this] {
+            std::cout << "timeout" << std::endl;
+            ExitCode = 2;
+            Close();
+        };
+        OnDestroy = [] {
+            Backend().CloseWindow();
+            std::cout << "destroyed" << std::endl;
+        };
+    }
+
+    void Create() {
+        TWindowSettings window;
+        window.Caption = Caption;
+        if (Backend().OpenWindow(window) != 0 || Input.Initialize() != 0) {
+            ExitCode = 4;
+            Application.Terminate();
+            return;
+        }
+        PowerTimer.MayProcess = true;
+    }
+
+    void Tick() {
+        Input.Update();
+        for (int code = 0; code < 256; ++code) {
+            const bool down = Input.Keys[static_cast<std::size_t>(code)];
+            if (down && !Reported[static_cast<std::size_t>(code)])
+                std::cout << "scan " << code << ' ' << TPowerInput::KeyName(code) << std::endl;
+            Reported[static_cast<std::size_t>(code)] = down;
+        }
+        Backend().Present(Picture.data(), kWidth, kHeight, Ramp);
+        if (!Ready) std::cout << "ready" << std::endl;
+        Ready = true;
+    }
+};
+
+} // namespace
+
+int main() {
+    TSdlBackend sdl;
+    if (!sdl.Start()) {
+        std::cerr << "smoke: no display: " << sdl.Error() << '\n';
+        return 3;
+    }
+    SetBackend(&sdl);
+    int exitCode = 0;
+    {
+        TSmokeForm form;
+        Application.Initialize();
+        Application.Title = "Zentharo smoke";
+        Application.CreateForm(form);
+        Application.Run();
+        exitCode = form.ExitCode;
+    }
+    SetBackend(nullptr);
+    return exitCode;
+}
