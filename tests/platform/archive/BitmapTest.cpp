@@ -32,7 +32,9 @@ struct TBmpSpec {
     bool TopDown = false;
     int BitCount = 24;
     std::uint32_t Compression = 0;
-    std::vector<std::uint32_t> Palette; // 0x00RRGGBB as stored (B, G, R, 0)
+    std::vector<std::uint32_t> Palette;     // 0x00RRGGBB as stored (B, G, R, 0)
+    std::uint32_t HeaderBytes = 40;         // 108 and 124 are the later headers
+    std::vector<std::uint32_t> HeaderMasks; // red, green, blue, inside a later header
 };
 
 TBmpSpec Spec(int width, int height, bool topDown, int bitCount, std::uint32_t compression = 0) {
@@ -51,12 +53,12 @@ std::vector<std::uint8_t> MakeBmp(const TBmpSpec& spec, const std::vector<std::v
         pixels.insert(pixels.end(), row.begin(), row.end());
         while (pixels.size() % 4 != 0) pixels.push_back(0xEE); // padding must be skipped
     }
-    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(spec.Palette.size()) * 4;
+    const std::uint32_t offset = 14 + spec.HeaderBytes + static_cast<std::uint32_t>(spec.Palette.size()) * 4;
     std::vector<std::uint8_t> b = {'B', 'M'};
     Put32(b, offset + static_cast<std::uint32_t>(pixels.size()));
     Put32(b, 0);
     Put32(b, offset);
-    Put32(b, 40);
+    Put32(b, spec.HeaderBytes);
     Put32(b, static_cast<std::uint32_t>(spec.Width));
     Put32(b, static_cast<std::uint32_t>(spec.TopDown ? -spec.Height : spec.Height));
     Put16(b, 1);
@@ -67,6 +69,8 @@ std::vector<std::uint8_t> MakeBmp(const TBmpSpec& spec, const std::vector<std::v
     Put32(b, 2835);
     Put32(b, static_cast<std::uint32_t>(spec.Palette.size()));
     Put32(b, 0);
+    for (const std::uint32_t mask : spec.HeaderMasks) Put32(b, mask);
+    b.resize(14 + spec.HeaderBytes, 0);
     for (const std::uint32_t entry : spec.Palette) Put32(b, entry);
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
@@ -134,6 +138,10 @@ TEST(Bitmap, ReadsPalettedAndSixteenBitFiles) {
     // With bit fields the three masks stand where a palette would.
     TBmpSpec fields565 = Spec(2, 1, false, 16, 3);
     fields565.Palette = {0xF800, 0x07E0, 0x001F};
+    // A later header with the masks inside it, here in red-green-blue-alpha byte order.
+    TBmpSpec v5 = Spec(1, 1, true, 32, 3);
+    v5.HeaderBytes = 124;
+    v5.HeaderMasks = {0x000000FF, 0x0000FF00, 0x00FF0000};
     const TColor white = MakeColor(255, 255, 255, 255), black = MakeColor(0, 0, 0, 255);
     const std::vector<Case> cases = {
         {"1-bit", oneBit, {{0xA0}}, {white, black, white}},
@@ -141,6 +149,7 @@ TEST(Bitmap, ReadsPalettedAndSixteenBitFiles) {
          fields565,
          {{0x00, 0xF8, 0x10, 0x84}},
          {MakeColor(255, 0, 0, 255), MakeColor(132, 130, 132, 255)}},
+        {"32-bit with a later header", v5, {{0x11, 0x22, 0x33, 0x44}}, {MakeColor(0x11, 0x22, 0x33, 255)}},
         {"8-bit", paletted, {{3, 4, 5}, {0, 1, 2}}, kExpected},
         {"4-bit", fourBit, {{0x34, 0x50}, {0x01, 0x20}}, kExpected},
         // 5-5-5: 0x7C00 red, 0x03E0 green, 0x001F blue, 0x4210 half of each
@@ -180,6 +189,17 @@ TEST(Bitmap, RefusesWhatItCannotRead) {
         TBitmap bitmap;
         EXPECT_FALSE(DecodeBitmap(c.Bytes, bitmap));
         EXPECT_TRUE(bitmap.Pixels.empty());
+    }
+}
+
+TEST(Bitmap, EveryTruncationIsRefused) {
+    TBmpSpec paletted = Spec(3, 2, false, 8);
+    paletted.Palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x102040};
+    const auto whole = MakeBmp(paletted, {{3, 4, 5}, {0, 1, 2}});
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        TBitmap bitmap;
+        EXPECT_FALSE(DecodeBitmap(std::span(whole).first(size), bitmap));
     }
 }
 
