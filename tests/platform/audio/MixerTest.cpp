@@ -1,0 +1,102 @@
+#include "platform/audio/Mixer.h"
+
+#include "platform/audio/DXSound.h"
+#include "platform/audio/FMod.h"
+#include "platform/audio/SoundPack.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace plat {
+namespace {
+
+std::shared_ptr<const TWaveData> ConstantWave(std::int16_t value, int frames) {
+    auto wave = std::make_shared<TWaveData>();
+    wave->Samples.assign(static_cast<std::size_t>(frames), value);
+    return wave;
+}
+
+TMixCommand PlayWave(std::shared_ptr<const TWaveData> wave, int id) {
+    TMixCommand command;
+    command.Op = TMixOp::PlayWave;
+    command.Wave = std::move(wave);
+    command.WaveId = id;
+    return command;
+}
+
+std::int16_t RenderOneLeft(THeadlessBackend& backend) {
+    std::int16_t frame[2] = {};
+    EXPECT_TRUE(backend.PullAudio(frame, 1));
+    return frame[0];
+}
+
+class MixerTest : public ::testing::Test {
+protected:
+    void TearDown() override { mixer_.Stop(); }
+
+    THeadlessBackend backend_;
+    TMixer mixer_;
+};
+
+TEST_F(MixerTest, OpensTheDeviceAtTheMixingRate) {
+    mixer_.Start(backend_);
+    EXPECT_TRUE(mixer_.Running());
+    EXPECT_TRUE(mixer_.HasDevice());
+    EXPECT_TRUE(backend_.AudioOpen);
+    EXPECT_EQ(backend_.AudioRate, 44100);
+    mixer_.Stop();
+    EXPECT_FALSE(backend_.AudioOpen);
+}
+
+TEST_F(MixerTest, VoicesBeyondTheCapReplaceTheOldest) {
+    mixer_.Start(backend_);
+    const int plays = static_cast<int>(TMixer::kMaxWaveVoices) + 1;
+    for (int i = 1; i <= plays; ++i) mixer_.Post(PlayWave(ConstantWave(static_cast<std::int16_t>(i), 10), i));
+    // Every voice but the first: 2 + 3 + ... + plays.
+    EXPECT_EQ(RenderOneLeft(backend_), plays * (plays + 1) / 2 - 1);
+    EXPECT_EQ(mixer_.WaveVoiceCount(), static_cast<int>(TMixer::kMaxWaveVoices));
+}
+
+TEST_F(MixerTest, StoppingForgetsVoicesAndCommandsPostedWhileStoppedAreDropped) {
+    mixer_.Start(backend_);
+    mixer_.Post(PlayWave(ConstantWave(500, 1000), 1));
+    EXPECT_EQ(RenderOneLeft(backend_), 500);
+    mixer_.Stop();
+    mixer_.Post(PlayWave(ConstantWave(300, 1000), 2));
+    mixer_.Start(backend_);
+    EXPECT_EQ(RenderOneLeft(backend_), 0);
+    EXPECT_EQ(mixer_.WaveVoiceCount(), 0);
+}
+
+// A machine without a sound device: the quiet backend has none, so the silent output takes
+// the frames on the wall clock and sources still reach their ends.
+TEST(MixerWithoutDevice, SilentOutputStandsInAndSoundsStillEnd) {
+    SetBackend(nullptr);
+    TDXSound sound;
+    EXPECT_EQ(sound.Initialize(), 0);
+    EXPECT_TRUE(sound.Initialized());
+    EXPECT_FALSE(AudioMixer().HasDevice());
+    EXPECT_TRUE(FSOUND_Init(44100, 32, 0));
+
+    TWaveCollection waves;
+    // Long enough to span several wakes of the output, so it is seen playing before it ends.
+    waves.Add({"Teleport", false, 44100, 1, std::vector<std::int16_t>(44100 / 5, 1000)}).Play(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool started = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        started = started || AudioMixer().WaveVoiceCount() == 1;
+        if (started && AudioMixer().WaveVoiceCount() == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(AudioMixer().WaveVoiceCount(), 0);
+    FSOUND_Close();
+    sound.Finalize();
+    EXPECT_FALSE(sound.Initialized());
+}
+
+} // namespace
+} // namespace plat
