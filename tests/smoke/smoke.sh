@@ -47,7 +47,10 @@ xvfb=$!
 waitfor 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-"$smoke" >"$work/out" 2>&1 &
+# Under the sanitizers, memory errors still abort the run; leaks are not checked here, since
+# the system's X, GL and D-Bus libraries keep allocations to the end and SDL unloads some of
+# them before the check could name them. The unit tests check our own code for leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$smoke" >"$work/out" 2>&1 &
 program=$!
 waitfor 10 grep -qx ready "$work/out" || fail "the window never presented a frame"
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo smoke$' | head -n1) ||
