@@ -38,9 +38,15 @@ public:
     bool VSync = false;
     bool Antialias = true; // bilinear texture sampling when on, nearest when off
     bool Dithering = true;
+    std::string Caption = "Zentharo"; // the window title InitializeDevice opens with
 
     void SetSupportLibrary(std::string fullPath) { supportLibrary_ = std::move(fullPath); }
     const std::string& SupportLibrary() const { return supportLibrary_; }
+
+    // Result codes of Initialize and InitializeDevice.
+    static constexpr int kOk = 0;
+    static constexpr int kErrorNoOutput = 1; // the backend could not open the window
+    static constexpr int kErrorBadMode = 2;  // a screen size the device cannot take
 
     int Initialize();       // 0 = ok
     int InitializeDevice(); // 0 = ok; opens the output through the backend
@@ -53,11 +59,11 @@ public:
     void BeginScene();
     void EndScene();
     void Present(); // shows the back buffer and keeps it
+    // Drawing calls made since the outermost BeginScene, whether or not they reached the screen.
     int PrimitiveCount() const { return primitiveCount_; }
 
     void RenderImage(const TAGFImage* image, const TRect& dest, int pattern, int effect);
-    void RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color,
-                          int effect);
+    void RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color, int effect);
     void TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
                     int effect);
     void FillRect(const TRect& rect, TColor color, int effect);
@@ -88,6 +94,9 @@ private:
     int primitiveCount_ = 0;
     int presentCount_ = 0;
     bool deviceOpen_ = false;
+    // Scratch rows of one span: sampled texels and interpolated vertex colours.
+    std::vector<TColor> spanTexels_;
+    std::vector<TColor> spanColors_;
 };
 
 // A box of w×h whose pivot (px, py), measured inside the box, is placed on (cx, cy), turned

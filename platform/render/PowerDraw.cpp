@@ -1,0 +1,607 @@
+#include "platform/render/PowerDraw.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/render/AGFImage.h"
+#include "platform/render/RasterBlend.h"
+#include "platform/render/RasterPolygon.h"
+#include "platform/render/RasterSample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+constexpr int kFrameWidth = 800;
+constexpr int kFrameHeight = 600;
+constexpr TColor kWhite = 0xFFFFFFFFu;
+constexpr TColor kOpaque = 0xFF000000u;
+constexpr TColor kRgbMask = 0x00FFFFFFu;
+// Texel coordinates are held within this bound so that stepping along a span stays in range.
+constexpr double kFixedLimit = 1099511627776.0; // 2^40
+
+__extension__ using TInt128 = __int128;
+
+std::int64_t ToFixed(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int64_t>(
+        std::nearbyint(std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit)));
+}
+
+TFramebuffer MakeFrame() {
+    TFramebuffer frame;
+    frame.Width = kFrameWidth;
+    frame.Height = kFrameHeight;
+    frame.Pixels.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kOpaque);
+    return frame;
+}
+
+// The colour i/steps of the way from a to b, each channel truncated toward a.
+TColor LerpColor(TColor a, TColor b, std::int64_t i, std::int64_t steps) {
+    if (steps <= 0) return a;
+    TColor result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::int64_t ca = (a >> shift) & 0xFF;
+        const std::int64_t cb = (b >> shift) & 0xFF;
+        result |= static_cast<TColor>(ca + (cb - ca) * i / steps) << shift;
+    }
+    return result;
+}
+
+// What a span is filled with: a texture sampled through two planes (texel units) and tinted by
+// the vertex colour, which is one colour or, when Varying, one plane per channel.
+struct TPaint {
+    TEffect Effect;
+    TTexture Texture; // no texels: an untextured primitive
+    bool Bilinear = false;
+    TPlane U;
+    TPlane V;
+    bool Varying = false;
+    TColor Color = kWhite;
+    std::array<TPlane, 4> Channels{}; // red, green, blue, alpha
+    bool Textured() const { return Texture.Texels != nullptr; }
+};
+
+// Draws spans of one primitive into the frame. Lives for one drawing call.
+class TCanvas {
+public:
+    TCanvas(TFramebuffer& frame, std::vector<TColor>& texels, std::vector<TColor>& colors)
+        : frame_(frame), texels_(texels), colors_(colors) {}
+
+    void Span(int y, int x0, int x1, const TPaint& paint);
+    void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
+    void Rect(const TRect& rect, const TPaint& paint);
+    void Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend);
+    void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
+
+    int Width() const { return frame_.Width; }
+    int Height() const { return frame_.Height; }
+
+private:
+    const TColor* TexturedSource(int n, double px, double py, const TPaint& paint);
+    const TColor* ConstantSource(int n, TColor color);
+    void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint);
+    TColor* RowStart(int y, int x) {
+        return frame_.Pixels.data() + static_cast<std::size_t>(y) * frame_.Width + x;
+    }
+
+    TFramebuffer& frame_;
+    std::vector<TColor>& texels_;
+    std::vector<TColor>& colors_;
+    int constantFilled_ = 0; // how much of colors_ holds the constant colour
+    TColor constantColor_ = 0;
+};
+
+void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
+    const int n = x1 - x0;
+    if (n <= 0) return;
+    const double px = x0 + 0.5;
+    const double py = y + 0.5;
+    const TColor* src = nullptr;
+    if (paint.Textured()) {
+        src = TexturedSource(n, px, py, paint);
+    } else if (paint.Varying) {
+        FillChannels(colors_.data(), n, px, py, paint);
+        src = colors_.data();
+    } else {
+        src = ConstantSource(n, paint.Color);
+    }
+    BlendRow(RowStart(y, x0), src, n, paint.Effect.Blend);
+}
+
+const TColor* TCanvas::TexturedSource(int n, double px, double py, const TPaint& paint) {
+    const TTexture& t = paint.Texture;
+    const TSpanCoords c{ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), ToFixed(paint.U.DX),
+                        ToFixed(paint.V.DX)};
+    const bool modulate = paint.Varying || (paint.Color & kRgbMask) != kRgbMask ||
+                          (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
+    // Texel for pixel (zoom 1, no turn): the pattern's own row, in both sampling modes, because a
+    // bilinear sample on a texel centre is that texel.
+    const std::int64_t col = c.U >> 16;
+    const std::int64_t row = c.V >> 16;
+    const bool onCentres = !paint.Bilinear || ((c.U & 0xFFFF) == 0x8000 && (c.V & 0xFFFF) == 0x8000);
+    const bool direct = c.DU == kFixedOne && c.DV == 0 && onCentres && row >= 0 && row < t.Height &&
+                        col >= 0 && col + n <= t.Width;
+    const TColor* src = direct ? t.Texels + row * t.Width + col : nullptr;
+    if (direct && !modulate) return src;
+    TColor* out = texels_.data();
+    if (direct)
+        std::copy_n(src, n, out);
+    else if (paint.Bilinear)
+        SampleBilinear(t, c, n, out);
+    else
+        SampleNearest(t, c, n, out);
+    if (paint.Varying) {
+        FillChannels(colors_.data(), n, px, py, paint);
+        ModulateRowVarying(out, colors_.data(), n, paint.Effect.VertexAlpha);
+    } else if (modulate) {
+        ModulateRow(out, n, paint.Color, paint.Effect.VertexAlpha);
+    }
+    return out;
+}
+
+const TColor* TCanvas::ConstantSource(int n, TColor color) {
+    if (constantColor_ != color) constantFilled_ = 0;
+    if (n > constantFilled_) {
+        std::fill_n(colors_.data(), n, color);
+        constantFilled_ = n;
+        constantColor_ = color;
+    }
+    return colors_.data();
+}
+
+void TCanvas::FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) {
+    constantFilled_ = 0; // the scratch no longer holds the constant colour
+    std::fill_n(out, n, TColor{0});
+    for (int k = 0; k < 4; ++k) {
+        const TPlane& plane = paint.Channels[static_cast<std::size_t>(k)];
+        const std::int64_t start = ToFixed(plane.At(px, py)) + kFixedOne / 2;
+        const std::int64_t step = ToFixed(plane.DX);
+        for (int i = 0; i < n; ++i) {
+            const std::int64_t v = std::clamp<std::int64_t>((start + step * i) >> 16, 0, 255);
+            out[i] |= static_cast<TColor>(v) << (8 * k);
+        }
+    }
+}
+
+void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
+    int first = 0;
+    int last = -1;
+    polygon.Rows(Height(), first, last);
+    for (int y = first; y <= last; ++y) {
+        int x0 = 0;
+        int x1 = 0;
+        if (polygon.Span(y, Width(), x0, x1)) Span(y, x0, x1, paint);
+    }
+}
+
+void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
+    const int x0 = std::max(rect.Left, 0);
+    const int x1 = std::min(rect.Right, Width());
+    const int y0 = std::max(rect.Top, 0);
+    const int y1 = std::min(rect.Bottom, Height());
+    for (int y = y0; y < y1; ++y) Span(y, x0, x1, paint);
+}
+
+void TCanvas::Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    BlendRow(RowStart(static_cast<int>(y), static_cast<int>(x)), &color, 1, blend);
+}
+
+void TCanvas::Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend) {
+    if (y < 0 || y >= Height()) return;
+    const auto from = static_cast<int>(std::clamp<std::int64_t>(x0, 0, Width()));
+    const auto to = static_cast<int>(std::clamp<std::int64_t>(x1, 0, Width()));
+    if (from < to)
+        BlendRow(RowStart(static_cast<int>(y), from), ConstantSource(to - from, color), to - from, blend);
+}
+
+// The corner values of one attribute, in the quad's corner order.
+using TCorners = std::array<double, 4>;
+
+TCorners Channel(const TColor4& colors, int k) {
+    TCorners c{};
+    for (std::size_t i = 0; i < 4; ++i) c[i] = static_cast<double>((colors[i] >> (8 * k)) & 0xFF);
+    return c;
+}
+
+struct TQuadPaint {
+    TPaint Paint;
+    TColor4 Colors{};
+    TCorners U{};
+    TCorners V{};
+};
+
+// Sets the planes of `paint` from the corners a, b, c of the quad.
+void SetPlanes(TPaint& paint, const TQuadPaint& q, const std::array<TSnappedPoint, 4>& p,
+               std::array<std::size_t, 3> idx) {
+    const std::array<TSnappedPoint, 3> tri{p[idx[0]], p[idx[1]], p[idx[2]]};
+    const auto plane = [&](const TCorners& v) { return PlaneThrough(tri, v[idx[0]], v[idx[1]], v[idx[2]]); };
+    paint.U = plane(q.U);
+    paint.V = plane(q.V);
+    if (paint.Varying)
+        for (int k = 0; k < 4; ++k) paint.Channels[static_cast<std::size_t>(k)] = plane(Channel(q.Colors, k));
+}
+
+bool CornersAffine(const TCorners& v) {
+    return v[0] + v[2] == v[1] + v[3];
+}
+
+// A quad is one polygon when it is convex and every attribute is a single plane over it;
+// otherwise it is the two triangles (0, 1, 2) and (0, 2, 3), as a fan of a device would draw it.
+void DrawQuad(TCanvas& canvas, const std::array<TSnappedPoint, 4>& p, const TQuadPaint& q) {
+    TPaint paint = q.Paint;
+    paint.Varying =
+        !std::all_of(q.Colors.begin(), q.Colors.end(), [&](TColor c) { return c == q.Colors[0]; });
+    paint.Color = q.Colors[0];
+    const bool parallelogram = p[0].X + p[2].X == p[1].X + p[3].X && p[0].Y + p[2].Y == p[1].Y + p[3].Y;
+    bool colorsAffine = true;
+    for (int k = 0; k < 4; ++k) colorsAffine = colorsAffine && CornersAffine(Channel(q.Colors, k));
+    const bool flat = !paint.Textured() && !paint.Varying;
+    if (IsConvexQuad(p) && (flat || (parallelogram && colorsAffine))) {
+        SetPlanes(paint, q, p, {0, 1, 3});
+        canvas.Polygon(TConvexPolygon(p.data(), 4), paint);
+        return;
+    }
+    for (const std::array<std::size_t, 3> tri : {std::array<std::size_t, 3>{0, 1, 2}, {0, 2, 3}}) {
+        SetPlanes(paint, q, p, tri);
+        const std::array<TSnappedPoint, 3> v{p[tri[0]], p[tri[1]], p[tri[2]]};
+        canvas.Polygon(TConvexPolygon(v.data(), 3), paint);
+    }
+}
+
+bool SnapQuad(const TQuad& quad, std::array<TSnappedPoint, 4>& out) {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!SnapPoint(quad[i], out[i])) return false;
+    return true;
+}
+
+TQuad RectQuad(const TRect& r) {
+    const double l = r.Left, t = r.Top, rt = r.Right, b = r.Bottom;
+    return {TPointF{l, t}, TPointF{rt, t}, TPointF{rt, b}, TPointF{l, b}};
+}
+
+bool RectEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+
+// floor((2a + b) / 2b) for b > 0: a / b rounded, halves upward.
+std::int64_t RoundDiv(TInt128 a, TInt128 b) {
+    const TInt128 num = 2 * a + b;
+    const TInt128 den = 2 * b;
+    TInt128 q = num / den;
+    if (num % den != 0 && num < 0) --q;
+    return static_cast<std::int64_t>(q);
+}
+
+std::int64_t ISqrt(std::int64_t v) { // v ≥ 0
+    auto s = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(v)));
+    while (s > 0 && s * s > v) --s;
+    while ((s + 1) * (s + 1) <= v) ++s;
+    return s;
+}
+
+} // namespace
+
+TPowerDraw::TPowerDraw() : back_(MakeFrame()), front_(MakeFrame()) {
+    for (std::size_t i = 0; i < gammaRamp_.size(); ++i) gammaRamp_[i] = static_cast<std::uint8_t>(i);
+    spanTexels_.resize(static_cast<std::size_t>(kFrameWidth));
+    spanColors_.resize(static_cast<std::size_t>(kFrameWidth));
+}
+
+int TPowerDraw::Initialize() {
+    return kOk;
+}
+
+int TPowerDraw::InitializeDevice() {
+    if (Width <= 0 || Height <= 0) return kErrorBadMode;
+    TWindowSettings settings;
+    settings.Caption = Caption;
+    settings.Width = Width;
+    settings.Height = Height;
+    settings.Windowed = Windowed;
+    settings.VSync = VSync;
+    if (Backend().OpenWindow(settings) != 0) return kErrorNoOutput;
+    deviceOpen_ = true;
+    return kOk;
+}
+
+void TPowerDraw::Finalize() {
+    if (deviceOpen_) Backend().CloseWindow();
+    deviceOpen_ = false;
+}
+
+std::string TPowerDraw::ErrorText(int code) {
+    switch (code) {
+    case kOk:
+        return "No error";
+    case kErrorNoOutput:
+        return "The game window could not be opened";
+    case kErrorBadMode:
+        return "The screen size is not supported";
+    default:
+        return "Unknown video error " + std::to_string(code);
+    }
+}
+
+std::uint32_t TPowerDraw::TextureFormat() const {
+    return BitDepth == TBitDepth::bd32 ? kTexFormatA8R8G8B8 : kTexFormatA4R4G4B4;
+}
+
+void TPowerDraw::Clear(TColor color) {
+    std::fill(back_.Pixels.begin(), back_.Pixels.end(), color | kOpaque);
+}
+
+void TPowerDraw::BeginScene() {
+    if (sceneDepth_++ == 0) primitiveCount_ = 0;
+}
+
+void TPowerDraw::EndScene() {
+    if (sceneDepth_ > 0) --sceneDepth_;
+}
+
+void TPowerDraw::Present() {
+    front_.Pixels = back_.Pixels;
+    Backend().Present(front_.Pixels.data(), front_.Width, front_.Height, gammaRamp_);
+    ++presentCount_;
+}
+
+void TPowerDraw::RenderImage(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
+    RenderImageColor(image, dest, pattern, kWhite, effect);
+}
+
+void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color,
+                                  int effect) {
+    if (image == nullptr || image->Empty()) return;
+    ++primitiveCount_;
+    if (RectEmpty(dest)) return;
+    TPaint paint;
+    paint.Effect = DecodeEffect(effect);
+    paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight()};
+    paint.Bilinear = Antialias;
+    paint.Color = color;
+    // Texel u at pixel centre x + 0.5 is (x + 0.5 − Left) · width / (Right − Left).
+    const double sx =
+        static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
+    const double sy =
+        static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
+    paint.U = {-static_cast<double>(dest.Left) * sx, sx, 0};
+    paint.V = {-static_cast<double>(dest.Top) * sy, 0, sy};
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    canvas.Rect(dest, paint);
+}
+
+void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
+                            int effect) {
+    if (image == nullptr || image->Empty()) return;
+    ++primitiveCount_;
+    std::array<TSnappedPoint, 4> p;
+    if (!SnapQuad(quad, p)) return;
+    TQuadPaint q;
+    q.Paint.Effect = DecodeEffect(effect);
+    q.Paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight()};
+    q.Paint.Bilinear = Antialias;
+    q.Colors = colors;
+    const double w = image->PatternWidth();
+    const double h = image->PatternHeight();
+    q.U = {0, w, w, 0};
+    q.V = {0, 0, h, h};
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    DrawQuad(canvas, p, q);
+}
+
+void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
+    ++primitiveCount_;
+    if (RectEmpty(rect)) return;
+    TPaint paint;
+    paint.Effect = DecodeEffect(effect);
+    paint.Color = color;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    canvas.Rect(rect, paint);
+}
+
+void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {
+    if (RectEmpty(rect)) {
+        ++primitiveCount_;
+        return;
+    }
+    FillQuad(RectQuad(rect), colors, effect);
+}
+
+void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) {
+    ++primitiveCount_;
+    std::array<TSnappedPoint, 4> p;
+    if (!SnapQuad(quad, p)) return;
+    TQuadPaint q;
+    q.Paint.Effect = DecodeEffect(effect);
+    q.Colors = colors;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    DrawQuad(canvas, p, q);
+}
+
+void TPowerDraw::WireRect(const TRect& rect, TColor color, int effect) {
+    WireRect4(rect, color, color, color, color, effect);
+}
+
+// The outline is the ring of pixels just inside [Left, Right) × [Top, Bottom), each pixel drawn
+// once, so an added outline has no brighter corners. Colours run from corner to corner.
+void TPowerDraw::WireRect4(const TRect& rect, TColor c1, TColor c2, TColor c3, TColor c4, int effect) {
+    ++primitiveCount_;
+    if (RectEmpty(rect)) return;
+    const TBlendKind blend = DecodeEffect(effect).Blend;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right - std::int64_t{1},
+                       b = rect.Bottom - std::int64_t{1};
+    const auto row = [&](std::int64_t y, TColor from, TColor to) {
+        const std::int64_t x0 = std::max<std::int64_t>(l, 0),
+                           x1 = std::min<std::int64_t>(r, canvas.Width() - 1);
+        for (std::int64_t x = x0; x <= x1; ++x) canvas.Pixel(x, y, LerpColor(from, to, x - l, r - l), blend);
+    };
+    const auto column = [&](std::int64_t x, TColor from, TColor to) {
+        const std::int64_t y0 = std::max<std::int64_t>(t + 1, 0),
+                           y1 = std::min<std::int64_t>(b - 1, canvas.Height() - 1);
+        for (std::int64_t y = y0; y <= y1; ++y) canvas.Pixel(x, y, LerpColor(from, to, y - t, b - t), blend);
+    };
+    if (t >= 0 && t < canvas.Height()) row(t, c1, c2);
+    if (b > t && b >= 0 && b < canvas.Height()) row(b, c4, c3);
+    if (l >= 0 && l < canvas.Width()) column(l, c1, c4);
+    if (r > l && r >= 0 && r < canvas.Width()) column(r, c2, c3);
+}
+
+// The last point is left out, so lines joined end to start blend their joints once.
+void TPowerDraw::Line(int x1, int y1, int x2, int y2, TColor color1, TColor color2, int effect) {
+    ++primitiveCount_;
+    const TBlendKind blend = DecodeEffect(effect).Blend;
+    const std::int64_t dx = std::int64_t{x2} - x1;
+    const std::int64_t dy = std::int64_t{y2} - y1;
+    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0) return;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::int64_t major = xMajor ? x1 : y1;
+    const std::int64_t minor = xMajor ? y1 : x1;
+    const std::int64_t dMinor = xMajor ? dy : dx;
+    const int sign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t limit = xMajor ? back_.Width : back_.Height;
+    // Only the steps whose major coordinate lies on the screen are walked.
+    std::int64_t first = sign > 0 ? -major : major - (limit - 1);
+    std::int64_t last = sign > 0 ? limit - 1 - major : major;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, steps - 1);
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t a = major + sign * i;
+        const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
+        const TColor color = LerpColor(color1, color2, i, steps);
+        if (xMajor)
+            canvas.Pixel(a, m, color, blend);
+        else
+            canvas.Pixel(m, a, color, blend);
+    }
+}
+
+// Wu's antialiased line: each step covers the two pixels nearest the true line in proportion
+// to their distance. The colour's alpha plays no part; coverage is the alpha.
+void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor color) {
+    ++primitiveCount_;
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
+    const auto hold = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit) - 0.5; };
+    x1 = hold(x1), y1 = hold(y1), x2 = hold(x2), y2 = hold(y2); // whole numbers are pixel centres now
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    if (steep) std::swap(x1, y1), std::swap(x2, y2);
+    if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+    const double dx = x2 - x1;
+    if (dx == 0) return;
+    const double gradient = (y2 - y1) / dx;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    const auto plot = [&](std::int64_t major, std::int64_t minor, double coverage) {
+        const auto alpha = static_cast<TColor>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255.0));
+        if (alpha == 0) return;
+        const TColor src = (color & kRgbMask) | alpha << 24;
+        if (steep)
+            canvas.Pixel(minor, major, src, TBlendKind::Alpha);
+        else
+            canvas.Pixel(major, minor, src, TBlendKind::Alpha);
+    };
+    const auto first = static_cast<std::int64_t>(std::floor(x1 + 0.5));
+    const auto last = static_cast<std::int64_t>(std::floor(x2 + 0.5));
+    const std::int64_t screen = steep ? back_.Height : back_.Width;
+    for (std::int64_t x = std::max<std::int64_t>(first, 0); x <= std::min(last, screen - 1); ++x) {
+        // The end pixels are covered only by the part of the line that reaches into them.
+        double reach = 1.0;
+        if (x == first) reach = std::min(reach, static_cast<double>(x) + 0.5 - x1);
+        if (x == last) reach = std::min(reach, x2 - (static_cast<double>(x) - 0.5));
+        if (first == last) reach = dx;
+        const double y = y1 + gradient * (static_cast<double>(x) - x1);
+        const double base = std::floor(y);
+        const double frac = y - base;
+        const auto row = static_cast<std::int64_t>(base);
+        plot(x, row, (1.0 - frac) * reach);
+        plot(x, row + 1, frac * reach);
+    }
+}
+
+void TPowerDraw::PutPixel(int x, int y, TColor color, int effect) {
+    ++primitiveCount_;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    canvas.Pixel(x, y, color, DecodeEffect(effect).Blend);
+}
+
+// The outline is every pixel whose centre offset (dx, dy) satisfies
+// r² − r + 1 ≤ dx² + dy² ≤ r² + r, i.e. lies within half a pixel of the radius. Built row by row,
+// it is drawn once per pixel and costs only the rows on screen, whatever the radius.
+void TPowerDraw::Circle(int x, int y, int radius, TColor color, int effect) {
+    ++primitiveCount_;
+    if (radius < 0) return;
+    const TBlendKind blend = DecodeEffect(effect).Blend;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    const std::int64_t r = radius;
+    if (r == 0) {
+        canvas.Pixel(x, y, color, blend);
+        return;
+    }
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - r, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + r, back_.Height - 1);
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        const std::int64_t dy = row - y;
+        const std::int64_t outer = r * r + r - dy * dy;
+        const std::int64_t inner = r * r - r + 1 - dy * dy;
+        if (outer < 0) continue;
+        const std::int64_t xo = ISqrt(outer);
+        std::int64_t xi = inner <= 0 ? 0 : ISqrt(inner);
+        if (xi * xi < inner) ++xi;
+        if (xi > xo) continue;
+        if (xi == 0) {
+            canvas.Row(row, x - xo, x + xo + 1, color, blend);
+        } else {
+            canvas.Row(row, x - xo, x - xi + 1, color, blend);
+            canvas.Row(row, x + xi, x + xo + 1, color, blend);
+        }
+    }
+}
+
+// Brightness moves every level by brightness/100 of the full range; contrast scales the levels
+// about the middle (1 keeps them). Every value is held to 0..255, so any integers are safe.
+void TPowerDraw::SetGamma(int brightness, int contrast) {
+    for (std::size_t i = 0; i < gammaRamp_.size(); ++i) {
+        const double level = static_cast<double>(i) / 255.0;
+        const double v = (level - 0.5) * contrast + 0.5 + brightness / 100.0;
+        gammaRamp_[i] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    }
+}
+
+TQuad RotatedQuad(int w, int h, int px, int py, int cx, int cy, int angle256) {
+    const int angle = ((angle256 % 256) + 256) % 256;
+    // Quarter turns come out exact, so a turned pattern still maps texel for pixel.
+    double c = 0;
+    double s = 0;
+    switch (angle) {
+    case 0:
+        c = 1;
+        break;
+    case 64:
+        s = 1;
+        break;
+    case 128:
+        c = -1;
+        break;
+    case 192:
+        s = -1;
+        break;
+    default: {
+        const double theta = 2.0 * 3.14159265358979323846 * angle / 256.0;
+        c = std::cos(theta);
+        s = std::sin(theta);
+    }
+    }
+    const auto place = [&](double x, double y) {
+        // With y downwards, this turn is clockwise on screen.
+        return TPointF{cx + x * c - y * s, cy + x * s + y * c};
+    };
+    const double l = -static_cast<double>(px), t = -static_cast<double>(py);
+    const double r = l + w, b = t + h;
+    return {place(l, t), place(r, t), place(r, b), place(l, b)};
+}
+
+} // namespace plat

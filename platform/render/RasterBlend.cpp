@@ -1,0 +1,141 @@
+#include "platform/render/RasterBlend.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+constexpr TColor kOpaque = 0xFF000000u;
+
+constexpr std::uint32_t Channel(TColor c, int shift) {
+    return (c >> shift) & 0xFFu;
+}
+
+constexpr TColor Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return r | g << 8 | b << 16 | kOpaque;
+}
+
+// One loop per blend, each channel computed by `channel(source, sourceAlpha, target)`. The
+// body is inlined into a plain loop over the row so that GCC vectorises it.
+template <typename ChannelFn> void BlendLoop(TColor* dst, const TColor* src, int n, ChannelFn channel) {
+    for (int i = 0; i < n; ++i) {
+        const TColor s = src[i];
+        const TColor d = dst[i];
+        const std::uint32_t a = s >> 24;
+        const std::uint32_t r = channel(Channel(s, 0), a, Channel(d, 0));
+        const std::uint32_t g = channel(Channel(s, 8), a, Channel(d, 8));
+        const std::uint32_t b = channel(Channel(s, 16), a, Channel(d, 16));
+        dst[i] = Pack(r, g, b);
+    }
+}
+
+// (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.
+constexpr std::uint32_t Lerp255(std::uint32_t x, std::uint32_t y, std::uint32_t f) {
+    const std::uint32_t t = x * f + y * (255 - f) + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+constexpr std::uint32_t Saturate(std::uint32_t v) {
+    return std::min(v, 255u);
+}
+
+} // namespace
+
+TEffect DecodeEffect(int code) {
+    const bool odd = (code & 1) != 0;
+    TBlendKind blend = TBlendKind::Replace;
+    switch (code & ~1) {
+    case 2:
+        blend = TBlendKind::Add;
+        break;
+    case 4:
+        blend = TBlendKind::Alpha;
+        break;
+    case 6:
+        blend = TBlendKind::AlphaAdd;
+        break;
+    case 8:
+        blend = TBlendKind::Color;
+        break;
+    case 10:
+        blend = TBlendKind::ColorAdd;
+        break;
+    case 16:
+        blend = TBlendKind::Multiply;
+        break;
+    case 20:
+        blend = TBlendKind::MulAlpha;
+        break;
+    case 32:
+        blend = TBlendKind::MulInvColor;
+        break;
+    case 36:
+        blend = TBlendKind::MulInvAlpha;
+        break;
+    default:
+        return {}; // 0 and every unknown code replace
+    }
+    return {blend, odd};
+}
+
+void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
+    switch (blend) {
+    case TBlendKind::Replace:
+        for (int i = 0; i < n; ++i) dst[i] = src[i] | kOpaque;
+        break;
+    case TBlendKind::Add:
+        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Saturate(s + d); });
+        break;
+    case TBlendKind::Alpha:
+        BlendLoop(dst, src, n, [](auto s, auto a, auto d) { return Lerp255(s, d, a); });
+        break;
+    case TBlendKind::AlphaAdd:
+        BlendLoop(dst, src, n, [](auto s, auto a, auto d) { return Saturate(Mul255(s, a) + d); });
+        break;
+    case TBlendKind::Color:
+        BlendLoop(dst, src, n,
+                  [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + Mul255(d, 255 - s)); });
+        break;
+    case TBlendKind::ColorAdd:
+        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + d); });
+        break;
+    case TBlendKind::Multiply:
+        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Mul255(d, s); });
+        break;
+    case TBlendKind::MulAlpha:
+        BlendLoop(dst, src, n, [](auto, auto a, auto d) { return Mul255(d, a); });
+        break;
+    case TBlendKind::MulInvColor:
+        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Mul255(d, 255 - s); });
+        break;
+    case TBlendKind::MulInvAlpha:
+        BlendLoop(dst, src, n, [](auto, auto a, auto d) { return Mul255(d, 255 - a); });
+        break;
+    }
+}
+
+void ModulateRow(TColor* px, int n, TColor color, bool alphaToo) {
+    const std::uint32_t cr = Channel(color, 0);
+    const std::uint32_t cg = Channel(color, 8);
+    const std::uint32_t cb = Channel(color, 16);
+    const std::uint32_t ca = alphaToo ? Channel(color, 24) : 255u;
+    for (int i = 0; i < n; ++i) {
+        const TColor t = px[i];
+        px[i] = Mul255(Channel(t, 0), cr) | Mul255(Channel(t, 8), cg) << 8 |
+                Mul255(Channel(t, 16), cb) << 16 | Mul255(Channel(t, 24), ca) << 24;
+    }
+}
+
+void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+    const std::uint32_t alphaMask = alphaToo ? 0u : 255u;
+    for (int i = 0; i < n; ++i) {
+        const TColor t = px[i];
+        const TColor c = colors[i];
+        px[i] = Mul255(Channel(t, 0), Channel(c, 0)) | Mul255(Channel(t, 8), Channel(c, 8)) << 8 |
+                Mul255(Channel(t, 16), Channel(c, 16)) << 16 |
+                Mul255(Channel(t, 24), Channel(c, 24) | alphaMask) << 24;
+    }
+}
+
+} // namespace plat

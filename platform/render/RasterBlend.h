@@ -1,0 +1,50 @@
+// Blending of source pixels into the frame: every effect code is a pair of blend factors,
+// result = source × source factor + target × target factor, each channel saturated at 255.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstdint>
+
+namespace plat {
+
+// The blend of an even effect code; the comment gives (source factor, target factor).
+enum class TBlendKind : std::uint8_t {
+    Replace,     // 0: the source replaces the target
+    Add,         // 2: one, one
+    Alpha,       // 4: srcα, 1 − srcα
+    AlphaAdd,    // 6: srcα, one
+    Color,       // 8: src colour, 1 − src colour
+    ColorAdd,    // 10: src colour, one
+    Multiply,    // 16: zero, src colour
+    MulAlpha,    // 20: zero, srcα
+    MulInvColor, // 32: zero, 1 − src colour
+    MulInvAlpha, // 36: zero, 1 − srcα
+};
+
+struct TEffect {
+    TBlendKind Blend = TBlendKind::Replace;
+    // Odd codes: a textured primitive multiplies its texel alpha by the vertex alpha.
+    bool VertexAlpha = false;
+};
+
+// An unknown code draws as 0, so a bad number from content never hides what is drawn.
+TEffect DecodeEffect(int code);
+
+// x × y / 255, rounded to nearest; exact for 0 and 255.
+constexpr std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Blends n source pixels into n target pixels. The frame's alpha is always kept at 255:
+// no effect reads the target's alpha, and a screenshot must never come out see-through.
+void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend);
+
+// Multiplies each pixel's RGB by the colour's RGB, and its alpha by the colour's alpha when
+// `alphaToo` (the odd codes).
+void ModulateRow(TColor* px, int n, TColor color, bool alphaToo);
+// The same with one colour per pixel.
+void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo);
+
+} // namespace plat

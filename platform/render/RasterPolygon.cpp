@@ -1,0 +1,113 @@
+#include "platform/render/RasterPolygon.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { // b > 0
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+} // b > 0
+
+std::int64_t Cross(const TSnappedPoint& o, const TSnappedPoint& a, const TSnappedPoint& b) {
+    return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+}
+
+std::int64_t SnapCoordinate(double v) {
+    const double clamped = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+    return static_cast<std::int64_t>(std::nearbyint(clamped * static_cast<double>(kSubpixel)));
+}
+
+} // namespace
+
+bool SnapPoint(const TPointF& p, TSnappedPoint& out) {
+    if (std::isnan(p.X) || std::isnan(p.Y)) return false;
+    out = {SnapCoordinate(p.X), SnapCoordinate(p.Y)};
+    return true;
+}
+
+TPlane PlaneThrough(const std::array<TSnappedPoint, 3>& p, double a0, double a1, double a2) {
+    const double scale = 1.0 / static_cast<double>(kSubpixel);
+    const double x0 = static_cast<double>(p[0].X) * scale, y0 = static_cast<double>(p[0].Y) * scale;
+    const double x1 = static_cast<double>(p[1].X) * scale, y1 = static_cast<double>(p[1].Y) * scale;
+    const double x2 = static_cast<double>(p[2].X) * scale, y2 = static_cast<double>(p[2].Y) * scale;
+    const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+    if (det == 0) return {a0, 0, 0};
+    const double dx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) / det;
+    const double dy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) / det;
+    return {a0 - dx * x0 - dy * y0, dx, dy};
+}
+
+TConvexPolygon::TConvexPolygon(const TSnappedPoint* vertices, int count) {
+    std::array<TSnappedPoint, 4> v{};
+    std::copy_n(vertices, count, v.begin());
+    std::int64_t area = 0;
+    for (int i = 1; i + 1 < count; ++i)
+        area += Cross(v[0], v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i + 1)]);
+    if (area == 0) return;
+    // The edge equations below take the inside as clockwise on screen.
+    if (area < 0) std::reverse(v.begin(), v.begin() + count);
+    minY_ = maxY_ = v[0].Y;
+    for (int i = 0; i < count; ++i) {
+        const TSnappedPoint& a = v[static_cast<std::size_t>(i)];
+        const TSnappedPoint& b = v[static_cast<std::size_t>((i + 1) % count)];
+        minY_ = std::min(minY_, a.Y);
+        maxY_ = std::max(maxY_, a.Y);
+        if (a == b) continue;
+        TEdge& e = edges_[static_cast<std::size_t>(edgeCount_++)];
+        e.A = a.Y - b.Y;
+        e.B = b.X - a.X;
+        e.C = -e.A * a.X - e.B * a.Y;
+        const bool topLeft = e.A > 0 || (e.A == 0 && e.B > 0);
+        e.Bias = topLeft ? 0 : 1;
+    }
+}
+
+void TConvexPolygon::Rows(int height, int& first, int& last) const {
+    first = 0;
+    last = -1;
+    if (Empty()) return;
+    first = static_cast<int>(std::clamp<std::int64_t>(FloorDiv(minY_, kSubpixel), 0, height));
+    last = static_cast<int>(std::clamp<std::int64_t>(FloorDiv(maxY_, kSubpixel), -1, height - 1));
+}
+
+bool TConvexPolygon::Span(int y, int width, int& x0, int& x1) const {
+    const std::int64_t centreY = y * kSubpixel + kSubpixel / 2;
+    std::int64_t left = 0;
+    std::int64_t right = width - 1;
+    for (int i = 0; i < edgeCount_; ++i) {
+        const TEdge& e = edges_[static_cast<std::size_t>(i)];
+        // Inside when A·(16x + 8) + B·Y + C ≥ Bias, i.e. 16A·x ≥ k.
+        const std::int64_t k = e.Bias - (e.B * centreY + e.C) - e.A * (kSubpixel / 2);
+        if (e.A > 0)
+            left = std::max(left, CeilDiv(k, e.A * kSubpixel));
+        else if (e.A < 0)
+            right = std::min(right, FloorDiv(-k, -e.A * kSubpixel));
+        else if (k > 0)
+            return false;
+    }
+    if (left > right) return false;
+    x0 = static_cast<int>(left);
+    x1 = static_cast<int>(right + 1);
+    return true;
+}
+
+bool IsConvexQuad(const std::array<TSnappedPoint, 4>& q) {
+    bool positive = false;
+    bool negative = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::int64_t c = Cross(q[i], q[(i + 1) % 4], q[(i + 2) % 4]);
+        positive = positive || c > 0;
+        negative = negative || c < 0;
+    }
+    return !(positive && negative);
+}
+
+} // namespace plat

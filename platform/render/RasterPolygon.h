@@ -1,0 +1,67 @@
+// Coverage of convex polygons by the top-left rule: a pixel belongs to a polygon when its
+// centre (x + 0.5, y + 0.5) lies inside, or on a top or left edge. Two polygons that share an
+// edge therefore never both cover a pixel on it, so blended quads show no seam.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <array>
+#include <cstdint>
+
+namespace plat {
+
+// Vertices snap to 1/16 of a pixel; the edge tests are then exact integer arithmetic.
+inline constexpr int kSubpixelBits = 4;
+inline constexpr std::int64_t kSubpixel = std::int64_t{1} << kSubpixelBits;
+// Coordinates are held to this many pixels from the origin, which keeps every edge product
+// inside 64 bits. Geometry that large is only ever a huge quad over the whole screen.
+inline constexpr double kCoordinateLimit = 16777216.0;
+
+struct TSnappedPoint {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    friend bool operator==(const TSnappedPoint&, const TSnappedPoint&) = default;
+};
+
+// False for a coordinate that is not a number: such a primitive draws nothing.
+bool SnapPoint(const TPointF& p, TSnappedPoint& out);
+
+// An affine attribute over the screen: value = C + DX·x + DY·y in pixel units.
+struct TPlane {
+    double C = 0;
+    double DX = 0;
+    double DY = 0;
+    double At(double x, double y) const { return C + DX * x + DY * y; }
+};
+
+// The plane through three vertices with the given values; flat when they are collinear.
+TPlane PlaneThrough(const std::array<TSnappedPoint, 3>& p, double a0, double a1, double a2);
+
+// A convex polygon of three or four vertices, in either winding, cut into row spans.
+class TConvexPolygon {
+public:
+    // Vertices in order around the polygon. Empty when degenerate (no area).
+    TConvexPolygon(const TSnappedPoint* vertices, int count);
+    bool Empty() const { return edgeCount_ == 0; }
+    // The rows that may hold a span, clipped to 0 .. height − 1 (last < first when none).
+    void Rows(int height, int& first, int& last) const;
+    // The covered pixels [x0, x1) of row y, clipped to 0 .. width; false when none.
+    bool Span(int y, int width, int& x0, int& x1) const;
+
+private:
+    struct TEdge {
+        std::int64_t A = 0; // E(X, Y) = A·X + B·Y + C in subpixel units, positive inside
+        std::int64_t B = 0;
+        std::int64_t C = 0;
+        std::int64_t Bias = 0; // 0 on a top or left edge (the edge itself is inside), else 1
+    };
+    std::array<TEdge, 4> edges_{};
+    int edgeCount_ = 0;
+    std::int64_t minY_ = 0;
+    std::int64_t maxY_ = 0;
+};
+
+// True when the four vertices make a convex quad with no three in a line reversing.
+bool IsConvexQuad(const std::array<TSnappedPoint, 4>& q);
+
+} // namespace plat

@@ -1,0 +1,577 @@
+#include "platform/render/PowerDraw.h"
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/render/AGFImage.h"
+#include "platform/render/RasterBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace plat {
+namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr TColor kBlack = 0xFF000000u;
+constexpr TColor kWhite = 0xFFFFFFFFu;
+
+TAGFImage MakeImage(int w, int h, int count, std::vector<TColor> texels) {
+    TAGFImage image;
+    image.Assign(w, h, count, std::move(texels));
+    return image;
+}
+
+// Texels numbered so every one is distinct and opaque: red = x, green = y, blue = pattern.
+TAGFImage NumberedImage(int w, int h, int count = 1) {
+    std::vector<TColor> texels;
+    for (int p = 0; p < count; ++p)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) texels.push_back(MakeColor(10 + x, 20 + y, 30 + p, 255));
+    return MakeImage(w, h, count, texels);
+}
+
+class PowerDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetBackend(&headless);
+        draw.Clear(0);
+    }
+    void TearDown() override { SetBackend(nullptr); }
+
+    TColor At(int x, int y) const { return draw.BackBuffer().At(x, y); }
+    // Pixels that differ from `background`, as (x, y) pairs.
+    std::set<std::pair<int, int>> Changed(TColor background = kBlack) const {
+        std::set<std::pair<int, int>> changed;
+        const TFramebuffer& frame = draw.BackBuffer();
+        for (int y = 0; y < frame.Height; ++y)
+            for (int x = 0; x < frame.Width; ++x)
+                if (frame.At(x, y) != background) changed.insert({x, y});
+        return changed;
+    }
+    bool FrameIs(TColor color) const { return Changed(color).empty(); }
+
+    THeadlessBackend headless;
+    TPowerDraw draw;
+};
+
+// ---- effect codes ----
+
+constexpr TColor kTarget = MakeColor(100, 150, 40, 255);
+
+struct EffectCase {
+    const char* Name;
+    int Effect;
+    TColor Expected;
+};
+
+TEST_F(PowerDrawTest, UntexturedEffectsTakeAlphaFromTheVertexWhetherOddOrEven) {
+    const TColor source = MakeColor(120, 60, 250, 102);
+    const EffectCase cases[] = {
+        {"0 replace", 0, 0xFFFA3C78},
+        {"1 as 0", 1, 0xFFFA3C78},
+        {"2 one/one", 2, 0xFFFFD2DC},
+        {"3 as 2", 3, 0xFFFFD2DC},
+        {"4 alpha", 4, 0xFF7C726C},
+        {"5 as 4", 5, 0xFF7C726C},
+        {"6 alpha/one", 6, 0xFF8CAE94},
+        {"7 as 6", 7, 0xFF8CAE94},
+        {"8 colour/inv", 8, 0xFFF6816D},
+        {"10 colour/one", 10, 0xFFFFA49C},
+        {"16 zero/colour", 16, 0xFF27232F},
+        {"20 zero/alpha", 20, 0xFF103C28},
+        {"32 zero/inv colour", 32, 0xFF017335},
+        {"36 zero/inv alpha", 36, 0xFF185A3C},
+        {"37 as 36", 37, 0xFF185A3C},
+        {"unknown 12 as 0", 12, 0xFFFA3C78},
+        {"unknown 64 as 0", 64, 0xFFFA3C78},
+        {"unknown 99 as 0", 99, 0xFFFA3C78},
+        {"negative as 0", -3, 0xFFFA3C78},
+    };
+    for (const EffectCase& c : cases) {
+        draw.Clear(kTarget);
+        draw.FillRect(Bounds(5, 5, 1, 1), source, c.Effect);
+        EXPECT_EQ(At(5, 5), c.Expected) << c.Name;
+        EXPECT_EQ(At(6, 5), kTarget) << c.Name << ": only the rect is drawn";
+    }
+}
+
+TEST_F(PowerDrawTest, TexturedEffectsMultiplyTexelAlphaByVertexAlphaOnlyForOddCodes) {
+    // Texel (200, 100, 250) α 204 tinted by (255, 128, 64) α 128: colour (200, 50, 63),
+    // alpha 204 for even codes and 102 for odd ones.
+    const TAGFImage image = MakeImage(1, 1, 1, {MakeColor(200, 100, 250, 204)});
+    const TColor tint = MakeColor(255, 128, 64, 128);
+    const EffectCase cases[] = {
+        {"0", 0, 0xFF3F32C8},   {"1", 1, 0xFF3F32C8},   {"2", 2, 0xFF67C8FF},   {"3", 3, 0xFF67C8FF},
+        {"4", 4, 0xFF3A46B4},   {"5", 5, 0xFF316E8C},   {"6", 6, 0xFF5ABEFF},   {"7", 7, 0xFF41AAB4},
+        {"8", 8, 0xFF2E83B3},   {"9", 9, 0xFF2E83B3},   {"10", 10, 0xFF38A0FF}, {"11", 11, 0xFF38A0FF},
+        {"16", 16, 0xFF0A1D4E}, {"17", 17, 0xFF0A1D4E}, {"20", 20, 0xFF207850}, {"21", 21, 0xFF103C28},
+        {"32", 32, 0xFF1E7916}, {"33", 33, 0xFF1E7916}, {"36", 36, 0xFF081E14}, {"37", 37, 0xFF185A3C},
+    };
+    for (const bool antialias : {true, false}) {
+        draw.Antialias = antialias;
+        for (const EffectCase& c : cases) {
+            draw.Clear(kTarget);
+            draw.RenderImageColor(&image, Bounds(7, 3, 1, 1), 0, tint, c.Effect);
+            EXPECT_EQ(At(7, 3), c.Expected) << "effect " << c.Name << " antialias " << antialias;
+            draw.Clear(kTarget);
+            draw.TextureMap(&image, RotatedQuad(1, 1, 0, 0, 7, 3, 0), Color4(tint), 0, c.Effect);
+            EXPECT_EQ(At(7, 3), c.Expected) << "quad, effect " << c.Name << " antialias " << antialias;
+        }
+    }
+}
+
+TEST_F(PowerDrawTest, AlphaOfTheTintCountsOnlyForOddCodes) {
+    // The game tints sprites $0FFFFFFF with effect 4 and expects them fully shown; an alpha
+    // image drawn with alpha 0 (effect 5) must vanish.
+    const TAGFImage image = MakeImage(1, 1, 1, {MakeColor(9, 99, 199, 255)});
+    draw.Clear(kWhite);
+    draw.RenderImageColor(&image, Bounds(0, 0, 1, 1), 0, 0x0FFFFFFF, 4);
+    EXPECT_EQ(At(0, 0), MakeColor(9, 99, 199, 255));
+    draw.RenderImageColor(&image, Bounds(1, 0, 1, 1), 0, 0x00FFFFFF, 5);
+    EXPECT_EQ(At(1, 0), kWhite);
+    draw.RenderImageColor(&image, Bounds(2, 0, 1, 1), 0, 0x00000000, 4);
+    EXPECT_EQ(At(2, 0), kBlack) << "colour 0 gives black";
+}
+
+TEST_F(PowerDrawTest, ClearKeepsTheFrameOpaque) {
+    draw.Clear(0x0FFFFFFF);
+    EXPECT_TRUE(FrameIs(kWhite));
+    draw.FillRect(Bounds(0, 0, 4, 4), 0x00123456, 36);
+    EXPECT_EQ(AlphaOf(At(1, 1)), 255) << "no effect lowers the frame's alpha";
+}
+
+// ---- patterns and sampling ----
+
+TEST_F(PowerDrawTest, PatternNumbersAreClampedToTheImage) {
+    const TAGFImage image = NumberedImage(1, 1, 3);
+    const struct {
+        const char* Name;
+        int Pattern;
+        int Drawn;
+    } cases[] = {{"negative", -5, 0}, {"first", 0, 0},       {"middle", 1, 1},      {"last", 2, 2},
+                 {"one past", 3, 2},  {"far past", 1000, 2}, {"lowest", kIntMin, 0}};
+    for (const auto& c : cases) {
+        draw.RenderImage(&image, Bounds(0, 0, 1, 1), c.Pattern, 0);
+        EXPECT_EQ(BlueOf(At(0, 0)), 30 + c.Drawn) << c.Name;
+        draw.TextureMap(&image, RotatedQuad(1, 1, 0, 0, 1, 0, 0), Color4(kWhite), c.Pattern, 0);
+        EXPECT_EQ(BlueOf(At(1, 0)), 30 + c.Drawn) << c.Name << " (quad)";
+    }
+}
+
+TEST_F(PowerDrawTest, AtZoomOneEveryTexelLandsOnItsPixelInBothSamplingModes) {
+    const TAGFImage image = NumberedImage(5, 4);
+    for (const bool antialias : {true, false}) {
+        draw.Antialias = antialias;
+        draw.Clear(0);
+        draw.RenderImage(&image, Bounds(10, 20, 5, 4), 0, 0);
+        draw.TextureMap(&image, RotatedQuad(5, 4, 2, 2, 102, 202, 0), Color4(kWhite), 0, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(At(10 + x, 20 + y), MakeColor(10 + x, 20 + y, 30, 255)) << x << "," << y;
+                EXPECT_EQ(At(100 + x, 200 + y), MakeColor(10 + x, 20 + y, 30, 255)) << x << "," << y;
+            }
+        EXPECT_EQ(Changed().size(), 40u) << "a rect covers [Left, Right) × [Top, Bottom)";
+    }
+}
+
+TEST_F(PowerDrawTest, ScaledPatternsAreFilteredOnlyWhenAntialiased) {
+    const TAGFImage image = MakeImage(2, 1, 1, {MakeColor(0, 0, 0, 255), MakeColor(200, 200, 200, 255)});
+    draw.Antialias = false;
+    draw.RenderImage(&image, Bounds(0, 0, 4, 1), 0, 0);
+    EXPECT_EQ(RedOf(At(0, 0)), 0);
+    EXPECT_EQ(RedOf(At(1, 0)), 0);
+    EXPECT_EQ(RedOf(At(2, 0)), 200);
+    EXPECT_EQ(RedOf(At(3, 0)), 200);
+    draw.Antialias = true;
+    draw.RenderImage(&image, Bounds(0, 1, 4, 1), 0, 0);
+    // Pixel centres fall at texel coordinates 0.25, 0.75, 1.25, 1.75; the edges clamp.
+    EXPECT_EQ(RedOf(At(0, 1)), 0);
+    EXPECT_EQ(RedOf(At(1, 1)), 50);
+    EXPECT_EQ(RedOf(At(2, 1)), 150);
+    EXPECT_EQ(RedOf(At(3, 1)), 200);
+}
+
+TEST_F(PowerDrawTest, NullAndEmptyImagesDrawNothing) {
+    const TAGFImage empty;
+    for (const TAGFImage* image : {static_cast<const TAGFImage*>(nullptr), &empty}) {
+        draw.RenderImage(image, Bounds(0, 0, 10, 10), 0, 0);
+        draw.RenderImageColor(image, Bounds(0, 0, 10, 10), 3, kWhite, 10);
+        draw.TextureMap(image, RotatedQuad(10, 10, 5, 5, 50, 50, 17), Color4(kWhite), -1, 4);
+    }
+    EXPECT_TRUE(FrameIs(kBlack));
+}
+
+// ---- rotation ----
+
+TEST_F(PowerDrawTest, RotatedQuadTurnsClockwiseAboutThePivot) {
+    const struct {
+        const char* Name;
+        int Angle;
+        TQuad Expected;
+    } cases[] = {
+        {"none", 0, {{{90, 80}, {100, 80}, {100, 100}, {90, 100}}}},
+        {"quarter", 64, {{{120, 90}, {120, 100}, {100, 100}, {100, 90}}}},
+        {"half", 128, {{{110, 120}, {100, 120}, {100, 100}, {110, 100}}}},
+        {"three quarters", 192, {{{80, 110}, {80, 100}, {100, 100}, {100, 110}}}},
+        {"-64 is 192", -64, {{{80, 110}, {80, 100}, {100, 100}, {100, 110}}}},
+        {"320 is 64", 320, {{{120, 90}, {120, 100}, {100, 100}, {100, 90}}}},
+        {"full turn", 256, {{{90, 80}, {100, 80}, {100, 100}, {90, 100}}}},
+    };
+    for (const auto& c : cases) {
+        const TQuad q = RotatedQuad(10, 20, 10, 20, 100, 100, c.Angle);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(q[i].X, c.Expected[i].X) << c.Name << " corner " << i;
+            EXPECT_EQ(q[i].Y, c.Expected[i].Y) << c.Name << " corner " << i;
+        }
+    }
+    const TQuad eighth = RotatedQuad(2, 0, 0, 0, 0, 0, 32);
+    EXPECT_NEAR(eighth[1].X, std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(eighth[1].Y, std::sqrt(2.0), 1e-12) << "clockwise: +x turns toward +y (down)";
+}
+
+TEST_F(PowerDrawTest, QuarterTurnsMapTexelForPixelExactly) {
+    const TAGFImage image = NumberedImage(3, 2);
+    const int cx = 50, cy = 60;
+    const struct {
+        const char* Name;
+        int Angle;
+        int (*X)(int u, int v);
+        int (*Y)(int u, int v);
+    } cases[] = {
+        {"0", 0, [](int u, int) { return u; }, [](int, int v) { return v; }},
+        {"64", 64, [](int, int v) { return -1 - v; }, [](int u, int) { return u; }},
+        {"128", 128, [](int u, int) { return -1 - u; }, [](int, int v) { return -1 - v; }},
+        {"192", 192, [](int, int v) { return v; }, [](int u, int) { return -1 - u; }},
+        {"-64", -64, [](int, int v) { return v; }, [](int u, int) { return -1 - u; }},
+    };
+    for (const bool antialias : {true, false}) {
+        draw.Antialias = antialias;
+        for (const auto& c : cases) {
+            draw.Clear(0);
+            draw.TextureMap(&image, RotatedQuad(3, 2, 0, 0, cx, cy, c.Angle), Color4(kWhite), 0, 0);
+            for (int v = 0; v < 2; ++v)
+                for (int u = 0; u < 3; ++u)
+                    EXPECT_EQ(At(cx + c.X(u, v), cy + c.Y(u, v)), MakeColor(10 + u, 20 + v, 30, 255))
+                        << "angle " << c.Name << " texel " << u << "," << v << " antialias " << antialias;
+            EXPECT_EQ(Changed().size(), 6u) << "angle " << c.Name;
+        }
+    }
+}
+
+// ---- coverage and clipping ----
+
+TEST_F(PowerDrawTest, EmptyAndInvertedRectsDrawNothing) {
+    const TAGFImage image = NumberedImage(2, 2);
+    const TRect rects[] = {
+        {10, 10, 10, 20}, {10, 10, 20, 10}, {10, 10, 5, 20}, {10, 10, 20, 5}, {kIntMax, 0, kIntMin, 5}};
+    for (const TRect& r : rects) {
+        draw.FillRect(r, kWhite, 0);
+        draw.FillRect4(r, {kWhite, 0xFF00FF00, kWhite, kWhite}, 2);
+        draw.WireRect(r, kWhite, 0);
+        draw.WireRect4(r, kWhite, kWhite, kWhite, kWhite, 2);
+        draw.RenderImage(&image, r, 0, 0);
+    }
+    EXPECT_TRUE(FrameIs(kBlack));
+}
+
+TEST_F(PowerDrawTest, HugeGeometryIsClippedToTheFrame) {
+    const TAGFImage image = NumberedImage(2, 2);
+    const TRect everything{kIntMin, kIntMin, kIntMax, kIntMax};
+    draw.FillRect(everything, kWhite, 0);
+    EXPECT_TRUE(FrameIs(kWhite));
+    draw.RenderImage(&image, everything, 0, 0);
+    EXPECT_EQ(Changed(kWhite).size(), 800u * 600u);
+    draw.FillRect4(everything, Color4(0xFF0000FF), 0);
+    EXPECT_TRUE(FrameIs(0xFF0000FF));
+    const double big = 1e300;
+    draw.FillQuad({{{-big, -big}, {big, -big}, {big, big}, {-big, big}}}, Color4(0xFF00FF00), 0);
+    EXPECT_TRUE(FrameIs(0xFF00FF00));
+    draw.TextureMap(&image, RotatedQuad(kIntMax, kIntMax, 0, 0, kIntMin, kIntMin, 33), Color4(kWhite), 0, 4);
+    draw.Line(kIntMin, kIntMin, kIntMax, kIntMax, kWhite, kWhite, 0);
+    draw.Circle(400, 300, kIntMax, kWhite, 2);
+    draw.Circle(kIntMin, kIntMax, kIntMax, kWhite, 2);
+    draw.SmoothLine(-big, 3, big, 7, kWhite);
+    draw.WireRect(everything, kWhite, 2);
+}
+
+TEST_F(PowerDrawTest, NotANumberAndInfiniteCoordinatesAreSafe) {
+    const TAGFImage image = NumberedImage(2, 2);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    draw.FillQuad({{{nan, 0}, {10, 0}, {10, 10}, {0, 10}}}, Color4(kWhite), 0);
+    draw.TextureMap(&image, {{{0, 0}, {10, nan}, {10, 10}, {0, 10}}}, Color4(kWhite), 0, 0);
+    draw.SmoothLine(nan, 0, 10, 10, kWhite);
+    EXPECT_TRUE(FrameIs(kBlack)) << "a primitive with a coordinate that is no number is dropped";
+    draw.FillQuad({{{-inf, -inf}, {inf, -inf}, {inf, inf}, {-inf, inf}}}, Color4(kWhite), 0);
+    EXPECT_TRUE(FrameIs(kWhite));
+    draw.SmoothLine(-inf, 5, inf, 5, 0xFF0000FF);
+}
+
+TEST_F(PowerDrawTest, OffScreenGeometryLeavesTheFrameAlone) {
+    const TAGFImage image = NumberedImage(4, 4);
+    draw.RenderImage(&image, Bounds(-4, 0, 4, 4), 0, 0);
+    draw.RenderImage(&image, Bounds(800, 0, 4, 4), 0, 0);
+    draw.RenderImage(&image, Bounds(0, 600, 4, 4), 0, 0);
+    draw.RenderImage(&image, Bounds(0, -60, 4, 4), 0, 0);
+    draw.TextureMap(&image, RotatedQuad(4, 4, 2, 2, -10, -10, 40), Color4(kWhite), 0, 0);
+    draw.FillRect(Bounds(-100, -100, 100, 100), kWhite, 0);
+    draw.Line(-10, -10, -1, 500, kWhite, kWhite, 0);
+    draw.PutPixel(800, 0, kWhite, 0);
+    draw.PutPixel(-1, 5, kWhite, 0);
+    draw.Circle(-20, 300, 10, kWhite, 0);
+    EXPECT_TRUE(FrameIs(kBlack));
+    draw.RenderImage(&image, Bounds(-2, 598, 4, 4), 0, 0);
+    EXPECT_EQ(Changed().size(), 4u) << "the part on screen is drawn";
+    EXPECT_EQ(At(0, 598), MakeColor(12, 20, 30, 255));
+}
+
+TEST_F(PowerDrawTest, QuadsSharingAnEdgeNeverBlendAPixelTwice) {
+    // Two triangles of one quad, and two quads side by side along a slanted edge, drawn added:
+    // any pixel covered twice would come out brighter than one layer.
+    const TColor layer = MakeColor(40, 40, 40, 255);
+    draw.FillQuad({{{10.3, 10.7}, {60.1, 14.2}, {55.6, 70.9}, {8.2, 50.5}}},
+                  {layer, layer, layer, MakeColor(40, 40, 41, 255)}, 2);
+    draw.FillQuad({{{60.1, 14.2}, {120.4, 9.9}, {100.2, 80.3}, {55.6, 70.9}}}, Color4(layer), 2);
+    std::size_t covered = 0;
+    const TFramebuffer& frame = draw.BackBuffer();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 130; ++x) {
+            ASSERT_LE(RedOf(frame.At(x, y)), 40) << x << "," << y;
+            covered += RedOf(frame.At(x, y)) == 40;
+        }
+    EXPECT_GT(covered, 4000u) << "and the quads do cover their area";
+}
+
+TEST_F(PowerDrawTest, AQuadOverARectCoversTheSamePixelsAsTheRect) {
+    draw.FillRect({3, 4, 9, 7}, kWhite, 0);
+    const auto rect = Changed();
+    EXPECT_EQ(rect.size(), 18u);
+    draw.Clear(0);
+    draw.FillQuad({{{3, 4}, {9, 4}, {9, 7}, {3, 7}}}, Color4(kWhite), 0);
+    EXPECT_EQ(Changed(), rect);
+    draw.Clear(0);
+    draw.FillQuad({{{3, 7}, {9, 7}, {9, 4}, {3, 4}}}, Color4(kWhite), 0);
+    EXPECT_EQ(Changed(), rect) << "the winding does not matter";
+}
+
+TEST_F(PowerDrawTest, CornerColoursBlendAcrossTheRect) {
+    draw.FillRect4({0, 0, 3, 1}, {kBlack, kWhite, kWhite, kBlack}, 0);
+    EXPECT_EQ(RedOf(At(0, 0)), 43);
+    EXPECT_EQ(RedOf(At(1, 0)), 128);
+    EXPECT_EQ(RedOf(At(2, 0)), 213);
+    const TAGFImage image = MakeImage(1, 1, 1, {kWhite});
+    draw.TextureMap(&image, {{{0, 2}, {3, 2}, {3, 3}, {0, 3}}},
+                    {0xFF000000, 0xFF0000FF, 0xFF0000FF, 0xFF000000}, 0, 0);
+    EXPECT_EQ(RedOf(At(0, 2)), 43) << "corner colours tint a texture too";
+    EXPECT_EQ(RedOf(At(2, 2)), 213);
+}
+
+// ---- lines, outlines, pixels, circles ----
+
+TEST_F(PowerDrawTest, LinesRunFromTheFirstColourTowardTheSecond) {
+    draw.Clear(0x00123456);
+    draw.Line(2, 5, 6, 5, 0xFF000000, 0xFF0000C8, 0);
+    EXPECT_EQ(RedOf(At(2, 5)), 0);
+    EXPECT_EQ(RedOf(At(3, 5)), 50);
+    EXPECT_EQ(RedOf(At(5, 5)), 150);
+    EXPECT_EQ(Changed(0xFF123456).size(), 4u) << "the end point is left for the next line";
+    draw.Clear(0);
+    draw.Line(10, 10, 13, 16, kWhite, kWhite, 0);
+    const std::set<std::pair<int, int>> steep{{10, 10}, {11, 11}, {11, 12}, {12, 13}, {12, 14}, {13, 15}};
+    EXPECT_EQ(Changed(), steep);
+    draw.Clear(0);
+    draw.Line(kIntMin, kIntMin, kIntMax, kIntMax, kWhite, kWhite, 0);
+    EXPECT_EQ(Changed().size(), 600u) << "the visible stretch of a line across the whole range";
+    EXPECT_EQ(At(599, 599), kWhite);
+    draw.Clear(0);
+    draw.Line(7, 7, 7, 7, kWhite, kWhite, 0);
+    EXPECT_TRUE(FrameIs(kBlack));
+}
+
+TEST_F(PowerDrawTest, LinesBlendWithTheirEffect) {
+    draw.Clear(MakeColor(10, 10, 10, 255));
+    draw.Line(0, 0, 3, 0, MakeColor(20, 20, 20, 255), MakeColor(20, 20, 20, 255), 2);
+    EXPECT_EQ(RedOf(At(1, 0)), 30);
+    draw.Line(0, 1, 3, 1, 0x0FFFFFFF, 0x0FFFFFFF, 4);
+    EXPECT_EQ(RedOf(At(0, 1)), Mul255(255, 15) + Mul255(10, 240)) << "untextured: the vertex alpha blends";
+}
+
+TEST_F(PowerDrawTest, WireRectDrawsEachOutlinePixelOnce) {
+    draw.WireRect({2, 3, 6, 6}, MakeColor(50, 50, 50, 255), 2);
+    draw.WireRect({2, 3, 6, 6}, MakeColor(50, 50, 50, 255), 2);
+    const std::set<std::pair<int, int>> ring{{2, 3}, {3, 3}, {4, 3}, {5, 3}, {2, 4},
+                                             {5, 4}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
+    EXPECT_EQ(Changed(), ring);
+    for (const auto& [x, y] : ring) EXPECT_EQ(RedOf(At(x, y)), 100) << x << "," << y;
+    draw.Clear(0);
+    draw.WireRect({0, 0, 1, 1}, kWhite, 2);
+    EXPECT_EQ(Changed().size(), 1u);
+    draw.Clear(0);
+    draw.WireRect4({0, 0, 5, 3}, 0xFF000000, 0xFF000064, 0xFF0000C8, 0xFF00002C, 0);
+    EXPECT_EQ(RedOf(At(4, 0)), 100) << "top-right corner";
+    EXPECT_EQ(RedOf(At(2, 0)), 50);
+    EXPECT_EQ(RedOf(At(4, 2)), 200) << "bottom-right corner";
+    EXPECT_EQ(RedOf(At(0, 2)), 44) << "bottom-left corner";
+    EXPECT_EQ(RedOf(At(4, 1)), 150);
+}
+
+TEST_F(PowerDrawTest, PutPixelBlendsOnePixel) {
+    draw.PutPixel(3, 4, 0x0FFFFFFF, 0);
+    EXPECT_EQ(At(3, 4), kWhite);
+    draw.PutPixel(3, 4, MakeColor(1, 2, 3, 0), 16);
+    EXPECT_EQ(At(3, 4), MakeColor(1, 2, 3, 255));
+    EXPECT_EQ(Changed().size(), 1u);
+}
+
+TEST_F(PowerDrawTest, CirclesAreSymmetricRingsDrawnOncePerPixel) {
+    draw.Circle(100, 100, 5, MakeColor(60, 60, 60, 255), 2);
+    const auto ring = Changed();
+    for (const auto& [x, y] : ring) {
+        EXPECT_EQ(RedOf(At(x, y)), 60) << x << "," << y;
+        const int dx = x - 100, dy = y - 100;
+        EXPECT_TRUE(ring.count({100 - dx, 100 + dy}) && ring.count({100 + dy, 100 + dx})) << dx << "," << dy;
+        EXPECT_NEAR(std::hypot(dx, dy), 5.0, 0.75);
+    }
+    EXPECT_TRUE(ring.count({105, 100}) && ring.count({100, 95}));
+    EXPECT_FALSE(ring.count({100, 100}));
+    draw.Clear(0);
+    draw.Circle(7, 8, 0, kWhite, 0);
+    EXPECT_EQ(Changed(), (std::set<std::pair<int, int>>{{7, 8}}));
+    draw.Circle(7, 8, -3, kWhite, 0);
+    EXPECT_EQ(Changed().size(), 1u);
+}
+
+TEST_F(PowerDrawTest, SmoothLinesBlendByCoverageAndIgnoreTheColourAlpha) {
+    draw.SmoothLine(2.5, 10.5, 8.5, 10.5, 0x0F0000FF);
+    for (int x = 3; x < 8; ++x) EXPECT_EQ(At(x, 10), 0xFF0000FF) << x;
+    EXPECT_EQ(At(5, 9), kBlack);
+    EXPECT_EQ(At(5, 11), kBlack);
+    draw.Clear(0);
+    draw.SmoothLine(2.5, 11.0, 8.5, 11.0, 0xFF0000FF);
+    EXPECT_EQ(RedOf(At(5, 10)), 128) << "half the line in each row";
+    EXPECT_EQ(RedOf(At(5, 11)), 128);
+    draw.Clear(0);
+    draw.SmoothLine(20.5, 2.5, 20.5, 30.5, kWhite);
+    EXPECT_EQ(At(20, 15), kWhite) << "steep lines step along y";
+}
+
+// ---- frames, present, gamma, device ----
+
+TEST_F(PowerDrawTest, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
+    draw.BeginScene();
+    draw.Clear(0x00554740);
+    draw.PutPixel(1, 1, kWhite, 0);
+    draw.EndScene();
+    draw.Present();
+    EXPECT_EQ(headless.PresentCount, 1);
+    EXPECT_EQ(draw.PresentCount(), 1);
+    EXPECT_EQ(headless.LastPresented, draw.BackBuffer().Pixels);
+    EXPECT_EQ(draw.FrontBuffer().Pixels, draw.BackBuffer().Pixels);
+    EXPECT_EQ(At(1, 1), kWhite) << "the back buffer is kept";
+    EXPECT_EQ(At(0, 0), 0xFF554740);
+    draw.PutPixel(2, 2, kWhite, 0);
+    EXPECT_EQ(draw.FrontBuffer().At(2, 2), 0xFF554740) << "the front is the presented frame";
+}
+
+TEST_F(PowerDrawTest, WholeFramesNestInsideABegunFrame) {
+    draw.BeginScene();
+    draw.FillRect(Bounds(0, 0, 1, 1), kWhite, 0);
+    for (int i = 0; i < 3; ++i) {
+        draw.Clear(static_cast<TColor>(i));
+        draw.BeginScene();
+        draw.PutPixel(5, 5, kWhite, 0);
+        draw.EndScene();
+        draw.Present();
+        EXPECT_EQ(headless.LastPresented[0], kBlack | static_cast<TColor>(i));
+    }
+    EXPECT_EQ(draw.PrimitiveCount(), 4) << "an inner frame does not restart the count";
+    draw.PutPixel(6, 6, kWhite, 0);
+    draw.EndScene();
+    draw.Present();
+    EXPECT_EQ(headless.PresentCount, 4);
+    EXPECT_EQ(headless.LastPresented[6 * 800 + 6], kWhite)
+        << "the outer frame goes on over the last inner one";
+    EXPECT_EQ(headless.LastPresented[5 * 800 + 5], kWhite);
+    draw.EndScene(); // one too many is harmless
+    draw.BeginScene();
+    EXPECT_EQ(draw.PrimitiveCount(), 0);
+}
+
+TEST_F(PowerDrawTest, PrimitiveCountRestartsAtEveryOutermostBegin) {
+    const TAGFImage image = NumberedImage(2, 2);
+    draw.BeginScene();
+    draw.RenderImage(&image, Bounds(0, 0, 2, 2), 0, 4);
+    draw.FillRect(Bounds(-50, -50, 5, 5), kWhite, 2);
+    draw.Line(0, 0, 5, 5, kWhite, kWhite, 0);
+    draw.TextureMap(&image, RotatedQuad(2, 2, 1, 1, 9, 9, 3), Color4(kWhite), 0, 4);
+    draw.WireRect4({0, 0, 4, 4}, kWhite, kWhite, kWhite, kWhite, 2);
+    draw.FillRect4({0, 0, 4, 4}, Color4(kWhite), 2);
+    EXPECT_EQ(draw.PrimitiveCount(), 6);
+    draw.EndScene();
+    draw.Present();
+    EXPECT_EQ(draw.PrimitiveCount(), 6);
+    draw.BeginScene();
+    EXPECT_EQ(draw.PrimitiveCount(), 0);
+}
+
+TEST_F(PowerDrawTest, GammaChangesOnlyTheRampThatIsShown) {
+    draw.Clear(0x00808080);
+    const auto before = draw.BackBuffer().Pixels;
+    const struct {
+        const char* Name;
+        int Brightness, Contrast;
+        int At0, At64, At255;
+    } cases[] = {
+        {"default", 0, 1, 0, 64, 255},
+        {"brighter", 40, 1, 102, 166, 255},
+        {"darker", -40, 1, 0, 0, 153},
+        {"flat", 0, 0, 128, 128, 128},
+        {"lowest", kIntMin, kIntMin, 255, 255, 0},
+        {"highest", kIntMax, kIntMax, 0, 0, 255},
+        {"console range end", -100, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        draw.SetGamma(c.Brightness, c.Contrast);
+        EXPECT_EQ(draw.GammaRamp()[0], c.At0) << c.Name;
+        EXPECT_EQ(draw.GammaRamp()[64], c.At64) << c.Name;
+        EXPECT_EQ(draw.GammaRamp()[255], c.At255) << c.Name;
+        draw.Present();
+        EXPECT_EQ(headless.LastGammaRamp, draw.GammaRamp()) << c.Name;
+        EXPECT_EQ(headless.LastPresented, before) << c.Name << ": the frame itself is untouched";
+    }
+    draw.SetGamma(0, 1);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(draw.GammaRamp()[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(PowerDrawTest, InitializeDeviceOpensTheWindowThroughTheBackend) {
+    EXPECT_EQ(draw.Initialize(), 0);
+    draw.Windowed = false;
+    draw.VSync = true;
+    ASSERT_EQ(draw.InitializeDevice(), 0);
+    EXPECT_TRUE(headless.WindowOpen);
+    EXPECT_EQ(headless.Window.Caption, "Zentharo");
+    EXPECT_FALSE(headless.Window.Windowed);
+    EXPECT_TRUE(headless.Window.VSync);
+    EXPECT_EQ(headless.Window.Width, 800);
+    draw.Finalize();
+    EXPECT_FALSE(headless.WindowOpen);
+    draw.Width = 0;
+    EXPECT_EQ(draw.InitializeDevice(), TPowerDraw::kErrorBadMode);
+    EXPECT_FALSE(headless.WindowOpen);
+}
+
+TEST_F(PowerDrawTest, ErrorTextsAndTextureFormats) {
+    EXPECT_NE(TPowerDraw::ErrorText(TPowerDraw::kErrorNoOutput),
+              TPowerDraw::ErrorText(TPowerDraw::kErrorBadMode));
+    EXPECT_NE(TPowerDraw::ErrorText(-7).find("-7"), std::string::npos);
+    EXPECT_EQ(draw.TextureFormat(), 21u);
+    draw.BitDepth = TBitDepth::bd16;
+    EXPECT_EQ(draw.TextureFormat(), 26u);
+}
+
+} // namespace
+} // namespace plat
