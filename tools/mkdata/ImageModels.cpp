@@ -1,0 +1,672 @@
+// The actors, all drawn top-down and facing up (angle 0), since the game turns them.
+// Enemies are kept light and neutral: the game tints them by level, and dark art would
+// swallow the tint. Friends carry clear colours of their own and are never tinted.
+#include "tools/mkdata/ImageCatalog.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mkdata {
+namespace {
+
+using namespace art;
+
+constexpr double kTau = 2 * M_PI;
+
+// Walk phase of pattern p in a cycle of patterns first..last; standing patterns give 0.
+double Stride(int p, int first, int last) {
+    if (p < first || p > last) return 0;
+    return std::sin(kTau * double(p - first) / double(last - first + 1));
+}
+
+// Progress 0..1 of a death animation that comes to rest on pattern `rest`.
+double Fall(int p, int rest) {
+    return std::min(1.0, double(p) / double(std::max(rest, 1)));
+}
+
+void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.28) {
+    Ellipse(cr, cx + 2, cy + 3, rx, ry);
+    SetColor(cr, pal::Ink, alpha);
+    cairo_fill(cr);
+}
+
+// ---- people -------------------------------------------------------------------------------
+
+struct THumanLook {
+    TRgb Body, Trim, Head;
+    bool Helmet = false;
+    double GunX = 0, GunTop = -40, GunWidth = 5; // gun bar, relative to the body centre
+    bool TwoHanded = true;
+};
+
+void DrawFeet(cairo_t* cr, double cx, double cy, double stride, TRgb boots) {
+    for (const int side : {-1, 1}) {
+        const double step = stride * 11 * side;
+        Ellipse(cr, cx + side * 9, cy - step, 6, 8);
+        FillOutlined(cr, boots, 1.2);
+    }
+}
+
+void DrawGunBar(cairo_t* cr, double x, double top, double bottom, double width) {
+    RoundedRect(cr, x - width / 2, top, width, bottom - top, 1.5);
+    FillOutlined(cr, pal::Gunmetal, 1.0);
+    cairo_rectangle(cr, x - width / 2 + 1, top + 2, 1.2, bottom - top - 4);
+    SetColor(cr, pal::Steel, 0.7);
+    cairo_fill(cr);
+}
+
+void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double stride) {
+    GroundShadow(cr, cx, cy + 2, 26, 16);
+    DrawFeet(cr, cx, cy, stride, Shade(look.Body, 0.5));
+    const double gunX = cx + look.GunX;
+    DrawGunBar(cr, gunX, cy + look.GunTop, cy - 4, look.GunWidth);
+    // arms reach from the shoulders to the gun
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const int side : {-1, 1}) {
+        if (!look.TwoHanded && side < 0) continue;
+        const double handY = cy + (side > 0 ? -14 : -24);
+        cairo_move_to(cr, cx + side * 19, cy - 2);
+        cairo_line_to(cr, gunX - side * 2, handY);
+        SetColor(cr, pal::Ink, 0.9);
+        cairo_set_line_width(cr, 8.5);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, Shade(look.Body, 0.85));
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+    }
+    Ellipse(cr, cx, cy, 22, 12);
+    FillOutlined(cr, look.Body, 1.6);
+    Ellipse(cr, cx, cy + 1, 12, 7);
+    SetColor(cr, look.Trim, 0.9);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy - 3, 9.5, 0, kTau);
+    FillOutlined(cr, look.Head, 1.4);
+    if (look.Helmet) {
+        cairo_arc(cr, cx, cy - 3, 9.5, M_PI * 0.9, M_PI * 2.1);
+        SetColor(cr, Shade(look.Head, 0.7), 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    Sheen(cr, cx, cy - 3, 9.5, 0.4);
+}
+
+THumanLook PlayerLook() {
+    return {{0.36, 0.42, 0.28}, pal::Amber, {0.30, 0.34, 0.26}, true, 25, -63, 6, true};
+}
+
+// The player's body sits at (51, 90) of a 102 × 128 image: the game turns it about that point,
+// and the rifle's muzzle lies where the shots leave (25 right, 63 up).
+void PaintPlayer(cairo_t* cr, int p) {
+    DrawHuman(cr, PlayerLook(), 51, 90, Stride(p, 1, 8));
+}
+
+void PaintPlayerDeath(cairo_t* cr, int p) {
+    const double t = Fall(p, 7);
+    const double cx = 64, cy = 70;
+    Glow(cr, cx + 4, cy + 6, 18 + 34 * t, pal::Blood, 0.9);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, 0.9 * t);
+    cairo_scale(cr, 1.0 + 0.15 * t, 1.0 - 0.2 * t);
+    THumanLook look = PlayerLook();
+    look.GunTop = -30;
+    DrawHuman(cr, look, 0, 0, 0);
+    cairo_restore(cr);
+}
+
+void PaintBarney(cairo_t* cr, int p) {
+    THumanLook look{{0.30, 0.44, 0.72}, {0.80, 0.84, 0.90}, {0.20, 0.26, 0.44}, false, 13, -22, 4, false};
+    DrawHuman(cr, look, 36, 40, Stride(p, 1, 5));
+    cairo_rectangle(cr, 29, 30, 14, 4); // cap's peak
+    SetColor(cr, pal::Ink, 0.8);
+    cairo_fill(cr);
+}
+
+void PaintRaider(cairo_t* cr, int p) {
+    THumanLook look{{0.55, 0.38, 0.22}, {0.75, 0.16, 0.12}, {0.78, 0.20, 0.14}, false, 16, -34, 5, true};
+    DrawHuman(cr, look, 36, 42, Stride(p, 1, 5));
+    for (const int side : {-1, 1}) { // shoulder pads
+        cairo_arc(cr, 36 + side * 17, 41, 6, 0, kTau);
+        FillOutlined(cr, pal::Steel, 1.2);
+    }
+}
+
+// Turned about (34, 83); the gun's muzzle is 72 px straight ahead of that point.
+void PaintSwat(cairo_t* cr, int p) {
+    THumanLook look{{0.16, 0.20, 0.30}, {0.40, 0.48, 0.62}, {0.14, 0.16, 0.22}, true, 0, -72, 6, true};
+    if (p == 0) look.GunTop = -50; // no target: gun held low
+    DrawHuman(cr, look, 34, 83, 0);
+    if (p == 2) {
+        Glow(cr, 34, 10, 10, {1.0, 0.9, 0.5});
+        Glow(cr, 34, 10, 4, {1, 1, 1});
+    }
+}
+
+void PaintDrone(cairo_t* cr, int p) {
+    const double cx = 32, cy = 32;
+    GroundShadow(cr, cx + 4, cy + 6, 20, 18, 0.2);
+    cairo_arc(cr, cx, cy, 22, 0, kTau);
+    FillOutlined(cr, {0.74, 0.76, 0.70}, 1.5);
+    for (int k = 0; k < 3; ++k) { // rotor blades turning
+        const double a = kTau * k / 3 + p * 0.7;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + std::cos(a) * 20, cy + std::sin(a) * 20);
+    }
+    SetColor(cr, pal::Gunmetal, 0.6);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 9, 0, kTau);
+    FillOutlined(cr, pal::Gunmetal, 1.2);
+    Glow(cr, cx, cy - 15, 6, pal::Energy);
+    Sheen(cr, cx, cy, 22, 0.3);
+}
+
+// Rotated about its centre; the barrels reach 68 px ahead of it, the image's top edge.
+void PaintTurret(cairo_t* cr, int p) {
+    const double cx = 68, cy = 68;
+    cairo_new_path(cr);
+    for (int k = 0; k < 8; ++k) {
+        const double a = kTau * (k + 0.5) / 8;
+        cairo_line_to(cr, cx + std::cos(a) * 34, cy + std::sin(a) * 34);
+    }
+    cairo_close_path(cr);
+    FillOutlined(cr, pal::UiMid, 2);
+    for (const int side : {-1, 1}) DrawGunBar(cr, cx + side * 7, 1, cy - 10, 7);
+    cairo_arc(cr, cx, cy, 20, 0, kTau);
+    FillOutlined(cr, pal::Steel, 1.6);
+    Sheen(cr, cx, cy, 20);
+    if (p == 1)
+        for (const int side : {-1, 1}) Glow(cr, cx + side * 7, 4, 9, {1.0, 0.85, 0.4});
+}
+
+// ---- enemies ------------------------------------------------------------------------------
+
+void Legs(cairo_t* cr, double cx, double cy, int pairs, double spanX, double lenY, double stride,
+          double length, TRgb c) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < pairs; ++k) {
+        const double y = cy - lenY / 2 + lenY * k / std::max(1, pairs - 1);
+        for (const int side : {-1, 1}) {
+            const double swing = stride * ((k + (side > 0)) % 2 ? 1 : -1) * 5;
+            cairo_move_to(cr, cx + side * spanX * 0.4, y);
+            cairo_line_to(cr, cx + side * (spanX * 0.4 + length * 0.7), y - 2 + swing);
+            cairo_line_to(cr, cx + side * (spanX * 0.4 + length), y + 3 + swing);
+        }
+    }
+    SetColor(cr, pal::Ink, 0.9);
+    cairo_set_line_width(cr, 3.2);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, c);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+}
+
+const TRgb kBugShell{0.78, 0.80, 0.66};
+
+void DrawBug(cairo_t* cr, double stride, bool squashed) {
+    const double cx = 21, cy = 22;
+    Legs(cr, cx, cy + 1, 3, 14, 14, stride, squashed ? 8 : 11, Shade(kBugShell, 0.7));
+    Ellipse(cr, cx, cy + 3, 10, 12);
+    FillOutlined(cr, kBugShell, 1.3);
+    cairo_move_to(cr, cx, cy - 8);
+    cairo_line_to(cr, cx, cy + 15);
+    SetColor(cr, pal::Ink, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    Ellipse(cr, cx, cy - 11, 6, 5);
+    FillOutlined(cr, Shade(kBugShell, 0.75), 1.2);
+    for (const int side : {-1, 1}) { // mandibles
+        cairo_move_to(cr, cx + side * 3, cy - 14);
+        cairo_line_to(cr, cx + side * 6, cy - 20);
+    }
+    SetColor(cr, pal::Ink, 0.9);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    Sheen(cr, cx - 2, cy, 10, 0.45);
+}
+
+void PaintBug(cairo_t* cr, int p) {
+    DrawBug(cr, Stride(p, 1, 6), false);
+}
+
+void PaintBugCorpse(cairo_t* cr, int) {
+    Glow(cr, 21, 23, 18, {0.45, 0.55, 0.15}, 0.8);
+    cairo_save(cr);
+    cairo_translate(cr, 21, 21);
+    cairo_scale(cr, 1.15, 0.8);
+    cairo_translate(cr, -21, -21);
+    DrawBug(cr, 0, true);
+    cairo_restore(cr);
+}
+
+const TRgb kKrallSkin{0.84, 0.76, 0.58};
+
+void DrawKrall(cairo_t* cr, double stride, double lunge) {
+    const double cx = 40, cy = 44;
+    GroundShadow(cr, cx, cy, 18, 14);
+    // tail sweeping behind
+    cairo_move_to(cr, cx - 5, cy + 6);
+    cairo_curve_to(cr, cx - 4 + stride * 8, cy + 20, cx + stride * 10, cy + 28, cx + stride * 6, cy + 35);
+    cairo_line_to(cr, cx + 5, cy + 6);
+    FillOutlined(cr, Shade(kKrallSkin, 0.85), 1.3);
+    DrawFeet(cr, cx, cy + 2, stride, Shade(kKrallSkin, 0.6));
+    for (const int side : {-1, 1}) { // clawed arms
+        cairo_move_to(cr, cx + side * 12, cy - 4);
+        cairo_line_to(cr, cx + side * 16, cy - 16 - lunge * 8 + side * stride * 4);
+        for (int c = -1; c <= 1; ++c) {
+            cairo_move_to(cr, cx + side * 16, cy - 16 - lunge * 8 + side * stride * 4);
+            cairo_rel_line_to(cr, c * 3, -6);
+        }
+    }
+    SetColor(cr, pal::Ink, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    Ellipse(cr, cx, cy, 15, 11);
+    FillOutlined(cr, kKrallSkin, 1.5);
+    Ellipse(cr, cx, cy - 16, 7, 10); // long snout
+    FillOutlined(cr, Shade(kKrallSkin, 1.1), 1.4);
+    for (const int side : {-1, 1}) {
+        cairo_arc(cr, cx + side * 4, cy - 18, 1.6, 0, kTau);
+        SetColor(cr, {0.8, 0.1, 0.05});
+        cairo_fill(cr);
+    }
+    Sheen(cr, cx, cy, 15);
+}
+
+void PaintKrall(cairo_t* cr, int p) {
+    DrawKrall(cr, Stride(p, 1, 8), 0);
+}
+
+void PaintKrallDead(cairo_t* cr, int p) {
+    const double t = Fall(p, 4);
+    Glow(cr, 40, 46, 10 + 22 * t, pal::Blood, 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, 40, 44);
+    cairo_rotate(cr, -1.2 * t);
+    cairo_translate(cr, -40, -44);
+    DrawKrall(cr, 0.6 * t, 0);
+    cairo_restore(cr);
+}
+
+const TRgb kBullHide{0.80, 0.72, 0.64};
+
+void DrawBull(cairo_t* cr, double cx, double cy, double stride, double charge) {
+    GroundShadow(cr, cx, cy, 30, 40);
+    for (int k = 0; k < 4; ++k) { // four legs
+        const double side = k % 2 ? 1 : -1, front = k < 2 ? -1 : 1;
+        const double swing = stride * ((k == 0 || k == 3) ? 1 : -1) * 8;
+        Ellipse(cr, cx + side * 22, cy + front * 22 + swing, 7, 9);
+        FillOutlined(cr, Shade(kBullHide, 0.55), 1.2);
+    }
+    Ellipse(cr, cx, cy + 6, 24, 32); // barrel body
+    FillOutlined(cr, kBullHide, 1.8);
+    Ellipse(cr, cx, cy - 14, 27, 20); // hump of the shoulders
+    FillOutlined(cr, Shade(kBullHide, 1.08), 1.6);
+    const double headY = cy - 34 - charge * 10;
+    for (const int side : {-1, 1}) { // horns
+        cairo_move_to(cr, cx + side * 9, headY - 2);
+        cairo_curve_to(cr, cx + side * 26, headY - 6, cx + side * 30, headY - 14, cx + side * 22, headY - 24);
+        cairo_line_to(cr, cx + side * 18, headY - 12);
+        cairo_close_path(cr);
+        FillOutlined(cr, pal::Paper, 1.2);
+    }
+    Ellipse(cr, cx, headY, 13, 14);
+    FillOutlined(cr, Shade(kBullHide, 0.9), 1.5);
+    for (const int side : {-1, 1}) {
+        cairo_arc(cr, cx + side * 5, headY - 8, 2, 0, kTau);
+        SetColor(cr, {0.7, 0.05, 0.05});
+        cairo_fill(cr);
+    }
+    Sheen(cr, cx - 4, cy - 10, 26, 0.3);
+}
+
+void PaintBull(cairo_t* cr, int p) {
+    DrawBull(cr, 48, 52, Stride(p, 1, 8), 0);
+}
+
+// 80 × 50 larger than the walking image: the game draws it 40 left and 25 up.
+void PaintBullAttack(cairo_t* cr, int p) {
+    const double charge = std::sin(M_PI * (p + 1) / 6.0);
+    for (int k = 0; k < 6; ++k) { // dust kicked up by the charge
+        Glow(cr, 88 + (k - 2.5) * 16, 118 + (k % 2) * 10, 16 + 6 * charge, {0.75, 0.68, 0.55}, 0.35);
+    }
+    DrawBull(cr, 88, 77, 0.8 * charge, charge);
+}
+
+// 140 px wider than the walking image, since it lies at (TX − 70, TY).
+void PaintBullDie(cairo_t* cr, int p) {
+    const double t = Fall(p, 7);
+    Glow(cr, 118 + 20 * t, 54, 20 + 40 * t, pal::Blood, 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, 118 + 24 * t, 48);
+    cairo_rotate(cr, M_PI / 2 * t);
+    DrawBull(cr, 0, 0, 0, 0);
+    cairo_restore(cr);
+}
+
+const TRgb kSkardgFur{0.70, 0.74, 0.78};
+
+void DrawSkardg(cairo_t* cr, double stride, double bite) {
+    const double cx = 44, cy = 48;
+    GroundShadow(cr, cx, cy, 20, 30);
+    Legs(cr, cx, cy, 2, 18, 26, stride, 12, Shade(kSkardgFur, 0.7));
+    Ellipse(cr, cx, cy + 4, 13, 24);
+    FillOutlined(cr, kSkardgFur, 1.6);
+    for (int k = 0; k < 5; ++k) { // row of back spines
+        const double y = cy - 10 + k * 7;
+        cairo_move_to(cr, cx - 4, y);
+        cairo_line_to(cr, cx, y - 8);
+        cairo_line_to(cr, cx + 4, y);
+        cairo_close_path(cr);
+        FillOutlined(cr, Shade(kSkardgFur, 0.55), 1.0);
+    }
+    const double headY = cy - 26 - bite * 10;
+    for (const int side : {-1, 1}) { // jaws open with the bite
+        cairo_move_to(cr, cx + side * 4, headY + 6);
+        cairo_line_to(cr, cx + side * (3 + bite * 8), headY - 14);
+        cairo_line_to(cr, cx + side * 1, headY - 4);
+        cairo_close_path(cr);
+        FillOutlined(cr, Shade(kSkardgFur, 1.15), 1.2);
+    }
+    Ellipse(cr, cx, headY + 4, 9, 8);
+    FillOutlined(cr, kSkardgFur, 1.4);
+    Sheen(cr, cx, cy, 14);
+}
+
+void PaintSkardg(cairo_t* cr, int p) {
+    DrawSkardg(cr, Stride(p, 1, 8), 0);
+}
+void PaintSkardgAttack(cairo_t* cr, int p) {
+    DrawSkardg(cr, 0.3, std::sin(M_PI * (p + 1) / 6.0));
+}
+
+void PaintSkardgDie(cairo_t* cr, int p) {
+    const double t = Fall(p, 5);
+    Glow(cr, 44, 52, 12 + 26 * t, pal::Blood, 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, 44, 48);
+    cairo_rotate(cr, 1.4 * t);
+    cairo_scale(cr, 1 - 0.15 * t, 1);
+    cairo_translate(cr, -44, -48);
+    DrawSkardg(cr, t, 0.5 * t);
+    cairo_restore(cr);
+}
+
+const TRgb kFrogSkin{0.70, 0.84, 0.60};
+
+// hop 0 sits, 1 is stretched out in the air.
+void DrawFrog(cairo_t* cr, double hop, double tongue) {
+    const double cx = 40, cy = 44 - hop * 6;
+    GroundShadow(cr, 40, 46, 20 - hop * 4, 18 - hop * 4, 0.28 - hop * 0.12);
+    for (const int side : {-1, 1}) { // big hind legs folded or thrown back
+        cairo_move_to(cr, cx + side * 10, cy + 6);
+        cairo_line_to(cr, cx + side * (24 - hop * 8), cy + 10 + hop * 14);
+        cairo_line_to(cr, cx + side * (16 - hop * 8), cy + 18 + hop * 18);
+        cairo_line_to(cr, cx + side * 6, cy + 12);
+        cairo_close_path(cr);
+        FillOutlined(cr, Shade(kFrogSkin, 0.8), 1.3);
+        Ellipse(cr, cx + side * (14 + hop * 2), cy - 12 - hop * 6, 4, 5); // fore feet
+        FillOutlined(cr, Shade(kFrogSkin, 0.8), 1.1);
+    }
+    if (tongue > 0) {
+        cairo_move_to(cr, cx, cy - 14);
+        cairo_line_to(cr, cx, cy - 14 - tongue * 26);
+        SetColor(cr, {0.9, 0.35, 0.45});
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy - 14 - tongue * 26, 4, 0, kTau);
+        FillOutlined(cr, {0.9, 0.35, 0.45}, 1);
+    }
+    Ellipse(cr, cx, cy, 18 - hop * 3, 16 + hop * 4);
+    FillOutlined(cr, kFrogSkin, 1.6);
+    for (const int side : {-1, 1}) { // bulging eyes
+        cairo_arc(cr, cx + side * 9, cy - 11, 5, 0, kTau);
+        FillOutlined(cr, pal::Paper, 1.2);
+        cairo_arc(cr, cx + side * 9, cy - 12, 2.2, 0, kTau);
+        SetColor(cr, pal::Ink);
+        cairo_fill(cr);
+    }
+    for (int k = 0; k < 4; ++k) { // warts
+        cairo_arc(cr, cx - 8 + (k * 11) % 17, cy + 2 + (k * 7) % 9, 2, 0, kTau);
+        SetColor(cr, Shade(kFrogSkin, 0.7), 0.8);
+        cairo_fill(cr);
+    }
+    Sheen(cr, cx, cy, 18);
+}
+
+// It moves only while the pattern is 6..11, so those frames are the jump.
+void PaintFrog(cairo_t* cr, int p) {
+    const double hop = (p >= 6 && p <= 11) ? std::sin(M_PI * (p - 5) / 7.0) : 0.0;
+    const double breathe = p < 6 ? 0.05 * std::sin(p) : 0;
+    DrawFrog(cr, hop + breathe, 0);
+}
+
+// Only patterns 0..count − 9 of the attack are shown: the lash is in the first four.
+void PaintFrogAttack(cairo_t* cr, int p) {
+    const double lash[] = {0.35, 0.8, 1.0, 0.6};
+    DrawFrog(cr, 0, lash[std::min(p, 3)]);
+}
+
+void PaintFrogDie(cairo_t* cr, int p) {
+    const double t = Fall(p, 5);
+    Glow(cr, 40, 46, 12 + 24 * t, {0.35, 0.55, 0.15}, 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, 40, 44);
+    cairo_scale(cr, 1 + 0.25 * t, 1 - 0.35 * t);
+    cairo_translate(cr, -40, -44);
+    DrawFrog(cr, 0, 0);
+    cairo_restore(cr);
+}
+
+void DrawWings(cairo_t* cr, double cx, double cy, double span, double len, double beat, TRgb c,
+               double alpha) {
+    for (const int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, side * (0.5 + beat * 0.6));
+        Ellipse(cr, side * span / 2, 0, span / 2, len / 2);
+        cairo_restore(cr);
+        FillOutlined(cr, c, 1.0, alpha);
+    }
+}
+
+const TRgb kFlyBody{0.76, 0.72, 0.52};
+
+void DrawFly(cairo_t* cr, double beat) {
+    const double cx = 28, cy = 28;
+    GroundShadow(cr, cx + 6, cy + 8, 8, 12, 0.18);
+    DrawWings(cr, cx, cy - 2, 22, 12, beat, {0.90, 0.95, 1.0}, 0.55);
+    Ellipse(cr, cx, cy + 8, 6, 11); // striped abdomen
+    FillOutlined(cr, kFlyBody, 1.3);
+    for (int k = 0; k < 3; ++k) {
+        cairo_rectangle(cr, cx - 5, cy + 4 + k * 5, 10, 2);
+        SetColor(cr, pal::Ink, 0.55);
+        cairo_fill(cr);
+    }
+    Ellipse(cr, cx, cy - 4, 5, 6);
+    FillOutlined(cr, Shade(kFlyBody, 0.8), 1.2);
+    cairo_arc(cr, cx, cy - 12, 4.5, 0, kTau);
+    FillOutlined(cr, {0.75, 0.25, 0.2}, 1.2);
+}
+
+void PaintFly(cairo_t* cr, int p) {
+    DrawFly(cr, p % 2 ? 1.0 : -0.3);
+}
+
+void PaintFlyDead(cairo_t* cr, int p) {
+    const double t = Fall(p, 3);
+    Glow(cr, 28, 30, 8 + 12 * t, {0.5, 0.5, 0.1}, 0.7);
+    cairo_save(cr);
+    cairo_translate(cr, 28, 28);
+    cairo_rotate(cr, 2.5 * t);
+    cairo_scale(cr, 1 - 0.2 * t, 1 - 0.2 * t);
+    cairo_translate(cr, -28, -28);
+    DrawFly(cr, -0.5 * t);
+    cairo_restore(cr);
+}
+
+const TRgb kMothWing{0.66, 0.62, 0.76};
+
+void DrawMoth(cairo_t* cr, double beat) {
+    const double cx = 32, cy = 32;
+    GroundShadow(cr, cx + 8, cy + 10, 14, 10, 0.15);
+    for (const int side : {-1, 1}) { // broad wings with eye spots
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1 - 0.35 * beat, 1);
+        cairo_move_to(cr, 0, -4);
+        cairo_curve_to(cr, side * 20, -26, side * 32, -8, side * 28, 6);
+        cairo_curve_to(cr, side * 24, 20, side * 8, 18, 0, 6);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        FillOutlined(cr, kMothWing, 1.2);
+        cairo_arc(cr, cx + side * (18 - 6 * beat), cy - 2, 4, 0, kTau);
+        SetColor(cr, Shade(kMothWing, 0.45));
+        cairo_fill(cr);
+    }
+    Ellipse(cr, cx, cy + 2, 4, 12);
+    FillOutlined(cr, Shade(kMothWing, 0.7), 1.2);
+    for (const int side : {-1, 1}) { // feathered antennae
+        cairo_move_to(cr, cx, cy - 9);
+        cairo_curve_to(cr, cx + side * 3, cy - 16, cx + side * 8, cy - 18, cx + side * 10, cy - 20);
+    }
+    SetColor(cr, pal::Ink, 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void PaintNightfly(cairo_t* cr, int p) {
+    DrawMoth(cr, (p % 3) / 2.0);
+}
+
+void PaintNightflyDead(cairo_t* cr, int p) {
+    const double t = Fall(p, 5);
+    cairo_save(cr);
+    cairo_translate(cr, 32, 32);
+    cairo_rotate(cr, 1.8 * t);
+    cairo_scale(cr, 1 - 0.25 * t, 1 - 0.1 * t);
+    cairo_translate(cr, -32, -32);
+    DrawMoth(cr, 0.8 * t);
+    cairo_restore(cr);
+    Glow(cr, 32, 32, 6 + 8 * t, {0.6, 0.5, 0.8}, 0.5 * t);
+}
+
+const TRgb kBrutArmour{0.74, 0.74, 0.78};
+
+// Two guns whose muzzles lie where the brut's two bullets leave: (26, −64) and (−18, −31) from
+// the centre when it faces up.
+void DrawBrut(cairo_t* cr, double stride, bool firing, int fireFrame) {
+    const double cx = 72, cy = 72;
+    GroundShadow(cr, cx, cy + 4, 44, 32);
+    DrawFeet(cr, cx - 0, cy + 6, stride, Shade(kBrutArmour, 0.5));
+    DrawFeet(cr, cx, cy + 8, -stride, Shade(kBrutArmour, 0.5));
+    const double recoil = firing ? (fireFrame == 0 ? 4 : 1) : 0;
+    DrawGunBar(cr, cx + 26, cy - 64 + recoil, cy - 8, 9); // right cannon
+    DrawGunBar(cr, cx - 18, cy - 31 + recoil, cy - 4, 8); // left arm gun
+    Ellipse(cr, cx, cy, 38, 22);
+    FillOutlined(cr, kBrutArmour, 2);
+    for (const int side : {-1, 1}) { // shoulder plates
+        Ellipse(cr, cx + side * 30, cy - 2, 13, 15);
+        FillOutlined(cr, Shade(kBrutArmour, 0.85), 1.6);
+    }
+    RoundedRect(cr, cx - 14, cy - 2, 28, 18, 4); // back pack
+    FillOutlined(cr, Shade(kBrutArmour, 0.7), 1.4);
+    cairo_arc(cr, cx, cy - 10, 12, 0, kTau);
+    FillOutlined(cr, Shade(kBrutArmour, 1.1), 1.6);
+    cairo_rectangle(cr, cx - 7, cy - 17, 14, 3); // visor
+    SetColor(cr, {0.9, 0.2, 0.1});
+    cairo_fill(cr);
+    Sheen(cr, cx, cy - 6, 34, 0.3);
+    if (firing && fireFrame == 0) {
+        Glow(cr, cx + 26, cy - 66, 12, {1.0, 0.85, 0.4});
+        Glow(cr, cx - 18, cy - 33, 10, {1.0, 0.85, 0.4});
+    }
+}
+
+void PaintBrut(cairo_t* cr, int p) {
+    DrawBrut(cr, Stride(p, 1, 8) * 0.8, false, 0);
+}
+void PaintBrutFire(cairo_t* cr, int p) {
+    DrawBrut(cr, 0, true, p);
+}
+
+const TRgb kSlithSkin{0.80, 0.70, 0.80};
+
+// A great slug; the plasma leaves 69 px straight ahead of its centre, at the spout's tip.
+void PaintSlith(cairo_t* cr, int p) {
+    const double cx = 64, cy = 66;
+    const double wave = std::sin(kTau * p / 8.0);
+    GroundShadow(cr, cx, cy + 10, 30, 44);
+    cairo_move_to(cr, cx - 10, cy + 10);
+    for (int k = 0; k <= 10; ++k) { // the tail wags side to side
+        const double y = cy + 10 + k * 5;
+        cairo_line_to(cr, cx - 10 + k + wave * k * 1.2, y);
+    }
+    for (int k = 10; k >= 0; --k) {
+        const double y = cy + 10 + k * 5;
+        cairo_line_to(cr, cx + 10 - k + wave * k * 1.2, y);
+    }
+    cairo_close_path(cr);
+    FillOutlined(cr, Shade(kSlithSkin, 0.85), 1.6);
+    Ellipse(cr, cx, cy, 28, 30);
+    FillOutlined(cr, kSlithSkin, 2);
+    for (int k = 0; k < 5; ++k) { // glowing sacs along the back
+        cairo_arc(cr, cx + (k % 2 ? 10 : -10), cy - 10 + k * 7, 4, 0, kTau);
+        SetColor(cr, Mix(kSlithSkin, pal::Energy, 0.6));
+        cairo_fill(cr);
+    }
+    RoundedRect(cr, cx - 7, cy - 62, 14, 40, 6); // spout
+    FillOutlined(cr, Shade(kSlithSkin, 0.75), 1.6);
+    Glow(cr, cx, cy - 60, 8 + 2 * wave, pal::Energy, 0.9);
+    Sheen(cr, cx, cy, 28, 0.35);
+}
+
+// ---- the list -----------------------------------------------------------------------------
+
+struct TModelSpec {
+    const char* Name;
+    int Width, Height, Count;
+    void (*Paint)(cairo_t*, int);
+};
+
+// In the record order of the models archive.
+constexpr TModelSpec kModels[] = {
+    {"Player", kPlayerWidth, kPlayerHeight, kPlayerPatterns, PaintPlayer},
+    {"pldie", 128, 140, 8, PaintPlayerDeath},
+    {"krall_dead", 80, 80, 6, PaintKrallDead},
+    {"bulldie", 236, 96, 8, PaintBullDie},
+    {"skardg_die", 88, 88, 6, PaintSkardgDie},
+    {"lyagushdie", 80, 80, 6, PaintFrogDie},
+    {"fly_dead", 56, 56, 6, PaintFlyDead},
+    {"nightfly_dead", 64, 64, 6, PaintNightflyDead},
+    {"BugCorps", 42, 42, 1, PaintBugCorpse},
+    {"Bug", 42, 42, 7, PaintBug},
+    {"fly", 56, 56, 5, PaintFly},
+    {"nightfly", 64, 64, 10, PaintNightfly},
+    {"Krall", 80, 80, 9, PaintKrall},
+    {"bull", 96, 96, 9, PaintBull},
+    {"skardg", 88, 88, 9, PaintSkardg},
+    {"lyagush", 80, 80, 14, PaintFrog},
+    {"brut", 144, 144, 9, PaintBrut},
+    {"slith", 128, 128, 8, PaintSlith},
+    {"brut_fire", 144, 144, 3, PaintBrutFire},
+    {"bullattack", 176, 146, 6, PaintBullAttack},
+    {"skardg_attack", 88, 88, 6, PaintSkardgAttack},
+    {"lyagushattack", 80, 80, 12, PaintFrogAttack},
+    {"Drone", 64, 64, 6, PaintDrone},
+    {"Barn", 72, 72, 8, PaintBarney},
+    {"raider", 72, 72, 9, PaintRaider},
+    {"Swat", 68, 120, 3, PaintSwat},
+    {"Turrel", 136, 136, 2, PaintTurret},
+};
+
+} // namespace
+
+art::TArtList DrawModelImages() {
+    art::TArtList list;
+    for (const TModelSpec& m : kModels)
+        list.push_back({m.Name, PaintPatterns(m.Width, m.Height, m.Count, m.Paint)});
+    return list;
+}
+
+} // namespace mkdata
