@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,9 +53,10 @@ struct TSmokeForm : TForm {
     std::array<std::uint8_t, 256> Ramp = InvertingRamp();
     std::array<bool, 256> Reported{};
     bool Ready = false;
+    bool FullScreen = false;
     int ExitCode = 0;
 
-    TSmokeForm() {
+    explicit TSmokeForm(bool fullScreen) : FullScreen(fullScreen) {
         Caption = "Zentharo smoke";
         OnCreate = [this] { Create(); };
         PowerTimer.OnProcess = [this] { Tick(); };
@@ -74,6 +76,7 @@ struct TSmokeForm : TForm {
     void Create() {
         TWindowSettings window;
         window.Caption = Caption;
+        window.Windowed = !FullScreen;
         if (Backend().OpenWindow(window) != 0 || Input.Initialize() != 0) {
             ExitCode = 4;
             Application.Terminate();
@@ -98,7 +101,9 @@ struct TSmokeForm : TForm {
 
 } // namespace
 
-int main() {
+// "--fullscreen": full screen on the desktop instead of the centred window.
+int main(int argc, char** argv) {
+    const bool fullScreen = argc > 1 && std::string(argv[1]) == "--fullscreen";
     TSdlBackend sdl;
     if (!sdl.Start()) {
         std::cerr << "smoke: no display: " << sdl.Error() << '\n';
@@ -107,7 +112,7 @@ int main() {
     SetBackend(&sdl);
     int exitCode = 0;
     {
-        TSmokeForm form;
+        TSmokeForm form(fullScreen);
         Application.Initialize();
         Application.Title = "Zentharo smoke";
         Application.CreateForm(form);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: the picture the X server shows, a key typed with xdotool, and
-# the shutdown on SIGTERM. Usage: smoke.sh <zen_smoke> <xwd_pixel>
+# The real window under Xvfb: the picture the X server shows (centred window, then full screen
+# letterboxed), a key typed with xdotool, and the shutdown on SIGTERM.
+# Usage: smoke.sh <zen_smoke> <xwd_pixel>
 set -euo pipefail
 smoke=$1
 xwdpixel=$2
@@ -24,8 +25,7 @@ xvfb=
 program=
 cleanup() {
     [[ -n $program ]] && kill -KILL "$program" 2>/dev/null || true
-    [[ -n $xvfb ]] && kill -TERM "$xvfb" 2>/dev/null || true
-    [[ -n $xvfb ]] && wait "$xvfb" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,37 +41,66 @@ waitfor() {
     return 1
 }
 
-# The server picks a free display itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-waitfor 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# start_xvfb <width>x<height>: the server picks a free display itself, so parallel runs never
+# collide.
+start_xvfb() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    waitfor 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
 
+stop_xvfb() {
+    [[ -n $xvfb ]] || return 0
+    kill -TERM "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
+}
+
+# start_program [args...]: runs it and waits until its window is mapped and showing frames.
 # Under the sanitizers, memory errors still abort the run; leaks are not checked here, since
 # the system's X, GL and D-Bus libraries keep allocations to the end and SDL unloads some of
 # them before the check could name them. The unit tests check our own code for leaks.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$smoke" >"$work/out" 2>&1 &
-program=$!
-waitfor 10 grep -qx ready "$work/out" || fail "the window never presented a frame"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo smoke$' | head -n1) ||
-    fail "the window never mapped"
-[[ -n $window ]] || fail "the window never mapped"
-
-# The window is 800×600, borderless and centred on the 1024×768 screen: its top-left pixel
-# is at (112, 84). Each quadrant shows its colour through the inverting ramp; outside the
-# window the black root shows.
-check_pixels() {
-    xwd -root -silent >"$work/screen.xwd" || return 1
-    local expected actual
-    local tl='55 155 225' tr='225 55 155' bl='155 225 55' br='5 5 5' none='0 0 0'
-    expected=$(printf '%s\n' "$tl" "$tl" "$tr" "$tr" "$bl" "$bl" "$br" "$br" "$none" "$none" "$none" "$none")
-    actual=$("$xwdpixel" "$work/screen.xwd" 112 84 511 383 512 84 911 383 112 384 511 683 512 384 911 683 \
-        111 84 912 683 112 83 911 684) || return 1
-    echo "$actual" >"$work/pixels"
-    [[ $actual == "$expected" ]]
+start_program() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$smoke" "$@" >"$work/out" 2>&1 &
+    program=$!
+    waitfor 10 grep -qx ready "$work/out" || fail "the window never presented a frame"
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo smoke$' | head -n1) ||
+        fail "the window never mapped"
+    [[ -n $window ]] || fail "the window never mapped"
 }
-waitfor 5 check_pixels ||
-    fail "the screen does not show the picture; got: $(tr '\n' ',' <"$work/pixels" 2>/dev/null)"
+
+# SIGTERM must end the program through its normal shutdown.
+stop_program() {
+    kill -TERM "$program"
+    local status=0
+    wait "$program" || status=$?
+    program=
+    ((status == 0)) || fail "the program ended with status $status"
+    grep -qx destroyed "$work/out" || fail "SIGTERM did not end the program through its shutdown"
+}
+
+# expect_pixels <expected lines> <x y...>: the X server's screen shows these colours there.
+screen_shows() {
+    local expected=$1
+    shift
+    xwd -root -silent >"$work/screen.xwd" || return 1
+    "$xwdpixel" "$work/screen.xwd" "$@" >"$work/pixels" || return 1
+    [[ $(cat "$work/pixels") == "$expected" ]]
+}
+expect_pixels() {
+    waitfor 5 screen_shows "$@" || fail "the screen does not show the picture; got: $(tr '\n' ',' <"$work/pixels")"
+}
+
+# The quadrants of the picture as the inverting ramp shows them, and the black background.
+tl='55 155 225' tr='225 55 155' bl='155 225 55' br='5 5 5' none='0 0 0'
+
+# A borderless 800×600 window centred on a 1024×768 screen: its top-left pixel is (112, 84).
+start_xvfb 1024x768
+start_program
+expect_pixels "$(printf '%s\n' "$tl" "$tl" "$tr" "$tr" "$bl" "$bl" "$br" "$br" "$none" "$none" "$none" "$none")" \
+    112 84 511 383 512 84 911 383 112 384 511 683 512 384 911 683 111 84 912 683 112 83 911 684
 
 # Held long enough for a tick to sample it: the game's input is sampled, never latched.
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -80,11 +109,15 @@ sleep 0.3
 xdotool keyup a
 waitfor 5 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
 waitfor 5 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
+stop_program
+stop_xvfb
 
-kill -TERM "$program"
-status=0
-wait "$program" || status=$?
-program=
-((status == 0)) || fail "the program ended with status $status"
-grep -qx destroyed "$work/out" || fail "SIGTERM did not end the program through its shutdown"
-echo "smoke: picture, key A (event 65, scan code 30) and shutdown seen"
+# Full screen on a 1280×800 desktop: the frame scaled by 4/3 to 1067×800, centred between
+# black bars at the sides. Quadrant centres are checked, clear of the filtered edges.
+start_xvfb 1280x800
+start_program --fullscreen
+expect_pixels "$(printf '%s\n' "$tl" "$tr" "$bl" "$br" "$none" "$none")" \
+    373 200 907 200 373 600 907 600 20 400 1260 400
+stop_program
+
+echo "smoke: window and full-screen pictures, key A (event 65, scan code 30) and shutdown seen"

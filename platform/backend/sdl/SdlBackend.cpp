@@ -355,7 +355,12 @@ int TSdlBackend::OpenWindow(const TWindowSettings& settings) {
         s.Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     settings.Width, settings.Height, SDL_WINDOW_BORDERLESS);
     } else {
-        s.Window = SDL_CreateWindow(caption.c_str(), 0, 0, settings.Width, settings.Height,
+        // Created at the desktop's size as well as flagged full screen: the window then covers
+        // the screen even where no window manager carries out the full-screen request.
+        SDL_DisplayMode desktop{};
+        const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+        s.Window = SDL_CreateWindow(caption.c_str(), 0, 0, known ? desktop.w : settings.Width,
+                                    known ? desktop.h : settings.Height,
                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (!s.Window) return s.Fail(2, "SDL_CreateWindow");
