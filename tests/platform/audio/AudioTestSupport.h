@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/audio/FMod.h"
+#include "platform/audio/HeadlessAudio.h"
 #include "platform/audio/Mixer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
@@ -50,11 +51,14 @@ protected:
         return out;
     }
 
-    // Pulls in steps of `step` frames until `done` holds; false when `limit` frames pass first.
-    template <typename Done> bool PullUntil(Done done, int limit, int step = 4410) {
-        for (int pulled = 0; pulled < limit; pulled += step) {
+    // Lets `milliseconds` of virtual time pass, the output unheard.
+    void Advance(int milliseconds) { EXPECT_TRUE(AdvanceAudio(backend_, milliseconds)); }
+
+    // Advances in steps of `stepMs` until `done` holds; false when `limitMs` pass first.
+    template <typename Done> bool AdvanceUntil(Done done, int limitMs, int stepMs = 100) {
+        for (int passed = 0; passed < limitMs; passed += stepMs) {
             if (done()) return true;
-            Pull(step);
+            Advance(stepMs);
         }
         return done();
     }

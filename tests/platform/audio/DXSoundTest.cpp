@@ -114,7 +114,7 @@ TEST_F(DXSoundTest, StopSilencesEveryInstanceOfThatWaveOnly) {
     TWaveCollectionItem& shot = waves_.Add(Constant("ak47", 1000, 500));
     TWaveCollectionItem& rain = waves_.Add(Constant("Rain", 7, 50, true));
     shot.Play(false);
-    Pull(10);
+    AdvanceAudioFrames(backend_, 10);
     shot.Play(false);
     rain.Play(false);
     ASSERT_EQ(Left(Pull(1), 0), 2007);

@@ -52,7 +52,7 @@ TEST_F(FModTest, ModulePlaysToItsEndReportsFinishedAndRestarts) {
     EXPECT_FALSE(FMUSIC_IsFinished(module));
 
     // The piece lasts a little over a minute; it must end once and not start over by itself.
-    ASSERT_TRUE(PullUntil([&] { return FMUSIC_IsFinished(module); }, 44100 * 90, 44100));
+    ASSERT_TRUE(AdvanceUntil([&] { return FMUSIC_IsFinished(module); }, 90'000, 1000));
     EXPECT_FALSE(FMUSIC_IsPlaying(module));
     EXPECT_TRUE(IsSilent(Pull(44100)));
     EXPECT_TRUE(FMUSIC_IsFinished(module));
@@ -76,7 +76,7 @@ TEST_F(FModTest, ModuleIsTriedWhateverItsNameAndTheWayThePathIsWritten) {
 TEST_F(FModTest, PausedModuleReportsNotPlayingAndTheSecondPauseReleasesIt) {
     const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
     ASSERT_TRUE(FMUSIC_PlaySong(module));
-    Pull(4410);
+    Advance(100);
     // As "pausemusic;" does it: pause while playing, release otherwise.
     auto pauseMusic = [&] { FMUSIC_SetPaused(module, FMUSIC_IsPlaying(module)); };
 
@@ -119,7 +119,7 @@ TEST_F(FModTest, StreamLoopsOnlyWithTheLoopBit) {
         }
         // A stream played once has ended and given back its decoder; its handle is dead.
         EXPECT_EQ(FSOUND_Stream_Stop(stream), c.loops);
-        Pull(16);
+        Advance(1);
         EXPECT_EQ(TStreamSource::LiveCount(), 0);
         EXPECT_TRUE(IsSilent(Pull(length)));
     }
@@ -213,7 +213,7 @@ TEST_F(FModTest, StopMusicTwiceInARowIsHarmless) {
     FSoundStream musicStream = FSOUND_Stream_Open(wav, FSOUND_LOOP_NORMAL, 0, 0);
     ASSERT_TRUE(FMUSIC_PlaySong(musicModule));
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, musicStream), 0);
-    Pull(4410);
+    Advance(100);
     auto stopMusic = [&] {
         FMUSIC_StopSong(musicModule);
         FMUSIC_FreeSong(musicModule);
@@ -237,7 +237,7 @@ TEST_F(FModTest, StoppedSongIsNeitherPlayingNorFinishedAndPlaysAgainFromTheStart
     const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
     ASSERT_TRUE(FMUSIC_PlaySong(module));
     const std::vector<std::int16_t> opening = Pull(4410);
-    Pull(44100);
+    Advance(1000);
     ASSERT_TRUE(FMUSIC_StopSong(module));
     EXPECT_FALSE(FMUSIC_IsPlaying(module));
     EXPECT_FALSE(FMUSIC_IsFinished(module)); // so the keep-alive leaves a stopped piece alone
@@ -258,7 +258,7 @@ TEST_F(FModTest, HandlesAreNeverReused) {
         const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
         const FSoundStream stream = FSOUND_Stream_Open(wav, FSOUND_NORMAL, 0, 0);
         FSOUND_Stream_Play(FSOUND_FREE, stream);
-        Pull(4410); // the stream ends and its handle is dropped
+        Advance(100); // the stream ends and its handle is dropped
         FMUSIC_FreeSong(module);
         FSOUND_Close();
         seen.push_back(module);

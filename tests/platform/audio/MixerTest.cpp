@@ -98,5 +98,34 @@ TEST(MixerWithoutDevice, SilentOutputStandsInAndSoundsStillEnd) {
     EXPECT_FALSE(sound.Initialized());
 }
 
+// The game thread keeps calling while the output renders on its own thread; run under the
+// thread sanitizer this shows any state the two share outside the queue.
+TEST(MixerWithoutDevice, GameThreadCallsWhileTheOutputRuns) {
+    SetBackend(nullptr);
+    ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
+    TWaveCollection waves;
+    TWaveCollectionItem& shot = waves.Add({"pistol", false, 44100, 1, std::vector<std::int16_t>(2000, 100)});
+    TWaveCollectionItem& rain = waves.Add({"Rain", true, 44100, 2, std::vector<std::int16_t>(2000, 50)});
+    const FMusicModule module = FMUSIC_LoadSong("/usr/share/games/tecnoballz/musics/high-score.mod");
+    ASSERT_GT(module, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        shot.Play(false);
+        rain.Play(false);
+        if (i % 3 == 0) rain.Stop();
+        FMUSIC_PlaySong(module);
+        FMUSIC_SetPaused(module, i % 2 == 0);
+        FMUSIC_IsFinished(module);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    FMUSIC_PlaySong(module);
+    EXPECT_TRUE(FMUSIC_IsPlaying(module));
+    FMUSIC_StopSong(module);
+    FMUSIC_FreeSong(module);
+    FSOUND_Close();
+    AudioMixer().Stop();
+    EXPECT_EQ(AudioMixer().WaveVoiceCount(), 0);
+}
+
 } // namespace
 } // namespace plat
