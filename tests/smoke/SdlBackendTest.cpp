@@ -6,6 +6,7 @@
 #include <SDL_mouse.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace plat {
@@ -80,6 +81,41 @@ TEST(SdlBackendMouse, ButtonsAreRenumberedRightBeforeMiddle) {
         {9, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(MouseButtonFromSdl(c.Sdl), c.Button) << "SDL button " << c.Sdl;
+}
+
+// Only a device that makes sound counts; the game then mixes into silence instead.
+TEST(SdlBackendAudio, DummyAndDiskDriversAreNoDevice) {
+    for (const char* driver : {"dummy", "disk"}) {
+        ASSERT_EQ(setenv("SDL_AUDIODRIVER", driver, 1), 0);
+        TSdlBackend backend;
+        bool called = false;
+        EXPECT_FALSE(backend.OpenAudio(44100, [&](std::int16_t*, int) { called = true; })) << driver;
+        backend.CloseAudio();
+        EXPECT_FALSE(called) << driver;
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlBackendWindow, NothingOpensBeforeStart) {
+    TSdlBackend backend;
+    EXPECT_NE(backend.OpenWindow(TWindowSettings{}), 0);
+    TBackendEvent event;
+    EXPECT_FALSE(backend.PollEvent(event));
+    TInputSample sample;
+    sample.MouseDX = 5;
+    backend.SampleInput(sample);
+    EXPECT_EQ(sample.MouseDX, 0);
+}
+
+// The game's texts are Windows-1251 with CR line breaks; the terminal gets UTF-8 lines.
+TEST(SdlBackendMessageBox, TextReachesStderrAsUtf8Lines) {
+    TSdlBackend backend; // not started: no box can be shown, the text still goes out
+    ::testing::internal::CaptureStderr();
+    backend.ShowMessageBox("Error",
+                           "DirectX Error:\"\xCD\xE5\".\rYou need DirectX 9.0 or above to run this game!");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "Error: DirectX Error:\"\xD0\x9D\xD0\xB5\".\nYou need DirectX 9.0 or above to run this game!\n");
 }
 
 } // namespace
