@@ -9,9 +9,12 @@
 namespace plat {
 namespace {
 
+// Counted unsigned so that it wraps without fault; ids only need to differ among the waves
+// alive at one time.
 int NextWaveId() {
-    static int lastId = 0;
-    return ++lastId;
+    static std::uint32_t lastId = 0;
+    lastId = lastId == 0x7FFFFFFF ? 1 : lastId + 1;
+    return static_cast<int>(lastId);
 }
 
 } // namespace

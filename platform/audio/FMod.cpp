@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -33,8 +34,9 @@ std::map<int, TModuleEntry> modules;
 std::map<int, TStreamEntry> streams;
 int lastHandle = 0;
 
-std::optional<std::string> RealPath(const std::string& path) {
-    return ResolvePath(path);
+// Handles are never given twice; once the last one is spent, loads and opens report failure.
+int NewHandle() {
+    return lastHandle == std::numeric_limits<int>::max() ? 0 : ++lastHandle;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -95,13 +97,12 @@ void FSOUND_Close() {
 }
 
 FMusicModule FMUSIC_LoadSong(const std::string& path) {
-    const std::optional<std::string> real = RealPath(path);
+    const std::optional<std::string> real = ResolvePath(path);
     std::vector<std::uint8_t> bytes;
     std::unique_ptr<TModuleSource> source;
     if (real && ReadWholeFile(*real, bytes)) source = TModuleSource::Load(bytes);
-    int handle = 0;
-    if (source) {
-        handle = ++lastHandle;
+    const int handle = source ? NewHandle() : 0;
+    if (handle) {
         auto voice = std::make_shared<TMusicVoice>();
         voice->Module = std::move(source);
         modules[handle].Voice = std::move(voice);
@@ -131,12 +132,13 @@ bool FMUSIC_StopSong(FMusicModule module) {
 }
 
 bool FMUSIC_FreeSong(FMusicModule module) {
-    TModuleEntry* entry = FindModule(module);
-    if (entry) {
-        PostMusic(TMixOp::StopMusic, entry->Voice);
-        modules.erase(module);
+    const auto it = modules.find(module);
+    const bool known = it != modules.end();
+    if (known) {
+        PostMusic(TMixOp::StopMusic, it->second.Voice);
+        modules.erase(it);
     }
-    return Record("FMUSIC_FreeSong", module, entry != nullptr);
+    return Record("FMUSIC_FreeSong", module, known);
 }
 
 bool FMUSIC_IsPlaying(FMusicModule module) {
@@ -161,12 +163,11 @@ bool FMUSIC_SetPaused(FMusicModule module, bool paused) {
 
 FSoundStream FSOUND_Stream_Open(const std::string& path, unsigned mode, int /*offset*/, int /*length*/) {
     ForgetEndedStreams();
-    const std::optional<std::string> real = RealPath(path);
+    const std::optional<std::string> real = ResolvePath(path);
     std::unique_ptr<TStreamSource> source;
     if (real) source = TStreamSource::Open(*real, (mode & FSOUND_LOOP_NORMAL) != 0);
-    int handle = 0;
-    if (source) {
-        handle = ++lastHandle;
+    const int handle = source ? NewHandle() : 0;
+    if (handle) {
         auto voice = std::make_shared<TMusicVoice>();
         voice->Stream = std::move(source);
         streams[handle].Voice = std::move(voice);
