@@ -19,48 +19,51 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-// Splits at both separators; empty components (doubled separators) and "." vanish, ".."
-// takes back the component before it.
-std::vector<std::string> Components(std::string_view path, bool absolute) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end])) ++end;
-        const std::string_view part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!absolute)
-                parts.emplace_back(part); // above the root is the root
-        } else if (!part.empty() && part != ".") {
-            parts.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string JoinPath(const std::string& base, const std::string& leaf) {
-    if (base.empty()) return leaf;
-    return base.back() == '/' ? base + leaf : base + "/" + leaf;
-}
-
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
 }
 
+// The path made absolute with '/' only: doubled separators and "." vanish, ".." takes back
+// the component before it, and nothing climbs above "/". What is left names no parent, so a
+// prefix test against the game root is a real containment test.
+std::string Normalise(std::string_view path) {
+    const std::string absolute =
+        IsSeparator(path.front()) ? std::string(path) : CurrentDirectory() + "/" + std::string(path);
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= absolute.size()) {
+        std::size_t end = start;
+        while (end < absolute.size() && !IsSeparator(absolute[end])) ++end;
+        const std::string_view part = std::string_view(absolute).substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (std::string_view part : parts) out.append("/").append(part);
+    return out.empty() ? "/" : out;
+}
+
+std::string JoinPath(const std::string& base, std::string_view leaf) {
+    std::string out = base;
+    if (out.empty() || out.back() != '/') out += '/';
+    return out.append(leaf);
+}
+
 // The entry of dir that stands for name: the same spelling if there is one, else the first
 // of the case-insensitive matches in byte order, so the choice never depends on readdir.
-std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name) {
+    DIR* d = opendir(dir.c_str());
     if (!d) return std::nullopt;
     std::optional<std::string> best;
     while (const dirent* entry = readdir(d)) {
         const std::string_view candidate = entry->d_name;
         if (candidate == name) {
-            best = name;
+            best = std::string(name);
             break;
         }
         if (SameText(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
@@ -74,35 +77,26 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-std::string Lexical(bool absolute, const std::vector<std::string>& parts) {
-    std::string out = absolute ? "/" : "";
-    for (const std::string& part : parts) out = JoinPath(out, part);
-    return out.empty() ? "." : out;
-}
-
-std::string CaseResolve(bool absolute, const std::vector<std::string>& parts) {
-    std::string resolved = absolute ? "/" : "";
-    if (parts.empty()) return absolute ? resolved : ".";
-    std::size_t i = 0;
-    for (; i < parts.size(); ++i) {
-        if (parts[i] == "..") {
-            resolved = JoinPath(resolved, parts[i]);
-            continue;
-        }
-        const std::optional<std::string> entry = MatchEntry(resolved, parts[i]);
-        if (!entry) break;
-        resolved = JoinPath(resolved, *entry);
+// Matches the components after the already real base; the first one that matches nothing
+// and all after it stay as written.
+std::string CaseResolve(std::string resolved, std::string_view rest) {
+    bool matching = true;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
+        std::optional<std::string> entry;
+        if (matching) entry = MatchEntry(resolved, part);
+        matching = entry.has_value();
+        resolved = JoinPath(resolved, entry ? std::string_view(*entry) : part);
+        start = end + 1;
     }
-    for (; i < parts.size(); ++i) resolved = JoinPath(resolved, parts[i]);
     return resolved;
 }
 
-bool InsideRoot(const std::string& resolved) {
-    if (gameRoot.empty()) return true;
-    const std::string absolute =
-        resolved.starts_with('/') ? resolved : JoinPath(CurrentDirectory(), resolved);
-    const std::string root = gameRoot.ends_with('/') ? gameRoot.substr(0, gameRoot.size() - 1) : gameRoot;
-    return absolute == root || absolute.starts_with(root + "/") || root.empty();
+bool StartsWithFolder(const std::string& path, const std::string& folder) {
+    return folder == "/" || path == folder || path.starts_with(folder + "/");
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -133,37 +127,69 @@ bool MatchSet(std::string_view set, char c) {
     return found != negate;
 }
 
-bool MatchFrom(std::string_view name, std::string_view mask) {
-    while (!mask.empty()) {
-        const char m = mask.front();
-        if (m == '*') {
-            const std::string_view rest = mask.substr(1);
-            for (std::size_t skip = 0; skip <= name.size(); ++skip)
-                if (MatchFrom(name.substr(skip), rest)) return true;
+// One element of a mask: "*", or a pattern for one character ("?", a set, a letter).
+struct TMaskToken {
+    bool Star = false;
+    bool Any = false;
+    std::string_view Set; // without the brackets; empty for a single letter
+    char Letter = 0;
+
+    bool Matches(char c) const {
+        if (Any) return true;
+        if (!Set.empty()) return MatchSet(Set, c);
+        return LowerChar(Letter) == LowerChar(c);
+    }
+};
+
+std::vector<TMaskToken> Tokenise(std::string_view mask) {
+    std::vector<TMaskToken> tokens;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        TMaskToken token;
+        const std::size_t close = mask[i] == '[' ? mask.find(']', i + 1) : std::string_view::npos;
+        if (mask[i] == '*') {
+            token.Star = true;
+        } else if (mask[i] == '?') {
+            token.Any = true;
+        } else if (close != std::string_view::npos && close > i + 1) {
+            token.Set = mask.substr(i + 1, close - i - 1);
+            i = close;
+        } else {
+            token.Letter = mask[i]; // an unclosed or empty '[' is an ordinary character
+        }
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// Greedy matching that only ever returns to the last star: linear for the usual masks and
+// never exponential, whatever the mask.
+bool MatchTokens(std::string_view name, const std::vector<TMaskToken>& tokens) {
+    std::size_t i = 0;
+    std::size_t t = 0;
+    std::size_t starToken = std::string_view::npos;
+    std::size_t starName = 0;
+    while (i < name.size()) {
+        if (t < tokens.size() && tokens[t].Star) {
+            starToken = t++;
+            starName = i;
+        } else if (t < tokens.size() && tokens[t].Matches(name[i])) {
+            ++i;
+            ++t;
+        } else if (starToken != std::string_view::npos) {
+            t = starToken + 1;
+            i = ++starName;
+        } else {
             return false;
         }
-        if (name.empty()) return false;
-        if (m == '[') {
-            const std::size_t close = mask.find(']', 1);
-            if (close != std::string_view::npos) {
-                if (!MatchSet(mask.substr(1, close - 1), name.front())) return false;
-                mask.remove_prefix(close + 1);
-                name.remove_prefix(1);
-                continue;
-            }
-            // An unclosed '[' is an ordinary character.
-        }
-        if (m != '?' && LowerChar(m) != LowerChar(name.front())) return false;
-        mask.remove_prefix(1);
-        name.remove_prefix(1);
     }
-    return name.empty();
+    while (t < tokens.size() && tokens[t].Star) ++t;
+    return t == tokens.size();
 }
 
 } // namespace
 
 void SetGameRoot(const std::string& root) {
-    gameRoot = root;
+    gameRoot = root.empty() ? root : Normalise(root);
 }
 
 const std::string& GameRoot() {
@@ -172,12 +198,16 @@ const std::string& GameRoot() {
 
 std::optional<std::string> ResolvePath(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
-    const bool absolute = IsSeparator(path.front());
-    const std::vector<std::string> parts = Components(path, absolute);
-    const std::string lexical = Lexical(absolute, parts);
+    const std::string lexical = Normalise(path);
     // Where the path exists as written, every component matched its exact spelling.
-    const std::string resolved = Exists(lexical) ? lexical : CaseResolve(absolute, parts);
-    if (resolved.empty() || !InsideRoot(resolved)) return std::nullopt;
+    std::string resolved = lexical;
+    if (!Exists(lexical)) {
+        const bool underRoot = !gameRoot.empty() && StartsWithFolder(lexical, gameRoot);
+        const std::string base = underRoot ? gameRoot : "/";
+        const std::size_t skip = std::min(lexical.size(), base == "/" ? 1 : base.size() + 1);
+        resolved = CaseResolve(base, std::string_view(lexical).substr(skip));
+    }
+    if (!gameRoot.empty() && !StartsWithFolder(resolved, gameRoot)) return std::nullopt;
     return resolved;
 }
 
@@ -218,7 +248,8 @@ bool DirectoryExists(const std::string& path) {
 
 std::ifstream OpenRead(const std::string& path) {
     const std::optional<std::string> real = ResolvePath(path);
-    if (!real) throw EInOutError("File not found: " + path);
+    // A folder opens as a stream here but reads as nothing; it is no file to the game.
+    if (!real || DirectoryExists(*real)) throw EInOutError("File not found: " + path);
     std::ifstream in(*real, std::ios::binary);
     if (!in.is_open()) throw EInOutError("File not found: " + path);
     return in;
@@ -285,7 +316,7 @@ std::vector<TSearchRec> ListDirectory(const std::string& dir) {
 }
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
-    return MatchFrom(name, mask);
+    return MatchTokens(name, Tokenise(mask));
 }
 
 std::string ExtractFileName(std::string_view path) {

@@ -73,6 +73,15 @@ TEST_F(FilesTest, RefusesPathsThatLeaveTheGameRoot) {
     EXPECT_TRUE(ResolvePath("/etc/passwd")) << "without a root every path resolves";
 }
 
+TEST_F(FilesTest, RelativePathsStartAtTheWorkingFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path() + "Maps");
+    EXPECT_EQ(ResolvePath("test.MAP"), Real("Maps/Test.map"));
+    EXPECT_EQ(ResolvePath("..\\SECRET.txt"), Real("secret.txt"));
+    EXPECT_FALSE(ResolvePath("..\\..\\secret.txt")) << "one level too far";
+    std::filesystem::current_path(before);
+}
+
 TEST_F(FilesTest, SafeJoinRefusesNamesThatCouldLeaveTheirFolder) {
     struct Case {
         const char* name;
@@ -164,6 +173,7 @@ TEST_F(FilesTest, TextLinesSplitAtEveryKindOfBreak) {
         EXPECT_EQ(ReadFirstLine(dir.Path() + "lines.txt"), c.lines.empty() ? "" : c.lines[0]) << c.name;
     }
     EXPECT_THROW(ReadFirstLine(dir.Path() + "none.txt"), EInOutError);
+    EXPECT_THROW(LoadTextLines(dir.Path() + "maps"), EInOutError) << "a folder is no text file";
 }
 
 TEST_F(FilesTest, SaveTextLinesEndsEveryLineWithCrlf) {
@@ -222,6 +232,8 @@ TEST(FilesMaskTest, MatchesMaskWithWildcardsAndSets) {
         {"q.txt", "[!a-z].txt", false},
         {"[.txt", "[.txt", true},
         {"abcabc.map", "*abc*.map", true},
+        {"a.map", "**.map", true},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*a*a*a*a*a*b", false},
         {"file", "*.*", false},
         {"file.", "*.*", true},
     };
