@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the picture the X server shows (centred window, then full screen
-# letterboxed), a key typed with xdotool, and the shutdown on SIGTERM.
+# letterboxed), a key typed with xdotool, and the shutdown on SIGTERM and SIGINT.
 # Usage: smoke.sh <zen_smoke> <xwd_pixel>
 set -euo pipefail
 smoke=$1
@@ -62,8 +62,11 @@ stop_xvfb() {
 # Under the sanitizers, memory errors still abort the run; leaks are not checked here, since
 # the system's X, GL and D-Bus libraries keep allocations to the end and SDL unloads some of
 # them before the check could name them. The unit tests check our own code for leaks.
+# A background job of a script starts with SIGINT ignored, which SDL respects; the test wants
+# it as a terminal would deliver it.
 start_program() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$smoke" "$@" >"$work/out" 2>&1 &
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" env --default-signal=INT "$smoke" "$@" \
+        >"$work/out" 2>&1 &
     program=$!
     waitfor 10 grep -qx ready "$work/out" || fail "the window never presented a frame"
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo smoke$' | head -n1) ||
@@ -71,14 +74,14 @@ start_program() {
     [[ -n $window ]] || fail "the window never mapped"
 }
 
-# SIGTERM must end the program through its normal shutdown.
+# stop_program <signal>: SIGTERM and SIGINT must end the program through its normal shutdown.
 stop_program() {
-    kill -TERM "$program"
+    kill "-$1" "$program"
     local status=0
     wait "$program" || status=$?
     program=
     ((status == 0)) || fail "the program ended with status $status"
-    grep -qx destroyed "$work/out" || fail "SIGTERM did not end the program through its shutdown"
+    grep -qx destroyed "$work/out" || fail "SIG$1 did not end the program through its shutdown"
 }
 
 # expect_pixels <expected lines> <x y...>: the X server's screen shows these colours there.
@@ -109,7 +112,7 @@ sleep 0.3
 xdotool keyup a
 waitfor 5 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
 waitfor 5 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
-stop_program
+stop_program TERM
 stop_xvfb
 
 # Full screen on a 1280×800 desktop: the frame scaled by 4/3 to 1067×800, centred between
@@ -118,6 +121,6 @@ start_xvfb 1280x800
 start_program --fullscreen
 expect_pixels "$(printf '%s\n' "$tl" "$tr" "$bl" "$br" "$none" "$none")" \
     373 200 907 200 373 600 907 600 20 400 1260 400
-stop_program
+stop_program INT
 
-echo "smoke: window and full-screen pictures, key A (event 65, scan code 30) and shutdown seen"
+echo "smoke: window and full-screen pictures, key A (event 65, scan code 30) and both shutdowns seen"
