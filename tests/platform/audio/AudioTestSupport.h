@@ -63,11 +63,14 @@ protected:
         return done();
     }
 
-    // A WAV written by sox: `effects` is its synth chain, e.g. "synth 0.05 square 441".
-    std::string MakeWav(const std::string& name, int rate, int channels, const std::string& effects) {
+    // A sound file written by sox, its format from the name's extension; `effects` is its
+    // synth chain, e.g. "synth 0.05 square 441". WAV and FLAC files hold 16-bit samples.
+    std::string MakeSoundFile(const std::string& name, int rate, int channels, const std::string& effects) {
         const std::string path = PathOf(name);
+        const bool lossy = name.ends_with(".ogg");
         const std::string command = "sox -q -n -r " + std::to_string(rate) + " -c " +
-                                    std::to_string(channels) + " -b 16 '" + path + "' " + effects;
+                                    std::to_string(channels) + (lossy ? "" : " -b 16") + " '" + path + "' " +
+                                    effects;
         EXPECT_EQ(std::system(command.c_str()), 0) << "sox must be installed: " << command;
         return path;
     }

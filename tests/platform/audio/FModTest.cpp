@@ -91,7 +91,7 @@ TEST_F(FModTest, PausedModuleReportsNotPlayingAndTheSecondPauseReleasesIt) {
 }
 
 TEST_F(FModTest, StreamLoopsOnlyWithTheLoopBit) {
-    const std::string wav = MakeWav("loop.wav", 44100, 1, "synth 0.05 square 441 vol 0.5");
+    const std::string wav = MakeSoundFile("loop.wav", 44100, 1, "synth 0.05 square 441 vol 0.5");
     int channels = 0;
     const std::vector<std::int16_t> file = ReadFileSamples(wav, channels);
     ASSERT_EQ(channels, 1);
@@ -125,9 +125,24 @@ TEST_F(FModTest, StreamLoopsOnlyWithTheLoopBit) {
     }
 }
 
+TEST_F(FModTest, StreamsOfEveryFormatTheGameShipsPlayOnceAndEnd) {
+    const char* const names[] = {"sound.wav", "sound.ogg", "sound.flac"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = MakeSoundFile(name, 44100, 2, "synth 0.1 sine 440 vol 0.5");
+        const FSoundStream stream = FSOUND_Stream_Open(path, FSOUND_NORMAL, 0, 0);
+        ASSERT_GT(stream, 0);
+        ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+        const std::vector<std::int16_t> out = Pull(44100 / 5);
+        // A tenth of a second of tone, then nothing.
+        EXPECT_NEAR(LastSoundingFrame(out), 4410, 50);
+        EXPECT_EQ(TStreamSource::LiveCount(), 0);
+    }
+}
+
 TEST_F(FModTest, StreamAtAnotherRateIsResampledAndStereoKept) {
     // Left and right differ, so a swap or a mono fold would show.
-    const std::string wav = MakeWav("slow.wav", 22050, 2, "synth 0.1 sine 300 sine 500 vol 0.5");
+    const std::string wav = MakeSoundFile("slow.wav", 22050, 2, "synth 0.1 sine 300 sine 500 vol 0.5");
     int channels = 0;
     const std::vector<std::int16_t> file = ReadFileSamples(wav, channels);
     ASSERT_EQ(channels, 2);
@@ -149,7 +164,7 @@ TEST_F(FModTest, StreamAtAnotherRateIsResampledAndStereoKept) {
 }
 
 TEST_F(FModTest, MissingOrForeignFilesGiveZeroAndSilence) {
-    const std::string wav = MakeWav("tone.wav", 44100, 1, "synth 0.05 sine 440");
+    const std::string wav = MakeSoundFile("tone.wav", 44100, 1, "synth 0.05 sine 440");
     std::ofstream(PathOf("text.mic")) << "Not a tune at all, just words.\n";
     std::ofstream(PathOf("empty.wav"));
     std::filesystem::create_directories(PathOf("folder.wav"));
@@ -208,7 +223,7 @@ TEST_F(FModTest, NoHandleAndUnknownHandlesAreHarmlessInEveryCall) {
 }
 
 TEST_F(FModTest, StopMusicTwiceInARowIsHarmless) {
-    const std::string wav = MakeWav("tone.wav", 44100, 1, "synth 0.5 sine 440");
+    const std::string wav = MakeSoundFile("tone.wav", 44100, 1, "synth 0.5 sine 440");
     FMusicModule musicModule = FMUSIC_LoadSong(kTrackerModule);
     FSoundStream musicStream = FSOUND_Stream_Open(wav, FSOUND_LOOP_NORMAL, 0, 0);
     ASSERT_TRUE(FMUSIC_PlaySong(musicModule));
@@ -252,7 +267,7 @@ TEST_F(FModTest, StoppedSongIsNeitherPlayingNorFinishedAndPlaysAgainFromTheStart
 }
 
 TEST_F(FModTest, HandlesAreNeverReused) {
-    const std::string wav = MakeWav("tone.wav", 44100, 1, "synth 0.01 sine 440");
+    const std::string wav = MakeSoundFile("tone.wav", 44100, 1, "synth 0.01 sine 440");
     std::vector<int> seen;
     for (int round = 0; round < 3; ++round) {
         const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
