@@ -80,7 +80,7 @@ public:
     int Height() const { return frame_.Height; }
 
 private:
-    const TColor* TexturedSource(int n, double px, double py, const TPaint& paint);
+    const TColor* Texels(int n, double px, double py, const TPaint& paint);
     const TColor* ConstantSource(int n, TColor color);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint);
     TColor* RowStart(int y, int x) {
@@ -99,47 +99,47 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
     if (n <= 0) return;
     const double px = x0 + 0.5;
     const double py = y + 0.5;
-    const TColor* src = nullptr;
-    if (paint.Textured()) {
-        src = TexturedSource(n, px, py, paint);
-    } else if (paint.Varying) {
-        FillChannels(colors_.data(), n, px, py, paint);
-        src = colors_.data();
-    } else {
-        src = ConstantSource(n, paint.Color);
+    TColor* dst = RowStart(y, x0);
+    const TBlendKind blend = paint.Effect.Blend;
+    if (!paint.Textured()) {
+        if (paint.Varying) FillChannels(colors_.data(), n, px, py, paint);
+        BlendRow(dst, paint.Varying ? colors_.data() : ConstantSource(n, paint.Color), n, blend);
+        return;
     }
-    BlendRow(RowStart(y, x0), src, n, paint.Effect.Blend);
+    const TColor* texels = Texels(n, px, py, paint);
+    if (paint.Varying) {
+        // Per-pixel tints need their own row; sampled texels already sit in the scratch row.
+        if (texels != texels_.data()) std::copy_n(texels, n, texels_.data());
+        FillChannels(colors_.data(), n, px, py, paint);
+        ModulateRowVarying(texels_.data(), colors_.data(), n, paint.Effect.VertexAlpha);
+        BlendRow(dst, texels_.data(), n, blend);
+        return;
+    }
+    const bool tinted =
+        (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
+    if (tinted)
+        BlendRowTinted(dst, texels, n, blend, paint.Color, paint.Effect.VertexAlpha);
+    else
+        BlendRow(dst, texels, n, blend);
 }
 
-const TColor* TCanvas::TexturedSource(int n, double px, double py, const TPaint& paint) {
+// The texels under the span: the pattern's own row where it maps texel for pixel (zoom 1, no
+// turn; a bilinear sample on a texel centre is that texel), else sampled into the scratch row.
+const TColor* TCanvas::Texels(int n, double px, double py, const TPaint& paint) {
     const TTexture& t = paint.Texture;
     const TSpanCoords c{ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), ToFixed(paint.U.DX),
                         ToFixed(paint.V.DX)};
-    const bool modulate = paint.Varying || (paint.Color & kRgbMask) != kRgbMask ||
-                          (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
-    // Texel for pixel (zoom 1, no turn): the pattern's own row, in both sampling modes, because a
-    // bilinear sample on a texel centre is that texel.
     const std::int64_t col = c.U >> 16;
     const std::int64_t row = c.V >> 16;
     const bool onCentres = !paint.Bilinear || ((c.U & 0xFFFF) == 0x8000 && (c.V & 0xFFFF) == 0x8000);
     const bool direct = c.DU == kFixedOne && c.DV == 0 && onCentres && row >= 0 && row < t.Height &&
                         col >= 0 && col + n <= t.Width;
-    const TColor* src = direct ? t.Texels + row * t.Width + col : nullptr;
-    if (direct && !modulate) return src;
-    TColor* out = texels_.data();
-    if (direct)
-        std::copy_n(src, n, out);
-    else if (paint.Bilinear)
-        SampleBilinear(t, c, n, out);
+    if (direct) return t.Texels + row * t.Width + col;
+    if (paint.Bilinear)
+        SampleBilinear(t, c, n, texels_.data());
     else
-        SampleNearest(t, c, n, out);
-    if (paint.Varying) {
-        FillChannels(colors_.data(), n, px, py, paint);
-        ModulateRowVarying(out, colors_.data(), n, paint.Effect.VertexAlpha);
-    } else if (modulate) {
-        ModulateRow(out, n, paint.Color, paint.Effect.VertexAlpha);
-    }
-    return out;
+        SampleNearest(t, c, n, texels_.data());
+    return texels_.data();
 }
 
 const TColor* TCanvas::ConstantSource(int n, TColor color) {

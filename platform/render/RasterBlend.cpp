@@ -1,5 +1,7 @@
 #include "platform/render/RasterBlend.h"
 
+#include "platform/render/RasterVector.h"
+
 #include <algorithm>
 
 namespace plat {
@@ -16,11 +18,14 @@ constexpr TColor Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return r | g << 8 | b << 16 | kOpaque;
 }
 
-// One loop per blend, each channel computed by `channel(source, sourceAlpha, target)`. The
-// body is inlined into a plain loop over the row so that GCC vectorises it.
-template <typename ChannelFn> void BlendLoop(TColor* dst, const TColor* src, int n, ChannelFn channel) {
+// One loop per blend: `source` turns a texel into the source colour (tinting it or not),
+// `channel(source, sourceAlpha, target)` blends one channel. Both are inlined into a plain
+// loop over the row so that GCC vectorises it.
+template <typename SourceFn, typename ChannelFn>
+ZEN_INLINE void BlendLoop(TColor* __restrict dst, const TColor* __restrict src, int n, SourceFn source,
+                          ChannelFn channel) {
     for (int i = 0; i < n; ++i) {
-        const TColor s = src[i];
+        const TColor s = source(src[i]);
         const TColor d = dst[i];
         const std::uint32_t a = s >> 24;
         const std::uint32_t r = channel(Channel(s, 0), a, Channel(d, 0));
@@ -79,43 +84,60 @@ TEffect DecodeEffect(int code) {
     return {blend, odd};
 }
 
-void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
+template <typename SourceFn>
+ZEN_INLINE void BlendAll(TColor* dst, const TColor* src, int n, TBlendKind blend, SourceFn source) {
     switch (blend) {
     case TBlendKind::Replace:
-        for (int i = 0; i < n; ++i) dst[i] = src[i] | kOpaque;
+        for (int i = 0; i < n; ++i) dst[i] = source(src[i]) | kOpaque;
         break;
     case TBlendKind::Add:
-        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Saturate(s + d); });
+        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Saturate(s + d); });
         break;
     case TBlendKind::Alpha:
-        BlendLoop(dst, src, n, [](auto s, auto a, auto d) { return Lerp255(s, d, a); });
+        BlendLoop(dst, src, n, source, [](auto s, auto a, auto d) { return Lerp255(s, d, a); });
         break;
     case TBlendKind::AlphaAdd:
-        BlendLoop(dst, src, n, [](auto s, auto a, auto d) { return Saturate(Mul255(s, a) + d); });
+        BlendLoop(dst, src, n, source, [](auto s, auto a, auto d) { return Saturate(Mul255(s, a) + d); });
         break;
     case TBlendKind::Color:
-        BlendLoop(dst, src, n,
+        BlendLoop(dst, src, n, source,
                   [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + Mul255(d, 255 - s)); });
         break;
     case TBlendKind::ColorAdd:
-        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + d); });
+        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + d); });
         break;
     case TBlendKind::Multiply:
-        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Mul255(d, s); });
+        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Mul255(d, s); });
         break;
     case TBlendKind::MulAlpha:
-        BlendLoop(dst, src, n, [](auto, auto a, auto d) { return Mul255(d, a); });
+        BlendLoop(dst, src, n, source, [](auto, auto a, auto d) { return Mul255(d, a); });
         break;
     case TBlendKind::MulInvColor:
-        BlendLoop(dst, src, n, [](auto s, auto, auto d) { return Mul255(d, 255 - s); });
+        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Mul255(d, 255 - s); });
         break;
     case TBlendKind::MulInvAlpha:
-        BlendLoop(dst, src, n, [](auto, auto a, auto d) { return Mul255(d, 255 - a); });
+        BlendLoop(dst, src, n, source, [](auto, auto a, auto d) { return Mul255(d, 255 - a); });
         break;
     }
 }
 
-void ModulateRow(TColor* px, int n, TColor color, bool alphaToo) {
+ZEN_VECTOR_CLONES void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
+    BlendAll(dst, src, n, blend, [](TColor t) { return t; });
+}
+
+ZEN_VECTOR_CLONES void BlendRowTinted(TColor* dst, const TColor* src, int n, TBlendKind blend, TColor tint,
+                                      bool alphaToo) {
+    const std::uint32_t cr = Channel(tint, 0);
+    const std::uint32_t cg = Channel(tint, 8);
+    const std::uint32_t cb = Channel(tint, 16);
+    const std::uint32_t ca = alphaToo ? Channel(tint, 24) : 255u;
+    BlendAll(dst, src, n, blend, [=](TColor t) {
+        return Mul255(Channel(t, 0), cr) | Mul255(Channel(t, 8), cg) << 8 | Mul255(Channel(t, 16), cb) << 16 |
+               Mul255(Channel(t, 24), ca) << 24;
+    });
+}
+
+ZEN_VECTOR_CLONES void ModulateRow(TColor* px, int n, TColor color, bool alphaToo) {
     const std::uint32_t cr = Channel(color, 0);
     const std::uint32_t cg = Channel(color, 8);
     const std::uint32_t cb = Channel(color, 16);
@@ -127,7 +149,7 @@ void ModulateRow(TColor* px, int n, TColor color, bool alphaToo) {
     }
 }
 
-void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+ZEN_VECTOR_CLONES void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
     const std::uint32_t alphaMask = alphaToo ? 0u : 255u;
     for (int i = 0; i < n; ++i) {
         const TColor t = px[i];

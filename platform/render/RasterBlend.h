@@ -40,6 +40,8 @@ constexpr std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
 // Blends n source pixels into n target pixels. The frame's alpha is always kept at 255:
 // no effect reads the target's alpha, and a screenshot must never come out see-through.
 void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend);
+// The same with each source pixel first tinted as ModulateRow would, in the one pass.
+void BlendRowTinted(TColor* dst, const TColor* src, int n, TBlendKind blend, TColor tint, bool alphaToo);
 
 // Multiplies each pixel's RGB by the colour's RGB, and its alpha by the colour's alpha when
 // `alphaToo` (the odd codes).
