@@ -113,11 +113,9 @@ struct TStreamSource::TImpl {
 };
 
 void TStreamSource::TImpl::AppendDecoded(std::size_t frames) {
-    std::size_t from = 0;
-    const std::size_t dropped = static_cast<std::size_t>(std::min<std::uint64_t>(Skip, frames));
-    Skip -= dropped;
-    from = dropped;
-    for (std::size_t f = from; f < frames; ++f) {
+    const auto skipped = static_cast<std::size_t>(std::min<std::uint64_t>(Skip, frames));
+    Skip -= skipped;
+    for (std::size_t f = skipped; f < frames; ++f) {
         const std::int16_t* in = &Raw[f * FileChannels];
         Stereo[Count * 2] = in[0];
         Stereo[Count * 2 + 1] = FileChannels >= 2 ? in[1] : in[0];
@@ -170,8 +168,6 @@ std::unique_ptr<TStreamSource> TStreamSource::Open(const std::string& path, bool
     auto impl = std::make_unique<TImpl>();
     impl->File = file;
     if (info.channels <= 0 || info.samplerate <= 0) return nullptr;
-    // Float files would otherwise clip at a tiny fraction of full scale.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     impl->FileChannels = static_cast<std::size_t>(info.channels);
     impl->Rate = static_cast<std::uint32_t>(info.samplerate);
     impl->Looped = looped;

@@ -140,25 +140,46 @@ TEST_F(FModTest, StreamsOfEveryFormatTheGameShipsPlayOnceAndEnd) {
     }
 }
 
-TEST_F(FModTest, StreamAtAnotherRateIsResampledAndStereoKept) {
-    // Left and right differ, so a swap or a mono fold would show.
-    const std::string wav = MakeSoundFile("slow.wav", 22050, 2, "synth 0.1 sine 300 sine 500 vol 0.5");
-    int channels = 0;
-    const std::vector<std::int16_t> file = ReadFileSamples(wav, channels);
-    ASSERT_EQ(channels, 2);
-    const int srcFrames = static_cast<int>(file.size() / 2);
+TEST_F(FModTest, StreamsAtOtherRatesAreResampledWithTheirChannelsKept) {
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {
+        {"half the rate, stereo", 22050, 2},
+        {"three times the rate: frames stepped over across reads", 132300, 1},
+        {"no whole ratio", 48000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Left and right differ, so a swap or a mono fold would show.
+        const std::string path = MakeSoundFile(std::to_string(c.rate) + ".wav", c.rate, c.channels,
+                                               "synth 0.1 sine 300 sine 500 vol 0.5");
+        int channels = 0;
+        const std::vector<std::int16_t> file = ReadFileSamples(path, channels);
+        ASSERT_EQ(channels, c.channels);
+        const auto srcFrames = static_cast<long>(file.size()) / c.channels;
+        const long outFrames = srcFrames * 44100 / c.rate;
 
-    const FSoundStream stream = FSOUND_Stream_Open(wav, FSOUND_NORMAL, 0, 0);
-    ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
-    const std::vector<std::int16_t> out = Pull(srcFrames * 3);
-    EXPECT_NEAR(LastSoundingFrame(out), srcFrames * 2 - 1, 2);
-    for (int i = 0; i < srcFrames - 1; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            const auto at = [&](int frame) { return int(file[static_cast<std::size_t>(frame * 2 + c)]); };
-            ASSERT_EQ(out[static_cast<std::size_t>(i * 4 + c)], at(i)) << "frame " << i;
-            // Half way between two frames of the file.
-            const int mid = at(i) + (at(i + 1) - at(i)) / 2;
-            ASSERT_NEAR(out[static_cast<std::size_t>(i * 4 + 2 + c)], mid, 1) << "frame " << i;
+        const FSoundStream stream = FSOUND_Stream_Open(path, FSOUND_NORMAL, 0, 0);
+        ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+        const std::vector<std::int16_t> out = Pull(static_cast<int>(outFrames) + 4410);
+        EXPECT_NEAR(LastSoundingFrame(out), outFrames, 3);
+        for (long i = 0; i + 1 < outFrames; ++i) {
+            // The point of the file this output frame stands for, between two of its frames.
+            const long double at = static_cast<long double>(i) * c.rate / 44100;
+            const auto before = static_cast<long>(at);
+            const long double frac = at - static_cast<long double>(before);
+            for (int side = 0; side < 2; ++side) {
+                const int channel = c.channels == 1 ? 0 : side;
+                const auto sample = [&](long frame) {
+                    return static_cast<long double>(
+                        file[static_cast<std::size_t>(frame * c.channels + channel)]);
+                };
+                const long double expected = sample(before) + (sample(before + 1) - sample(before)) * frac;
+                ASSERT_NEAR(out[static_cast<std::size_t>(i * 2 + side)], expected, 1.0L) << "frame " << i;
+            }
         }
     }
 }
