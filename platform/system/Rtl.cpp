@@ -74,17 +74,6 @@ locale_t CLocale() {
     return c;
 }
 
-char LocaleDecimalSeparator() {
-    // The user's setting without touching the process locale, which the rest of the program
-    // (and every library in it) expects to stay "C".
-    const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr)) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const char separator = radix && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
-    freelocale(user);
-    return separator;
-}
-
 char& Separator() {
     static char separator = LocaleDecimalSeparator();
     return separator;
@@ -235,6 +224,17 @@ std::string FloatToStr(long double v) {
     const bool fixed = d.Exponent < 15 && d.Exponent >= -4;
     const std::string body = fixed ? FixedNotation(d, sep) : ScientificNotation(d, sep);
     return d.Negative ? "-" + body : body;
+}
+
+char LocaleDecimalSeparator() {
+    // The user's setting without touching the process locale, which the rest of the program
+    // (and every library in it) expects to stay "C".
+    const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) return '.';
+    const char* radix = nl_langinfo_l(RADIXCHAR, user);
+    const char separator = radix && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
+    freelocale(user);
+    return separator;
 }
 
 char DecimalSeparator() {

@@ -51,9 +51,11 @@ long double StrToFloat(std::string_view s);
 // General format: at most 15 significant digits, no trailing zeros ("1.5", "0.1", "1E20").
 std::string FloatToStr(long double v);
 
-// Taken once from the user's LC_NUMERIC, '.' when there is none.
+// Taken once from the user's LC_NUMERIC (LocaleDecimalSeparator), '.' when there is none.
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
+// Reads the user's numeric locale as it is now, without touching the process locale.
+char LocaleDecimalSeparator();
 
 // "HH:MM:SS" in local time.
 std::string FormatLongTime(std::time_t t);

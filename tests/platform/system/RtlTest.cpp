@@ -1,6 +1,7 @@
 #include "platform/system/Rtl.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "tests/platform/system/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -198,6 +199,34 @@ TEST_F(DecimalSeparatorTest, WrittenRealsReadBackTheSame) {
         for (long double v : {1.5L, 0.2L, 4.0L, 0.1L, 123.456L})
             EXPECT_EQ(FloatToStr(StrToFloat(FloatToStr(v))), FloatToStr(v)) << separator;
     }
+}
+
+TEST(DecimalSeparatorLocaleTest, ComesFromTheUsersNumericLocale) {
+    test::TTempFolder dir;
+    const std::string build = "localedef -i de_DE -f ISO-8859-1 " + dir.Path() + "de_DE >/dev/null 2>&1";
+    if (std::system(build.c_str()) < 0 || !dir.Has("de_DE/LC_NUMERIC"))
+        GTEST_SKIP() << "no locale sources to build a comma locale from";
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    struct Case {
+        const char* name;
+        const char* lcAll;
+        const char* lcNumeric;
+        char expected;
+    };
+    const Case cases[] = {
+        {"comma locale", "", "de_DE", ','},
+        {"C locale", "", "C", '.'},
+        {"a locale that does not exist", "", "xx_XX", '.'},
+        {"LC_ALL wins", "C", "de_DE", '.'},
+    };
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LC_NUMERIC", c.lcNumeric, 1);
+        EXPECT_EQ(LocaleDecimalSeparator(), c.expected) << c.name;
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_NUMERIC");
+    unsetenv("LOCPATH");
 }
 
 TEST(RtlTest, IntToStrWritesDecimal) {
