@@ -170,6 +170,7 @@ TEST_F(FModTest, StreamsAtOtherRatesAreResampledWithTheirChannelsKept) {
             // The point of the file this output frame stands for, between two of its frames.
             const long double at = static_cast<long double>(i) * c.rate / 44100;
             const auto before = static_cast<long>(at);
+            if (before + 1 >= srcFrames) break; // the last frame has no neighbour to lean toward
             const long double frac = at - static_cast<long double>(before);
             for (int side = 0; side < 2; ++side) {
                 const int channel = c.channels == 1 ? 0 : side;
