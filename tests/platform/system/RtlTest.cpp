@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+// glibc keeps the folder list of LOCPATH for good once a locale was looked up there, which
+// the leak checker of the sanitizer build reports; it is the C library's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 namespace plat {
 namespace {
 
