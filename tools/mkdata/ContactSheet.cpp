@@ -24,7 +24,22 @@ constexpr int kHeadingHeight = 40;
 constexpr int kMaxColumns = 10;    // patterns side by side in one cell before it wraps
 constexpr double kThumbSide = 112; // a pattern's longer side on the sheet
 
+// Pictures the game draws as a grid of patterns, shown here in the same grid.
+struct TGridLayout {
+    const char* Name;
+    int Columns;
+};
+constexpr TGridLayout kGridLayouts[] = {{"MenuBack", 5},     {"Authors", 4}, {"gamemenu", 4}, {"trading", 3},
+                                        {"DialogWindow", 2}, {"32", 2},      {"33", 2},       {"34", 2}};
+
+int GridColumns(const std::string& name, int patternCount) {
+    for (const TGridLayout& layout : kGridLayouts)
+        if (name == layout.Name) return layout.Columns;
+    return std::min(patternCount, kMaxColumns);
+}
+
 struct TCell {
+    std::string Name;
     std::string Title;
     std::string Caption;
     plat::TAGFImage Image;
@@ -48,7 +63,8 @@ std::vector<TCell> ReadCells(const TBuildContext& context) {
         cells.push_back(std::move(heading));
         for (int i = 0; i < db.RecordCount(); ++i) {
             TCell cell;
-            cell.Title = std::to_string(i) + ": " + db.RecordName(i);
+            cell.Name = db.RecordName(i);
+            cell.Title = std::to_string(i) + ": " + cell.Name;
             std::vector<std::uint8_t> bytes;
             if (db.RecordType(i) != plat::kRecordTypeImage || !db.ReadRecord(db.RecordName(i), bytes) ||
                 !plat::DecodeImageRecord(bytes, cell.Image))
@@ -77,10 +93,7 @@ void MeasureCell(TCell& cell) {
     }
     const double side = std::max(image.PatternWidth(), image.PatternHeight());
     cell.Scale = std::min(2.0, kThumbSide / side);
-    cell.Columns = std::min(image.PatternCount(), kMaxColumns);
-    // Whole-screen pictures cut into patterns read best at their own layout.
-    if (image.PatternWidth() * image.PatternCount() > 700 && image.PatternCount() > 3)
-        cell.Columns = std::min(cell.Columns, 5);
+    cell.Columns = GridColumns(cell.Name, image.PatternCount());
     cell.Rows = (image.PatternCount() + cell.Columns - 1) / cell.Columns;
     const int w = int(image.PatternWidth() * cell.Scale) + 2, h = int(image.PatternHeight() * cell.Scale) + 2;
     cell.Width = std::max(180, cell.Columns * w + 8);

@@ -41,8 +41,8 @@ struct THumanLook {
 
 void DrawFeet(cairo_t* cr, double cx, double cy, double stride, TRgb boots) {
     for (const int side : {-1, 1}) {
-        const double step = stride * 11 * side;
-        Ellipse(cr, cx + side * 9, cy - step, 6, 8);
+        const double step = stride * 13 * side;
+        Ellipse(cr, cx + side * 9, cy - step, 6, 9);
         FillOutlined(cr, boots, 1.2);
     }
 }
@@ -55,39 +55,70 @@ void DrawGunBar(cairo_t* cr, double x, double top, double bottom, double width) 
     cairo_fill(cr);
 }
 
-void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double stride) {
-    GroundShadow(cr, cx, cy + 2, 26, 16);
-    DrawFeet(cr, cx, cy, stride, Shade(look.Body, 0.5));
-    const double gunX = cx + look.GunX;
-    DrawGunBar(cr, gunX, cy + look.GunTop, cy - 4, look.GunWidth);
-    // arms reach from the shoulders to the gun
+// A long gun from its stock to its muzzle: stock, body, then the barrel.
+void DrawRifle(cairo_t* cr, double muzzleX, double muzzleY, double stockX, double stockY, double width) {
+    const double length = std::hypot(stockX - muzzleX, stockY - muzzleY);
+    cairo_save(cr);
+    cairo_translate(cr, muzzleX, muzzleY);
+    cairo_rotate(cr, -std::atan2(stockX - muzzleX, stockY - muzzleY));
+    RoundedRect(cr, -width / 2, length * 0.72, width, length * 0.28, 2);
+    FillOutlined(cr, Shade(pal::Wood, 0.8), 1.0);
+    RoundedRect(cr, -width / 2 - 0.5, length * 0.35, width + 1, length * 0.4, 1.5);
+    FillOutlined(cr, pal::Gunmetal, 1.0);
+    DrawGunBar(cr, 0, 0, length * 0.38, width * 0.55);
+    cairo_restore(cr);
+}
+
+void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, TRgb c, double width) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const int side : {-1, 1}) {
-        if (!look.TwoHanded && side < 0) continue;
-        const double handY = cy + (side > 0 ? -14 : -24);
-        cairo_move_to(cr, cx + side * 19, cy - 2);
-        cairo_line_to(cr, gunX - side * 2, handY);
-        SetColor(cr, pal::Ink, 0.9);
-        cairo_set_line_width(cr, 8.5);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, Shade(look.Body, 0.85));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-    }
-    Ellipse(cr, cx, cy, 22, 12);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    SetColor(cr, pal::Ink, 0.9);
+    cairo_set_line_width(cr, width + 2.5);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// A person from above, facing up: boots stepping out under the shoulders, a backpack, both
+// hands on the gun held at the right shoulder, the head slightly forward.
+void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double stride) {
+    GroundShadow(cr, cx, cy + 2, 25, 17);
+    DrawFeet(cr, cx, cy, stride, Shade(look.Body, 0.45));
+    const double muzzleX = cx + look.GunX, muzzleY = cy + look.GunTop;
+    const double stockX = cx + std::max(look.GunX - 6, 9.0), stockY = cy - 3;
+    const auto along = [&](double f, double& x, double& y) { // a point on the gun, 0 stock .. 1 muzzle
+        x = stockX + (muzzleX - stockX) * f;
+        y = stockY + (muzzleY - stockY) * f;
+    };
+    double gripX, gripY, foreX, foreY;
+    along(0.2, gripX, gripY);
+    along(look.TwoHanded ? 0.55 : 0.2, foreX, foreY);
+    Ellipse(cr, cx, cy, 20, 11);
     FillOutlined(cr, look.Body, 1.6);
-    Ellipse(cr, cx, cy + 1, 12, 7);
+    RoundedRect(cr, cx - 10, cy + 2, 20, 10, 3); // pack on the back
+    FillOutlined(cr, Shade(look.Body, 0.7), 1.2);
+    cairo_rectangle(cr, cx - 14, cy - 3, 28, 3); // a stripe across the shoulders
     SetColor(cr, look.Trim, 0.9);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy - 3, 9.5, 0, kTau);
+    const TRgb sleeve = Shade(look.Body, 0.85);
+    Limb(cr, cx + 16, cy - 2, gripX, gripY, sleeve, 5.5);
+    if (look.TwoHanded) Limb(cr, cx - 16, cy - 2, foreX, foreY, sleeve, 5.5);
+    cairo_arc(cr, cx, cy - 4, 9.5, 0, kTau);
     FillOutlined(cr, look.Head, 1.4);
     if (look.Helmet) {
-        cairo_arc(cr, cx, cy - 3, 9.5, M_PI * 0.9, M_PI * 2.1);
-        SetColor(cr, Shade(look.Head, 0.7), 0.8);
-        cairo_set_line_width(cr, 2);
+        cairo_arc(cr, cx, cy - 4, 6, 0, kTau);
+        SetColor(cr, Shade(look.Head, 1.25), 0.6);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
-    Sheen(cr, cx, cy - 3, 9.5, 0.4);
+    Sheen(cr, cx, cy - 4, 9.5, 0.45);
+    DrawRifle(cr, muzzleX, muzzleY, stockX, stockY, look.GunWidth);
+    for (const auto& [x, y] : {std::pair{gripX, gripY}, std::pair{foreX, foreY}}) { // gloved hands
+        cairo_arc(cr, x, y, 3.2, 0, kTau);
+        FillOutlined(cr, Shade(look.Body, 0.55), 1.0);
+    }
 }
 
 THumanLook PlayerLook() {
@@ -338,8 +369,9 @@ void PaintBullDie(cairo_t* cr, int p) {
     const double t = Fall(p, 7);
     Glow(cr, 118 + 20 * t, 54, 20 + 40 * t, pal::Blood, 0.85);
     cairo_save(cr);
-    cairo_translate(cr, 118 + 24 * t, 48);
+    cairo_translate(cr, 118 + 24 * t, 56 - 8 * t);
     cairo_rotate(cr, M_PI / 2 * t);
+    cairo_scale(cr, 0.88, 0.88);
     DrawBull(cr, 0, 0, 0, 0);
     cairo_restore(cr);
 }
