@@ -1,9 +1,9 @@
 // Maps/: every content/maps/<Folder>/<name>.yaml compiled to <Folder>/<name>.map, with its
 // folder: the bitmaps and sounds the source asks for, and the dialogs, scripts and items
 // written by hand beside it. Everything else under content/maps is copied as it is.
-#include "engine/Settings.h"
 #include "platform/archive/VTDb.h"
 #include "platform/render/AGFImage.h"
+#include "tools/mkdata/ImageArchives.h"
 #include "tools/mkdata/MapBitmaps.h"
 #include "tools/mkdata/MapCompiler.h"
 #include "tools/mkdata/MapSounds.h"
@@ -116,13 +116,12 @@ std::optional<TImageSize> ImageSize(const plat::TVTDb& db, const std::string& na
     return TImageSize{image.PatternWidth(), image.PatternHeight(), image.PatternCount()};
 }
 
-std::shared_ptr<plat::TVTDb> OpenArchive(const fs::path& gameDir, const std::string& archive) {
+// Opened with the settings the image builder packed them with.
+std::shared_ptr<plat::TVTDb> OpenArchive(const fs::path& gameDir, const std::string& file) {
     auto db = std::make_shared<plat::TVTDb>();
-    std::string relative = archive;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    db->FileName = (gameDir / relative).string();
-    for (const TArchiveKey& key : kArchiveKeys) {
-        if (archive == key.Archive) db->Password = key.Password;
+    db->FileName = (gameDir / "Data" / file).string();
+    for (const TArchiveSetting& setting : kArchiveSettings) {
+        if (file == setting.File) db->Password = setting.Password;
     }
     if (db->Open() != 0) throw std::runtime_error("cannot open " + db->FileName + " to measure the map art");
     return db;
@@ -131,8 +130,8 @@ std::shared_ptr<plat::TVTDb> OpenArchive(const fs::path& gameDir, const std::str
 // The sizes of the map objects and floors, read back from the archives just built, so the
 // checks see the same pictures the game will draw.
 TMapArt ArchiveArt(const fs::path& gameDir) {
-    const auto objects = OpenArchive(gameDir, "Data\\MapObjects.pak");
-    const auto main = OpenArchive(gameDir, "Data\\GraphMain.pak");
+    const auto objects = OpenArchive(gameDir, "MapObjects.pak");
+    const auto main = OpenArchive(gameDir, "GraphMain.pak");
     return {[objects](int index) { return ImageSize(*objects, std::to_string(index)); },
             [main](int background) { return ImageSize(*main, "Bg" + std::to_string(background)); }};
 }

@@ -1,0 +1,378 @@
+// The map compiler and the maps, map bitmaps and map sounds of the built game folder.
+#include "platform/system/Bitmap.h"
+#include "platform/system/Records.h"
+#include "tools/mkdata/MapCompiler.h"
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using mkdata::TMapRule;
+
+const fs::path kMaps = fs::path(ZEN_GAME_DIR) / "Maps";
+
+constexpr std::size_t kObjectsAt = 628, kTriggersAt = 24628, kSpawnsAt = 53828, kWallsAt = 69828;
+constexpr std::size_t kObjectSize = 24, kTriggerSize = 584, kSpawnSize = 16, kWallSize = 20;
+
+std::vector<std::uint8_t> FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Fields read straight from the bytes, at the offsets the game reads them from.
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    plat::TRecordReader reader(
+        plat::TBytes(bytes.begin() + std::ptrdiff_t(offset), bytes.begin() + std::ptrdiff_t(offset + 4)));
+    return reader.ReadInt32();
+}
+
+std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    return {bytes.begin() + std::ptrdiff_t(offset + 1),
+            bytes.begin() + std::ptrdiff_t(offset + 1 + bytes[offset])};
+}
+
+std::size_t ObjectAt(int slot) {
+    return kObjectsAt + kObjectSize * std::size_t(slot - 1);
+}
+std::size_t SpawnAt(int slot) {
+    return kSpawnsAt + kSpawnSize * std::size_t(slot - 1);
+}
+std::size_t WallAt(int slot) {
+    return kWallsAt + kWallSize * std::size_t(slot - 1);
+}
+std::size_t TriggerAt(int slot) {
+    return kTriggersAt + kTriggerSize * std::size_t(slot - 1);
+}
+
+std::set<int> SpawnTypes(const std::vector<std::uint8_t>& map) {
+    std::set<int> types;
+    for (int slot = 1; slot <= 1000; ++slot) {
+        if (map[SpawnAt(slot)] == 1) types.insert(map[SpawnAt(slot) + 12]);
+    }
+    return types;
+}
+
+// Art as a small fixed catalogue: 64-pixel objects, a 2 × 2 grid at 32, 128-pixel floors.
+mkdata::TMapArt TestArt() {
+    return {[](int index) -> std::optional<mkdata::TImageSize> {
+                if (index == 32) return mkdata::TImageSize{128, 128, 4};
+                return mkdata::TImageSize{64, 64, 1};
+            },
+            [](int background) -> std::optional<mkdata::TImageSize> {
+                if (background > 7) return std::nullopt;
+                return mkdata::TImageSize{128, 128, 1};
+            }};
+}
+
+std::vector<std::string> Dialog(const std::string& face, const std::string& title = "") {
+    std::vector<std::string> lines(18);
+    lines[0] = "Hello.";
+    lines[12] = title;
+    lines[17] = face;
+    return lines;
+}
+
+mkdata::TMapAssets TestAssets() {
+    mkdata::TMapAssets assets;
+    assets.Dialogs["barneyquest1"] = Dialog("barney", "A quest");
+    assets.Dialogs["barneyquestwait1"] = Dialog("Barney");
+    assets.Dialogs["radio"] = Dialog("soldier");
+    return assets;
+}
+
+// A small valid map; each case adds lines to one of its lists.
+std::string TestSource(const std::string& header = "", const std::string& objects = "",
+                       const std::string& triggers = "", const std::string& spawns = "",
+                       const std::string& walls = "") {
+    return std::string("author: Test\nname: Base\nbackground: 0\n"
+                       "header:\n  - enemylevel(0);\n") +
+           header +
+           "images: [pic, gone]\n"
+           "bitmaps:\n  pic: {picture: sign, width: 64, height: 48}\n"
+           "sounds:\n  beep.wav: radio\n"
+           "objects:\n"
+           "  - {image: 3, x: 600, y: 100, solid: true, shadow: true}\n"
+           "  - {slot: 5, image: pic, x: 100, y: 100}\n"
+           "  - {image: 2, x: 380, y: 280}\n" + // not solid, so it may lie on the start
+           objects +
+           "triggers:\n"
+           "  - {x: 340, y: 240, width: 120, height: 120,\n"
+           "     script: [playsound(beep.wav);, \"qitem_put(1,key);\", qitem_take(key);]}\n" +
+           triggers + "spawns:\n  - {type: barney, x: 600, y: 400}\n  - {type: 13, x: 1000, y: 1000}\n" +
+           spawns + "walls:\n  - {slot: 5, x: 1000, y: 0, width: 40, height: 400}\n" + walls;
+}
+
+mkdata::TCompiledMap Compile(const std::string& source, const mkdata::TMapAssets& assets = TestAssets(),
+                             const std::string& name = "Test\\base") {
+    return mkdata::CompileMap(name, source, assets, TestArt());
+}
+
+TEST(MapCompiler, WritesEveryRecordWhereTheGameReadsIt) {
+    const mkdata::TCompiledMap map = Compile(TestSource());
+    const auto& bytes = map.Bytes;
+    ASSERT_EQ(bytes.size(), 72828u);
+    EXPECT_EQ(Int32At(bytes, 0), 0);
+    EXPECT_EQ(TextAt(bytes, 4), "Test");
+    EXPECT_EQ(TextAt(bytes, 35), "Base");
+    EXPECT_EQ(TextAt(bytes, 66), "enemylevel(0);");
+    EXPECT_EQ(bytes[66 + 51], 0) << "an unused header line is empty";
+    // Objects 1, 5 and 6 are used; 2..4 stay empty slots.
+    EXPECT_EQ(bytes[ObjectAt(1)], 1);
+    EXPECT_EQ(bytes[ObjectAt(1) + 1], 1);
+    EXPECT_EQ(Int32At(bytes, ObjectAt(1) + 4), 600);
+    EXPECT_EQ(Int32At(bytes, ObjectAt(1) + 12), 1);
+    EXPECT_EQ(bytes[ObjectAt(1) + 20], 3);
+    EXPECT_EQ(bytes[ObjectAt(2)], 0);
+    EXPECT_EQ(bytes[ObjectAt(5)], 1);
+    EXPECT_EQ(bytes[ObjectAt(5) + 20], 80) << "the first List.txt slot";
+    EXPECT_EQ(bytes[ObjectAt(6) + 1], 0);
+    EXPECT_EQ(Int32At(bytes, TriggerAt(1) + 12), 120);
+    EXPECT_EQ(TextAt(bytes, TriggerAt(1) + 20), "playsound(beep.wav);");
+    EXPECT_EQ(TextAt(bytes, TriggerAt(1) + 20 + 2 * 51), "qitem_take(key);");
+    EXPECT_EQ(bytes[SpawnAt(1) + 12], 5);
+    EXPECT_EQ(bytes[SpawnAt(2) + 12], 13);
+    EXPECT_EQ(bytes[WallAt(4)], 0);
+    EXPECT_EQ(bytes[WallAt(5)], 1);
+    EXPECT_EQ(Int32At(bytes, WallAt(5) + 16), 400);
+    EXPECT_EQ(map.ImageList, (std::vector<std::string>{"pic", "gone"}));
+}
+
+TEST(MapCompiler, RefusesAMapThatBreaksARule) {
+    struct Case {
+        const char* Name;
+        std::string Source;
+        void (*ChangeAssets)(mkdata::TMapAssets&);
+        TMapRule Rule;
+        const char* Record;
+    };
+    const auto none = [](mkdata::TMapAssets&) {};
+    const Case cases[] = {
+        {"unknown key", TestSource("", "  - {image: 1, x: 600, y: 600, colour: red}\n"), none,
+         TMapRule::Format, "object 7"},
+        {"spawn type past 13", TestSource("", "", "", "  - {type: 14, x: 900, y: 900}\n"), none,
+         TMapRule::Format, "spawn 3"},
+        {"image 79 is never found", TestSource("", "  - {image: 79, x: 600, y: 600}\n"), none,
+         TMapRule::ObjectImage, "object 7"},
+        {"List.txt slot without bitmap", TestSource("", "  - {image: gone, x: 600, y: 600}\n"), none,
+         TMapRule::ObjectImage, "object 7"},
+        {"image past the list", TestSource("", "  - {image: 82, x: 600, y: 600}\n"), none,
+         TMapRule::ObjectImage, "object 7"},
+        {"header line of 51 characters", TestSource("  - message(a," + std::string(39, 'a') + ");\n"), none,
+         TMapRule::ScriptLines, "header"},
+        {"twelve trigger lines",
+         TestSource("", "",
+                    "  - {x: 0, y: 0, width: 9, height: 9, script: [a;,a;,a;,a;,a;,a;,a;,a;,a;,a;,a;,a;]}\n"),
+         none, TMapRule::ScriptLines, "trigger 2"},
+        {"gap inside a trigger",
+         TestSource("", "", "  - {x: 0, y: 0, width: 9, height: 9, script: [a;, '', b;]}\n"), none,
+         TMapRule::ScriptLines, "trigger 2"},
+        {"short dialog", TestSource(), [](mkdata::TMapAssets& a) { a.Dialogs["radio"].resize(17); },
+         TMapRule::DialogFiles, "dialog radio"},
+        {"unknown face", TestSource(), [](mkdata::TMapAssets& a) { a.Dialogs["radio"][17] = "robot"; },
+         TMapRule::DialogFiles, "dialog radio"},
+        {"barney without his first quest", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs.erase("barneyquest1"); }, TMapRule::BarneyDialogs, "dialogs"},
+        {"stage without its wait dialog", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs["barneyquest2"] = Dialog("barney"); }, TMapRule::BarneyDialogs,
+         "dialogs"},
+        {"trading without raider dialogs", TestSource("  - trading;\n"), none, TMapRule::RaiderDialogs,
+         "dialogs"},
+        {"missing map sound",
+         TestSource("", "", "  - {x: 0, y: 0, width: 9, height: 9, script: [playsound(no.wav);]}\n"), none,
+         TMapRule::MapSounds, "trigger 2"},
+        {"missing map sound inside a timer", TestSource("  - ontimer(5,playsound(Late.wav));\n"), none,
+         TMapRule::MapSounds, "header"},
+        {"quest item kept without picture",
+         TestSource("", "", "  - {x: 0, y: 0, width: 9, height: 9, script: [\"qitem_put(1,badge);\"]}\n"),
+         none, TMapRule::QuestItemBitmap, "trigger 2"},
+        {"solid object on the start", TestSource("", "  - {image: 1, x: 350, y: 250, solid: true}\n"), none,
+         TMapRule::StartArea, "object 7"},
+        {"grid object reaching the start",
+         TestSource("", "  - {image: 32, x: 180, y: 80, columns: 2, solid: true}\n"), none,
+         TMapRule::StartArea, "object 7"},
+        {"wall on the start", TestSource("", "", "", "", "  - {x: 430, y: 0, width: 10, height: 600}\n"),
+         none, TMapRule::StartArea, "wall 6"},
+        {"NPC on the start", TestSource("", "", "", "  - {type: drone, x: 340, y: 240}\n"), none,
+         TMapRule::StartArea, "spawn 3"},
+        {"object past the floor", TestSource("", "  - {image: 1, x: 3560, y: 0}\n"), none, TMapRule::OnFloor,
+         "object 7"},
+        {"spawn past the floor", TestSource("", "", "", "  - {type: bug, x: -2801, y: 0}\n"), none,
+         TMapRule::OnFloor, "spawn 3"},
+        {"missing floor image", "author: a\nname: b\nbackground: 9\n", none, TMapRule::OnFloor, "header"},
+        {"six NPCs",
+         TestSource("", "", "",
+                    "  - {type: drone, x: 900, y: 0}\n  - {type: drone, x: 900, y: 90}\n"
+                    "  - {type: raider, x: 900, y: 180}\n  - {type: drone, x: 900, y: 270}\n"
+                    "  - {type: drone, x: 900, y: 360}\n"),
+         none, TMapRule::FriendLimits, "spawn 7"},
+        {"six allies",
+         TestSource("", "", "",
+                    "  - {type: swat, x: 900, y: 0}\n  - {type: turrel, x: 900, y: 90}\n"
+                    "  - {type: swat, x: 900, y: 180}\n  - {type: swat, x: 900, y: 270}\n"
+                    "  - {type: swat, x: 900, y: 360}\n  - {type: swat, x: 900, y: 450}\n"),
+         none, TMapRule::FriendLimits, "spawn 8"},
+        {"quest title past 50 characters", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs["barneyquest1"][12] = std::string(51, 't'); },
+         TMapRule::TextLengths, "dialog barneyquest1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        mkdata::TMapAssets assets = TestAssets();
+        c.ChangeAssets(assets);
+        try {
+            Compile(c.Source, assets);
+            ADD_FAILURE() << "compiled";
+        } catch (const mkdata::EMapError& error) {
+            EXPECT_EQ(error.Rule(), c.Rule) << error.what();
+            const std::string message = error.what();
+            EXPECT_NE(message.find("map Test\\base, " + std::string(c.Record) + ": rule "), std::string::npos)
+                << message;
+        }
+    }
+}
+
+TEST(MapCompiler, RefusesAMapNameTheSaveCannotHold) {
+    const std::string name = "Campaign\\" + std::string(42, 'n');
+    try {
+        Compile(TestSource(), TestAssets(), name);
+        ADD_FAILURE() << "compiled";
+    } catch (const mkdata::EMapError& error) {
+        EXPECT_EQ(error.Rule(), TMapRule::TextLengths);
+    }
+    EXPECT_NO_THROW(Compile(TestSource(), TestAssets(), "Campaign\\" + std::string(41, 'n')));
+}
+
+TEST(MapCompiler, ChecksTheMapsThatFollowEachOther) {
+    struct Case {
+        const char* Name;
+        const char* FirstHeader;
+        const char* NextHeader;
+        const char* Exit;
+        std::optional<TMapRule> Rule;
+        const char* Blamed;
+    };
+    const Case cases[] = {
+        {"fog carried into a map that sets none", "  - fog(60);\n", "", "loadmap(Test\\next);",
+         TMapRule::FogReset, "map Test\\next, header"},
+        {"fog switched off at the next map", "  - fog(60);\n", "  - fog(0);\n", "loadmap(Test\\next);",
+         std::nullopt, ""},
+        {"no fog to carry", "  - fog(0);\n", "", "loadmap(Test\\NEXT);", std::nullopt, ""},
+        {"exit to a map that is not built", "", "", "loadmap(Test\\nowhere);", TMapRule::NextMap,
+         "map Test\\first, trigger 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string exit =
+            std::string("  - {x: 0, y: 0, width: 9, height: 9, script: ['") + c.Exit + "']}\n";
+        const std::vector<mkdata::TCompiledMap> maps = {
+            Compile(TestSource(c.FirstHeader, "", exit), TestAssets(), "Test\\first"),
+            Compile(TestSource(c.NextHeader), TestAssets(), "Test\\next")};
+        if (!c.Rule) {
+            EXPECT_NO_THROW(mkdata::CheckMapSet(maps));
+            continue;
+        }
+        try {
+            mkdata::CheckMapSet(maps);
+            ADD_FAILURE() << "accepted";
+        } catch (const mkdata::EMapError& error) {
+            EXPECT_EQ(error.Rule(), *c.Rule);
+            EXPECT_NE(std::string(error.what()).find(c.Blamed), std::string::npos) << error.what();
+        }
+    }
+}
+
+// The maps of the game folder, as the build wrote them.
+TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
+    struct Case {
+        const char* File;
+        int Background;
+        std::set<int> Spawns; // every one of these types has a spawn point
+    };
+    const std::set<int> allTypes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    const Case cases[] = {{"Campaign/aircrash.map", 0, allTypes},
+                          {"Survive/arena.map", 3, {0, 2, 3, 4, 9, 10, 11, 12, 13}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const auto bytes = FileBytes(kMaps / c.File);
+        ASSERT_EQ(bytes.size(), 72828u);
+        EXPECT_EQ(Int32At(bytes, 0), c.Background);
+        EXPECT_FALSE(TextAt(bytes, 35).empty()) << "the map has a name";
+        const std::set<int> types = SpawnTypes(bytes);
+        EXPECT_TRUE(std::includes(types.begin(), types.end(), c.Spawns.begin(), c.Spawns.end()));
+        EXPECT_EQ(bytes[WallAt(1)], 1) << "the edge of the world";
+    }
+}
+
+TEST(BuiltMaps, CrashSiteUsesEveryKindOfScenery) {
+    const auto bytes = FileBytes(kMaps / "Campaign/aircrash.map");
+    ASSERT_EQ(bytes.size(), 72828u);
+    bool shadow = false, noShadow = false, grid = false, bitmap = false, solid = false, open = false;
+    for (int slot = 1; slot <= 1000; ++slot) {
+        const std::size_t at = ObjectAt(slot);
+        if (bytes[at] != 1) continue;
+        (Int32At(bytes, at + 12) ? shadow : noShadow) = true;
+        (bytes[at + 1] ? solid : open) = true;
+        grid = grid || Int32At(bytes, at + 16) > 0;
+        bitmap = bitmap || bytes[at + 20] >= 80;
+    }
+    EXPECT_TRUE(shadow && noShadow && grid && bitmap && solid && open);
+    EXPECT_EQ(bytes[WallAt(5)], 1) << "the east gate that a script opens";
+    EXPECT_EQ(bytes[TriggerAt(1)], 1);
+}
+
+TEST(BuiltMaps, ListedBitmapsAre24BitWithBlackForTransparent) {
+    const fs::path images = kMaps / "Campaign" / "aircrash" / "Images";
+    std::ifstream list(images / "List.txt");
+    int count = 0;
+    for (std::string line; std::getline(list, line); ++count) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        SCOPED_TRACE(line);
+        const auto bytes = FileBytes(images / (line + ".bmp"));
+        ASSERT_GT(bytes.size(), 54u);
+        EXPECT_EQ(bytes[28], 24) << "bits per pixel";
+        plat::TBitmap bitmap;
+        ASSERT_TRUE(plat::DecodeBitmap(bytes, bitmap));
+        EXPECT_LE(bitmap.Width, 256);
+        EXPECT_LE(bitmap.Height, 256);
+        const auto black = std::count_if(bitmap.Pixels.begin(), bitmap.Pixels.end(),
+                                         [](plat::TColor c) { return (c & 0xFFFFFF) == 0; });
+        EXPECT_GT(black, 0) << "no transparent border";
+        EXPECT_LT(black, std::ptrdiff_t(bitmap.Pixels.size())) << "nothing drawn";
+    }
+    EXPECT_GE(count, 2);
+}
+
+TEST(BuiltMaps, MapSoundsOpenAsStreams) {
+    const fs::path sound = kMaps / "Campaign" / "aircrash" / "sounds" / "radio.wav";
+    SF_INFO info{};
+    SNDFILE* file = sf_open(sound.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_GT(info.frames, info.samplerate) << "longer than a second";
+    std::vector<short> samples(std::size_t(info.frames));
+    EXPECT_EQ(sf_read_short(file, samples.data(), info.frames), info.frames);
+    sf_close(file);
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 8000);
+}
+
+TEST(BuiltMaps, FoldersTheGameWritesIntoExist) {
+    for (const char* folder : {"Save", "Maps/Survive/Records", "Maps/CustomScenarious"}) {
+        EXPECT_TRUE(fs::is_directory(fs::path(ZEN_GAME_DIR) / folder)) << folder;
+    }
+    // Start-up only checks that the support file exists; it must never be a program.
+    const auto dll = FileBytes(fs::path(ZEN_GAME_DIR) / "System" / "PDrawEx.dll");
+    ASSERT_GE(dll.size(), 2u);
+    EXPECT_FALSE(dll[0] == 'M' && dll[1] == 'Z');
+}
+
+} // namespace
