@@ -20,6 +20,7 @@ public:
     // Starts the mixer on the backend's audio device, or on a silent output when there is
     // none, so it never fails: 0.
     int Initialize();
+    // Closes the device before the program's statics go, the music with it.
     void Finalize();
     bool Initialized() const;
 };

@@ -21,6 +21,8 @@ TMixer::~TMixer() {
 
 void TMixer::Start(IBackend& backend) {
     if (running_) return;
+    // Room for every voice up front, so that the audio thread does not allocate while it mixes.
+    waves_.reserve(kMaxWaveVoices);
     if (backend.OpenAudio(kMixRate, [this](std::int16_t* frames, int count) { Render(frames, count); })) {
         device_ = &backend;
     } else {
