@@ -52,6 +52,8 @@ struct TSmokeForm : TForm {
     std::vector<std::uint32_t> Picture = KnownPicture();
     std::array<std::uint8_t, 256> Ramp = InvertingRamp();
     std::array<bool, 256> Reported{};
+    std::array<int, 8> ReportedButtons{};
+    TPoint Motion{};
     bool Ready = false;
     bool FullScreen = false;
     int ExitCode = 0;
@@ -93,9 +95,21 @@ struct TSmokeForm : TForm {
                 std::cout << "scan " << code << ' ' << TPowerInput::KeyName(code) << std::endl;
             Reported[static_cast<std::size_t>(code)] = down;
         }
+        ReportMouse();
         Backend().Present(Picture.data(), kWidth, kHeight, Ramp);
         if (!Ready) std::cout << "ready" << std::endl;
         Ready = true;
+    }
+
+    void ReportMouse() {
+        for (std::size_t b = 0; b < Input.MouseButtons.size(); ++b) {
+            if (Input.MouseButtons[b] && !ReportedButtons[b]) std::cout << "button " << b << std::endl;
+            ReportedButtons[b] = Input.MouseButtons[b];
+        }
+        if (Input.MouseDelta == TPoint{}) return;
+        Motion.X += Input.MouseDelta.X;
+        Motion.Y += Input.MouseDelta.Y;
+        std::cout << "motion " << Motion.X << ' ' << Motion.Y << std::endl;
     }
 };
 

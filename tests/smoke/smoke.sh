@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the picture the X server shows (centred window, then full screen
-# letterboxed), a key typed with xdotool, and the shutdown on SIGTERM and SIGINT.
+# letterboxed), a key and the mouse driven with xdotool, and the shutdown on SIGTERM and SIGINT.
 # Usage: smoke.sh <zen_smoke> <xwd_pixel>
 set -euo pipefail
 smoke=$1
@@ -105,13 +105,32 @@ start_program
 expect_pixels "$(printf '%s\n' "$tl" "$tl" "$tr" "$tr" "$bl" "$bl" "$br" "$br" "$none" "$none" "$none" "$none")" \
     112 84 511 383 512 84 911 383 112 384 511 683 512 384 911 683 111 84 912 683 112 83 911 684
 
-# Held long enough for a tick to sample it: the game's input is sampled, never latched.
+# Held until a tick has sampled it: the game's input is sampled, never latched.
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown a
-sleep 0.3
+waitfor 5 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
 xdotool keyup a
 waitfor 5 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
-waitfor 5 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
+
+# Mouse: relative motion reaches the game unscaled, buttons renumbered (SDL's right button is
+# the game's 1). A move made before the grab has settled may only place the pointer, so small
+# nudges go first until one arrives, and the motion is measured from where it then rests.
+last_motion() { grep '^motion ' "$work/out" | tail -n1 | cut -d' ' -f2- || true; }
+nudge() {
+    xdotool mousemove_relative -- 1 1
+    sleep 0.2
+    [[ -n $(last_motion) ]]
+}
+waitfor 5 nudge || fail "no mouse motion arrived"
+settled=$(last_motion)
+while sleep 0.5 && [[ $(last_motion) != "$settled" ]]; do settled=$(last_motion); done
+read -r mx my <<<"$settled"
+xdotool mousemove_relative -- 25 15
+waitfor 5 grep -qx "motion $((mx + 25)) $((my + 15))" "$work/out" ||
+    fail "relative motion (25, 15) did not arrive after ($mx, $my)"
+xdotool mousedown 3
+waitfor 5 grep -qx "button 1" "$work/out" || fail "the right button was not seen as button 1"
+xdotool mouseup 3
 stop_program TERM
 stop_xvfb
 
@@ -123,4 +142,4 @@ expect_pixels "$(printf '%s\n' "$tl" "$tr" "$bl" "$br" "$none" "$none")" \
     373 200 907 200 373 600 907 600 20 400 1260 400
 stop_program INT
 
-echo "smoke: window and full-screen pictures, key A (event 65, scan code 30) and both shutdowns seen"
+echo "smoke: window and full-screen pictures, key A (event 65, scan code 30), mouse motion and button, and both shutdowns seen"
