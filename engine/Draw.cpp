@@ -1,0 +1,163 @@
+#include "engine/Draw.h"
+
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "platform/render/AGFImage.h"
+#include "platform/render/PowerDraw.h"
+#include "platform/render/PowerFont.h"
+#include "platform/system/Rtl.h"
+
+long double Zoom = 1.0L;
+
+namespace {
+
+// Screen coordinates are 32-bit: a sum past the range wraps as the original's did.
+std::int32_t Wrap32(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+}
+
+std::int32_t TruncTo32(long double v) {
+    return Wrap32(plat::Trunc(v));
+}
+
+// The zoomed left and top edges, shared by the box and the rotated routines' centres.
+long double ZoomedX(int x, long double zoom) {
+    return x * zoom + (400 - zoom * 400);
+}
+
+long double ZoomedY(int y, long double zoom) {
+    return y * zoom + (300 - zoom * 300);
+}
+
+void DrawRotatedQuad(const plat::TAGFImage* image, int pattern, int boxW, int boxH, int pivotX, int pivotY,
+                     int cx, int cy, int angle, plat::TColor color, int effect) {
+    const plat::TQuad quad = plat::RotatedQuad(boxW, boxH, pivotX, pivotY, cx, cy, DegToAngle256(angle));
+    PowerDraw->TextureMap(image, quad, plat::Color4(color), pattern, effect);
+}
+
+// The zoomed centre of the image's own box at (x, y), the pivot of both rotated routines.
+plat::TPoint RotationCentre(const plat::TAGFImage& image, int x, int y, long double zoom) {
+    return {TruncTo32(ZoomedX(x, zoom) + image.PatternWidth() * zoom / 2),
+            TruncTo32(ZoomedY(y, zoom) + image.PatternHeight() * zoom / 2)};
+}
+
+bool CanDraw(const plat::TAGFImage* image) {
+    return image && PowerDraw;
+}
+
+} // namespace
+
+plat::TRect ScaledBounds(int x, int y, int w, int h, long double zoom) {
+    const std::int32_t left = TruncTo32(ZoomedX(x, zoom));
+    const std::int32_t top = TruncTo32(ZoomedY(y, zoom));
+    const std::int32_t width = TruncTo32(w * zoom);
+    const std::int32_t height = TruncTo32(h * zoom);
+    return {left, top, Wrap32(std::int64_t{left} + width), Wrap32(std::int64_t{top} + height)};
+}
+
+void BeginFrame(plat::TColor color) {
+    PowerDraw->Clear(color);
+    PowerDraw->BeginScene();
+}
+
+void EndFrame() {
+    PowerDraw->EndScene();
+    PowerDraw->Present();
+}
+
+plat::TColor AlphaColor(int alpha) {
+    return 0x00FFFFFFu | static_cast<plat::TColor>(static_cast<std::uint32_t>(alpha) << 24);
+}
+
+void DrawImage(const plat::TAGFImage* image, int x, int y, int pattern, long double zoom) {
+    if (!CanDraw(image)) return;
+    const plat::TRect box = ScaledBounds(x, y, image->PatternWidth(), image->PatternHeight(), zoom);
+    PowerDraw->RenderImage(image, box, pattern, kEffectBlend);
+}
+
+void DrawImageAlpha(const plat::TAGFImage* image, int x, int y, int pattern, int alpha, long double zoom) {
+    if (!CanDraw(image)) return;
+    const plat::TRect box = ScaledBounds(x, y, image->PatternWidth(), image->PatternHeight(), zoom);
+    PowerDraw->RenderImageColor(image, box, pattern, AlphaColor(alpha), kEffectBlendAlpha);
+}
+
+void DrawImageAdd(const plat::TAGFImage* image, int x, int y, plat::TColor color, long double zoom) {
+    if (!CanDraw(image)) return;
+    const plat::TRect box = ScaledBounds(x, y, image->PatternWidth(), image->PatternHeight(), zoom);
+    PowerDraw->RenderImageColor(image, box, 0, color, kEffectLight);
+}
+
+// The row test comes before the drawing, so Columns 0 moves the whole grid one row down.
+void DrawPatternGrid(const plat::TAGFImage* image, int columns, int x, int y, int alpha, long double zoom) {
+    if (!CanDraw(image)) return;
+    int col = 0;
+    int row = 0;
+    for (int p = 0; p < image->PatternCount(); ++p) {
+        if (col == columns) {
+            col = 0;
+            ++row;
+        }
+        const int px = x + col * image->PatternWidth();
+        const int py = y + row * image->PatternHeight();
+        if (alpha != 0) {
+            DrawImageAlpha(image, px, py, p, alpha, zoom);
+        } else {
+            DrawImage(image, px, py, p, zoom);
+        }
+        ++col;
+    }
+}
+
+void DrawRotated(const plat::TAGFImage* image, int x, int y, int pattern, int angle, plat::TColor color,
+                 long double zoom) {
+    if (!CanDraw(image)) return;
+    const int pw = image->PatternWidth();
+    const int ph = image->PatternHeight();
+    const plat::TPoint centre = RotationCentre(*image, x, y, zoom);
+    DrawRotatedQuad(image, pattern, TruncTo32(pw * zoom), TruncTo32(ph * zoom), TruncTo32(pw / 2.0L * zoom),
+                    TruncTo32(ph / 2.0L * zoom), centre.X, centre.Y, angle, color, kEffectBlend);
+}
+
+// The shadow turns about the centre of the image's own box, not of its stretched one.
+void DrawRotatedShadow(const plat::TAGFImage* image, int x, int y, int width, int height, int pattern,
+                       int alpha, int angle, long double zoom) {
+    if (!CanDraw(image)) return;
+    const plat::TPoint centre = RotationCentre(*image, x, y, zoom);
+    DrawRotatedQuad(image, pattern, TruncTo32(width * zoom), TruncTo32(height * zoom),
+                    TruncTo32(width * zoom / 2), TruncTo32(height * zoom / 2), centre.X, centre.Y, angle,
+                    AlphaColor(alpha), kEffectShadow);
+}
+
+void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, int lastCol, int effect,
+                     int overlap, long double zoom) {
+    if (!CanDraw(image)) return;
+    const int pw = image->PatternWidth();
+    const int ph = image->PatternHeight();
+    for (int row = 0; row <= lastRow; ++row) {
+        for (int col = 0; col <= lastCol; ++col) {
+            const plat::TRect box = ScaledBounds(x - overlap + col * pw, y - overlap + row * ph, pw + overlap,
+                                                 ph + overlap, zoom);
+            if (RectOnScreen(box)) PowerDraw->RenderImage(image, box, 0, effect);
+        }
+    }
+}
+
+void DrawText(const std::string& text, int x, int y, plat::TColor color, int fontKind, bool centered) {
+    const plat::TPowerFont* font = fontKind == 1 ? PowerFont : PowerFontBold;
+    if (!font) return;
+    const int left = centered ? x - font->TextWidth(text) / 2 : x;
+    font->TextOut(text, left, y, color);
+}
+
+int DegToAngle256(int degrees) {
+    const auto turned = static_cast<std::int32_t>(static_cast<std::uint32_t>(degrees) * 256u);
+    return turned / 360;
+}
+
+bool RectsOverlap(const plat::TRect& a, const plat::TRect& b) {
+    return a.Left < b.Right && a.Right > b.Left && a.Top < b.Bottom && a.Bottom > b.Top;
+}
+
+bool RectOnScreen(const plat::TRect& r) {
+    return RectsOverlap(r, ScaledBounds(0, 0, ScreenWidth, ScreenHeight, 1.0L));
+}

@@ -1,0 +1,51 @@
+// The settings of the engine services: read from Config.ini at start-up, written back at
+// shutdown, and read by every screen while the game runs.
+#pragma once
+
+#include <array>
+#include <string>
+
+extern int ScreenWidth;
+extern int ScreenHeight;
+// What shutdown stores for "VSync" and "True color": the renderer's state as start-up left it.
+extern bool VSyncOn;
+extern bool TrueColor;
+
+extern bool PlayMusic;
+extern bool AlphaEffects;
+extern int EffectsAmount; // 1..4
+extern bool DynamicControls;
+extern bool DynamicCamera;
+
+// Key bindings by key name, compared without regard to case.
+extern std::string KeyForward;
+extern std::string KeyBackward;
+extern std::string KeyLeft;
+extern std::string KeyRight;
+extern std::string KeyReload;
+extern std::string KeyChangeSkill;
+extern std::string KeyRun;
+extern std::string KeyGameMenu;
+extern int ActionButton;
+extern int UseSkillButton;
+// The mouse motion is divided by it: larger is slower.
+extern long double MouseSens;
+
+inline constexpr long double kDefaultMouseSens = 1.5L;
+
+// Every setting back to its value at program start.
+void ResetSettings();
+
+// The passwords the image archives were packed with. They are a check that the right file
+// sits in the right place, not a protection, and they never go into a log or Config.ini.
+// In the order of the archive components: main, models, map objects, effects (none).
+struct TArchiveKey {
+    const char* Component;
+    const char* Password;
+};
+inline constexpr std::array<TArchiveKey, 4> kArchiveKeys{{
+    {"VTDMain", "KRAV"},
+    {"VTDModels", "KRAVM"},
+    {"VTDObjects", "KRAVO"},
+    {"VTDEffects", ""},
+}};

@@ -1,0 +1,242 @@
+#include "tests/engine/EngineFixture.h"
+
+#include <climits>
+
+namespace zen::test {
+namespace {
+
+TEST(ScaledBounds, ZoomsAboutTheScreenCentreWithTruncation) {
+    struct Case {
+        const char* Name;
+        int X, Y, W, H;
+        long double Zoom;
+        plat::TRect Expected;
+    };
+    const Case cases[] = {
+        {"whole screen at 1", 0, 0, 800, 600, 1.0L, {0, 0, 800, 600}},
+        {"origin moves halfway to the centre", 0, 0, 10, 10, 0.5L, {200, 150, 205, 155}},
+        {"-0.5 truncates toward zero", -401, 0, 10, 10, 0.5L, {0, 150, 5, 155}},
+        {"player box at the smallest dynamic zoom", 370, 270, 62, 60, 0.82L, {375, 275, 425, 324}},
+        {"right edge from the truncated width", 401, 300, 1, 1, 1.5L, {401, 300, 402, 301}},
+        {"negative left truncates up", 1, 0, 3, 3, 1.5L, {-198, -150, -194, -146}},
+        {"doubled", 400, 300, 10, 20, 2.0L, {400, 300, 420, 340}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScaledBounds(c.X, c.Y, c.W, c.H, c.Zoom), c.Expected) << c.Name;
+    }
+}
+
+TEST(DegToAngle256, TruncatesAndIsNotReduced) {
+    struct Case {
+        int Degrees;
+        int Expected;
+    };
+    const Case cases[] = {{90, 64},
+                          {359, 255},
+                          {360, 256},
+                          {-90, -64},
+                          {-1, 0},
+                          {450, 320},
+                          {1, 0},
+                          {2, 1},
+                          // 8388608 × 256 is 2^31: the 32-bit product wraps to the lowest value.
+                          {8388608, INT_MIN / 360}};
+    for (const Case& c : cases) EXPECT_EQ(DegToAngle256(c.Degrees), c.Expected) << c.Degrees;
+}
+
+TEST(RectsOverlap, TouchingIsNotOverlapping) {
+    struct Case {
+        const char* Name;
+        plat::TRect A, B;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"side by side", {0, 0, 10, 10}, {10, 0, 20, 10}, false},
+        {"stacked", {0, 0, 10, 10}, {0, 10, 10, 20}, false},
+        {"corner", {0, 0, 10, 10}, {10, 10, 20, 20}, false},
+        {"one pixel shared", {0, 0, 10, 10}, {9, 9, 20, 20}, true},
+        {"inside", {0, 0, 100, 100}, {40, 40, 50, 50}, true},
+        {"around", {40, 40, 50, 50}, {0, 0, 100, 100}, true},
+        {"apart", {0, 0, 10, 10}, {30, 30, 40, 40}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RectsOverlap(c.A, c.B), c.Expected) << c.Name;
+}
+
+TEST(RectOnScreen, TheScreenEdgesAreOutside) {
+    struct Case {
+        const char* Name;
+        plat::TRect R;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"right edge 0", {-10, 0, 0, 10}, false},  {"top at 600", {0, 600, 10, 610}, false},
+        {"left at 800", {800, 0, 810, 10}, false}, {"bottom 0", {0, -10, 10, 0}, false},
+        {"one pixel in", {-10, -10, 1, 1}, true},  {"last pixel", {799, 599, 900, 900}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RectOnScreen(c.R), c.Expected) << c.Name;
+}
+
+TEST(AlphaColor, OnlyTheLowEightBitsCount) {
+    EXPECT_EQ(AlphaColor(255), 0xFFFFFFFFu);
+    EXPECT_EQ(AlphaColor(256), 0x00FFFFFFu);
+    EXPECT_EQ(AlphaColor(265), 0x09FFFFFFu);
+    EXPECT_EQ(AlphaColor(-1), 0xFFFFFFFFu);
+}
+
+class DrawRoutines : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        draw.Clear(0);
+        draw.BeginScene();
+    }
+};
+
+TEST_F(DrawRoutines, BeginAndEndFrameClearAndPresent) {
+    const int presented = backend.PresentCount;
+    BeginFrame(0x554740);
+    EndFrame();
+    EXPECT_EQ(backend.PresentCount, presented + 1);
+    ASSERT_FALSE(backend.LastPresented.empty());
+    EXPECT_EQ(backend.LastPresented[0] & 0xFFFFFFu, 0x554740u);
+    EXPECT_EQ(backend.LastPresented.back() & 0xFFFFFFu, 0x554740u);
+}
+
+TEST_F(DrawRoutines, DrawImageFillsTheZoomedBox) {
+    const plat::TAGFImage image = MakeImage(10, 10, {0x0000FF});
+    DrawImage(&image, 0, 0, 0, 0.5L); // (200, 150) to (205, 155)
+    EXPECT_EQ(Pixel(200, 150), 0x0000FFu);
+    EXPECT_EQ(Pixel(204, 154), 0x0000FFu);
+    EXPECT_EQ(Pixel(205, 154), 0u);
+    EXPECT_EQ(Pixel(199, 150), 0u);
+}
+
+TEST_F(DrawRoutines, DrawImageAlphaUsesTheLowByteOfAlpha) {
+    const plat::TAGFImage image = MakeImage(4, 4, {0xFFFFFF});
+    DrawImageAlpha(&image, 10, 10, 0, 256, 1.0L);
+    EXPECT_EQ(Pixel(11, 11), 0u) << "alpha 256 acts as 0";
+    DrawImageAlpha(&image, 20, 10, 0, 265, 1.0L);
+    EXPECT_NEAR(static_cast<int>(plat::RedOf(Pixel(21, 11))), 9, 1) << "alpha 265 acts as 9";
+    DrawImageAlpha(&image, 30, 10, 0, 255, 1.0L);
+    EXPECT_EQ(Pixel(31, 11), 0xFFFFFFu);
+}
+
+TEST_F(DrawRoutines, DrawImageAddAddsPatternZeroInItsColour) {
+    const plat::TAGFImage image = MakeImage(4, 4, {0xFFFFFF, 0x000000});
+    draw.FillRect(plat::Bounds(0, 0, 20, 20), 0x001010, 0);
+    DrawImageAdd(&image, 0, 0, 0x0000FF, 1.0L);
+    EXPECT_EQ(Pixel(1, 1), 0x0010FFu) << "red added to the full, green left as it was";
+    EXPECT_EQ(Pixel(4, 4), 0x001010u);
+}
+
+TEST_F(DrawRoutines, PatternGridBreaksRowsBeforeDrawing) {
+    std::vector<plat::TColor> colours;
+    for (int p = 0; p < 12; ++p) colours.push_back(0x000001u * static_cast<plat::TColor>(p + 1) * 10);
+    const plat::TAGFImage image = MakeImage(2, 2, colours);
+    DrawPatternGrid(&image, 5, 100, 100, 0, 1.0L);
+    EXPECT_EQ(Pixel(100 + 4 * 2, 100), colours[4]) << "first row has five";
+    EXPECT_EQ(Pixel(100, 102), colours[5]) << "second row starts with pattern 5";
+    EXPECT_EQ(Pixel(100 + 1 * 2, 104), colours[11]) << "third row holds two";
+    EXPECT_EQ(Pixel(100 + 2 * 2, 104), 0u);
+    EXPECT_EQ(Pixel(100 + 5 * 2, 100), 0u);
+
+    draw.Clear(0);
+    DrawPatternGrid(&image, 0, 100, 100, 0, 1.0L);
+    EXPECT_EQ(Pixel(100, 100), 0u) << "Columns 0 leaves the first row empty";
+    EXPECT_EQ(Pixel(100, 102), colours[0]);
+    EXPECT_EQ(Pixel(100 + 11 * 2, 102), colours[11]) << "every pattern in one row";
+}
+
+TEST_F(DrawRoutines, DrawRotatedTurnsAboutTheBoxCentre) {
+    const plat::TAGFImage image = MakeImage(10, 4, {0xFFFFFF});
+    DrawRotated(&image, 100, 100, 0, 0, kWhite, 1.0L);
+    EXPECT_EQ(Pixel(101, 102), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(105, 98), 0u);
+
+    draw.Clear(0);
+    DrawRotated(&image, 100, 100, 0, 90, kWhite, 1.0L); // about (105, 102): x 103..107, y 97..107
+    EXPECT_EQ(Pixel(101, 102), 0u);
+    EXPECT_EQ(Pixel(105, 98), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(105, 106), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(105, 108), 0u);
+}
+
+TEST_F(DrawRoutines, DrawRotatedTakesTheColour) {
+    const plat::TAGFImage image = MakeImage(10, 10, {0xFFFFFF});
+    DrawRotated(&image, 100, 100, 0, 0, 0xFF0000FF, 1.0L);
+    EXPECT_EQ(Pixel(105, 105), 0x0000FFu);
+}
+
+TEST_F(DrawRoutines, ShadowStretchesAboutTheImagesOwnCentre) {
+    draw.Clear(0xFFFFFF);
+    const plat::TAGFImage image = MakeImage(10, 10, {0xFFFFFF});
+    // Centre (105, 105); a 20×10 box with its pivot at (10, 5): x 95..115, y 100..110.
+    DrawRotatedShadow(&image, 100, 100, 20, 10, 0, 255, 0, 1.0L);
+    EXPECT_EQ(Pixel(96, 105), 0u) << "darkened";
+    EXPECT_EQ(Pixel(114, 109), 0u);
+    EXPECT_EQ(Pixel(93, 105), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(105, 98), 0xFFFFFFu);
+    // Alpha 256 is 0: the target keeps its colour.
+    draw.Clear(0xFFFFFF);
+    DrawRotatedShadow(&image, 100, 100, 20, 10, 0, 256, 0, 1.0L);
+    EXPECT_EQ(Pixel(105, 105), 0xFFFFFFu);
+}
+
+TEST_F(DrawRoutines, TiledCulledSendsOnlyTheTilesOnScreen) {
+    const plat::TAGFImage image = MakeImage(100, 100, {0x00FF00});
+    const int before = draw.PrimitiveCount();
+    DrawTiledCulled(&image, -250, 0, 0, 9, kEffectBlend, 0, 1.0L);
+    EXPECT_EQ(draw.PrimitiveCount() - before, 8) << "columns 0 and 1 lie left of the screen";
+    EXPECT_EQ(Pixel(0, 50), 0x00FF00u);
+
+    const int again = draw.PrimitiveCount();
+    DrawTiledCulled(&image, 0, 0, -1, 5, kEffectBlend, 0, 1.0L);
+    DrawTiledCulled(&image, 0, 0, 5, -1, kEffectBlend, 0, 1.0L);
+    EXPECT_EQ(draw.PrimitiveCount(), again) << "negative rows or columns draw nothing";
+}
+
+TEST_F(DrawRoutines, TiledCulledTilesReachOverlapFurtherLeftAndUp) {
+    const plat::TAGFImage image = MakeImage(10, 10, {0x00FF00});
+    DrawTiledCulled(&image, 100, 100, 0, 0, kEffectBlend, 3, 1.0L);
+    EXPECT_EQ(Pixel(97, 97), 0x00FF00u);
+    EXPECT_EQ(Pixel(96, 97), 0u);
+    EXPECT_EQ(Pixel(109, 109), 0x00FF00u);
+    EXPECT_EQ(Pixel(110, 109), 0u);
+}
+
+TEST_F(DrawRoutines, NullImagesDrawNothing) {
+    const int before = draw.PrimitiveCount();
+    DrawImage(nullptr, 0, 0, 0, 1.0L);
+    DrawImageAlpha(nullptr, 0, 0, 0, 255, 1.0L);
+    DrawRotated(nullptr, 0, 0, 0, 0, kWhite, 1.0L);
+    DrawTiledCulled(nullptr, 0, 0, 3, 3, kEffectBlend, 0, 1.0L);
+    EXPECT_EQ(draw.PrimitiveCount(), before);
+}
+
+TEST_F(DrawRoutines, TextKindOneIsTheSmallFontAndCentringHalvesTheWidth) {
+    LoadFonts(2, 6);
+    struct Case {
+        const char* Name;
+        int FontKind;
+        bool BigExpected;
+    };
+    const Case cases[] = {{"kind 1", 1, false}, {"kind 2", 2, true}, {"kind 0", 0, true}};
+    for (const Case& c : cases) {
+        draw.Clear(0);
+        DrawText("A", 100, 100, 0xFFFFFF, c.FontKind, false);
+        EXPECT_EQ(Pixel(100, 100), 0xFFFFFFu) << c.Name;
+        EXPECT_EQ(Pixel(104, 104) != 0, c.BigExpected) << c.Name;
+    }
+    draw.Clear(0);
+    DrawText("AB", 100, 100, 0xFFFFFF, 2, true); // width 14: starts at 93
+    EXPECT_EQ(Pixel(93, 100), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(92, 100), 0u);
+    draw.Clear(0);
+    DrawText("A", 100, 100, 0, 2, false);
+    draw.Clear(0xFFFFFF);
+    DrawText("A", 100, 100, 0, 2, false);
+    EXPECT_EQ(Pixel(101, 101), 0u) << "colour 0 draws black text";
+}
+
+} // namespace
+} // namespace zen::test

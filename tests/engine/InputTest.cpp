@@ -1,0 +1,133 @@
+#include "tests/engine/EngineFixture.h"
+
+namespace zen::test {
+namespace {
+
+constexpr int kScanA = 30;
+constexpr int kScan5 = 6;
+constexpr int kScanSpace = 57;
+constexpr int kScanEnter = 28;
+constexpr int kScanLeftShift = 42;
+constexpr int kScanRightShift = 54;
+constexpr int kScanArrowUp = 200;
+constexpr int kScanAcute = 40;
+
+class KeyInput : public EngineFixture {
+protected:
+    void Hold(std::initializer_list<int> codes) {
+        input.Keys = {};
+        for (int code : codes) input.Keys[static_cast<std::size_t>(code)] = true;
+    }
+};
+
+TEST_F(KeyInput, IsKeyDownIgnoresCase) {
+    Hold({kScanLeftShift});
+    EXPECT_TRUE(IsKeyDown("left shift"));
+    EXPECT_TRUE(IsKeyDown("LEFT SHIFT"));
+    EXPECT_TRUE(IsKeyDown("Left Shift"));
+    EXPECT_FALSE(IsKeyDown("Right Shift"));
+    EXPECT_FALSE(IsKeyDown("Left  Shift"));
+    Hold({kScanSpace});
+    EXPECT_TRUE(IsKeyDown("space")) << "the default game-menu binding";
+    EXPECT_FALSE(IsKeyDown("Left Shift"));
+    Hold({84});
+    EXPECT_TRUE(IsKeyDown("#84")) << "unnamed codes go by number";
+    Hold({});
+    EXPECT_FALSE(IsKeyDown("#0"));
+}
+
+TEST_F(KeyInput, IsKeyDownReadsTheTicksUpdate) {
+    backend.SetKey(kScanA, true);
+    EXPECT_FALSE(IsKeyDown("a")) << "not before the update";
+    input.Update();
+    EXPECT_TRUE(IsKeyDown("a"));
+    backend.SetKey(kScanA, false);
+    EXPECT_TRUE(IsKeyDown("a")) << "still the state of the last update";
+    input.Update();
+    EXPECT_FALSE(IsKeyDown("a"));
+}
+
+TEST_F(KeyInput, MouseButtonsOutsideZeroToSevenAreNeverDown) {
+    input.MouseButtons.fill(1);
+    EXPECT_TRUE(MouseButtonDown(0));
+    EXPECT_TRUE(MouseButtonDown(7));
+    EXPECT_FALSE(MouseButtonDown(8));
+    EXPECT_FALSE(MouseButtonDown(-1));
+    input.MouseButtons[1] = 0;
+    EXPECT_FALSE(MouseButtonDown(1));
+    input.MouseButtons[2] = 3;
+    EXPECT_TRUE(MouseButtonDown(2)) << "any state of 1 or more is down";
+}
+
+TEST_F(KeyInput, ReadTypedCharTakesTheLowestCodeAndClicks) {
+    AddClickWave();
+    struct Case {
+        const char* Name;
+        std::vector<int> Held;
+        const char* Expected;
+        int Clicks;
+    };
+    const Case cases[] = {
+        {"A before Space", {kScanSpace, kScanA}, "a", 1},
+        {"shift keeps a digit", {kScanLeftShift, kScan5}, "5", 1},
+        {"shift gives a capital", {kScanA, kScanRightShift}, "A", 1},
+        {"Enter alone", {kScanEnter}, "", 0},
+        {"an arrow alone", {kScanArrowUp}, "", 0},
+        {"Space alone", {kScanSpace}, " ", 0},
+        {"Enter skipped before Space", {kScanEnter, kScanSpace}, " ", 0},
+        {"code 40", {kScanAcute}, "\xB4", 1},
+        {"nothing", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        input.Keys = {};
+        for (int code : c.Held) input.Keys[static_cast<std::size_t>(code)] = true;
+        plat::AudioRecord.Calls.clear();
+        EXPECT_EQ(ReadTypedChar(), c.Expected) << c.Name;
+        EXPECT_EQ(CallsOf("Play", "click"), c.Clicks) << c.Name;
+    }
+}
+
+TEST_F(KeyInput, ReadTypedCharClicksOnEveryCall) {
+    AddClickWave();
+    Hold({kScanA});
+    ReadTypedChar();
+    ReadTypedChar();
+    EXPECT_EQ(CallsOf("Play", "click"), 2);
+}
+
+TEST_F(KeyInput, MoveCursorDividesBySensitivityAndRoundsToEven) {
+    struct Case {
+        const char* Name;
+        int Motion;
+        long double Sens;
+        int Moved;
+    };
+    const Case cases[] = {
+        {"3 at 1.5", 3, 1.5L, 2},
+        {"3 at 2 (1.5 to even)", 3, 2.0L, 2},
+        {"1 at 2 (0.5 to even)", 1, 2.0L, 0},
+        {"5 at 2 (2.5 to even)", 5, 2.0L, 2},
+        {"-3 at 2", -3, 2.0L, -2},
+        {"9 at 1.2 in 80 bits", 9, 1.2L, 7},
+        {"no motion", 0, 1.5L, 0},
+    };
+    for (const Case& c : cases) {
+        MouseSens = c.Sens;
+        input.MouseDelta = {c.Motion, c.Motion};
+        const plat::TPoint moved = MoveCursor({100, 200});
+        EXPECT_EQ(moved.X, 100 + c.Moved) << c.Name;
+        EXPECT_EQ(moved.Y, 200 + c.Moved) << c.Name;
+    }
+}
+
+TEST_F(KeyInput, MoveCursorAddsTheMotionOnEveryCallAndNeverClamps) {
+    MouseSens = 1.0L;
+    input.MouseDelta = {-30, 40};
+    plat::TPoint p{10, 590};
+    p = MoveCursor(p);
+    p = MoveCursor(p);
+    EXPECT_EQ(p, (plat::TPoint{-50, 670}));
+}
+
+} // namespace
+} // namespace zen::test
