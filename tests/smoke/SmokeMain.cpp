@@ -1,5 +1,5 @@
 // A small program on the real backend: it opens the game's window, presents a known picture
-// every tick through an inverting gamma ramp, and reports on stdout every key it sees, both
+// every tick through an inverting gamma ramp (or a plain one), and reports on stdout every key it sees, both
 // as a key-down event and in the sampled key state. It ends on a quit event (SIGTERM in the
 // test) through the normal shutdown, or by itself after a while so a broken run cannot hang.
 
@@ -58,7 +58,9 @@ struct TSmokeForm : TForm {
     bool FullScreen = false;
     int ExitCode = 0;
 
-    explicit TSmokeForm(bool fullScreen) : FullScreen(fullScreen) {
+    TSmokeForm(bool fullScreen, bool plain) : FullScreen(fullScreen) {
+        if (plain)
+            for (int i = 0; i < 256; ++i) Ramp[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         Caption = "Zentharo smoke";
         OnCreate = [this] { Create(); };
         PowerTimer.OnProcess = [this] { Tick(); };
@@ -115,9 +117,17 @@ struct TSmokeForm : TForm {
 
 } // namespace
 
+bool HasArgument(int argc, char** argv, const std::string& wanted) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == wanted) return true;
+    return false;
+}
+
 // "--fullscreen": full screen on the desktop instead of the centred window.
+// "--plain": the identity ramp instead of the inverting one.
 int main(int argc, char** argv) {
-    const bool fullScreen = argc > 1 && std::string(argv[1]) == "--fullscreen";
+    const bool fullScreen = HasArgument(argc, argv, "--fullscreen");
+    const bool plain = HasArgument(argc, argv, "--plain");
     TSdlBackend sdl;
     if (!sdl.Start()) {
         std::cerr << "smoke: no display: " << sdl.Error() << '\n';
@@ -126,7 +136,7 @@ int main(int argc, char** argv) {
     SetBackend(&sdl);
     int exitCode = 0;
     {
-        TSmokeForm form(fullScreen);
+        TSmokeForm form(fullScreen, plain);
         Application.Initialize();
         Application.Title = "Zentharo smoke";
         Application.CreateForm(form);

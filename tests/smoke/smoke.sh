@@ -135,9 +135,11 @@ stop_program TERM
 stop_xvfb
 
 # Full screen on a 1280×800 desktop: the frame scaled by 4/3 to 1067×800, centred between
-# black bars at the sides. Quadrant centres are checked, clear of the filtered edges.
+# black bars at the sides. Quadrant centres are checked, clear of the filtered edges. The
+# plain ramp shows the colours as drawn, the top-right one opaque although its alpha is 0.
 start_xvfb 1280x800
-start_program --fullscreen
+start_program --fullscreen --plain
+tl='200 100 30' tr='30 200 100' bl='100 30 200' br='250 250 250'
 expect_pixels "$(printf '%s\n' "$tl" "$tr" "$bl" "$br" "$none" "$none")" \
     373 200 907 200 373 600 907 600 20 400 1260 400
 stop_program INT

@@ -255,12 +255,18 @@ bool TSdlBackend::TState::CreateTexture(int width, int height) {
     // 0xAABBGGRR read as one 32-bit value is SDL's ABGR8888, so frames go up unconverted.
     Texture =
         SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    TextureWidth = Texture ? width : 0;
-    TextureHeight = Texture ? height : 0;
-    return Texture != nullptr;
+    if (!Texture) {
+        TextureWidth = TextureHeight = 0;
+        return false;
+    }
+    // The frame's alpha is the rasterizer's business; the window shows every pixel opaque.
+    SDL_SetTextureBlendMode(Texture, SDL_BLENDMODE_NONE);
+    TextureWidth = width;
+    TextureHeight = height;
+    return true;
 }
 
-// The frame's alpha must not show: the window is opaque whatever the pixels carry.
+// Black first: in full screen the bars around the scaled frame stay black.
 void TSdlBackend::TState::Redraw() {
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
