@@ -225,7 +225,31 @@ void DrawText(TPowerDraw& draw, TFrameScene& scene) {
     }
 }
 
-void BM_FullFrame(benchmark::State& state) {
+// The parts of the frame, in drawing order; BM_FullFrame draws them all, BM_FramePart_<name>
+// one at a time, so a slow part can be found.
+enum TFramePart { kFloor = 1, kSprites = 2, kLights = 4, kOverlays = 8, kText = 16, kAllParts = 31 };
+
+void DrawFrame(TPowerDraw& draw, TFrameScene& scene, int parts) {
+    draw.Clear(0);
+    draw.BeginScene();
+    if (parts & kFloor) DrawFloor(draw, scene.Tile, -1234, -1010);
+    if (parts & kSprites)
+        for (const auto& s : scene.Sprites)
+            draw.TextureMap(&scene.Sprite, RotatedQuad(64, 64, 32, 32, s.X, s.Y, s.Angle), Color4(0x0FFFFFFF),
+                            0, 4);
+    if (parts & kLights)
+        for (const auto& l : scene.Lights)
+            draw.RenderImageColor(&scene.Light, Bounds(l.X, l.Y, 128, 128), 0, 0xFF60A0FF, 10);
+    if (parts & kOverlays) {
+        draw.FillQuad({{{0, 0}, {800, 0}, {800, 600}, {0, 600}}}, Color4(0x6F8C8C8C), 4); // fog
+        draw.FillQuad({{{0, 0}, {800, 0}, {800, 600}, {0, 600}}}, Color4(0x78000000), 4); // darkness
+    }
+    if (parts & kText) DrawText(draw, scene);
+    draw.EndScene();
+    draw.Present();
+}
+
+void FrameBench(benchmark::State& state, int parts) {
     THeadlessBackend headless;
     SetBackend(&headless);
     TPowerDraw draw;
@@ -240,21 +264,7 @@ void BM_FullFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         scene.Lights.push_back(
             {static_cast<int>(random() % 800) - 64, static_cast<int>(random() % 600) - 64, 0});
-    for (auto _ : state) {
-        draw.Clear(0);
-        draw.BeginScene();
-        DrawFloor(draw, scene.Tile, -1234, -1010);
-        for (const auto& s : scene.Sprites)
-            draw.TextureMap(&scene.Sprite, RotatedQuad(64, 64, 32, 32, s.X, s.Y, s.Angle), Color4(0x0FFFFFFF),
-                            0, 4);
-        for (const auto& l : scene.Lights)
-            draw.RenderImageColor(&scene.Light, Bounds(l.X, l.Y, 128, 128), 0, 0xFF60A0FF, 10);
-        draw.FillQuad({{{0, 0}, {800, 0}, {800, 600}, {0, 600}}}, Color4(0x6F8C8C8C), 4); // fog
-        draw.FillQuad({{{0, 0}, {800, 0}, {800, 600}, {0, 600}}}, Color4(0x78000000), 4); // darkness
-        DrawText(draw, scene);
-        draw.EndScene();
-        draw.Present();
-    }
+    for (auto _ : state) DrawFrame(draw, scene, parts);
     state.counters["font"] = scene.FontLoaded ? 1 : 0;
     SetBackend(nullptr);
 }
@@ -268,11 +278,20 @@ void RegisterAll() {
             if (c.Shape == TShape::Rotated)
                 benchmark::RegisterBenchmark((name + "/ours_bilinear").c_str(), Ours, c, e, true);
         }
-    benchmark::RegisterBenchmark("BM_FullFrame", BM_FullFrame)
-        ->Arg(1)
-        ->Arg(0)
-        ->ArgName("antialias")
-        ->Unit(benchmark::kMillisecond);
+    const auto frame = [](const std::string& name, int parts) {
+        benchmark::RegisterBenchmark(name.c_str(), FrameBench, parts)
+            ->Arg(1)
+            ->Arg(0)
+            ->ArgName("antialias")
+            ->Unit(benchmark::kMillisecond);
+    };
+    frame("BM_FullFrame", kAllParts);
+    frame("BM_FramePart_ClearPresent", 0);
+    frame("BM_FramePart_Floor", kFloor);
+    frame("BM_FramePart_Sprites", kSprites);
+    frame("BM_FramePart_Lights", kLights);
+    frame("BM_FramePart_Overlays", kOverlays);
+    frame("BM_FramePart_Text", kText);
 }
 
 } // namespace

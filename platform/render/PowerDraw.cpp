@@ -24,10 +24,12 @@ constexpr double kFixedLimit = 1099511627776.0; // 2^40
 
 __extension__ using TInt128 = __int128;
 
+// Rounds half away from zero. Called for every span, so it stays clear of the library's
+// rounding calls, which save and restore the floating-point state.
 std::int64_t ToFixed(double v) {
     if (std::isnan(v)) return 0;
-    return static_cast<std::int64_t>(
-        std::nearbyint(std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit)));
+    const double fixed = std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit);
+    return static_cast<std::int64_t>(fixed + (fixed < 0 ? -0.5 : 0.5));
 }
 
 TFramebuffer MakeFrame() {
@@ -81,6 +83,8 @@ public:
 
 private:
     const TColor* Texels(int n, double px, double py, const TPaint& paint);
+    bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
+    void BlendTexels(TColor* dst, const TColor* texels, int n, const TPaint& paint);
     const TColor* ConstantSource(int n, TColor color);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint);
     TColor* RowStart(int y, int x) {
@@ -115,12 +119,7 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
         BlendRow(dst, texels_.data(), n, blend);
         return;
     }
-    const bool tinted =
-        (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
-    if (tinted)
-        BlendRowTinted(dst, texels, n, blend, paint.Color, paint.Effect.VertexAlpha);
-    else
-        BlendRow(dst, texels, n, blend);
+    BlendTexels(dst, texels, n, paint);
 }
 
 // The texels under the span: the pattern's own row where it maps texel for pixel (zoom 1, no
@@ -182,7 +181,39 @@ void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
     const int x1 = std::min(rect.Right, Width());
     const int y0 = std::max(rect.Top, 0);
     const int y1 = std::min(rect.Bottom, Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    if (paint.Textured() && !paint.Varying && DirectRows(x0, x1, y0, y1, paint)) return;
     for (int y = y0; y < y1; ++y) Span(y, x0, x1, paint);
+}
+
+// A pattern drawn texel for pixel: the rows of the pattern go straight to the blend, with the
+// row set up once for the whole rect. Gives the same pixels as the spans would.
+bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
+    const TTexture& t = paint.Texture;
+    const double px = x0 + 0.5;
+    const double py = y0 + 0.5;
+    const std::int64_t u = ToFixed(paint.U.At(px, py));
+    const std::int64_t v = ToFixed(paint.V.At(px, py));
+    const bool unitSteps = ToFixed(paint.U.DX) == kFixedOne && ToFixed(paint.U.DY) == 0 &&
+                           ToFixed(paint.V.DX) == 0 && ToFixed(paint.V.DY) == kFixedOne;
+    const bool onCentres = !paint.Bilinear || ((u & 0xFFFF) == 0x8000 && (v & 0xFFFF) == 0x8000);
+    const std::int64_t col = u >> 16;
+    const std::int64_t row = v >> 16;
+    const int n = x1 - x0;
+    if (!unitSteps || !onCentres || col < 0 || col + n > t.Width || row < 0 || row + (y1 - y0) > t.Height)
+        return false;
+    for (int y = y0; y < y1; ++y)
+        BlendTexels(RowStart(y, x0), t.Texels + (row + y - y0) * t.Width + col, n, paint);
+    return true;
+}
+
+void TCanvas::BlendTexels(TColor* dst, const TColor* texels, int n, const TPaint& paint) {
+    const bool tinted =
+        (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
+    if (tinted)
+        BlendRowTinted(dst, texels, n, paint.Effect.Blend, paint.Color, paint.Effect.VertexAlpha);
+    else
+        BlendRow(dst, texels, n, paint.Effect.Blend);
 }
 
 void TCanvas::Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend) {

@@ -22,17 +22,17 @@ constexpr TColor Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 // `channel(source, sourceAlpha, target)` blends one channel. Both are inlined into a plain
 // loop over the row so that GCC vectorises it.
 template <typename SourceFn, typename ChannelFn>
-ZEN_INLINE void BlendLoop(TColor* __restrict dst, const TColor* __restrict src, int n, SourceFn source,
-                          ChannelFn channel) {
-    for (int i = 0; i < n; ++i) {
-        const TColor s = source(src[i]);
-        const TColor d = dst[i];
-        const std::uint32_t a = s >> 24;
-        const std::uint32_t r = channel(Channel(s, 0), a, Channel(d, 0));
-        const std::uint32_t g = channel(Channel(s, 8), a, Channel(d, 8));
-        const std::uint32_t b = channel(Channel(s, 16), a, Channel(d, 16));
-        dst[i] = Pack(r, g, b);
-    }
+ZEN_INLINE void BlendLoop(TColor* dst, const TColor* src, int n, SourceFn source, ChannelFn channel) {
+    ForEachBlock(dst, src, n, [&](TColor* __restrict d, const TColor* __restrict s) {
+        for (int i = 0; i < kVectorBlock; ++i) {
+            const TColor c = source(s[i]);
+            const std::uint32_t a = c >> 24;
+            const std::uint32_t r = channel(Channel(c, 0), a, Channel(d[i], 0));
+            const std::uint32_t g = channel(Channel(c, 8), a, Channel(d[i], 8));
+            const std::uint32_t b = channel(Channel(c, 16), a, Channel(d[i], 16));
+            d[i] = Pack(r, g, b);
+        }
+    });
 }
 
 // (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.
@@ -88,7 +88,9 @@ template <typename SourceFn>
 ZEN_INLINE void BlendAll(TColor* dst, const TColor* src, int n, TBlendKind blend, SourceFn source) {
     switch (blend) {
     case TBlendKind::Replace:
-        for (int i = 0; i < n; ++i) dst[i] = source(src[i]) | kOpaque;
+        ForEachBlock(dst, src, n, [&](TColor* __restrict d, const TColor* __restrict s) {
+            for (int i = 0; i < kVectorBlock; ++i) d[i] = source(s[i]) | kOpaque;
+        });
         break;
     case TBlendKind::Add:
         BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Saturate(s + d); });

@@ -13,8 +13,9 @@ constexpr int kChunk = 256;
 // Coordinates within this bound step in 32-bit lanes without overflow.
 constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 30;
 
+// Whole blocks are stepped, so the check covers the block past the span's end too.
 ZEN_INLINE bool FitsNarrow(const TSpanCoords& c, int n) {
-    const std::int64_t steps = n - 1;
+    const std::int64_t steps = n + kVectorBlock;
     const std::int64_t uEnd = c.U + c.DU * steps;
     const std::int64_t vEnd = c.V + c.DV * steps;
     const auto fits = [](std::int64_t v) { return v > -kNarrowLimit && v < kNarrowLimit; };
@@ -41,11 +42,14 @@ ZEN_INLINE void NearestLoop(const TTexture& t, const TSpanCoords& c, int n, TCol
     const Int lastY = t.Height - 1;
     const Int width = t.Width;
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    for (int i = 0; i < n; ++i) {
-        const Int u = (u0 + du * i) >> 16;
-        const Int v = (v0 + dv * i) >> 16;
-        out[i] = texels[ClampTo(v, lastY) * width + ClampTo(u, lastX)];
-    }
+    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) {
+        for (int k = 0; k < kVectorBlock; ++k) {
+            const Int i = offset + k;
+            const Int u = (u0 + du * i) >> 16;
+            const Int v = (v0 + dv * i) >> 16;
+            o[k] = texels[ClampTo(v, lastY) * width + ClampTo(u, lastX)];
+        }
+    });
 }
 
 // a·(256 − f) + b·f over 256, two channels at a time (red and blue, or green and alpha).
@@ -66,21 +70,24 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    for (int i = 0; i < n; ++i) {
-        const Int u = u0 + du * i - half;
-        const Int v = v0 + dv * i - half;
-        const Int x = u >> 16;
-        const Int y = v >> 16;
-        const Int col0 = ClampTo(x, lastX);
-        const Int col1 = ClampTo<Int>(x + 1, lastX);
-        const Int row0 = ClampTo(y, lastY) * width;
-        const Int row1 = ClampTo<Int>(y + 1, lastY) * width;
-        const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
-        const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
-        const TColor top = Mix(texels[row0 + col0], texels[row0 + col1], fx);
-        const TColor bottom = Mix(texels[row1 + col0], texels[row1 + col1], fx);
-        out[i] = Mix(top, bottom, fy);
-    }
+    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) {
+        for (int k = 0; k < kVectorBlock; ++k) {
+            const Int i = offset + k;
+            const Int u = u0 + du * i - half;
+            const Int v = v0 + dv * i - half;
+            const Int x = u >> 16;
+            const Int y = v >> 16;
+            const Int col0 = ClampTo(x, lastX);
+            const Int col1 = ClampTo<Int>(x + 1, lastX);
+            const Int row0 = ClampTo(y, lastY) * width;
+            const Int row1 = ClampTo<Int>(y + 1, lastY) * width;
+            const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+            const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+            const TColor top = Mix(texels[row0 + col0], texels[row0 + col1], fx);
+            const TColor bottom = Mix(texels[row1 + col0], texels[row1 + col1], fx);
+            o[k] = Mix(top, bottom, fy);
+        }
+    });
 }
 
 ZEN_VECTOR_CLONES void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
