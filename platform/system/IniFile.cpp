@@ -75,15 +75,20 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
-TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
-    if (FileExists(path_)) lines_ = LoadTextLines(path_);
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+
+// Every call works on the file as it is on disk, so two objects on one file, or a file
+// changed in between, never undo each other's writes.
+std::vector<std::string> TIniFile::Load() const {
+    return FileExists(path_) ? LoadTextLines(path_) : std::vector<std::string>{};
 }
 
-TIniFile::TLocation TIniFile::Find(std::string_view section, std::string_view key) const {
+TIniFile::TLocation TIniFile::Find(const std::vector<std::string>& lines, std::string_view section,
+                                   std::string_view key) {
     TLocation loc;
     bool inSection = false;
-    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-        const std::string& line = lines_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i)];
         if (const auto name = SectionName(line)) {
             if (inSection) break; // only the first section of that name counts
             inSection = SameText(*name, Trim(section));
@@ -99,35 +104,52 @@ TIniFile::TLocation TIniFile::Find(std::string_view section, std::string_view ke
     return loc;
 }
 
+// An unreadable file reads as an empty one: every key gets its default.
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    const TLocation loc = Find(section, key);
-    if (loc.KeyLine < 0) return std::string(def);
-    return std::string(Unquote(ParseKeyLine(lines_[static_cast<std::size_t>(loc.KeyLine)])->Value));
+    try {
+        const std::vector<std::string> lines = Load();
+        const TLocation loc = Find(lines, section, key);
+        if (loc.KeyLine < 0) return std::string(def);
+        return std::string(Unquote(ParseKeyLine(lines[static_cast<std::size_t>(loc.KeyLine)])->Value));
+    } catch (const EInOutError&) {
+        return std::string(def);
+    }
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {
-    return Find(section, {}).SectionLine >= 0;
+    try {
+        return Find(Load(), section, {}).SectionLine >= 0;
+    } catch (const EInOutError&) {
+        return false;
+    }
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
-    return Find(section, key).KeyLine >= 0;
+    try {
+        return Find(Load(), section, key).KeyLine >= 0;
+    } catch (const EInOutError&) {
+        return false;
+    }
 }
 
+// A file that exists but cannot be read throws here rather than being replaced by the few
+// keys of this write.
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const TLocation loc = Find(section, key);
+    std::vector<std::string> lines = Load();
+    const TLocation loc = Find(lines, section, key);
     const std::string_view cleanKey = Trim(key);
     if (loc.KeyLine >= 0) {
-        std::string& line = lines_[static_cast<std::size_t>(loc.KeyLine)];
+        std::string& line = lines[static_cast<std::size_t>(loc.KeyLine)];
         line = std::string(ParseKeyLine(line)->Key) + "=" + std::string(value);
     } else if (loc.SectionLine >= 0) {
-        lines_.insert(lines_.begin() + loc.SectionEnd, std::string(cleanKey) + "=" + std::string(value));
+        lines.insert(lines.begin() + loc.SectionEnd, std::string(cleanKey) + "=" + std::string(value));
     } else {
         std::string header(1, '[');
         header.append(Trim(section)).append(1, ']');
-        lines_.push_back(std::move(header));
-        lines_.push_back(std::string(cleanKey) + "=" + std::string(value));
+        lines.push_back(std::move(header));
+        lines.push_back(std::string(cleanKey) + "=" + std::string(value));
     }
-    Save();
+    Save(lines);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
@@ -142,9 +164,9 @@ void TIniFile::WriteFloat(std::string_view section, std::string_view key, long d
     WriteString(section, key, FloatToStr(value));
 }
 
-void TIniFile::Save() const {
+void TIniFile::Save(const std::vector<std::string>& lines) const {
     std::string bytes;
-    for (const std::string& line : lines_) bytes += line + "\r\n";
+    for (const std::string& line : lines) bytes += line + "\r\n";
     ReplaceFile(path_, bytes);
 }
 

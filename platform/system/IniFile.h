@@ -11,19 +11,21 @@ namespace plat {
 
 class TIniFile {
 public:
-    // Reads the file when it exists; a missing file is an empty one.
+    // Nothing is read yet: each call below reads the file as it is then. A missing file is an
+    // empty one.
     explicit TIniFile(std::string path);
 
     const std::string& FileName() const { return path_; }
 
-    // Sections and keys match without regard to case; blanks around them are ignored.
+    // Sections and keys match without regard to case; blanks around them are ignored. A file
+    // that cannot be read gives the default.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
 
     // Each write goes to disk at once. An existing key keeps its place with the new value, a
     // missing key goes to the end of its section, a missing section to the end of the file.
-    // Throws EInOutError when the file cannot be written.
+    // Throws EInOutError when the file cannot be read or written; the old file then stays.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);         // "1" / "0"
@@ -35,11 +37,12 @@ private:
         int SectionEnd = -1;  // one past the section's last non-blank line
         int KeyLine = -1;
     };
-    TLocation Find(std::string_view section, std::string_view key) const;
-    void Save() const;
+    std::vector<std::string> Load() const;
+    static TLocation Find(const std::vector<std::string>& lines, std::string_view section,
+                          std::string_view key);
+    void Save(const std::vector<std::string>& lines) const;
 
     std::string path_;
-    std::vector<std::string> lines_;
 };
 
 } // namespace plat

@@ -122,6 +122,16 @@ TEST_F(IniFileTest, AFailedWriteThrowsAndLeavesTheOldFile) {
     EXPECT_THROW(TIniFile(dir.Path() + "missing\\Config.ini").WriteString("S", "A", "1"), EInOutError);
 }
 
+TEST_F(IniFileTest, EveryCallSeesTheFileAsItIsOnDisk) {
+    TIniFile first(Path());
+    TIniFile second(Path());
+    first.WriteString("S", "A", "1");
+    second.WriteString("S", "B", "2");
+    EXPECT_EQ(dir.ReadFile("Config.ini"), "[S]\r\nA=1\r\nB=2\r\n") << "the second keeps the first's key";
+    dir.WriteFile("Config.ini", "[S]\r\nA=edited\r\n");
+    EXPECT_EQ(first.ReadString("S", "A", "0"), "edited");
+}
+
 TEST_F(IniFileTest, NoTemporaryFileIsLeftBehind) {
     TIniFile ini(Path());
     ini.WriteString("S", "A", "1");
