@@ -2,8 +2,6 @@
 
 #include "platform/backend/Backend.h"
 
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -208,7 +206,6 @@ std::string IntToStr(std::int64_t v) {
 long double StrToFloat(std::string_view s) {
     const std::optional<std::string> text = NormaliseReal(TrimBlanks(s), DecimalSeparator());
     if (!text) BadFloat(s);
-    errno = 0;
     const long double v = strtold_l(text->c_str(), nullptr, CLocale());
     if (std::isinf(v)) BadFloat(s); // out of range for an extended real
     return v;
