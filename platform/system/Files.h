@@ -14,12 +14,13 @@ namespace plat {
 // Paths that resolve outside this folder are refused. Empty (the default): no confinement,
 // for tools and tests that work in other folders. Start-up sets it to GamePath.
 void SetGameRoot(const std::string& root);
-const std::string& GameRoot();
+const std::string& GameRoot(); // absolute, without a trailing '/'; empty when unset
 
-// The real path for a path written with '\' or '/': separators converted and doubled ones
-// collapsed, each existing component replaced by its entry on disk matched without regard to
-// case (an exact-case entry wins, else the first in name order), the missing rest kept as
-// written. Nothing when the path leaves the game root or holds a NUL byte.
+// The real, absolute path for a path written with '\' or '/': a relative path starts at the
+// working folder; separators converted, doubled ones and "." dropped, ".." taken back; each
+// existing component replaced by its entry on disk matched without regard to case (an
+// exact-case entry wins, else the first in name order), the missing rest kept as written.
+// Nothing when the path leaves the game root, is empty or holds a NUL byte.
 std::optional<std::string> ResolvePath(std::string_view path);
 
 // folder + name for a name that comes from outside (a map, script, dialog, save or console
