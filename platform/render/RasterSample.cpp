@@ -3,6 +3,7 @@
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat {
 
@@ -52,7 +53,8 @@ ZEN_INLINE void NearestLoop(const TTexture& t, const TSpanCoords& c, int n, TCol
     });
 }
 
-// a·(256 − f) + b·f over 256, two channels at a time (red and blue, or green and alpha).
+// a·(256 − f) + b·f over 256, two channels at a time (red and blue, or green and alpha);
+// f runs from 0 (all a) to 256 (all b).
 ZEN_INLINE constexpr TColor Mix(TColor a, TColor b, std::uint32_t f) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = ((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8 & 0x00FF00FFu;
@@ -90,11 +92,65 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
     });
 }
 
+// The texel pair at (x, y) and (x + 1, y) in one load.
+ZEN_INLINE std::uint64_t TexelPair(const TColor* texels, std::int64_t index) {
+    std::uint64_t pair;
+    std::memcpy(&pair, texels + index, sizeof pair);
+    return pair;
+}
+
+// The first of the two columns (or rows) a sample falls between, and the weight of the second.
+// Held inside 0 .. last − 1 so both always lie in the pattern; past an edge the weight goes
+// wholly to the edge texel, which is the same as clamping each neighbour.
+template <typename Int> struct TTap {
+    Int First;
+    std::uint32_t Weight; // 0 .. 256
+};
+
+template <typename Int> ZEN_INLINE TTap<Int> PairTap(Int coord, Int last) {
+    const Int whole = coord >> 16;
+    const auto weight = static_cast<std::uint32_t>((coord >> 8) & 0xFF);
+    const Int first = std::clamp<Int>(whole, 0, last - 1);
+    return {first, whole < 0 ? 0u : whole >= last ? 256u : weight};
+}
+
+// For patterns of at least 2×2 texels: two pair loads per pixel instead of four single ones.
+template <typename Int>
+ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n, TColor* __restrict out) {
+    const TColor* __restrict texels = t.Texels;
+    const Int lastX = t.Width - 1;
+    const Int lastY = t.Height - 1;
+    const Int width = t.Width;
+    const Int half = static_cast<Int>(kFixedOne / 2);
+    const auto [u0, v0, du, dv] = Narrowed<Int>(c);
+    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) {
+        for (int k = 0; k < kVectorBlock; ++k) {
+            const Int i = offset + k;
+            const TTap<Int> x = PairTap<Int>(u0 + du * i - half, lastX);
+            const TTap<Int> y = PairTap<Int>(v0 + dv * i - half, lastY);
+            const Int index = y.First * width + x.First;
+            const std::uint64_t top = TexelPair(texels, index);
+            const std::uint64_t bottom = TexelPair(texels, index + width);
+            const TColor upper = Mix(static_cast<TColor>(top), static_cast<TColor>(top >> 32), x.Weight);
+            const TColor lower =
+                Mix(static_cast<TColor>(bottom), static_cast<TColor>(bottom >> 32), x.Weight);
+            o[k] = Mix(upper, lower, y.Weight);
+        }
+    });
+}
+
 ZEN_VECTOR_CLONES void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
-    if (FitsNarrow(c, n))
+    const bool narrow = FitsNarrow(c, n);
+    if (t.Width >= 2 && t.Height >= 2) {
+        if (narrow)
+            BilinearPairLoop<std::int32_t>(t, c, n, out);
+        else
+            BilinearPairLoop<std::int64_t>(t, c, n, out);
+    } else if (narrow) {
         BilinearLoop<std::int32_t>(t, c, n, out);
-    else
+    } else {
         BilinearLoop<std::int64_t>(t, c, n, out);
+    }
 }
 
 ZEN_VECTOR_CLONES void NearestChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {

@@ -15,17 +15,23 @@ namespace plat {
 // a short row (a glyph, the tip of a turned sprite) would otherwise fall to a scalar tail.
 inline constexpr int kVectorBlock = 16;
 
+// Copies count < kVectorBlock elements; a fixed-length loop that masked stores can do, where a
+// library copy call would cost more than the few pixels it moves.
+template <typename T> ZEN_INLINE void CopyShort(const T* from, int count, T* to) {
+    for (int k = 0; k < kVectorBlock; ++k)
+        if (k < count) to[k] = from[k];
+}
+
 // Calls block(offset, out) for every kVectorBlock pixels of n; `out` is where those pixels go.
 // The last, partial block is computed into a local row and only its n pixels copied out, so
-// `block` may always work on a whole block.
+// `block` may always work on a whole block; it must write every pixel of the block.
 template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlock(T* out, int n, BlockFn block) {
     int i = 0;
     for (; i + kVectorBlock <= n; i += kVectorBlock) block(i, out + i);
     if (i == n) return;
     T tail[kVectorBlock]{};
-    std::copy_n(out + i, n - i, tail);
     block(i, tail);
-    std::copy_n(tail, n - i, out + i);
+    CopyShort(tail, n - i, out + i);
 }
 
 // The same for a loop that reads a source row beside the row it writes.
@@ -36,10 +42,10 @@ ZEN_INLINE void ForEachBlock(T* out, const T* in, int n, BlockFn block) {
     if (i == n) return;
     T outTail[kVectorBlock]{};
     T inTail[kVectorBlock]{};
-    std::copy_n(out + i, n - i, outTail);
-    std::copy_n(in + i, n - i, inTail);
+    CopyShort(out + i, n - i, outTail);
+    CopyShort(in + i, n - i, inTail);
     block(outTail, inTail);
-    std::copy_n(outTail, n - i, out + i);
+    CopyShort(outTail, n - i, out + i);
 }
 
 } // namespace plat

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -193,6 +194,47 @@ TEST_F(PowerDrawTest, ScaledPatternsAreFilteredOnlyWhenAntialiased) {
     EXPECT_EQ(RedOf(At(1, 1)), 50);
     EXPECT_EQ(RedOf(At(2, 1)), 150);
     EXPECT_EQ(RedOf(At(3, 1)), 200);
+}
+
+// A plain bilinear filter with clamped edges, in doubles, for comparison. The renderer's 8-bit
+// weights and truncating mixes may fall a few levels short of it, never more.
+double ReferenceBilinear(const TAGFImage& image, double u, double v, int shift) {
+    const int w = image.PatternWidth(), h = image.PatternHeight();
+    const TColor* texels = image.PatternTexels(0);
+    const auto at = [&](int x, int y) {
+        return static_cast<double>((texels[std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1)] >> shift) &
+                                   0xFF);
+    };
+    const double x = u - 0.5, y = v - 0.5;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    const double top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+    const double bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+TEST_F(PowerDrawTest, BilinearSamplesFollowAPlainFilterUpToTheClampedEdges) {
+    const TAGFImage image =
+        MakeImage(3, 2, 1,
+                  {MakeColor(0, 250, 10, 255), MakeColor(120, 0, 90, 255), MakeColor(250, 60, 0, 255),
+                   MakeColor(40, 200, 250, 255), MakeColor(200, 100, 30, 255), MakeColor(10, 10, 160, 255)});
+    const struct {
+        const char* Name;
+        TRect Dest;
+    } cases[] = {{"stretched", Bounds(0, 0, 9, 5)},
+                 {"odd stretch", Bounds(20, 30, 13, 7)},
+                 {"shrunk", Bounds(50, 50, 2, 1)}};
+    for (const auto& c : cases) {
+        draw.RenderImage(&image, c.Dest, 0, 0);
+        const double w = c.Dest.Right - c.Dest.Left, h = c.Dest.Bottom - c.Dest.Top;
+        for (int y = c.Dest.Top; y < c.Dest.Bottom; ++y)
+            for (int x = c.Dest.Left; x < c.Dest.Right; ++x) {
+                const double u = (x + 0.5 - c.Dest.Left) * 3 / w, v = (y + 0.5 - c.Dest.Top) * 2 / h;
+                for (const int shift : {0, 8, 16})
+                    EXPECT_NEAR((At(x, y) >> shift) & 0xFF, ReferenceBilinear(image, u, v, shift), 4.0)
+                        << c.Name << " pixel " << x << "," << y << " channel " << shift / 8;
+            }
+    }
 }
 
 TEST_F(PowerDrawTest, NullAndEmptyImagesDrawNothing) {
