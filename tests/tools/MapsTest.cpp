@@ -111,6 +111,12 @@ std::string TestSource(const std::string& header = "", const std::string& object
            spawns + "walls:\n  - {slot: 5, x: 1000, y: 0, width: 40, height: 400}\n" + walls;
 }
 
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 mkdata::TCompiledMap Compile(const std::string& source, const mkdata::TMapAssets& assets = TestAssets(),
                              const std::string& name = "Test\\base") {
     return mkdata::CompileMap(name, source, assets, TestArt());
@@ -160,6 +166,10 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
          TMapRule::Format, "object 7"},
         {"spawn type past 13", TestSource("", "", "", "  - {type: 14, x: 900, y: 900}\n"), none,
          TMapRule::Format, "spawn 3"},
+        {"bitmap name leaving its folder", Replace(TestSource(), "  pic: {", "  ../pic: {"), none,
+         TMapRule::Format, "bitmap ../pic"},
+        {"sound name with a folder", Replace(TestSource(), "  beep.wav:", "  sub/beep.wav:"), none,
+         TMapRule::Format, "sound sub/beep.wav"},
         {"image 79 is never found", TestSource("", "  - {image: 79, x: 600, y: 600}\n"), none,
          TMapRule::ObjectImage, "object 7"},
         {"List.txt slot without bitmap", TestSource("", "  - {image: gone, x: 600, y: 600}\n"), none,
@@ -238,6 +248,13 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
                 << message;
         }
     }
+}
+
+TEST(MapCompiler, HandMadeBitmapFillsItsListSlot) {
+    mkdata::TMapAssets assets = TestAssets();
+    assets.ImageBitmaps["gone"] = {32, 32, 1};
+    const auto map = Compile(TestSource("", "  - {image: gone, x: 600, y: 600, solid: true}\n"), assets);
+    EXPECT_EQ(map.Bytes[ObjectAt(7) + 20], 81);
 }
 
 TEST(MapCompiler, RefusesAMapNameTheSaveCannotHold) {

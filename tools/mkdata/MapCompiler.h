@@ -61,6 +61,7 @@ struct TMapAssets {
     std::map<std::string, std::vector<std::string>> Scripts; // Scripts/<stem>.txt → lines
     std::set<std::string> Sounds;                            // sounds/<file>
     std::set<std::string> ItemBitmaps;                       // Items/<stem>.bmp
+    std::map<std::string, TImageSize> ImageBitmaps;          // Images/<stem>.bmp made by hand
 };
 
 struct TBitmapRecipe {

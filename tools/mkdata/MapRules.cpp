@@ -132,11 +132,15 @@ private:
             Fail(record, TMapRule::ObjectImage,
                  "image " + std::to_string(index) + " is neither 0..78 nor a List.txt slot");
         }
-        const auto bitmap = map_.Bitmaps.find(map_.ImageList[slot]);
-        if (bitmap == map_.Bitmaps.end()) {
+        const std::string& stem = map_.ImageList[slot];
+        if (const auto drawn = map_.Bitmaps.find(stem); drawn != map_.Bitmaps.end()) {
+            return {drawn->second.Width, drawn->second.Height, 1};
+        }
+        const auto handMade = assets_.ImageBitmaps.find(Lower(stem));
+        if (handMade == assets_.ImageBitmaps.end()) {
             Fail(record, TMapRule::ObjectImage, "List.txt slot " + std::to_string(slot) + " has no bitmap");
         }
-        return {bitmap->second.Width, bitmap->second.Height, 1};
+        return handMade->second;
     }
 
     // A grid object's box is its columns wide and (patterns − columns) rows high, as the

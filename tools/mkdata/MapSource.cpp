@@ -124,6 +124,14 @@ private:
         header.Script = Script(root["header"], "header", false);
     }
 
+    // The game joins these names to the map's folder, and so does the builder when it
+    // writes them: a name must stay a plain file name.
+    void RequirePlainName(const std::string& name, const std::string& record) {
+        const bool plain = !name.empty() && name != "." && name != ".." &&
+                           name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+        if (!plain) Fail(record, "\"" + name + "\" is not a plain file name");
+    }
+
     void ReadImages(const YAML::Node& root) {
         if (const YAML::Node images = root["images"]) {
             if (!images.IsSequence()) Fail("images", "not a list of bitmap names");
@@ -139,6 +147,7 @@ private:
 
     void ReadBitmap(const std::string& stem, const YAML::Node& node) {
         const std::string record = "bitmap " + stem;
+        RequirePlainName(stem, record);
         CheckKeys(node, record, {"picture", "width", "height"});
         TBitmapRecipe recipe{Text(node, "picture", record, 64), Int(node, "width", record, std::nullopt),
                              Int(node, "height", record, std::nullopt)};
@@ -154,6 +163,7 @@ private:
         if (!sounds) return;
         for (const auto& entry : sounds) {
             const auto file = entry.first.as<std::string>();
+            RequirePlainName(file, "sound " + file);
             const auto recipe = Value<std::string>(entry.second, "sound " + file, "the recipe");
             if (!IsMapSoundRecipe(recipe)) Fail("sound " + file, "no map sound named \"" + recipe + "\"");
             map_.Sounds[file] = recipe;

@@ -3,6 +3,7 @@
 // written by hand beside it. Everything else under content/maps is copied as it is.
 #include "platform/archive/VTDb.h"
 #include "platform/render/AGFImage.h"
+#include "platform/system/Bitmap.h"
 #include "tools/mkdata/ImageArchives.h"
 #include "tools/mkdata/MapBitmaps.h"
 #include "tools/mkdata/MapCompiler.h"
@@ -100,12 +101,26 @@ fs::path Subfolder(const fs::path& folder, const std::string& name) {
     return folder / name;
 }
 
+void ReadBitmapSizes(const fs::path& folder, std::map<std::string, TImageSize>& out) {
+    for (const fs::path& file : FilesUnder(folder)) {
+        if (Lower(file.extension().string()) != ".bmp") continue;
+        const std::string text = ReadText(file);
+        plat::TBitmap bitmap;
+        if (!plat::DecodeBitmap(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                bitmap)) {
+            throw std::runtime_error(file.string() + " is not a bitmap the game can read");
+        }
+        out[Lower(file.stem().string())] = {bitmap.Width, bitmap.Height, 1};
+    }
+}
+
 TMapAssets ReadAssets(const fs::path& folder) {
     TMapAssets assets;
     ReadTextAssets(Subfolder(folder, "Dialogs"), assets.Dialogs);
     ReadTextAssets(Subfolder(folder, "Scripts"), assets.Scripts);
     ReadNames(Subfolder(folder, "sounds"), "", false, assets.Sounds);
     ReadNames(Subfolder(folder, "Items"), ".bmp", true, assets.ItemBitmaps);
+    ReadBitmapSizes(Subfolder(folder, "Images"), assets.ImageBitmaps);
     return assets;
 }
 
