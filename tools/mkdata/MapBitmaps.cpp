@@ -21,56 +21,76 @@ void Rgb(cairo_t* cr, double r, double g, double b, double a = 1.0) {
     cairo_set_source_rgba(cr, r, g, b, a);
 }
 
-// The crashed transport: a broken fuselage lying across the picture, one wing torn off,
-// scorch marks and scattered panels. Drawn within a 1 × 1 box, scaled to the bitmap.
-void PaintWreck(cairo_t* cr) {
-    TSynthRandom random(808);
-    Rgb(cr, 0.16, 0.14, 0.12, 0.6); // scorched ground under the hull
-    cairo_save(cr);
-    cairo_translate(cr, 0.5, 0.55);
-    cairo_scale(cr, 0.48, 0.4);
-    cairo_arc(cr, 0, 0, 1, 0, kTau);
-    cairo_restore(cr);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0.5, 0.5);
-    cairo_rotate(cr, -0.25);
-    Rgb(cr, 0.55, 0.58, 0.6); // wing stub
-    cairo_move_to(cr, -0.05, 0.05);
-    cairo_line_to(cr, 0.12, 0.38);
-    cairo_line_to(cr, 0.22, 0.36);
-    cairo_line_to(cr, 0.12, 0.05);
-    cairo_fill(cr);
-    Rgb(cr, 0.66, 0.69, 0.72); // fuselage
-    cairo_move_to(cr, -0.42, -0.07);
-    cairo_line_to(cr, 0.3, -0.09);
-    cairo_line_to(cr, 0.36, -0.03);
-    cairo_line_to(cr, 0.33, 0.06);
-    cairo_line_to(cr, 0.26, 0.04);
-    cairo_line_to(cr, 0.2, 0.09);
-    cairo_line_to(cr, -0.42, 0.08);
-    cairo_curve_to(cr, -0.5, 0.06, -0.5, -0.05, -0.42, -0.07);
+// The crashed transport, seen from above: the hull broken behind the wings, the nose section
+// thrown askew, one wing torn off, soot where it burned. Drawn in a 1 x 1 box. Only opaque
+// paint is used: a map bitmap has no alpha, only black for "nothing here".
+void Hull(cairo_t* cr, double from, double to) {
+    cairo_move_to(cr, from, -0.07);
+    cairo_line_to(cr, to, -0.07);
+    cairo_line_to(cr, to, 0.07);
+    cairo_line_to(cr, from, 0.07);
+    cairo_close_path(cr);
+    Rgb(cr, 0.66, 0.69, 0.72);
     cairo_fill_preserve(cr);
     Rgb(cr, 0.3, 0.32, 0.34);
-    cairo_set_line_width(cr, 0.012);
+    cairo_set_line_width(cr, 0.01);
     cairo_stroke(cr);
-    Rgb(cr, 0.2, 0.24, 0.3); // windows
-    for (int i = 0; i < 7; ++i) {
-        cairo_rectangle(cr, -0.34 + i * 0.08, -0.045, 0.035, 0.025);
-    }
+    Rgb(cr, 0.8, 0.35, 0.1); // the livery's stripe
+    cairo_rectangle(cr, from, 0.015, to - from, 0.016);
     cairo_fill(cr);
-    Rgb(cr, 0.8, 0.35, 0.1); // a stripe of the livery
-    cairo_rectangle(cr, -0.42, 0.01, 0.62, 0.018);
+    Rgb(cr, 0.2, 0.24, 0.3); // windows
+    for (double x = from + 0.03; x < to - 0.04; x += 0.07) cairo_rectangle(cr, x, -0.045, 0.03, 0.022);
+    cairo_fill(cr);
+}
+
+void Soot(cairo_t* cr, TSynthRandom& random, double x, double y, double spread, int blobs) {
+    for (int i = 0; i < blobs; ++i) {
+        Rgb(cr, 0.13 + 0.06 * random.Unit(), 0.11 + 0.04 * random.Unit(), 0.09);
+        cairo_arc(cr, x + spread * random.Signed(), y + spread * 0.6 * random.Signed(),
+                  0.015 + 0.025 * random.Unit(), 0, kTau);
+        cairo_fill(cr);
+    }
+}
+
+void PaintWreck(cairo_t* cr) {
+    TSynthRandom random(808);
+    Soot(cr, random, 0.45, 0.52, 0.3, 26);
+    cairo_save(cr);
+    cairo_translate(cr, 0.52, 0.5);
+    cairo_rotate(cr, -0.2);
+    Rgb(cr, 0.55, 0.58, 0.6); // the wing still on, and the tail planes
+    cairo_move_to(cr, -0.02, 0.06);
+    cairo_line_to(cr, 0.1, 0.4);
+    cairo_line_to(cr, 0.18, 0.4);
+    cairo_line_to(cr, 0.12, 0.06);
+    cairo_move_to(cr, 0.34, -0.05);
+    cairo_line_to(cr, 0.42, -0.2);
+    cairo_line_to(cr, 0.45, -0.2);
+    cairo_line_to(cr, 0.43, 0.2);
+    cairo_line_to(cr, 0.4, 0.2);
+    cairo_line_to(cr, 0.34, 0.05);
+    cairo_fill(cr);
+    Rgb(cr, 0.42, 0.44, 0.46); // the torn wing root on the other side
+    cairo_move_to(cr, 0.0, -0.06);
+    cairo_line_to(cr, 0.04, -0.16);
+    cairo_line_to(cr, 0.08, -0.13);
+    cairo_line_to(cr, 0.1, -0.06);
+    cairo_fill(cr);
+    Hull(cr, -0.08, 0.44);
+    cairo_translate(cr, -0.12, 0.03);
+    cairo_rotate(cr, 0.35);
+    Hull(cr, -0.34, -0.02);
+    Rgb(cr, 0.66, 0.69, 0.72); // the nose
+    cairo_arc(cr, -0.34, 0, 0.07, kTau / 4, 3 * kTau / 4);
+    cairo_fill(cr);
+    Rgb(cr, 0.2, 0.24, 0.3); // cockpit glass
+    cairo_rectangle(cr, -0.38, -0.04, 0.03, 0.08);
     cairo_fill(cr);
     cairo_restore(cr);
-    for (int i = 0; i < 9; ++i) { // torn panels and soot
-        const double x = 0.1 + 0.8 * random.Unit();
-        const double y = 0.2 + 0.6 * random.Unit();
-        Rgb(cr, 0.12, 0.11, 0.1, 0.7);
-        cairo_arc(cr, x, y, 0.015 + 0.03 * random.Unit(), 0, kTau);
-        cairo_fill(cr);
-        Rgb(cr, 0.5, 0.53, 0.56);
-        cairo_rectangle(cr, x + 0.03, y - 0.02, 0.03, 0.015);
+    Soot(cr, random, 0.44, 0.5, 0.04, 6); // the break, burnt black
+    for (int i = 0; i < 8; ++i) {         // torn panels
+        Rgb(cr, 0.5 + 0.1 * random.Unit(), 0.53, 0.56);
+        cairo_rectangle(cr, 0.1 + 0.8 * random.Unit(), 0.15 + 0.7 * random.Unit(), 0.03, 0.02);
         cairo_fill(cr);
     }
 }
