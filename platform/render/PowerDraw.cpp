@@ -84,7 +84,7 @@ public:
 private:
     const TColor* Texels(int n, double px, double py, const TPaint& paint);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
-    void BlendTexels(TColor* dst, const TColor* texels, int n, const TPaint& paint);
+    void BlendTexels(const TBlendRows& rows, const TPaint& paint);
     const TColor* ConstantSource(int n, TColor color);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint);
     TColor* RowStart(int y, int x) {
@@ -119,7 +119,7 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
         BlendRow(dst, texels_.data(), n, blend);
         return;
     }
-    BlendTexels(dst, texels, n, paint);
+    BlendTexels({dst, 0, texels, 0, n, 1}, paint);
 }
 
 // The texels under the span: the pattern's own row where it maps texel for pixel (zoom 1, no
@@ -202,18 +202,17 @@ bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
     const int n = x1 - x0;
     if (!unitSteps || !onCentres || col < 0 || col + n > t.Width || row < 0 || row + (y1 - y0) > t.Height)
         return false;
-    for (int y = y0; y < y1; ++y)
-        BlendTexels(RowStart(y, x0), t.Texels + (row + y - y0) * t.Width + col, n, paint);
+    BlendTexels({RowStart(y0, x0), Width(), t.Texels + row * t.Width + col, t.Width, n, y1 - y0}, paint);
     return true;
 }
 
-void TCanvas::BlendTexels(TColor* dst, const TColor* texels, int n, const TPaint& paint) {
+void TCanvas::BlendTexels(const TBlendRows& rows, const TPaint& paint) {
     const bool tinted =
         (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
     if (tinted)
-        BlendRowTinted(dst, texels, n, paint.Effect.Blend, paint.Color, paint.Effect.VertexAlpha);
+        BlendRowsTinted(rows, paint.Effect.Blend, paint.Color, paint.Effect.VertexAlpha);
     else
-        BlendRow(dst, texels, n, paint.Effect.Blend);
+        BlendRows(rows, paint.Effect.Blend);
 }
 
 void TCanvas::Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend) {

@@ -22,17 +22,21 @@ constexpr TColor Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 // `channel(source, sourceAlpha, target)` blends one channel. Both are inlined into a plain
 // loop over the row so that GCC vectorises it.
 template <typename SourceFn, typename ChannelFn>
-ZEN_INLINE void BlendLoop(TColor* dst, const TColor* src, int n, SourceFn source, ChannelFn channel) {
-    ForEachBlock(dst, src, n, [&](TColor* __restrict d, const TColor* __restrict s) {
-        for (int i = 0; i < kVectorBlock; ++i) {
-            const TColor c = source(s[i]);
-            const std::uint32_t a = c >> 24;
-            const std::uint32_t r = channel(Channel(c, 0), a, Channel(d[i], 0));
-            const std::uint32_t g = channel(Channel(c, 8), a, Channel(d[i], 8));
-            const std::uint32_t b = channel(Channel(c, 16), a, Channel(d[i], 16));
-            d[i] = Pack(r, g, b);
-        }
-    });
+ZEN_INLINE void BlendLoop(const TBlendRows& rows, SourceFn source, ChannelFn channel) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        ForEachBlock(dst, src, rows.Width, [&](TColor* __restrict d, const TColor* __restrict s) {
+            for (int i = 0; i < kVectorBlock; ++i) {
+                const TColor c = source(s[i]);
+                const std::uint32_t a = c >> 24;
+                const std::uint32_t r = channel(Channel(c, 0), a, Channel(d[i], 0));
+                const std::uint32_t g = channel(Channel(c, 8), a, Channel(d[i], 8));
+                const std::uint32_t b = channel(Channel(c, 16), a, Channel(d[i], 16));
+                d[i] = Pack(r, g, b);
+            }
+        });
+    }
 }
 
 // (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.
@@ -85,55 +89,53 @@ TEffect DecodeEffect(int code) {
 }
 
 template <typename SourceFn>
-ZEN_INLINE void BlendAll(TColor* dst, const TColor* src, int n, TBlendKind blend, SourceFn source) {
+ZEN_INLINE void BlendAll(const TBlendRows& rows, TBlendKind blend, SourceFn source) {
     switch (blend) {
     case TBlendKind::Replace:
-        ForEachBlock(dst, src, n, [&](TColor* __restrict d, const TColor* __restrict s) {
-            for (int i = 0; i < kVectorBlock; ++i) d[i] = source(s[i]) | kOpaque;
-        });
+        // The channel is the source's own; the loop's Pack keeps the frame opaque.
+        BlendLoop(rows, source, [](auto s, auto, auto) { return s; });
         break;
     case TBlendKind::Add:
-        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Saturate(s + d); });
+        BlendLoop(rows, source, [](auto s, auto, auto d) { return Saturate(s + d); });
         break;
     case TBlendKind::Alpha:
-        BlendLoop(dst, src, n, source, [](auto s, auto a, auto d) { return Lerp255(s, d, a); });
+        BlendLoop(rows, source, [](auto s, auto a, auto d) { return Lerp255(s, d, a); });
         break;
     case TBlendKind::AlphaAdd:
-        BlendLoop(dst, src, n, source, [](auto s, auto a, auto d) { return Saturate(Mul255(s, a) + d); });
+        BlendLoop(rows, source, [](auto s, auto a, auto d) { return Saturate(Mul255(s, a) + d); });
         break;
     case TBlendKind::Color:
-        BlendLoop(dst, src, n, source,
+        BlendLoop(rows, source,
                   [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + Mul255(d, 255 - s)); });
         break;
     case TBlendKind::ColorAdd:
-        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + d); });
+        BlendLoop(rows, source, [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + d); });
         break;
     case TBlendKind::Multiply:
-        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Mul255(d, s); });
+        BlendLoop(rows, source, [](auto s, auto, auto d) { return Mul255(d, s); });
         break;
     case TBlendKind::MulAlpha:
-        BlendLoop(dst, src, n, source, [](auto, auto a, auto d) { return Mul255(d, a); });
+        BlendLoop(rows, source, [](auto, auto a, auto d) { return Mul255(d, a); });
         break;
     case TBlendKind::MulInvColor:
-        BlendLoop(dst, src, n, source, [](auto s, auto, auto d) { return Mul255(d, 255 - s); });
+        BlendLoop(rows, source, [](auto s, auto, auto d) { return Mul255(d, 255 - s); });
         break;
     case TBlendKind::MulInvAlpha:
-        BlendLoop(dst, src, n, source, [](auto, auto a, auto d) { return Mul255(d, 255 - a); });
+        BlendLoop(rows, source, [](auto, auto a, auto d) { return Mul255(d, 255 - a); });
         break;
     }
 }
 
-ZEN_VECTOR_CLONES void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
-    BlendAll(dst, src, n, blend, [](TColor t) { return t; });
+ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+    BlendAll(rows, blend, [](TColor t) { return t; });
 }
 
-ZEN_VECTOR_CLONES void BlendRowTinted(TColor* dst, const TColor* src, int n, TBlendKind blend, TColor tint,
-                                      bool alphaToo) {
+ZEN_VECTOR_CLONES void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
     const std::uint32_t cr = Channel(tint, 0);
     const std::uint32_t cg = Channel(tint, 8);
     const std::uint32_t cb = Channel(tint, 16);
     const std::uint32_t ca = alphaToo ? Channel(tint, 24) : 255u;
-    BlendAll(dst, src, n, blend, [=](TColor t) {
+    BlendAll(rows, blend, [=](TColor t) {
         return Mul255(Channel(t, 0), cr) | Mul255(Channel(t, 8), cg) << 8 | Mul255(Channel(t, 16), cb) << 16 |
                Mul255(Channel(t, 24), ca) << 24;
     });

@@ -37,11 +37,29 @@ constexpr std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Blends n source pixels into n target pixels. The frame's alpha is always kept at 255:
-// no effect reads the target's alpha, and a screenshot must never come out see-through.
-void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend);
+// Rows of pixels: Height rows of Width, each Stride pixels after the one before.
+struct TBlendRows {
+    TColor* Dst = nullptr;
+    int DstStride = 0;
+    const TColor* Src = nullptr;
+    int SrcStride = 0;
+    int Width = 0;
+    int Height = 1;
+};
+
+// Blends source rows into target rows. The frame's alpha is always kept at 255: no effect
+// reads the target's alpha, and a screenshot must never come out see-through.
+void BlendRows(const TBlendRows& rows, TBlendKind blend);
 // The same with each source pixel first tinted as ModulateRow would, in the one pass.
-void BlendRowTinted(TColor* dst, const TColor* src, int n, TBlendKind blend, TColor tint, bool alphaToo);
+void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
+
+inline void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
+    BlendRows({dst, 0, src, 0, n, 1}, blend);
+}
+inline void BlendRowTinted(TColor* dst, const TColor* src, int n, TBlendKind blend, TColor tint,
+                           bool alphaToo) {
+    BlendRowsTinted({dst, 0, src, 0, n, 1}, blend, tint, alphaToo);
+}
 
 // Multiplies each pixel's RGB by the colour's RGB, and its alpha by the colour's alpha when
 // `alphaToo` (the odd codes).
