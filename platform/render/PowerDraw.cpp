@@ -169,10 +169,12 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     int first = 0;
     int last = -1;
     polygon.Rows(Height(), first, last);
+    if (first > last) return;
+    TConvexPolygon::TRowWalker rows(polygon, first, Width());
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
-        if (polygon.Span(y, Width(), x0, x1)) Span(y, x0, x1, paint);
+        if (rows.Next(x0, x1)) Span(y, x0, x1, paint);
     }
 }
 

@@ -99,6 +99,59 @@ bool TConvexPolygon::Span(int y, int width, int& x0, int& x1) const {
     return true;
 }
 
+namespace {
+
+// value = quotient · divisor + remainder with 0 ≤ remainder < divisor (divisor > 0).
+void Split(std::int64_t value, std::int64_t divisor, std::int64_t& quotient, std::int64_t& remainder) {
+    quotient = FloorDiv(value, divisor);
+    remainder = value - quotient * divisor;
+}
+
+} // namespace
+
+TConvexPolygon::TRowWalker::TRowWalker(const TConvexPolygon& polygon, int firstRow, int width)
+    : width_(width) {
+    const std::int64_t centreY = firstRow * kSubpixel + kSubpixel / 2;
+    for (int i = 0; i < polygon.edgeCount_; ++i) {
+        const TEdge& e = polygon.edges_[static_cast<std::size_t>(i)];
+        TStep& step = steps_[static_cast<std::size_t>(count_++)];
+        // As in Span: inside when 16A·x ≥ k, and k falls by 16B from one row to the next.
+        const std::int64_t k = e.Bias - (e.B * centreY + e.C) - e.A * (kSubpixel / 2);
+        const std::int64_t kStep = -e.B * kSubpixel;
+        // A left bound keeps k / 16A, a right bound −k / −16A, a flat edge k itself (divisor 1).
+        step.Side = e.A > 0 ? 1 : e.A < 0 ? -1 : 0;
+        const std::int64_t sign = step.Side < 0 ? -1 : 1;
+        step.Divisor = step.Side == 0 ? 1 : sign * e.A * kSubpixel;
+        Split(sign * k, step.Divisor, step.Quotient, step.Remainder);
+        Split(sign * kStep, step.Divisor, step.StepQuotient, step.StepRemainder);
+    }
+}
+
+bool TConvexPolygon::TRowWalker::Next(int& x0, int& x1) {
+    std::int64_t left = 0;
+    std::int64_t right = width_ - 1;
+    bool inside = true;
+    for (int i = 0; i < count_; ++i) {
+        TStep& s = steps_[static_cast<std::size_t>(i)];
+        if (s.Side > 0)
+            left = std::max(left, s.Quotient + (s.Remainder != 0 ? 1 : 0));
+        else if (s.Side < 0)
+            right = std::min(right, s.Quotient);
+        else if (s.Quotient > 0)
+            inside = false;
+        s.Quotient += s.StepQuotient;
+        s.Remainder += s.StepRemainder;
+        if (s.Remainder >= s.Divisor) {
+            s.Remainder -= s.Divisor;
+            ++s.Quotient;
+        }
+    }
+    if (!inside || left > right) return false;
+    x0 = static_cast<int>(left);
+    x1 = static_cast<int>(right + 1);
+    return true;
+}
+
 bool IsConvexQuad(const std::array<TSnappedPoint, 4>& q) {
     bool positive = false;
     bool negative = false;

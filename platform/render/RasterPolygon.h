@@ -48,6 +48,30 @@ public:
     // The covered pixels [x0, x1) of row y, clipped to 0 .. width; false when none.
     bool Span(int y, int width, int& x0, int& x1) const;
 
+    // Walks the spans row after row from `firstRow`, giving the same spans as Span but with
+    // each edge stepped in exact integer arithmetic instead of divided anew on every row.
+    class TRowWalker {
+    public:
+        TRowWalker(const TConvexPolygon& polygon, int firstRow, int width);
+        // The span of the current row (false when it has none); then moves to the next row.
+        bool Next(int& x0, int& x1);
+
+    private:
+        // An edge's bound on x as floor(value / Divisor), value stepping by a fixed amount
+        // per row and held as quotient and remainder.
+        struct TStep {
+            std::int64_t Quotient = 0;
+            std::int64_t Remainder = 0; // 0 .. Divisor − 1
+            std::int64_t Divisor = 1;
+            std::int64_t StepQuotient = 0;
+            std::int64_t StepRemainder = 0;
+            int Side = 0; // +1 a left bound (x ≥ ceil), −1 a right bound (x ≤ floor), 0 a flat edge
+        };
+        std::array<TStep, 4> steps_{};
+        int count_ = 0;
+        int width_ = 0;
+    };
+
 private:
     struct TEdge {
         std::int64_t A = 0; // E(X, Y) = A·X + B·Y + C in subpixel units, positive inside
