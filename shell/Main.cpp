@@ -1,0 +1,167 @@
+#include "shell/Main.h"
+
+#include "engine/Draw.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "engine/Utils.h"
+#include "engine/Widgets.h"
+#include "shell/Pending.h"
+#include "shell/Screens.h"
+#include "shell/Startup.h"
+
+#include <algorithm>
+
+void ClampMousePos() {
+    MousePos.X = std::clamp(MousePos.X, 0, std::max(MainForm->ClientWidth - 1, 0));
+    MousePos.Y = std::clamp(MousePos.Y, 0, std::max(MainForm->ClientHeight - 1, 0));
+}
+
+// A click is a release seen between two samples, one sample a tick: a press and release
+// between two ticks is never seen.
+void DetectClick() {
+    const bool leftDown = MouseButtonDown(0);
+    if (!leftDown && LeftWasDown) Clicked = true;
+    LeftWasDown = leftDown;
+}
+
+namespace {
+
+bool GameIsLive() {
+    return CampaignMode || SurvivalMode || CustomMode;
+}
+
+void EscapePressed() {
+    if (!GameIsLive() || !Player.Active || (SurvivalMode && !SurvivalRunning)) {
+        ReturnToMenu();
+    } else if (GameMenuOpen) {
+        GameMenuOpen = false;
+    } else if (TradeOpen) {
+        TradeOpen = false;
+    } else {
+        PauseMenuOpen = !PauseMenuOpen;
+    }
+}
+
+void CopyConsoleIntoLog() {
+    WriteLog("Closeing programm", true);
+    WriteLog("-----Console log-----", true);
+    if (Console) {
+        const int count = Console->Lines.Count();
+        for (int i = 0; i < count; ++i) WriteLog(Console->Lines[i], true);
+    }
+    FreeConsole();
+    WriteLog("---------------------", true);
+}
+
+} // namespace
+
+TMainForm::TMainForm() {
+    Caption = "Zentharo";
+    Color = 0;
+    Borderless = true;
+    PowerDraw.Hardware = true;
+    PowerDraw.Width = 800;
+    PowerDraw.Height = 600;
+    PowerDraw.BitDepth = plat::TBitDepth::bd32;
+    PowerDraw.BackBufferCount = 1;
+    PowerDraw.RefreshRate = 0;
+    PowerDraw.Windowed = true;
+    PowerDraw.VSync = false;
+    PowerDraw.Antialias = true;
+    PowerDraw.Dithering = true;
+    PowerTimer.FPS = 33;
+    PowerTimer.OnProcess = [this] { PowerTimerProcess(); };
+    DXWaveList.DXSound = &DXSound;
+    if (DXSound.AutoInitialize) DXSound.Initialize();
+    PowerInput.DoMouse = true;
+    FPSTimer.Enabled = false;
+    FPSTimer.Interval = 1000;
+    FPSTimer.OnTimer = [this] { FPSTimerTimer(); };
+    OnCreate = [this] { FormCreate(); };
+    OnDestroy = [this] { FormDestroy(); };
+    OnKeyDown = [this](int key, plat::TShiftState shift) { FormKeyDown(key, shift); };
+}
+
+TMainForm::~TMainForm() {
+    PowerInput.Finalize();
+    PowerDraw.Finalize();
+    DXSound.Finalize();
+    if (MainForm == this)
+        BindEngine(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+TMainForm& TheMainForm() {
+    return static_cast<TMainForm&>(*MainForm);
+}
+
+// A failed start-up only asks the program to end; the menu and the console still come, and
+// the end goes through the normal shutdown.
+void TMainForm::FormCreate() {
+    ClearMenuSmoke();
+    BindEngine(this, &PowerDraw, &VTDMain, &VTDModels, &VTDObjects, &VTDEffects, &ImageListMain,
+               &ImageListModels, &ImageListObjects, &ImageListEffects, &PowerFont, &PowerFontBold,
+               &PowerTimer, &DXWaveList, &PowerInput);
+    EngineStartup("System\\PDrawEx.dll", "Data\\GraphMain.pak", "Data\\Models.pak", "Data\\MapObjects.pak",
+                  "Data\\Effects.pak", "Data\\Sound.pak", "System\\Techno7.fnt", "System\\Techno14.fnt", 800,
+                  600, true);
+    SetScreen(kScreenMainMenu);
+    CreateConsole(&PowerFont);
+}
+
+void TMainForm::FormDestroy() {
+    WriteConfig();
+    CopyConsoleIntoLog();
+}
+
+void TMainForm::FormKeyDown(int key, plat::TShiftState) {
+    switch (key) {
+    case kVirtualKeyF1:
+        TakeScreenshot();
+        break;
+    case kVirtualKeySpace:
+        if ((CampaignMode || CustomMode) && !Player.Active) LoadGame(PlayerName);
+        break;
+    case kVirtualKeyEscape:
+        EscapePressed();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::PowerTimerProcess() {
+    PowerInput.Update();
+    if (Console) Console->ProcessInput(PowerInput, '`');
+    ClampMousePos();
+    DetectClick();
+    RunScreenTick();
+    if (DevInfo) ++FrameCount;
+    Clicked = false;
+}
+
+void TMainForm::FPSTimerTimer() {
+    FPS = FrameCount;
+    FrameCount = 0;
+}
+
+void ResetProgramState() {
+    ResetSettings();
+    ResetImageCatalog();
+    ResetWidgets();
+    ResetScreens();
+    ResetPending();
+    Zoom = 1.0L;
+    MousePos = {};
+}
+
+int ProgramMain() {
+    plat::Application.Initialize();
+    plat::Application.Title = "Zentharo";
+    TMainForm form;
+    plat::Application.CreateForm(form);
+    plat::Application.Run();
+    return 0;
+}

@@ -1,0 +1,4 @@
+// The main menu: its first tick loads every image behind the loading screen.
+#pragma once
+
+void DrawMainMenu();

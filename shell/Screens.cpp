@@ -1,0 +1,234 @@
+#include "shell/Screens.h"
+
+#include "engine/Engine.h"
+#include "engine/Music.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "engine/Utils.h"
+#include "platform/audio/DXSound.h"
+#include "platform/system/Files.h"
+#include "shell/Main.h"
+#include "shell/MainMenu.h"
+#include "shell/Pending.h"
+
+bool Clicked = false;
+bool LeftWasDown = false;
+int ClickDelay = 0;
+bool CampaignMode = false;
+bool SurvivalMode = false;
+bool CustomMode = false;
+bool ContinueMode = false;
+bool SurvivalRunning = false;
+std::string SelectedName;
+std::unique_ptr<plat::TStringList> FileList;
+bool MusicAtOptionsEntry = false;
+int CreditsOffset = 0;
+int FPS = 0;
+int FrameCount = 0;
+std::string CampaignName = "aircrash";
+
+namespace {
+
+void StopWave(const std::string& name) {
+    if (!DXWaveList) return;
+    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Stop();
+}
+
+// The stem of a listed file: no folder, and its last four characters (dot and extension) gone.
+std::string FileStem(const std::string& path) {
+    const std::string name = plat::ExtractFileName(path);
+    return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+void StartByMode() {
+    if (CampaignMode) {
+        LoadMap("Campaign\\" + CampaignName);
+    } else if (SurvivalMode && !CampaignMode && !CustomMode) {
+        LoadMap("Survive\\" + SelectedName);
+        LoadRecords(GamePath + "Maps\\Survive\\Records\\" + SelectedName + ".rec");
+    } else if (CustomMode) {
+        const std::string folder = GamePath + "Maps\\CustomScenarious\\";
+        const std::string scenario = folder + SelectedName + ".txt";
+        // The name may come from a save: it must not reach outside the scenario folder.
+        const std::string safeScenario = plat::SafeJoin(folder, SelectedName + ".txt");
+        if (!plat::FileExists(safeScenario)) {
+            ShowMessageBox("File not found!", "\"" + scenario + "\"");
+            ReturnToMenu();
+            return;
+        }
+        LoadMap("CustomScenarious\\" + plat::ReadFirstLine(safeScenario));
+    }
+    // The new character comes after the map, so whatever the map load does sees the old one.
+    ResetPlayer();
+}
+
+} // namespace
+
+void EnterMainMenu() {
+    NameEntryOpen = false;
+    PlayerName.clear();
+    CampaignMode = false;
+    SurvivalMode = false;
+    CustomMode = false;
+    ContinueMode = false;
+    RecordNameEntry = false;
+    ClickDelay = 0;
+    TypedText.clear();
+    SurvivalRunning = false;
+    StopMapSound();
+    // Once the options screen was entered with music on, coming back from a game or the
+    // credits leaves their music playing.
+    if (PlayMusic && PlayMusic != MusicAtOptionsEntry) {
+        StopMusic();
+        PlayMusicFile("Music\\Menu.mic");
+    }
+}
+
+void StartGame() {
+    StopMusic();
+    PlayMusicFile("Music\\Game.mic");
+    HoverInfo = std::make_unique<plat::TStringList>();
+    if (ContinueMode) {
+        LoadGame(SelectedName);
+        return;
+    }
+    StartByMode();
+}
+
+void LeaveGame() {
+    SurvivalTicks = 0;
+    WaveSeconds = 0;
+    SurvivedSeconds = 0;
+    PauseMenuOpen = false;
+    StopWave("Rain");
+    HoverInfo.reset();
+}
+
+void EnterCredits() {
+    StopMusic();
+    PlayMusicFile("Music\\Authors.mic");
+    CreditsOffset = 0;
+}
+
+void EnterNewGame() {
+    ContinueMode = false;
+}
+
+void EnterFileSelect() {
+    FileList = std::make_unique<plat::TStringList>();
+    if (SurvivalMode) FindFiles(GamePath + "Maps\\Survive\\", "*.map", false, *FileList);
+    if (CustomMode) FindFiles(GamePath + "Maps\\CustomScenarious\\", "*.txt", false, *FileList);
+    if (ContinueMode) FindFiles(GamePath + "Save\\", "*.sav", false, *FileList);
+    ScrollTop = 0;
+    SelectedRow = 0;
+    // An empty folder keeps the name chosen before.
+    if (FileList->Count() > 0) SelectedName = FileStem((*FileList)[0]);
+}
+
+void LeaveFileSelect() {
+    FileList.reset();
+}
+
+void EnterOptions() {
+    MusicSwitched = false;
+    MusicAtOptionsEntry = PlayMusic;
+}
+
+// The default-controls prompt shares the message box's flag.
+void LeaveOptions() {
+    MessageBoxOpen = false;
+}
+
+void LeaveScreen() {
+    switch (TheMainForm().CurrentScreen) {
+    case kScreenGame:
+        LeaveGame();
+        break;
+    case kScreenFileSelect:
+        LeaveFileSelect();
+        break;
+    case kScreenOptions:
+        LeaveOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+void SetScreen(std::uint8_t screen) {
+    LeaveScreen();
+    TheMainForm().CurrentScreen = screen;
+    switch (screen) {
+    case kScreenMainMenu:
+        EnterMainMenu();
+        break;
+    case kScreenGame:
+        StartGame();
+        break;
+    case kScreenCredits:
+        EnterCredits();
+        break;
+    case kScreenNewGame:
+        EnterNewGame();
+        break;
+    case kScreenFileSelect:
+        EnterFileSelect();
+        break;
+    case kScreenOptions:
+        EnterOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReturnToMenu() {
+    ResetWorld();
+    KeyCaptureOn = false;
+    KeyCaptureStep = 0;
+    PlayerName.clear();
+    SetScreen(kScreenMainMenu);
+}
+
+void RunScreenTick() {
+    switch (TheMainForm().CurrentScreen) {
+    case kScreenMainMenu:
+        DrawMainMenu();
+        break;
+    case kScreenGame:
+        DrawGameFrame();
+        break;
+    case kScreenCredits:
+        DrawCredits();
+        break;
+    case kScreenNewGame:
+        DrawNewGameMenu();
+        break;
+    case kScreenFileSelect:
+        DrawFileSelect();
+        break;
+    case kScreenOptions:
+        DrawOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+void ResetScreens() {
+    Clicked = false;
+    LeftWasDown = false;
+    ClickDelay = 0;
+    CampaignMode = false;
+    SurvivalMode = false;
+    CustomMode = false;
+    ContinueMode = false;
+    SurvivalRunning = false;
+    SelectedName.clear();
+    FileList.reset();
+    MusicAtOptionsEntry = false;
+    CreditsOffset = 0;
+    FPS = 0;
+    FrameCount = 0;
+    CampaignName = "aircrash";
+}

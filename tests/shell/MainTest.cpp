@@ -1,0 +1,266 @@
+#include "tests/shell/ShellFixture.h"
+
+#include "engine/ImageList.h"
+#include "engine/Input.h"
+#include "engine/Settings.h"
+#include "engine/Widgets.h"
+#include "shell/Pending.h"
+#include "shell/Screens.h"
+
+namespace zen::test {
+namespace {
+
+class MainForm : public ProgramRun {};
+
+TEST_F(MainForm, ShutdownWritesAFirstRunConfigInItsOrder) {
+    Start();
+    Tick();
+    Quit();
+    EXPECT_EQ(Config(), "[System]\r\n"
+                        "Windowed mode=0\r\n"
+                        "Antialias=1\r\n"
+                        "Alpha effects=1\r\n"
+                        "VSync=0\r\n"
+                        "True color=1\r\n"
+                        "Play music=1\r\n"
+                        "Effects amount=1\r\n"
+                        "[Controls]\r\n"
+                        "Dynamic controls=1\r\n"
+                        "Forward=w\r\n"
+                        "Backward=s\r\n"
+                        "Left=a\r\n"
+                        "Right=d\r\n"
+                        "Change skill=q\r\n"
+                        "Game Menu=space\r\n"
+                        "Reload=r\r\n"
+                        "Action=0\r\n"
+                        "Run=Left Shift\r\n"
+                        "Use skill=1\r\n"
+                        "Dynamic camera=1\r\n"
+                        "Mouse sens=1.5\r\n");
+    EXPECT_FALSE(plat::FileExists(Root() + "Config.ini.tmp"));
+}
+
+TEST_F(MainForm, ShutdownKeepsTheUsersOrderAndUnknownKeys) {
+    WriteConfig("; my settings\r\n"
+                "[Controls]\r\n"
+                "Mouse sens=2\r\n"
+                "Left=Arrow Left\r\n"
+                "Cheat=on\r\n"
+                "[System]\r\n"
+                "Windowed mode=1\r\n"
+                "Gamma=7\r\n");
+    Start();
+    MouseSens = 0.75L;
+    Quit();
+    const std::string config = Config();
+    EXPECT_EQ(
+        config.rfind("; my settings\r\n[Controls]\r\nMouse sens=0.75\r\nLeft=Arrow Left\r\nCheat=on\r\n", 0),
+        0u)
+        << config;
+    EXPECT_NE(config.find("[System]\r\nWindowed mode=1\r\nGamma=7\r\nAntialias=0\r\n"), std::string::npos)
+        << config;
+    EXPECT_NE(config.find("Cheat=on\r\nDynamic controls=0\r\nForward=0\r\n"), std::string::npos) << config;
+}
+
+TEST_F(MainForm, ShutdownCopiesTheConsoleLinesIntoTheLog) {
+    Start();
+    Console->Lines.Add("first line");
+    Console->Lines.Add("second line");
+    Quit();
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 5u);
+    const std::vector<std::string> tail(log.end() - 5, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Closeing programm", "-----Console log-----", "first line",
+                                              "second line", "---------------------"}));
+    EXPECT_EQ(Console, nullptr);
+}
+
+TEST_F(MainForm, AQuitEventEndsThroughTheShutdown) {
+    Start();
+    Tick();
+    backend.QueueQuit();
+    Tick(); // the quit asks the loop to end
+    EXPECT_TRUE(plat::Application.Terminated());
+    Tick();
+    EXPECT_TRUE(plat::Application.Finished());
+    EXPECT_TRUE(plat::FileExists(Root() + "Config.ini"));
+    EXPECT_EQ(Log().back(), "---------------------");
+}
+
+TEST_F(MainForm, FirstMenuTickDrawsTheLoadingFramesThenTheMenu) {
+    Start();
+    const int before = backend.PresentCount;
+    Tick();
+    // The menu's own loading frame, one per archive record, then the menu's frame.
+    EXPECT_EQ(backend.PresentCount - before, 1 + 257 + 1);
+    EXPECT_EQ(LoadingProgress, 258);
+    EXPECT_FALSE(LoadingScreenOn);
+    const std::vector<std::string> log = Log();
+    const std::vector<std::string> tail(log.end() - 5, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Graph pack Main initialized", "Graph pack Models initialized",
+                                              "Graph pack Objects initialized",
+                                              "Graph pack Effects initialized", "Game loaded succesfully"}));
+    for (const TSmokeParticle& puff : MenuSmoke) EXPECT_FALSE(puff.Active);
+
+    Tick();
+    EXPECT_EQ(backend.PresentCount - before, 260) << "one frame a tick from now on";
+    EXPECT_EQ(LoadingProgress, 258);
+    EXPECT_TRUE(MenuSmoke[0].Active) << "the smoke started";
+    ASSERT_EQ(backend.LastPresented.size(), 800u * 600u);
+    const auto presented = [&](int x, int y) {
+        return backend.LastPresented[static_cast<std::size_t>(y * 800 + x)] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(presented(310, 293), 0x00FF00u) << "\"MainMenu\" over the background";
+    EXPECT_EQ(presented(400, 300), 0x554740u);
+    EXPECT_EQ(ClickDelay, 1) << "the loading tick does not count";
+}
+
+TEST_F(MainForm, TheCursorIsClampedBeforeEachScreenTick) {
+    Start();
+    Tick();
+    MouseSens = 1.0L;
+    backend.MoveMouse(5000, -5000);
+    Tick();
+    EXPECT_EQ(MousePos, (plat::TPoint{5000, -5000})) << "the menu's cursor moves after the clamp";
+    Tick();
+    EXPECT_EQ(MousePos, (plat::TPoint{799, 0}));
+    backend.MoveMouse(-300, 700);
+    Tick();
+    Tick();
+    EXPECT_EQ(MousePos, (plat::TPoint{499, 599}));
+}
+
+TEST_F(MainForm, ClickIsAReleaseSeenBetweenTwoTicks) {
+    Start();
+    struct Step {
+        bool Down;       // the button as the tick samples it
+        bool PulseFirst; // pressed and released again before the sample
+        bool Clicked;
+    };
+    const Step steps[] = {
+        {false, false, false}, {true, false, false}, {true, false, false}, {false, false, true},
+        {false, false, false}, {false, true, false}, {true, false, false}, {false, false, true},
+    };
+    int index = 0;
+    for (const Step& s : steps) {
+        if (s.PulseFirst) {
+            backend.SetMouseButton(0, true);
+            backend.SetMouseButton(0, false);
+        }
+        backend.SetMouseButton(0, s.Down);
+        form->PowerInput.Update();
+        Clicked = false;
+        DetectClick();
+        EXPECT_EQ(Clicked, s.Clicked) << "step " << index;
+        ++index;
+    }
+}
+
+TEST_F(MainForm, ClickedLastsOneTick) {
+    Start();
+    Tick();
+    backend.SetMouseButton(0, true);
+    Tick();
+    EXPECT_TRUE(LeftWasDown);
+    backend.SetMouseButton(0, false);
+    Tick();
+    EXPECT_FALSE(LeftWasDown);
+    EXPECT_FALSE(Clicked) << "cleared at the end of the tick";
+}
+
+TEST_F(MainForm, EscapeFollowsTheGamesState) {
+    Start();
+    Tick();
+    struct Case {
+        const char* Name;
+        bool Campaign, Survival, Running, Dead, CharacterScreen, Trader, Paused;
+        bool BackToMenu;
+        bool CharacterScreenAfter, TraderAfter, PausedAfter;
+    };
+    const Case cases[] = {
+        {"no game", false, false, false, false, false, false, false, true, false, false, false},
+        {"survival before START", false, true, false, false, false, false, false, true, false, false, false},
+        {"survival after START", false, true, true, false, false, false, false, false, false, false, true},
+        {"survival after death", false, true, true, true, false, false, false, true, false, false, false},
+        {"campaign: character screen closes", true, false, false, false, true, true, false, false, false,
+         true, false},
+        {"campaign: trader closes", true, false, false, false, false, true, false, false, false, false,
+         false},
+        {"campaign: pause opens", true, false, false, false, false, false, false, false, false, false, true},
+        {"campaign: pause closes", true, false, false, false, false, false, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TheMainForm().CurrentScreen = 2;
+        CampaignMode = c.Campaign;
+        SurvivalMode = c.Survival;
+        SurvivalRunning = c.Running;
+        Player.Active = !c.Dead;
+        GameMenuOpen = c.CharacterScreen;
+        TradeOpen = c.Trader;
+        PauseMenuOpen = c.Paused;
+        PlayerName = "Hero";
+        ClickDelay = 40;
+        backend.QueueKeyDown(kVirtualKeyEscape);
+        Tick();
+        EXPECT_EQ(TheMainForm().CurrentScreen == 1, c.BackToMenu) << c.Name;
+        if (c.BackToMenu) {
+            EXPECT_FALSE(CampaignMode || SurvivalMode || SurvivalRunning) << c.Name;
+            EXPECT_EQ(PlayerName, "") << c.Name;
+            EXPECT_FALSE(PauseMenuOpen) << c.Name << ": the game screen was left";
+        } else {
+            EXPECT_EQ(GameMenuOpen, c.CharacterScreenAfter) << c.Name;
+            EXPECT_EQ(TradeOpen, c.TraderAfter) << c.Name;
+            EXPECT_EQ(PauseMenuOpen, c.PausedAfter) << c.Name;
+        }
+        Player.Active = true;
+    }
+}
+
+TEST_F(MainForm, EscapeOnTheMainMenuEntersItAgain) {
+    Start();
+    Tick();
+    ClickDelay = 25;
+    ContinueMode = true;
+    PlayerName = "Hero";
+    KeyCaptureOn = true;
+    backend.QueueKeyDown(kVirtualKeyEscape);
+    Tick();
+    EXPECT_EQ(TheMainForm().CurrentScreen, 1);
+    EXPECT_EQ(ClickDelay, 1) << "cleared, then the menu's tick adds one";
+    EXPECT_FALSE(ContinueMode);
+    EXPECT_FALSE(KeyCaptureOn);
+    EXPECT_EQ(PlayerName, "");
+}
+
+TEST_F(MainForm, FpsTimerCopiesTheFrameCount) {
+    Start();
+    Tick();
+    DevInfo = true;
+    Tick(3);
+    EXPECT_EQ(FrameCount, 3);
+    form->FPSTimerTimer();
+    EXPECT_EQ(FPS, 3);
+    EXPECT_EQ(FrameCount, 0);
+}
+
+TEST_F(MainForm, RealContentStartsAndLoads) {
+    const std::string game = ZEN_GAME_DIR "/";
+    if (!plat::FileExists(game + "Data/GraphMain.pak")) GTEST_SKIP() << "no game folder built at " << game;
+    for (const char* part : {"Data", "System"}) {
+        std::filesystem::remove_all(Root() + part);
+        std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
+    }
+    WriteConfig("[System]\r\nWindowed mode=1\r\n");
+    Start();
+    EXPECT_EQ(Log().back(), "Begin rendering");
+    const int before = backend.PresentCount;
+    Tick();
+    EXPECT_EQ(backend.PresentCount - before, 259);
+    EXPECT_EQ(Log().back(), "Game loaded succesfully");
+    Tick(3);
+    EXPECT_FALSE(plat::Application.Terminated()) << "every image the menu draws is in the catalogue";
+}
+
+} // namespace
+} // namespace zen::test

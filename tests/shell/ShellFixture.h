@@ -1,0 +1,91 @@
+// The whole program on the headless backend: a game folder in a scratch directory, the form
+// created as the application creates it, ticks stepped by hand, and the shutdown on demand.
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Services.h"
+#include "platform/audio/SoundPack.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/system/Files.h"
+#include "platform/system/Rtl.h"
+#include "shell/Main.h"
+#include "tests/engine/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zen::test {
+
+inline std::vector<std::string> Filler(const std::string& prefix, int count, std::vector<std::string> first) {
+    for (int i = static_cast<int>(first.size()); i < count; ++i) first.push_back(prefix + std::to_string(i));
+    return first;
+}
+
+// The files start-up looks for, small: four archives of the record counts the game was
+// made with, the sound pack, the two fonts and the support file.
+inline void WriteFixtureGame(const std::string& root) {
+    std::filesystem::create_directories(root + "Data");
+    std::filesystem::create_directories(root + "System");
+    WriteImageArchive(root + "Data/GraphMain.pak", Filler("main", 136, {"MenuBack", "MainMenu", "Cursor"}),
+                      "KRAV");
+    WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {}), "KRAVM");
+    WriteImageArchive(root + "Data/MapObjects.pak", Filler("", 79, {}), "KRAVO");
+    WriteImageArchive(root + "Data/Effects.pak", Filler("effect", 15, {"smoke"}), "");
+    plat::TSoundPackEntry click;
+    click.Name = "click";
+    click.Samples.assign(64, 0);
+    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click}));
+    WriteSquareFont(root + "System/Techno7.fnt", 3);
+    WriteSquareFont(root + "System/Techno14.fnt", 6);
+    std::ofstream(root + "System/PDrawEx.dll") << "support";
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::SetBackend(&backend);
+        plat::SetDecimalSeparator('.');
+        ResetProgramState();
+        ProgramFolderOverride = folder.Path();
+        WriteFixtureGame(folder.Path());
+    }
+
+    void TearDown() override {
+        if (form && !plat::Application.Finished()) Quit();
+        form.reset();
+        ProgramFolderOverride.clear();
+        plat::SetGameRoot("");
+        plat::SetBackend(nullptr);
+    }
+
+    const std::string& Root() const { return folder.Path(); }
+
+    void WriteConfig(const std::string& text) const { std::ofstream(Root() + "Config.ini") << text; }
+
+    void Start() {
+        plat::Application.Title = "Zentharo";
+        form = std::make_unique<TMainForm>();
+        plat::Application.CreateForm(*form);
+    }
+
+    void Tick(int count = 1) { plat::Application.RunTicks(count); }
+
+    // The window's close: the loop ends and the form's shutdown runs.
+    void Quit() {
+        if (!plat::Application.Terminated()) form->Close();
+        plat::Application.ProcessTick();
+    }
+
+    std::vector<std::string> Log() const { return LogMessages(Root()); }
+    std::string Config() const { return folder.ReadFile("Config.ini"); }
+
+    TScratchFolder folder;
+    plat::THeadlessBackend backend;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace zen::test

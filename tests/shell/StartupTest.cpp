@@ -1,0 +1,239 @@
+#include "tests/shell/ShellFixture.h"
+
+#include "engine/Settings.h"
+#include "shell/Startup.h"
+
+namespace zen::test {
+namespace {
+
+// The headless backend with a window that never opens.
+class TNoWindowBackend final : public plat::IBackend {
+public:
+    int OpenWindow(const plat::TWindowSettings&) override { return 1; }
+    void CloseWindow() override {}
+    void Present(const std::uint32_t* p, int w, int h, const std::array<std::uint8_t, 256>& g) override {
+        inner.Present(p, w, h, g);
+    }
+    bool PollEvent(plat::TBackendEvent& e) override { return inner.PollEvent(e); }
+    void SampleInput(plat::TInputSample& s) override { inner.SampleInput(s); }
+    std::uint64_t Counter() override { return inner.Counter(); }
+    std::uint64_t CounterFrequency() override { return inner.CounterFrequency(); }
+    void WaitUntil(std::uint64_t c) override { inner.WaitUntil(c); }
+    std::time_t Now() override { return inner.Now(); }
+    bool OpenAudio(int rate, plat::TAudioCallback cb) override {
+        return inner.OpenAudio(rate, std::move(cb));
+    }
+    void CloseAudio() override { inner.CloseAudio(); }
+    void ShowMessageBox(const std::string& c, const std::string& t) override { inner.ShowMessageBox(c, t); }
+    bool OpenUrl(const std::string& url) override { return inner.OpenUrl(url); }
+    plat::THeadlessBackend inner;
+};
+
+std::vector<std::string> NormalStart(const std::string& root, const std::vector<std::string>& config,
+                                     const char* screenMode) {
+    std::vector<std::string> lines = {"Zentharo V 1.0.0 System Log", "Global path (" + root + ")"};
+    lines.insert(lines.end(), config.begin(), config.end());
+    lines.push_back(screenMode);
+    lines.push_back("System DLL (" + root + "System\\PDrawEx.dll) loaded");
+    lines.push_back("Sounds pack (" + root + "Data\\Sound.pak) initialized");
+    lines.push_back("DirectX initialized");
+    lines.push_back("Set screen mode");
+    lines.push_back("Controls initialized");
+    lines.push_back("Font (" + root + "System\\Techno7.fnt) loaded");
+    lines.push_back("Font (" + root + "System\\Techno14.fnt) loaded");
+    lines.push_back("Music initialized");
+    lines.push_back("Begin rendering");
+    return lines;
+}
+
+class Startup : public ProgramRun {};
+
+TEST_F(Startup, FirstRunLogsDefaultsAndGoesFullScreen) {
+    Start();
+    EXPECT_EQ(Log(),
+              NormalStart(Root(), {"Config file (" + Root() + "Config.ini) not found, useing game defaults"},
+                          "Fullscreen mode"));
+    EXPECT_TRUE(backend.WindowOpen);
+    EXPECT_FALSE(backend.Window.Windowed);
+    EXPECT_EQ(backend.Window.Caption, "Zentharo");
+    EXPECT_EQ(backend.Window.Width, 800);
+    EXPECT_TRUE(form->PowerTimer.MayProcess);
+    EXPECT_EQ(form->CurrentScreen, 1);
+    EXPECT_EQ(GamePath, Root());
+    EXPECT_TRUE(backend.MessageBoxes.empty());
+}
+
+TEST_F(Startup, WithConfigLogsTheFileAndItsScreenMode) {
+    WriteConfig("[System]\r\nWindowed mode=1\r\n");
+    Start();
+    EXPECT_EQ(Log(),
+              NormalStart(Root(),
+                          {"Loading settings from config file (" + Root() + "Config.ini)", "Config loaded"},
+                          "Windowed mode"));
+    EXPECT_TRUE(backend.Window.Windowed);
+}
+
+TEST_F(Startup, ConfigValuesFollowTheirOwnRules) {
+    struct Case {
+        const char* Name;
+        const char* Ini;
+        std::function<bool()> Holds;
+    };
+    const Case cases[] = {
+        {"Effects amount 7 is ignored", "[System]\nEffects amount=7\n", [] { return EffectsAmount == 1; }},
+        {"Effects amount 0 is ignored", "[System]\nEffects amount=0\n", [] { return EffectsAmount == 1; }},
+        {"Effects amount 4 is taken", "[System]\nEffects amount=4\n", [] { return EffectsAmount == 4; }},
+        {"Alpha effects 2 is off", "[System]\nAlpha effects=2\n", [] { return !AlphaEffects; }},
+        {"Alpha effects 1 is on", "[System]\nAlpha effects=1\n", [] { return AlphaEffects; }},
+        {"Antialias 2 is on", "[System]\nAntialias=2\n", [] { return PowerDraw->Antialias; }},
+        {"Windowed mode 2 is full screen", "[System]\nWindowed mode=2\n",
+         [] { return !PowerDraw->Windowed; }},
+        {"True color 0 is 16 bits", "[System]\nTrue color=0\n", [] { return !TrueColor; }},
+        {"VSync 5 is on", "[System]\nVSync=5\n", [] { return VSyncOn && PowerDraw->VSync; }},
+        {"a missing Use skill is button 0", "[Controls]\nAction=0\n", [] { return UseSkillButton == 0; }},
+        {"a missing binding is the key named 0", "[Controls]\n",
+         [] { return KeyForward == "0" && KeyRun == "0"; }},
+        {"bindings are kept as written", "[Controls]\nRun=Right Shift\nGame Menu=SPACE\n",
+         [] { return KeyRun == "Right Shift" && KeyGameMenu == "SPACE"; }},
+        {"a missing flag is off", "[System]\n",
+         [] { return !PlayMusic && !DynamicControls && !DynamicCamera; }},
+        {"a word reads as 0", "[System]\nEffects amount=many\nPlay music=yes\n",
+         [] { return EffectsAmount == 1 && !PlayMusic; }},
+        {"hex numbers count", "[Controls]\nUse skill=$2\n", [] { return UseSkillButton == 2; }},
+        {"Mouse sens is read", "[Controls]\nMouse sens=2.5\n", [] { return MouseSens == 2.5L; }},
+        {"a missing Mouse sens is the default", "[Controls]\n", [] { return MouseSens == 1.5L; }},
+        {"Mouse sens 0 is the default", "[Controls]\nMouse sens=0\n", [] { return MouseSens == 1.5L; }},
+        {"a negative Mouse sens is the default", "[Controls]\nMouse sens=-2\n",
+         [] { return MouseSens == 1.5L; }},
+        {"a bad Mouse sens is the default", "[Controls]\nMouse sens=fast\n",
+         [] { return MouseSens == 1.5L; }},
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        WriteConfig(c.Ini);
+        Start();
+        EXPECT_TRUE(c.Holds()) << c.Name;
+        EXPECT_TRUE(form->PowerTimer.MayProcess) << c.Name << ": start-up went on";
+        Quit();
+        form.reset();
+    }
+}
+
+TEST_F(Startup, ReadConfigValueGivesZeroForAMissingKey) {
+    WriteConfig("[System]\nPlay music=1\n[Controls]\nLeft=Arrow Left\n");
+    GamePath = Root();
+    EXPECT_EQ(ReadConfigValue("System", "Play music"), "1");
+    EXPECT_EQ(ReadConfigValue("controls", "left"), "Arrow Left");
+    EXPECT_EQ(ReadConfigValue("Controls", "Right"), "0");
+    EXPECT_EQ(ReadConfigValue("Nowhere", "Left"), "0");
+}
+
+TEST_F(Startup, MissingFilesEndSilentlyAfterTheLastStepThatWorked) {
+    struct Case {
+        const char* Name;
+        const char* Missing;
+        const char* LastLine; // after the root
+        const char* Reason;   // the line that names what was missing, or ""
+    };
+    const Case cases[] = {
+        {"support file", "System/PDrawEx.dll", "", ""},
+        {"main archive", "Data/GraphMain.pak", "", "Image archive (%sData\\GraphMain.pak) not found"},
+        {"effects archive", "Data/Effects.pak", "", "Image archive (%sData\\Effects.pak) not found"},
+        {"sound pack", "Data/Sound.pak", "", ""},
+        {"small font", "System/Techno7.fnt", "Controls initialized",
+         "Font (%sSystem\\Techno7.fnt) not found"},
+        {"big font", "System/Techno14.fnt", "Font (%sSystem\\Techno7.fnt) loaded",
+         "Font (%sSystem\\Techno14.fnt) not found"},
+    };
+    const auto withRoot = [&](const std::string& text) {
+        std::string out = text;
+        if (const auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, Root());
+        return out;
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        std::filesystem::remove_all(Root() + "Data");
+        std::filesystem::remove_all(Root() + "System");
+        std::filesystem::remove(Root() + "Config.ini");
+        WriteFixtureGame(Root());
+        std::filesystem::remove(Root() + c.Missing);
+        Start();
+        EXPECT_FALSE(form->PowerTimer.MayProcess) << c.Name;
+        EXPECT_TRUE(plat::Application.Terminated()) << c.Name;
+        EXPECT_EQ(form->CurrentScreen, 1) << c.Name << ": the menu is still entered";
+        std::vector<std::string> log = Log();
+        ASSERT_GE(log.size(), 4u) << c.Name;
+        if (*c.Reason) {
+            EXPECT_EQ(log.back(), withRoot(c.Reason)) << c.Name;
+            log.pop_back();
+        }
+        const std::string dllLine = "System DLL (" + Root() + "System\\PDrawEx.dll) loaded";
+        const std::string expectedLast =
+            *c.LastLine ? withRoot(c.LastLine)
+                        : (std::string(c.Missing) == "System/PDrawEx.dll" ? "Fullscreen mode" : dllLine);
+        EXPECT_EQ(log.back(), expectedLast) << c.Name;
+        EXPECT_TRUE(backend.MessageBoxes.empty()) << c.Name;
+        Quit();
+        EXPECT_TRUE(plat::FileExists(Root() + "Config.ini")) << c.Name << ": still written at exit";
+        EXPECT_EQ(Log().back(), "---------------------") << c.Name;
+        form.reset();
+    }
+}
+
+TEST_F(Startup, AnArchiveThatDoesNotOpenOrIsTooLargeIsRefused) {
+    std::ofstream(Root() + "Data/Models.pak") << "not an archive";
+    Start();
+    EXPECT_EQ(Log().back(), "Image archive (" + Root() + "Data\\Models.pak) could not be opened");
+    EXPECT_FALSE(form->PowerTimer.MayProcess);
+    Quit();
+    form.reset();
+
+    ResetProgramState();
+    WriteImageArchive(Root() + "Data/Models.pak", Filler("m", 152, {}), "KRAVM");
+    Start();
+    EXPECT_EQ(Log().back(), "Image archive (" + Root() + "Data\\Models.pak) has more than 151 records");
+    EXPECT_FALSE(form->PowerTimer.MayProcess);
+}
+
+TEST_F(Startup, AnArchiveUnderTheWrongPasswordDoesNotOpen) {
+    WriteImageArchive(Root() + "Data/MapObjects.pak", Filler("", 79, {}), "KRAV");
+    Start();
+    EXPECT_EQ(Log().back(), "Image archive (" + Root() + "Data\\MapObjects.pak) could not be opened");
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("KRAV"), std::string::npos) << line;
+}
+
+TEST(StartupTexts, RendererFailuresNameTheResult) {
+    EXPECT_EQ(DirectXErrorText(1), "DirectX Error:\"The game window could not be opened\".\r"
+                                   "You need DirectX 9.0 or above to run this game!");
+    EXPECT_EQ(VideoDeviceErrorText(2), "Video device error:\"The screen size is not supported\".");
+}
+
+TEST(StartupBoxes, AVideoDeviceFailureIsBoxedAndLogged) {
+    TNoWindowBackend failing;
+    plat::SetBackend(&failing);
+    TScratchFolder folder;
+    WriteFixtureGame(folder.Path());
+    ResetProgramState();
+    ProgramFolderOverride = folder.Path();
+    plat::Application.Title = "Zentharo";
+    {
+        TMainForm form;
+        plat::Application.CreateForm(form);
+        const std::string text = "Video device error:\"The game window could not be opened\".";
+        ASSERT_EQ(failing.inner.MessageBoxes.size(), 1u);
+        EXPECT_EQ(failing.inner.MessageBoxes[0].Text, text);
+        std::vector<std::string> log = LogMessages(folder.Path());
+        EXPECT_EQ(log.back(), text);
+        EXPECT_EQ(log[log.size() - 2], "DirectX initialized");
+        EXPECT_FALSE(form.PowerTimer.MayProcess);
+        EXPECT_TRUE(plat::Application.Terminated());
+        plat::Application.ProcessTick();
+        EXPECT_TRUE(plat::Application.Finished());
+    }
+    ProgramFolderOverride.clear();
+    plat::SetGameRoot("");
+    plat::SetBackend(nullptr);
+}
+
+} // namespace
+} // namespace zen::test
