@@ -199,14 +199,4 @@ void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha) {
     cairo_pattern_destroy(g);
 }
 
-void Label(cairo_t* cr, const std::string& text, double x, double y, double size, TRgb c, bool centred) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    SetColor(cr, c);
-    cairo_move_to(cr, centred ? x - ext.x_advance / 2 : x, y);
-    cairo_show_text(cr, text.c_str());
-}
-
 } // namespace mkdata::art

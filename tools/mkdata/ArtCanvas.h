@@ -94,7 +94,5 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, TRgb body, doubl
 void Inset(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.85);
 // A soft radial glow, centre colour fading to transparent.
 void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha = 1.0);
-// Text on a picture (titles and labels drawn into the art), in DejaVu Sans Bold.
-void Label(cairo_t* cr, const std::string& text, double x, double y, double size, TRgb c, bool centred);
 
 } // namespace mkdata::art

@@ -352,7 +352,9 @@ void DrawBull(cairo_t* cr, double cx, double cy, double stride, double charge) {
 }
 
 void PaintBull(cairo_t* cr, int p) {
-    DrawBull(cr, 48, 52, Stride(p, 1, 8), 0);
+    cairo_translate(cr, 48, 52);
+    cairo_scale(cr, 0.9, 0.9); // horns to hooves inside the frame
+    DrawBull(cr, 0, 2, Stride(p, 1, 8), 0);
 }
 
 // 80 × 50 larger than the walking image: the game draws it 40 left and 25 up.
@@ -361,7 +363,9 @@ void PaintBullAttack(cairo_t* cr, int p) {
     for (int k = 0; k < 6; ++k) { // dust kicked up by the charge
         Glow(cr, 88 + (k - 2.5) * 16, 118 + (k % 2) * 10, 16 + 6 * charge, {0.75, 0.68, 0.55}, 0.35);
     }
-    DrawBull(cr, 88, 77, 0.8 * charge, charge);
+    cairo_translate(cr, 88, 75);
+    cairo_scale(cr, 0.9, 0.9);
+    DrawBull(cr, 0, 2, 0.8 * charge, charge);
 }
 
 // 140 px wider than the walking image, since it lies at (TX − 70, TY).
@@ -378,31 +382,66 @@ void PaintBullDie(cairo_t* cr, int p) {
 
 const TRgb kSkardgFur{0.70, 0.74, 0.78};
 
+// A paw at the end of a jointed leg, from the hip outward and then forward or back.
+void Paw(cairo_t* cr, double hipX, double hipY, int side, double reach, double swing, TRgb c) {
+    const double kneeX = hipX + side * reach * 0.8, kneeY = hipY + swing * 0.5;
+    const double pawX = hipX + side * reach, pawY = hipY + swing;
+    Limb(cr, hipX, hipY, kneeX, kneeY, c, 5);
+    Limb(cr, kneeX, kneeY, pawX, pawY, c, 4);
+    Ellipse(cr, pawX, pawY, 3.5, 4);
+    FillOutlined(cr, Shade(c, 0.8), 1.0);
+}
+
+// A lean hound: four legs trotting, a swinging tail, spines down the back and long jaws.
 void DrawSkardg(cairo_t* cr, double stride, double bite) {
-    const double cx = 44, cy = 48;
-    GroundShadow(cr, cx, cy, 20, 30);
-    Legs(cr, cx, cy, 2, 18, 26, stride, 12, Shade(kSkardgFur, 0.7));
-    Ellipse(cr, cx, cy + 4, 13, 24);
-    FillOutlined(cr, kSkardgFur, 1.6);
-    for (int k = 0; k < 5; ++k) { // row of back spines
-        const double y = cy - 10 + k * 7;
-        cairo_move_to(cr, cx - 4, y);
-        cairo_line_to(cr, cx, y - 8);
-        cairo_line_to(cr, cx + 4, y);
-        cairo_close_path(cr);
-        FillOutlined(cr, Shade(kSkardgFur, 0.55), 1.0);
+    const double cx = 44, cy = 50;
+    const TRgb legs = Shade(kSkardgFur, 0.75);
+    GroundShadow(cr, cx, cy, 18, 32);
+    cairo_move_to(cr, cx, cy + 20); // tail
+    cairo_curve_to(cr, cx + stride * 6, cy + 30, cx - stride * 10, cy + 34, cx - stride * 8, cy + 38);
+    SetColor(cr, pal::Ink, 0.9);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, kSkardgFur);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (const int side : {-1, 1}) {
+        Paw(cr, cx + side * 8, cy - 12, side, 9, -8 - stride * side * 7, legs); // fore legs
+        Paw(cr, cx + side * 8, cy + 14, side, 9, 6 + stride * side * 7, legs);  // hind legs
     }
-    const double headY = cy - 26 - bite * 10;
-    for (const int side : {-1, 1}) { // jaws open with the bite
-        cairo_move_to(cr, cx + side * 4, headY + 6);
-        cairo_line_to(cr, cx + side * (3 + bite * 8), headY - 14);
-        cairo_line_to(cr, cx + side * 1, headY - 4);
+    Ellipse(cr, cx, cy + 4, 10, 19); // flank
+    FillOutlined(cr, kSkardgFur, 1.6);
+    Ellipse(cr, cx, cy - 10, 12, 10); // chest and shoulders
+    FillOutlined(cr, Shade(kSkardgFur, 1.08), 1.5);
+    for (int k = 0; k < 5; ++k) { // row of back spines
+        const double y = cy - 12 + k * 7;
+        cairo_move_to(cr, cx - 3, y + 2);
+        cairo_line_to(cr, cx, y - 5);
+        cairo_line_to(cr, cx + 3, y + 2);
+        cairo_close_path(cr);
+        FillOutlined(cr, Shade(kSkardgFur, 0.5), 0.8);
+    }
+    const double headY = cy - 24 - bite * 8;
+    for (const int side : {-1, 1}) { // jaws, opening with the bite
+        cairo_move_to(cr, cx + side * 4, headY + 2);
+        cairo_line_to(cr, cx + side * (2 + bite * 7), headY - 16);
+        cairo_line_to(cr, cx + side * 0.5, headY - 6);
         cairo_close_path(cr);
         FillOutlined(cr, Shade(kSkardgFur, 1.15), 1.2);
     }
-    Ellipse(cr, cx, headY + 4, 9, 8);
+    if (bite > 0.2) {
+        Ellipse(cr, cx, headY - 8, 2 + bite * 4, 5);
+        SetColor(cr, {0.6, 0.1, 0.1}, 0.9);
+        cairo_fill(cr);
+    }
+    Ellipse(cr, cx, headY + 2, 7, 8);
     FillOutlined(cr, kSkardgFur, 1.4);
-    Sheen(cr, cx, cy, 14);
+    for (const int side : {-1, 1}) {
+        cairo_arc(cr, cx + side * 3.5, headY, 1.4, 0, kTau);
+        SetColor(cr, {0.9, 0.8, 0.1});
+        cairo_fill(cr);
+    }
+    Sheen(cr, cx, cy - 6, 14);
 }
 
 void PaintSkardg(cairo_t* cr, int p) {
@@ -593,19 +632,21 @@ void DrawBrut(cairo_t* cr, double stride, bool firing, int fireFrame) {
     DrawFeet(cr, cx - 0, cy + 6, stride, Shade(kBrutArmour, 0.5));
     DrawFeet(cr, cx, cy + 8, -stride, Shade(kBrutArmour, 0.5));
     const double recoil = firing ? (fireFrame == 0 ? 4 : 1) : 0;
-    DrawGunBar(cr, cx + 26, cy - 64 + recoil, cy - 8, 9); // right cannon
-    DrawGunBar(cr, cx - 18, cy - 31 + recoil, cy - 4, 8); // left arm gun
-    Ellipse(cr, cx, cy, 38, 22);
+    DrawGunBar(cr, cx + 26, cy - 64 + recoil, cy - 8, 10); // right cannon
+    DrawGunBar(cr, cx - 18, cy - 31 + recoil, cy - 4, 9);  // left arm gun
+    Ellipse(cr, cx, cy + 2, 46, 27);
     FillOutlined(cr, kBrutArmour, 2);
     for (const int side : {-1, 1}) { // shoulder plates
-        Ellipse(cr, cx + side * 30, cy - 2, 13, 15);
+        Ellipse(cr, cx + side * 38, cy, 15, 18);
         FillOutlined(cr, Shade(kBrutArmour, 0.85), 1.6);
     }
-    RoundedRect(cr, cx - 14, cy - 2, 28, 18, 4); // back pack
+    DrawGunBar(cr, cx + 26, cy - 30, cy - 8, 14); // the cannon's housing over the shoulder
+    RoundedRect(cr, cx - 18, cy + 2, 36, 22, 5);  // power pack
     FillOutlined(cr, Shade(kBrutArmour, 0.7), 1.4);
-    cairo_arc(cr, cx, cy - 10, 12, 0, kTau);
+    for (const int side : {-1, 1}) Glow(cr, cx + side * 9, cy + 14, 4, {1.0, 0.5, 0.2});
+    cairo_arc(cr, cx, cy - 10, 14, 0, kTau);
     FillOutlined(cr, Shade(kBrutArmour, 1.1), 1.6);
-    cairo_rectangle(cr, cx - 7, cy - 17, 14, 3); // visor
+    cairo_rectangle(cr, cx - 8, cy - 19, 16, 3.5); // visor
     SetColor(cr, {0.9, 0.2, 0.1});
     cairo_fill(cr);
     Sheen(cr, cx, cy - 6, 34, 0.3);
