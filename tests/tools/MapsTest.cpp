@@ -13,6 +13,13 @@
 #include <iterator>
 #include <set>
 
+namespace mkdata {
+// Failures name the rule by its number, as the compiler's messages do.
+void PrintTo(TMapRule rule, std::ostream* out) {
+    *out << "rule " << static_cast<int>(rule);
+}
+} // namespace mkdata
+
 namespace {
 
 namespace fs = std::filesystem;
