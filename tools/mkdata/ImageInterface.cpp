@@ -131,21 +131,30 @@ void PaintAuthors(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// Skill cells of 36 × 30 joined by the branch they are learned along.
+template <std::size_t N> void SkillColumn(cairo_t* cr, double x, const int (&ys)[N]) {
+    cairo_move_to(cr, x + 18, ys[0] + 15);
+    cairo_line_to(cr, x + 18, ys[N - 1] + 15);
+    SetColor(cr, pal::UiDark, 0.7);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (const int y : ys) Inset(cr, x, y, 36, 30, 1);
+}
+
 // The character screen: frames for everything the game draws over it (texts are black).
 void PaintGameMenu(cairo_t* cr) {
     Backdrop(cr, 800, 600, 13);
     Panel(cr, 16, 16, 330, 568, kPanel);  // quest, attributes and skills
     Panel(cr, 352, 16, 432, 568, kPanel); // equipment and backpack
     Inset(cr, 28, 32, 306, 56);           // quest title and text
-    Inset(cr, 28, 146, 306, 80);          // attributes and stats
-    for (int k = 0; k < 5; ++k) CheckSlot(cr, 142, 149 + 14 * k);
-    Inset(cr, 28, 228, 306, 330); // skill tree
-    const int skillsMiddle[] = {227, 269, 343, 428};
-    for (const int y : skillsMiddle) Inset(cr, 130, y, 36, 30, 1);
-    for (int y = 237; y <= 530; y += 49) {
-        Inset(cr, 52, y, 36, 30, 1);
-        Inset(cr, 208, y, 36, 30, 1);
-    }
+    Inset(cr, 28, 146, 306, 78);          // attributes and stats; the game draws the "+" boxes itself
+    Inset(cr, 28, 228, 306, 340);         // skill tree
+    const int middle[] = {227, 269, 343, 428};
+    const int left[] = {237, 276, 320, 363, 408, 452, 490, 530};
+    const int right[] = {237, 276, 320, 363, 408, 452, 491, 530};
+    SkillColumn(cr, 130, middle);
+    SkillColumn(cr, 52, left);
+    SkillColumn(cr, 208, right);
     Inset(cr, 122, 532, 50, 20); // free points
     // equipment: armor, helm (56 × 55), weapon, two amulets
     Inset(cr, 367, 155, 84, 75, 1);

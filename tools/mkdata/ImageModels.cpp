@@ -81,6 +81,16 @@ void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, TRgb c, doubl
     cairo_stroke(cr);
 }
 
+// A paw at the end of a jointed leg, from the hip outward and then forward or back.
+void Paw(cairo_t* cr, double hipX, double hipY, int side, double reach, double swing, TRgb c) {
+    const double kneeX = hipX + side * reach * 0.8, kneeY = hipY + swing * 0.5;
+    const double pawX = hipX + side * reach, pawY = hipY + swing;
+    Limb(cr, hipX, hipY, kneeX, kneeY, c, 5);
+    Limb(cr, kneeX, kneeY, pawX, pawY, c, 4);
+    Ellipse(cr, pawX, pawY, 3.5, 4);
+    FillOutlined(cr, Shade(c, 0.8), 1.0);
+}
+
 // A person from above, facing up: boots stepping out under the shoulders, a backpack, both
 // hands on the gun held at the right shoulder, the head slightly forward.
 void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double stride) {
@@ -321,34 +331,51 @@ void PaintKrallDead(cairo_t* cr, int p) {
 
 const TRgb kBullHide{0.80, 0.72, 0.64};
 
+// A heavy beast: wide shoulders over short trotting legs, the head low between long horns.
 void DrawBull(cairo_t* cr, double cx, double cy, double stride, double charge) {
-    GroundShadow(cr, cx, cy, 30, 40);
-    for (int k = 0; k < 4; ++k) { // four legs
-        const double side = k % 2 ? 1 : -1, front = k < 2 ? -1 : 1;
-        const double swing = stride * ((k == 0 || k == 3) ? 1 : -1) * 8;
-        Ellipse(cr, cx + side * 22, cy + front * 22 + swing, 7, 9);
-        FillOutlined(cr, Shade(kBullHide, 0.55), 1.2);
+    GroundShadow(cr, cx, cy, 32, 40);
+    const TRgb legs = Shade(kBullHide, 0.6);
+    for (const int side : {-1, 1}) {
+        Paw(cr, cx + side * 20, cy - 12, side, 14, -6 - stride * side * 10, legs);
+        Paw(cr, cx + side * 16, cy + 22, side, 13, 6 + stride * side * 10, legs);
     }
-    Ellipse(cr, cx, cy + 6, 24, 32); // barrel body
+    cairo_move_to(cr, cx, cy + 34); // tail
+    cairo_line_to(cr, cx + stride * 5, cy + 44);
+    SetColor(cr, pal::Ink, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - 27, cy - 16); // body: broad in front, narrowing to the haunches
+    cairo_curve_to(cr, cx - 30, cy + 10, cx - 18, cy + 36, cx, cy + 36);
+    cairo_curve_to(cr, cx + 18, cy + 36, cx + 30, cy + 10, cx + 27, cy - 16);
+    cairo_curve_to(cr, cx + 22, cy - 30, cx - 22, cy - 30, cx - 27, cy - 16);
+    cairo_close_path(cr);
     FillOutlined(cr, kBullHide, 1.8);
-    Ellipse(cr, cx, cy - 14, 27, 20); // hump of the shoulders
-    FillOutlined(cr, Shade(kBullHide, 1.08), 1.6);
-    const double headY = cy - 34 - charge * 10;
-    for (const int side : {-1, 1}) { // horns
-        cairo_move_to(cr, cx + side * 9, headY - 2);
-        cairo_curve_to(cr, cx + side * 26, headY - 6, cx + side * 30, headY - 14, cx + side * 22, headY - 24);
-        cairo_line_to(cr, cx + side * 18, headY - 12);
+    Ellipse(cr, cx, cy - 12, 22, 14); // hump of the shoulders
+    SetColor(cr, Shade(kBullHide, 1.12));
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, cy - 20); // spine
+    cairo_line_to(cr, cx, cy + 28);
+    SetColor(cr, Shade(kBullHide, 0.7), 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const double headY = cy - 32 - charge * 10;
+    for (const int side : {-1, 1}) { // horns sweeping out and forward
+        cairo_move_to(cr, cx + side * 8, headY - 2);
+        cairo_curve_to(cr, cx + side * 26, headY - 4, cx + side * 32, headY - 12, cx + side * 24, headY - 24);
+        cairo_curve_to(cr, cx + side * 26, headY - 14, cx + side * 20, headY - 8, cx + side * 8, headY - 8);
         cairo_close_path(cr);
         FillOutlined(cr, pal::Paper, 1.2);
     }
-    Ellipse(cr, cx, headY, 13, 14);
-    FillOutlined(cr, Shade(kBullHide, 0.9), 1.5);
+    Ellipse(cr, cx, headY, 12, 13);
+    FillOutlined(cr, Shade(kBullHide, 0.88), 1.5);
+    Ellipse(cr, cx, headY - 9, 7, 4); // muzzle
+    FillOutlined(cr, Shade(kBullHide, 0.7), 1.0);
     for (const int side : {-1, 1}) {
-        cairo_arc(cr, cx + side * 5, headY - 8, 2, 0, kTau);
+        cairo_arc(cr, cx + side * 6, headY - 2, 2, 0, kTau);
         SetColor(cr, {0.7, 0.05, 0.05});
         cairo_fill(cr);
     }
-    Sheen(cr, cx - 4, cy - 10, 26, 0.3);
+    Sheen(cr, cx - 4, cy - 10, 28, 0.3);
 }
 
 void PaintBull(cairo_t* cr, int p) {
@@ -381,16 +408,6 @@ void PaintBullDie(cairo_t* cr, int p) {
 }
 
 const TRgb kSkardgFur{0.70, 0.74, 0.78};
-
-// A paw at the end of a jointed leg, from the hip outward and then forward or back.
-void Paw(cairo_t* cr, double hipX, double hipY, int side, double reach, double swing, TRgb c) {
-    const double kneeX = hipX + side * reach * 0.8, kneeY = hipY + swing * 0.5;
-    const double pawX = hipX + side * reach, pawY = hipY + swing;
-    Limb(cr, hipX, hipY, kneeX, kneeY, c, 5);
-    Limb(cr, kneeX, kneeY, pawX, pawY, c, 4);
-    Ellipse(cr, pawX, pawY, 3.5, 4);
-    FillOutlined(cr, Shade(c, 0.8), 1.0);
-}
 
 // A lean hound: four legs trotting, a swinging tail, spines down the back and long jaws.
 void DrawSkardg(cairo_t* cr, double stride, double bite) {
