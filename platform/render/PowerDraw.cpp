@@ -85,8 +85,7 @@ private:
     const TColor* Texels(int n, double px, double py, const TPaint& paint);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
     void BlendTexels(const TBlendRows& rows, const TPaint& paint);
-    const TColor* ConstantSource(int n, TColor color);
-    void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint);
+    void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const;
     TColor* RowStart(int y, int x) {
         return frame_.Pixels.data() + static_cast<std::size_t>(y) * frame_.Width + x;
     }
@@ -94,8 +93,6 @@ private:
     TFramebuffer& frame_;
     std::vector<TColor>& texels_;
     std::vector<TColor>& colors_;
-    int constantFilled_ = 0; // how much of colors_ holds the constant colour
-    TColor constantColor_ = 0;
 };
 
 void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
@@ -106,8 +103,12 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
     TColor* dst = RowStart(y, x0);
     const TBlendKind blend = paint.Effect.Blend;
     if (!paint.Textured()) {
-        if (paint.Varying) FillChannels(colors_.data(), n, px, py, paint);
-        BlendRow(dst, paint.Varying ? colors_.data() : ConstantSource(n, paint.Color), n, blend);
+        if (!paint.Varying) {
+            BlendRowsColor({dst, 0, nullptr, 0, n, 1}, blend, paint.Color);
+            return;
+        }
+        FillChannels(colors_.data(), n, px, py, paint);
+        BlendRow(dst, colors_.data(), n, blend);
         return;
     }
     const TColor* texels = Texels(n, px, py, paint);
@@ -141,18 +142,7 @@ const TColor* TCanvas::Texels(int n, double px, double py, const TPaint& paint) 
     return texels_.data();
 }
 
-const TColor* TCanvas::ConstantSource(int n, TColor color) {
-    if (constantColor_ != color) constantFilled_ = 0;
-    if (n > constantFilled_) {
-        std::fill_n(colors_.data(), n, color);
-        constantFilled_ = n;
-        constantColor_ = color;
-    }
-    return colors_.data();
-}
-
-void TCanvas::FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) {
-    constantFilled_ = 0; // the scratch no longer holds the constant colour
+void TCanvas::FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const {
     std::fill_n(out, n, TColor{0});
     for (int k = 0; k < 4; ++k) {
         const TPlane& plane = paint.Channels[static_cast<std::size_t>(k)];
@@ -184,6 +174,11 @@ void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
     const int y0 = std::max(rect.Top, 0);
     const int y1 = std::min(rect.Bottom, Height());
     if (x0 >= x1 || y0 >= y1) return;
+    if (!paint.Textured() && !paint.Varying) {
+        BlendRowsColor({RowStart(y0, x0), Width(), nullptr, 0, x1 - x0, y1 - y0}, paint.Effect.Blend,
+                       paint.Color);
+        return;
+    }
     if (paint.Textured() && !paint.Varying && DirectRows(x0, x1, y0, y1, paint)) return;
     for (int y = y0; y < y1; ++y) Span(y, x0, x1, paint);
 }
@@ -227,7 +222,7 @@ void TCanvas::Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color
     const auto from = static_cast<int>(std::clamp<std::int64_t>(x0, 0, Width()));
     const auto to = static_cast<int>(std::clamp<std::int64_t>(x1, 0, Width()));
     if (from < to)
-        BlendRow(RowStart(static_cast<int>(y), from), ConstantSource(to - from, color), to - from, blend);
+        BlendRowsColor({RowStart(static_cast<int>(y), from), 0, nullptr, 0, to - from, 1}, blend, color);
 }
 
 // The corner values of one attribute, in the quad's corner order.

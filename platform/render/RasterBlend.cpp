@@ -18,25 +18,52 @@ constexpr TColor Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return r | g << 8 | b << 16 | kOpaque;
 }
 
-// One loop per blend: `source` turns a texel into the source colour (tinting it or not),
-// `channel(source, sourceAlpha, target)` blends one channel. Both are inlined into a plain
-// loop over the row so that GCC vectorises it.
-template <typename SourceFn, typename ChannelFn>
-ZEN_INLINE void BlendLoop(const TBlendRows& rows, SourceFn source, ChannelFn channel) {
+// The row loops. `pixel(source, target)` gives the blended pixel; it and `source` (which turns
+// a texel into the source colour, tinting it or not) are inlined into plain loops over whole
+// blocks so that GCC vectorises them.
+template <typename SourceFn, typename PixelFn>
+ZEN_INLINE void SourceLoop(const TBlendRows& rows, SourceFn source, PixelFn pixel) {
     for (int row = 0; row < rows.Height; ++row) {
         TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
         const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        ForEachBlock(dst, src, rows.Width, [&](TColor* __restrict d, const TColor* __restrict s) {
-            for (int i = 0; i < kVectorBlock; ++i) {
-                const TColor c = source(s[i]);
-                const std::uint32_t a = c >> 24;
-                const std::uint32_t r = channel(Channel(c, 0), a, Channel(d[i], 0));
-                const std::uint32_t g = channel(Channel(c, 8), a, Channel(d[i], 8));
-                const std::uint32_t b = channel(Channel(c, 16), a, Channel(d[i], 16));
-                d[i] = Pack(r, g, b);
-            }
+        ForEachBlock(dst, src, rows.Width,
+                     [&](TColor* __restrict d, const TColor* __restrict s) ZEN_INLINE_LAMBDA {
+#pragma GCC unroll 1
+                         for (int i = 0; i < kVectorBlock; ++i) d[i] = pixel(source(s[i]), d[i]);
+                     });
+    }
+}
+
+// One colour over every pixel: its products with its own alpha are worked out once per row.
+template <typename PixelFn> ZEN_INLINE void ColorLoop(const TBlendRows& rows, TColor color, PixelFn pixel) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        ForEachBlockInPlace(dst, rows.Width, [&](TColor* __restrict d) ZEN_INLINE_LAMBDA {
+#pragma GCC unroll 1
+            for (int i = 0; i < kVectorBlock; ++i) d[i] = pixel(color, d[i]);
         });
     }
+}
+
+// A pixel blend from a blend of one channel, `channel(source, sourceAlpha, target)`.
+template <typename ChannelFn> ZEN_INLINE auto PerChannel(ChannelFn channel) {
+    return [channel](TColor c, TColor d) ZEN_INLINE_LAMBDA {
+        const std::uint32_t a = c >> 24;
+        return Pack(channel(Channel(c, 0), a, Channel(d, 0)), channel(Channel(c, 8), a, Channel(d, 8)),
+                    channel(Channel(c, 16), a, Channel(d, 16)));
+    };
+}
+
+// Alpha blending with red and blue side by side in one 32-bit lane: two multiplies fewer per
+// pixel, and exactly the same sums as Lerp255 on each channel (no field carries into the next).
+ZEN_INLINE TColor AlphaPixel(TColor c, TColor d) {
+    const std::uint32_t a = c >> 24;
+    const std::uint32_t ia = 255 - a;
+    std::uint32_t rb = (c & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = Channel(c, 8) * a + Channel(d, 8) * ia + 128;
+    g = (g + (g >> 8)) >> 8;
+    return rb | g << 8 | kOpaque;
 }
 
 // (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.
@@ -88,46 +115,48 @@ TEffect DecodeEffect(int code) {
     return {blend, odd};
 }
 
-template <typename SourceFn>
-ZEN_INLINE void BlendAll(const TBlendRows& rows, TBlendKind blend, SourceFn source) {
+// Runs `loop(pixel)` with the pixel blend of the kind.
+template <typename LoopFn> ZEN_INLINE void BlendAll(TBlendKind blend, LoopFn loop) {
     switch (blend) {
     case TBlendKind::Replace:
-        // The channel is the source's own; the loop's Pack keeps the frame opaque.
-        BlendLoop(rows, source, [](auto s, auto, auto) { return s; });
+        loop([](TColor c, TColor) ZEN_INLINE_LAMBDA { return c | kOpaque; });
         break;
     case TBlendKind::Add:
-        BlendLoop(rows, source, [](auto s, auto, auto d) { return Saturate(s + d); });
+        loop(PerChannel([](auto s, auto, auto d) ZEN_INLINE_LAMBDA { return Saturate(s + d); }));
         break;
     case TBlendKind::Alpha:
-        BlendLoop(rows, source, [](auto s, auto a, auto d) { return Lerp255(s, d, a); });
+        loop([](TColor c, TColor d) ZEN_INLINE_LAMBDA { return AlphaPixel(c, d); });
         break;
     case TBlendKind::AlphaAdd:
-        BlendLoop(rows, source, [](auto s, auto a, auto d) { return Saturate(Mul255(s, a) + d); });
+        loop(PerChannel([](auto s, auto a, auto d) ZEN_INLINE_LAMBDA { return Saturate(Mul255(s, a) + d); }));
         break;
     case TBlendKind::Color:
-        BlendLoop(rows, source,
-                  [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + Mul255(d, 255 - s)); });
+        loop(PerChannel([](auto s, auto, auto d)
+                            ZEN_INLINE_LAMBDA { return Saturate(Mul255(s, s) + Mul255(d, 255 - s)); }));
         break;
     case TBlendKind::ColorAdd:
-        BlendLoop(rows, source, [](auto s, auto, auto d) { return Saturate(Mul255(s, s) + d); });
+        loop(PerChannel([](auto s, auto, auto d) ZEN_INLINE_LAMBDA { return Saturate(Mul255(s, s) + d); }));
         break;
     case TBlendKind::Multiply:
-        BlendLoop(rows, source, [](auto s, auto, auto d) { return Mul255(d, s); });
+        loop(PerChannel([](auto s, auto, auto d) ZEN_INLINE_LAMBDA { return Mul255(d, s); }));
         break;
     case TBlendKind::MulAlpha:
-        BlendLoop(rows, source, [](auto, auto a, auto d) { return Mul255(d, a); });
+        loop(PerChannel([](auto, auto a, auto d) ZEN_INLINE_LAMBDA { return Mul255(d, a); }));
         break;
     case TBlendKind::MulInvColor:
-        BlendLoop(rows, source, [](auto s, auto, auto d) { return Mul255(d, 255 - s); });
+        loop(PerChannel([](auto s, auto, auto d) ZEN_INLINE_LAMBDA { return Mul255(d, 255 - s); }));
         break;
     case TBlendKind::MulInvAlpha:
-        BlendLoop(rows, source, [](auto, auto a, auto d) { return Mul255(d, 255 - a); });
+        loop(PerChannel([](auto, auto a, auto d) ZEN_INLINE_LAMBDA { return Mul255(d, 255 - a); }));
         break;
     }
 }
 
 ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
-    BlendAll(rows, blend, [](TColor t) { return t; });
+    BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA {
+        SourceLoop(
+            rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; }, pixel);
+    });
 }
 
 ZEN_VECTOR_CLONES void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
@@ -135,10 +164,15 @@ ZEN_VECTOR_CLONES void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend,
     const std::uint32_t cg = Channel(tint, 8);
     const std::uint32_t cb = Channel(tint, 16);
     const std::uint32_t ca = alphaToo ? Channel(tint, 24) : 255u;
-    BlendAll(rows, blend, [=](TColor t) {
+    const auto tinted = [=](TColor t) ZEN_INLINE_LAMBDA {
         return Mul255(Channel(t, 0), cr) | Mul255(Channel(t, 8), cg) << 8 | Mul255(Channel(t, 16), cb) << 16 |
                Mul255(Channel(t, 24), ca) << 24;
-    });
+    };
+    BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { SourceLoop(rows, tinted, pixel); });
+}
+
+ZEN_VECTOR_CLONES void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
+    BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });
 }
 
 ZEN_VECTOR_CLONES void ModulateRow(TColor* px, int n, TColor color, bool alphaToo) {

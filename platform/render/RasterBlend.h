@@ -52,6 +52,8 @@ struct TBlendRows {
 void BlendRows(const TBlendRows& rows, TBlendKind blend);
 // The same with each source pixel first tinted as ModulateRow would, in the one pass.
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
+// One colour blended over the target rows (Src is not read).
+void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color);
 
 inline void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
     BlendRows({dst, 0, src, 0, n, 1}, blend);

@@ -19,7 +19,7 @@ ZEN_INLINE bool FitsNarrow(const TSpanCoords& c, int n) {
     const std::int64_t steps = n + kVectorBlock;
     const std::int64_t uEnd = c.U + c.DU * steps;
     const std::int64_t vEnd = c.V + c.DV * steps;
-    const auto fits = [](std::int64_t v) { return v > -kNarrowLimit && v < kNarrowLimit; };
+    const auto fits = [](std::int64_t v) ZEN_INLINE_LAMBDA { return v > -kNarrowLimit && v < kNarrowLimit; };
     return fits(c.U) && fits(uEnd) && fits(c.V) && fits(vEnd);
 }
 
@@ -43,7 +43,7 @@ ZEN_INLINE void NearestLoop(const TTexture& t, const TSpanCoords& c, int n, TCol
     const Int lastY = t.Height - 1;
     const Int width = t.Width;
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) {
+    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const Int u = (u0 + du * i) >> 16;
@@ -72,7 +72,7 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) {
+    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const Int u = u0 + du * i - half;
@@ -123,7 +123,7 @@ ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n,
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) {
+    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const TTap<Int> x = PairTap<Int>(u0 + du * i - half, lastX);

@@ -1,11 +1,14 @@
 // Hot pixel loops are compiled once per vector width and the widest the processor has is
 // picked at load time, so a build for any x86-64 still blends eight or sixteen pixels a step
 // where it can. Put ZEN_VECTOR_CLONES on the function holding the loop, and mark what it
-// calls ZEN_INLINE so the loop body is compiled for each width too.
+// calls ZEN_INLINE (or ZEN_INLINE_LAMBDA) so the loop body is compiled for each width too.
 #pragma once
 
 #define ZEN_VECTOR_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 #define ZEN_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, written after its parameter list: a lambda's body is a function of
+// its own and would otherwise be compiled for the baseline only.
+#define ZEN_INLINE_LAMBDA __attribute__((always_inline))
 
 #include <algorithm>
 
@@ -32,6 +35,17 @@ template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlock(T* out, int
     T tail[kVectorBlock]{};
     block(i, tail);
     CopyShort(tail, n - i, out + i);
+}
+
+// The same for a loop that changes its row in place.
+template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlockInPlace(T* row, int n, BlockFn block) {
+    int i = 0;
+    for (; i + kVectorBlock <= n; i += kVectorBlock) block(row + i);
+    if (i == n) return;
+    T tail[kVectorBlock]{};
+    CopyShort(row + i, n - i, tail);
+    block(tail);
+    CopyShort(tail, n - i, row + i);
 }
 
 // The same for a loop that reads a source row beside the row it writes.
