@@ -2,10 +2,12 @@
 #include "platform/system/Bitmap.h"
 #include "platform/system/Records.h"
 #include "tools/mkdata/MapCompiler.h"
+#include "tools/mkdata/MkData.h"
 
 #include <sndfile.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -397,6 +399,72 @@ TEST(BuiltMaps, FoldersTheGameWritesIntoExist) {
     const auto dll = FileBytes(fs::path(ZEN_GAME_DIR) / "System" / "PDrawEx.dll");
     ASSERT_GE(dll.size(), 2u);
     EXPECT_FALSE(dll[0] == 'M' && dll[1] == 'Z');
+}
+
+} // namespace
+
+namespace {
+
+// A content folder of its own beside a copy of the built archives, for builds in a test.
+class MapsBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(root_);
+        fs::create_directories(game_ / "Data");
+        for (const char* archive : {"GraphMain.pak", "MapObjects.pak"}) {
+            fs::copy_file(fs::path(ZEN_GAME_DIR) / "Data" / archive, game_ / "Data" / archive);
+        }
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const fs::path& relative, const std::string& text) {
+        fs::create_directories((content_ / relative).parent_path());
+        std::ofstream(content_ / relative, std::ios::binary) << text;
+    }
+
+    const fs::path root_ = fs::temp_directory_path() / ("zen-maps-test-" + std::to_string(getpid()));
+    const fs::path content_ = root_ / "content";
+    const fs::path game_ = root_ / "game";
+};
+
+TEST_F(MapsBuildTest, SameSourcesGiveTheSameBytes) {
+    mkdata::BuildMaps({game_, ZEN_CONTENT_DIR});
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kMaps)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), kMaps);
+        EXPECT_EQ(FileBytes(game_ / "Maps" / relative), FileBytes(entry.path())) << relative;
+        ++files;
+    }
+    EXPECT_GT(files, 5);
+}
+
+TEST_F(MapsBuildTest, HandMadeFilesCountAndAreCopied) {
+    const std::string map =
+        "author: a\nname: b\nbackground: 0\n"
+        "triggers:\n  - {x: 0, y: 0, width: 9, height: 9, script: [playsound(Hand.wav);]}\n";
+    Write("maps/Test/one.yaml", map);
+    Write("maps/Test/one/Sounds/hand.wav", "RIFF");
+    Write("maps/CustomScenarious/demo.txt", "scen\\mapintro\r\n");
+    mkdata::BuildMaps({game_, content_});
+    EXPECT_EQ(fs::file_size(game_ / "Maps" / "Test" / "one.map"), 72828u);
+    EXPECT_TRUE(fs::exists(game_ / "Maps" / "Test" / "one" / "Sounds" / "hand.wav"));
+    EXPECT_TRUE(fs::exists(game_ / "Maps" / "CustomScenarious" / "demo.txt"));
+    EXPECT_FALSE(fs::exists(game_ / "Maps" / "README.md"));
+}
+
+TEST_F(MapsBuildTest, RefusesAContentFolderWithABrokenMap) {
+    Write("maps/Test/one.yaml",
+          "author: a\nname: b\nbackground: 0\n"
+          "triggers:\n  - {x: 0, y: 0, width: 9, height: 9, script: [playsound(gone.wav);]}\n");
+    try {
+        mkdata::BuildMaps({game_, content_});
+        ADD_FAILURE() << "built";
+    } catch (const mkdata::EMapError& error) {
+        EXPECT_EQ(error.Rule(), TMapRule::MapSounds);
+        EXPECT_NE(std::string(error.what()).find("map Test\\one, trigger 1"), std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -47,7 +48,7 @@ TEST(Music, EveryPieceIsAModuleOfSomeTensOfSeconds) {
 }
 
 TEST(Music, SameCompositionGivesTheSameBytes) {
-    const auto dir = std::filesystem::temp_directory_path() / "zen-music-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("zen-music-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     mkdata::BuildMusic({dir, ZEN_CONTENT_DIR});
     for (const char* file : {"Menu.mic", "Game.mic", "Authors.mic"}) {

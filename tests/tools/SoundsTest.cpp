@@ -4,6 +4,7 @@
 #include "tools/mkdata/SoundSynth.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +129,7 @@ TEST_F(SoundsTest, NoTwoWavesAreTheSame) {
 }
 
 TEST(SoundsBuild, SameRecipesGiveTheSameBytes) {
-    const auto dir = std::filesystem::temp_directory_path() / "zen-sounds-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("zen-sounds-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     mkdata::BuildSounds({dir, ZEN_CONTENT_DIR});
     EXPECT_EQ(FileBytes(dir / "Data" / "Sound.pak"), FileBytes(kPackPath));
