@@ -215,8 +215,9 @@ void PaintHighLight(cairo_t* cr, int p) {
 
 void PaintFileLoad(cairo_t* cr, int) {
     Window(cr, 240, 200);
-    TitleBar(cr, 12, 10, 216);
-    Inset(cr, 16, 44, 190, 108, 1); // the file rows
+    TitleBar(cr, 12, 6, 216);
+    Inset(cr, 14, 26, 212, 19);     // the title, in black like every text on these boxes
+    Inset(cr, 16, 46, 190, 106, 1); // the file rows
     Inset(cr, 204, 44, 18, 108, 1); // scroll bar's track
     ButtonSlot(cr, 92, 160, 54, 26);
 }
@@ -269,8 +270,9 @@ void PaintPrompt(cairo_t* cr, int) {
 
 void PaintErrorBox(cairo_t* cr, int) {
     Window(cr, 250, 110);
-    TitleBar(cr, 10, 24, 230);
-    Inset(cr, 12, 46, 226, 20);
+    TitleBar(cr, 10, 6, 230);
+    Inset(cr, 12, 28, 226, 16); // title
+    Inset(cr, 12, 47, 226, 16); // message
     ButtonSlot(cr, 98, 69, 54, 26);
 }
 
