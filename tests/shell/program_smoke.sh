@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real program in a real window under Xvfb, on the built game content: it starts windowed,
+# loads its images behind the loading screen and shows the menu; F1 and Esc reach it; SIGTERM
+# and SIGINT end it through the normal shutdown, which writes Config.ini and the log.
+# Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
+set -euo pipefail
+game=$1
+xwdpixel=$2
+
+fail() {
+    echo "PROGRAM SMOKE FAILED: $*" >&2
+    for f in out Log.txt; do
+        [[ -s ${work:-}/$f ]] && { echo "--- $f ---" >&2; cat "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+for tool in Xvfb xdotool xwd; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+[[ -x $game/zentharo && -d $game/Data ]] || fail "no built game folder at $game"
+
+work=$(mktemp -d)
+xvfb=
+program=
+cleanup() {
+    [[ -n $program ]] && kill -KILL "$program" 2>/dev/null || true
+    [[ -n $xvfb ]] && kill -TERM "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+waitfor() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The program writes beside itself, so it runs from a copy of the game folder.
+cp "$game/zentharo" "$work/"
+for folder in Data System Music Maps Save; do
+    [[ -d $game/$folder ]] && cp -r "$game/$folder" "$work/"
+done
+# A player's own file: windowed, the rest as a first run writes it.
+printf '%s\r\n' '[System]' 'Windowed mode=1' 'Antialias=1' 'Alpha effects=1' 'VSync=0' 'True color=1' \
+    'Play music=1' 'Effects amount=1' '[Controls]' 'Dynamic controls=1' 'Forward=w' 'Backward=s' 'Left=a' \
+    'Right=d' 'Change skill=q' 'Game Menu=space' 'Reload=r' 'Action=0' 'Run=Left Shift' 'Use skill=1' \
+    'Dynamic camera=1' 'Mouse sens=1.5' >"$work/Config.ini"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+waitfor 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+logged() { grep -q "$1" "$work/Log.txt" 2>/dev/null; }
+
+start_program() {
+    rm -f "$work/Log.txt"
+    (cd "$work" && exec env --default-signal=INT ASAN_OPTIONS=detect_leaks=0 ./zentharo >"$work/out" 2>&1) &
+    program=$!
+    waitfor 20 logged "Game loaded succesfully" || fail "the images never finished loading"
+}
+
+stop_program() {
+    kill "-$1" "$program"
+    local status=0
+    wait "$program" || status=$?
+    program=
+    ((status == 0)) || fail "the program ended with status $status on SIG$1"
+    [[ $(tail -n1 "$work/Log.txt" | cut -c10-) == $'---------------------\r' ]] ||
+        fail "SIG$1 did not end the program through its shutdown"
+    grep -q "Closeing programm" "$work/Log.txt" || fail "no closing line after SIG$1"
+    grep -q $'^Windowed mode=1\r$' "$work/Config.ini" || fail "Config.ini lost the windowed mode"
+    grep -q $'^Mouse sens=1.5\r$' "$work/Config.ini" || fail "Config.ini was not written at exit"
+}
+
+# pixels <x y...>: what the X server shows there, one "r g b" a point.
+pixels() {
+    xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
+}
+
+start_program
+grep -q "Windowed mode" "$work/Log.txt" || fail "the program did not start windowed"
+grep -q "Begin rendering" "$work/Log.txt" || fail "start-up did not finish"
+
+# A borderless 800×600 window centred on 1024×768 has its top-left at (112, 84). Above y 150
+# the menu's background never has smoke over it, so it holds still from tick to tick.
+sleep 1
+first=$(pixels 512 134 812 184 212 234)
+[[ $first != *"0 0 0"* ]] || fail "the window shows black where the menu should be: $first"
+[[ $first != *"85 71 64"* ]] || fail "the loading screen is still showing: $first"
+sleep 0.5
+[[ $(pixels 512 134 812 184 212 234) == "$first" ]] || fail "the menu background does not hold still"
+
+# Lower down the smoke rises: a band of points there changes from one look to the next.
+band=()
+for x in $(seq 132 40 892); do band+=("$x" 600 "$x" 630); done
+smoke_moves() {
+    local before after
+    before=$(pixels "${band[@]}")
+    sleep 0.3
+    after=$(pixels "${band[@]}")
+    [[ $before != "$after" ]]
+}
+waitfor 5 smoke_moves || fail "no smoke moves over the menu"
+
+window=$(xdotool search --onlyvisible --name '^Zentharo$' | head -n1) || fail "no window named Zentharo"
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key F1
+xdotool key Escape
+sleep 0.5
+kill -0 "$program" || fail "F1 or Esc on the main menu ended the program"
+stop_program TERM
+
+# Once more, ended by Ctrl+C as from a terminal.
+start_program
+stop_program INT
+
+echo "program smoke: windowed start, images loaded, menu shown, F1 and Esc taken, SIGTERM and SIGINT shutdowns"
