@@ -441,14 +441,17 @@ TEST_F(MapsBuildTest, SameSourcesGiveTheSameBytes) {
 
 TEST_F(MapsBuildTest, HandMadeFilesCountAndAreCopied) {
     const std::string map =
-        "author: a\nname: b\nbackground: 0\n"
+        "author: a\nname: b\nbackground: 0\nsounds: {made.wav: alarm}\n"
         "triggers:\n  - {x: 0, y: 0, width: 9, height: 9, script: [playsound(Hand.wav);]}\n";
     Write("maps/Test/one.yaml", map);
     Write("maps/Test/one/Sounds/hand.wav", "RIFF");
     Write("maps/CustomScenarious/demo.txt", "scen\\mapintro\r\n");
     mkdata::BuildMaps({game_, content_});
     EXPECT_EQ(fs::file_size(game_ / "Maps" / "Test" / "one.map"), 72828u);
+    // The made sound joins the hand-made folder instead of a second one differing in case.
     EXPECT_TRUE(fs::exists(game_ / "Maps" / "Test" / "one" / "Sounds" / "hand.wav"));
+    EXPECT_TRUE(fs::exists(game_ / "Maps" / "Test" / "one" / "Sounds" / "made.wav"));
+    EXPECT_FALSE(fs::exists(game_ / "Maps" / "Test" / "one" / "sounds"));
     EXPECT_TRUE(fs::exists(game_ / "Maps" / "CustomScenarious" / "demo.txt"));
     EXPECT_FALSE(fs::exists(game_ / "Maps" / "README.md"));
 }

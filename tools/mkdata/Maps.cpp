@@ -157,13 +157,16 @@ std::string ListText(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Made files join the folders copied by hand whatever their case: the game matches folder
+// names without case, so two folders differing only in case would hide one another.
 void WriteMapFolder(const TCompiledMap& map, const fs::path& out) {
-    if (!map.ImageList.empty()) WriteFile(out / "Images" / "List.txt", ListText(map.ImageList));
-    for (const auto& [stem, recipe] : map.Bitmaps)
-        WriteFile(out / "Images" / (stem + ".bmp"), DrawMapBitmap(recipe));
+    const fs::path images = Subfolder(out, "Images");
+    if (!map.ImageList.empty()) WriteFile(images / "List.txt", ListText(map.ImageList));
+    for (const auto& [stem, recipe] : map.Bitmaps) WriteFile(images / (stem + ".bmp"), DrawMapBitmap(recipe));
+    const fs::path sounds = Subfolder(out, "sounds");
     for (const auto& [file, recipe] : map.Sounds) {
-        fs::create_directories(out / "sounds");
-        WriteWav(out / "sounds" / file, SynthesiseMapSound(recipe), kSynthRate);
+        fs::create_directories(sounds);
+        WriteWav(sounds / file, SynthesiseMapSound(recipe), kSynthRate);
     }
 }
 
