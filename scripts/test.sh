@@ -10,6 +10,7 @@ jobs=$(nproc)
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$root/scripts/build.sh" "$root/build-sanitize" Sanitize
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
