@@ -175,18 +175,6 @@ ZEN_VECTOR_CLONES void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, 
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });
 }
 
-ZEN_VECTOR_CLONES void ModulateRow(TColor* px, int n, TColor color, bool alphaToo) {
-    const std::uint32_t cr = Channel(color, 0);
-    const std::uint32_t cg = Channel(color, 8);
-    const std::uint32_t cb = Channel(color, 16);
-    const std::uint32_t ca = alphaToo ? Channel(color, 24) : 255u;
-    for (int i = 0; i < n; ++i) {
-        const TColor t = px[i];
-        px[i] = Mul255(Channel(t, 0), cr) | Mul255(Channel(t, 8), cg) << 8 |
-                Mul255(Channel(t, 16), cb) << 16 | Mul255(Channel(t, 24), ca) << 24;
-    }
-}
-
 ZEN_VECTOR_CLONES void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
     const std::uint32_t alphaMask = alphaToo ? 0u : 255u;
     for (int i = 0; i < n; ++i) {

@@ -50,7 +50,8 @@ struct TBlendRows {
 // Blends source rows into target rows. The frame's alpha is always kept at 255: no effect
 // reads the target's alpha, and a screenshot must never come out see-through.
 void BlendRows(const TBlendRows& rows, TBlendKind blend);
-// The same with each source pixel first tinted as ModulateRow would, in the one pass.
+// The same with each source pixel first tinted, in the one pass: its RGB multiplied by the
+// tint's RGB, and its alpha by the tint's alpha when `alphaToo` (the odd codes).
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
 // One colour blended over the target rows (Src is not read).
 void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color);
@@ -58,15 +59,8 @@ void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color);
 inline void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
     BlendRows({dst, 0, src, 0, n, 1}, blend);
 }
-inline void BlendRowTinted(TColor* dst, const TColor* src, int n, TBlendKind blend, TColor tint,
-                           bool alphaToo) {
-    BlendRowsTinted({dst, 0, src, 0, n, 1}, blend, tint, alphaToo);
-}
 
-// Multiplies each pixel's RGB by the colour's RGB, and its alpha by the colour's alpha when
-// `alphaToo` (the odd codes).
-void ModulateRow(TColor* px, int n, TColor color, bool alphaToo);
-// The same with one colour per pixel.
+// Tints each pixel by its own colour as BlendRowsTinted tints by one.
 void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo);
 
 } // namespace plat

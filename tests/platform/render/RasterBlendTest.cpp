@@ -1,0 +1,75 @@
+#include "platform/render/RasterBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr TColor kGuard = 0xFF123456u;
+
+// Rows are cut into whole vector blocks with a partial tail; whatever the width, every pixel of
+// the rows must get the blend of its own source pixel and nothing past them may change.
+TEST(RasterBlend, RowsOfAnyWidthBlendEveryPixelAndNothingElse) {
+    const TBlendKind kinds[] = {TBlendKind::Replace,  TBlendKind::Add,      TBlendKind::Alpha,
+                                TBlendKind::ColorAdd, TBlendKind::Multiply, TBlendKind::MulInvAlpha};
+    const int widths[] = {1, 5, 15, 16, 17, 37, 64};
+    constexpr int kStride = 80;
+    constexpr int kRows = 3;
+    for (const TBlendKind kind : kinds)
+        for (const int width : widths)
+            for (const int way : {0, 1, 2}) { // plain, tinted, one colour
+                std::vector<TColor> frame(kStride * (kRows + 1), kGuard);
+                std::vector<TColor> source(kStride * kRows);
+                for (std::size_t i = 0; i < source.size(); ++i)
+                    source[i] =
+                        MakeColor(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
+                                  static_cast<std::uint8_t>(i * 29), static_cast<std::uint8_t>(i * 3));
+                const TColor tint = MakeColor(200, 100, 50, 128);
+                const TBlendRows rows{frame.data(), kStride, source.data(), kStride, width, kRows};
+                if (way == 0) BlendRows(rows, kind);
+                if (way == 1) BlendRowsTinted(rows, kind, tint, true);
+                if (way == 2) BlendRowsColor(rows, kind, tint);
+                for (int y = 0; y <= kRows; ++y)
+                    for (int x = 0; x < kStride; ++x) {
+                        const TColor got = frame[static_cast<std::size_t>(y * kStride + x)];
+                        if (y == kRows || x >= width) {
+                            ASSERT_EQ(got, kGuard)
+                                << "width " << width << " way " << way << " at " << x << "," << y;
+                            continue;
+                        }
+                        TColor expected = kGuard;
+                        const TColor s = source[static_cast<std::size_t>(y * kStride + x)];
+                        if (way == 0) BlendRows({&expected, 0, &s, 0, 1, 1}, kind);
+                        if (way == 1) BlendRowsTinted({&expected, 0, &s, 0, 1, 1}, kind, tint, true);
+                        if (way == 2) BlendRowsColor({&expected, 0, nullptr, 0, 1, 1}, kind, tint);
+                        ASSERT_EQ(got, expected)
+                            << "width " << width << " way " << way << " at " << x << "," << y;
+                    }
+            }
+}
+
+TEST(RasterBlend, AlphaBlendMatchesTheRoundedFormulaOnEveryChannel) {
+    // Red and blue share one multiply in the alpha blend; each must still round on its own.
+    for (std::uint32_t a = 0; a < 256; a += 15)
+        for (std::uint32_t s = 0; s < 256; s += 17)
+            for (std::uint32_t d = 0; d < 256; d += 51) {
+                TColor dst = MakeColor(static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(255 - d),
+                                       static_cast<std::uint8_t>(d / 2), 255);
+                const TColor src =
+                    MakeColor(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s / 3),
+                              static_cast<std::uint8_t>(255 - s), static_cast<std::uint8_t>(a));
+                const TColor before = dst;
+                BlendRow(&dst, &src, 1, TBlendKind::Alpha);
+                for (const int shift : {0, 8, 16}) {
+                    const std::uint32_t sc = (src >> shift) & 0xFF, dc = (before >> shift) & 0xFF;
+                    const std::uint32_t exact = (2 * (sc * a + dc * (255 - a)) + 255) / 510;
+                    ASSERT_EQ((dst >> shift) & 0xFF, exact) << "a " << a << " s " << sc << " d " << dc;
+                }
+                ASSERT_EQ(AlphaOf(dst), 255);
+            }
+}
+
+} // namespace
+} // namespace plat
