@@ -217,6 +217,28 @@ TEST_F(MainForm, EscapeFollowsTheGamesState) {
     }
 }
 
+TEST_F(MainForm, EscapeLeadsBackFromEveryOtherScreen) {
+    Start();
+    Tick();
+    for (const std::uint8_t screen : {kScreenCredits, kScreenNewGame, kScreenFileSelect, kScreenOptions}) {
+        SetScreen(screen);
+        backend.QueueKeyDown(kVirtualKeyEscape, true);
+        Tick();
+        EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << int(screen);
+    }
+}
+
+TEST_F(MainForm, MouseSensUsesTheUsersDecimalSeparator) {
+    plat::SetDecimalSeparator(',');
+    WriteConfig("[Controls]\r\nMouse sens=2,5\r\n");
+    Start();
+    EXPECT_EQ(MouseSens, 2.5L);
+    MouseSens = 1.5L;
+    Quit();
+    EXPECT_NE(Config().find("Mouse sens=1,5\r\n"), std::string::npos) << Config();
+    plat::SetDecimalSeparator('.');
+}
+
 TEST_F(MainForm, EscapeOnTheMainMenuEntersItAgain) {
     Start();
     Tick();
