@@ -236,8 +236,10 @@ std::string RealPath(const std::string& path) {
 
 void CopyFile(const std::string& from, const std::string& to) {
     std::ifstream in = plat::OpenRead(from);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::ofstream out = plat::OpenWrite(to);
-    out << in.rdbuf();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out) throw plat::EInOutError("cannot write " + to);
 }
 

@@ -63,6 +63,15 @@ TEST_F(MainForm, ShutdownKeepsTheUsersOrderAndUnknownKeys) {
     EXPECT_NE(config.find("Cheat=on\r\nDynamic controls=0\r\nForward=0\r\n"), std::string::npos) << config;
 }
 
+TEST_F(MainForm, AnEmptyConfigIsFilledAtShutdown) {
+    WriteConfig("");
+    Start();
+    EXPECT_FALSE(PlayMusic) << "every key reads 0";
+    Quit();
+    EXPECT_EQ(Config().rfind("[System]\r\nWindowed mode=0\r\n", 0), 0u) << Config();
+    EXPECT_NE(Config().find("Mouse sens=1.5\r\n"), std::string::npos);
+}
+
 TEST_F(MainForm, ShutdownCopiesTheConsoleLinesIntoTheLog) {
     Start();
     Console->Lines.Add("first line");

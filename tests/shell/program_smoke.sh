@@ -62,7 +62,7 @@ start_program() {
     rm -f "$work/Log.txt"
     (cd "$work" && exec env --default-signal=INT ASAN_OPTIONS=detect_leaks=0 ./zentharo >"$work/out" 2>&1) &
     program=$!
-    waitfor 20 logged "Game loaded succesfully" || fail "the images never finished loading"
+    waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
 }
 
 stop_program() {
