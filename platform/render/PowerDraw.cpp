@@ -5,6 +5,7 @@
 #include "platform/render/RasterBlend.h"
 #include "platform/render/RasterPolygon.h"
 #include "platform/render/RasterSample.h"
+#include "platform/render/RasterVector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,12 @@ std::int64_t ToFixed(double v) {
     if (std::isnan(v)) return 0;
     const double fixed = std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit);
     return static_cast<std::int64_t>(fixed + (fixed < 0 ? -0.5 : 0.5));
+}
+
+// The sampled row is filled in whole vector blocks (its scratch has the room), which spares the
+// sampler a partial last block; the blend takes only the span's own pixels.
+constexpr int WholeBlocks(int n) {
+    return (n + kVectorBlock - 1) / kVectorBlock * kVectorBlock;
 }
 
 TFramebuffer MakeFrame() {
@@ -136,9 +143,9 @@ const TColor* TCanvas::Texels(int n, double px, double py, const TPaint& paint) 
                         col >= 0 && col + n <= t.Width;
     if (direct) return t.Texels + row * t.Width + col;
     if (paint.Bilinear)
-        SampleBilinear(t, c, n, texels_.data());
+        SampleBilinear(t, c, WholeBlocks(n), texels_.data());
     else
-        SampleNearest(t, c, n, texels_.data());
+        SampleNearest(t, c, WholeBlocks(n), texels_.data());
     return texels_.data();
 }
 
@@ -314,7 +321,7 @@ std::int64_t ISqrt(std::int64_t v) { // v ≥ 0
 
 TPowerDraw::TPowerDraw() : back_(MakeFrame()), front_(MakeFrame()) {
     for (std::size_t i = 0; i < gammaRamp_.size(); ++i) gammaRamp_[i] = static_cast<std::uint8_t>(i);
-    spanTexels_.resize(static_cast<std::size_t>(kFrameWidth));
+    spanTexels_.resize(static_cast<std::size_t>(WholeBlocks(kFrameWidth)));
     spanColors_.resize(static_cast<std::size_t>(kFrameWidth));
 }
 
