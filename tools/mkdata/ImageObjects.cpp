@@ -387,176 +387,234 @@ void Bones(cairo_t* cr, double s) {
     FillOutlined(cr, pal::Paper, 1.5);
 }
 
+void Tyres(cairo_t* cr) {
+    for (int k = 0; k < 3; ++k) {
+        const double x = 20 + k * 12, y = 24 + (k % 2) * 16;
+        cairo_arc(cr, x, y, 14, 0, kTau);
+        FillOutlined(cr, pal::Ink, 1.5);
+        cairo_arc(cr, x, y, 6, 0, kTau);
+        SetColor(cr, pal::Gunmetal);
+        cairo_fill(cr);
+    }
+}
+
+void BarbedWire(cairo_t* cr) {
+    for (int k = 0; k < 8; ++k) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 8 + k * 16, 16, 9, 0, kTau);
+    }
+    SetColor(cr, pal::Steel, 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void Rubble(cairo_t* cr, TRgb a, TRgb b) {
+    TArtRandom rnd(18);
+    for (int k = 0; k < 8; ++k) { // pieces piling toward the lower right
+        Rock(cr, 80 - k * 6, 80 - k * 6, 18 + std::uint32_t(k), k % 2 ? a : b);
+        cairo_translate(cr, rnd.Range(2, 5), rnd.Range(2, 5));
+    }
+}
+
+void Stump(cairo_t* cr) {
+    cairo_arc(cr, 20, 20, 17, 0, kTau);
+    FillOutlined(cr, pal::Wood, 2);
+    for (int k = 1; k < 4; ++k) { // growth rings
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 20, 20, k * 4, 0, kTau);
+    }
+    SetColor(cr, Shade(pal::Wood, 0.7));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void Well(cairo_t* cr, TRgb stone) {
+    cairo_arc(cr, 32, 32, 28, 0, kTau);
+    FillOutlined(cr, stone, 3);
+    cairo_arc(cr, 32, 32, 18, 0, kTau);
+    SetColor(cr, {0.1, 0.2, 0.35});
+    cairo_fill(cr);
+}
+
+void Campfire(cairo_t* cr) {
+    for (int k = 0; k < 8; ++k) { // a ring of stones round the embers
+        const double a = kTau * k / 8;
+        cairo_arc(cr, 32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 6, 0, kTau);
+        FillOutlined(cr, {0.5, 0.5, 0.48}, 1.2);
+    }
+    Glow(cr, 32, 32, 18, {1, 0.5, 0.1});
+}
+
+void Flag(cairo_t* cr) {
+    cairo_arc(cr, 12, 36, 5, 0, kTau);
+    FillOutlined(cr, pal::Gunmetal, 1.2);
+    cairo_move_to(cr, 12, 36);
+    cairo_line_to(cr, 44, 8);
+    cairo_line_to(cr, 40, 24);
+    cairo_close_path(cr);
+    FillOutlined(cr, {0.7, 0.15, 0.1}, 1.2);
+}
+
+void SignBoard(cairo_t* cr) {
+    RoundedRect(cr, 2, 6, 60, 20, 2);
+    FillOutlined(cr, pal::Wood, 1.5);
+    cairo_rectangle(cr, 8, 12, 48, 8);
+    SetColor(cr, pal::Paper, 0.8);
+    cairo_fill(cr);
+}
+
+void RoadBarrier(cairo_t* cr) {
+    RoundedRect(cr, 1, 3, 126, 18, 3);
+    FillOutlined(cr, pal::Paper, 1.5);
+    HazardStripes(cr, 128, 24);
+}
+
+void Cone(cairo_t* cr) {
+    cairo_arc(cr, 16, 16, 13, 0, kTau);
+    FillOutlined(cr, {0.95, 0.45, 0.1}, 1.5);
+    cairo_arc(cr, 16, 16, 6, 0, kTau);
+    FillOutlined(cr, pal::Paper, 1);
+}
+
+void SmallTent(cairo_t* cr) {
+    cairo_scale(cr, 96.0 / 256, 96.0 / 256);
+    Tent(cr);
+}
+
+void ScorchedEngine(cairo_t* cr) {
+    Machine(cr, 96, 96, pal::Gunmetal, 0, pal::Amber);
+    Glow(cr, 48, 48, 30, {0.2, 0.1, 0.05}, 0.8);
+}
+
 struct TObjectSpec {
     int Width, Height;
-    TPatternPainter Paint;
+    std::function<void(cairo_t*)> Paint;
     int Columns = 0; // 2: a 2 × 2 picture cut for grid placement
 };
+using TCatalogue = std::vector<TObjectSpec>;
 
-std::vector<TObjectSpec> Catalogue() {
-    const TRgb red{0.65, 0.18, 0.14}, blue{0.2, 0.35, 0.6}, green{0.3, 0.5, 0.2}, rust{0.55, 0.32, 0.18};
-    const TRgb stone{0.55, 0.54, 0.5}, concrete{0.62, 0.62, 0.6}, sand{0.72, 0.64, 0.46};
-    std::vector<TObjectSpec> o;
-    const auto one = [&](int w, int h, std::function<void(cairo_t*)> f) {
-        o.push_back({w, h, [f](cairo_t* cr, int) { f(cr); }});
-    };
-    one(48, 48, [](cairo_t* cr) { Crate(cr, 48, 48, pal::Wood, false); });                 // 0
-    one(64, 64, [](cairo_t* cr) { Crate(cr, 64, 64, Shade(pal::Wood, 1.15), false); });    // 1
-    one(64, 64, [](cairo_t* cr) { Crate(cr, 64, 64, pal::Steel, true); });                 // 2
-    one(96, 64, [](cairo_t* cr) { Crate(cr, 96, 64, {0.35, 0.42, 0.3}, true); });          // 3
-    one(40, 40, [=](cairo_t* cr) { Barrel(cr, 40, red, false); });                         // 4
-    one(40, 40, [=](cairo_t* cr) { Barrel(cr, 40, blue, false); });                        // 5
-    one(40, 40, [=](cairo_t* cr) { Barrel(cr, 40, green, true); });                        // 6
-    one(40, 40, [=](cairo_t* cr) { Barrel(cr, 40, rust, false); });                        // 7
-    one(160, 160, [](cairo_t* cr) { Tree(cr, 160, pal::Leaf, 7, 1, false); });             // 8
-    one(140, 140, [](cairo_t* cr) { Tree(cr, 140, {0.16, 0.34, 0.2}, 6, 2, true); });      // 9
-    one(128, 128, [](cairo_t* cr) { DeadTree(cr, 128, 3); });                              // 10
-    one(120, 120, [](cairo_t* cr) { Tree(cr, 120, {0.4, 0.52, 0.2}, 5, 4, false); });      // 11
-    one(192, 192, [](cairo_t* cr) { Tree(cr, 192, {0.2, 0.4, 0.16}, 9, 5, false); });      // 12
-    one(110, 110, [](cairo_t* cr) { Tree(cr, 110, {0.5, 0.38, 0.16}, 6, 6, false); });     // 13 autumn
-    one(64, 64, [](cairo_t* cr) { Tree(cr, 64, {0.25, 0.45, 0.2}, 5, 7, false); });        // 14 bushes
-    one(80, 60, [](cairo_t* cr) { Tree(cr, 60, {0.3, 0.4, 0.18}, 6, 8, false); });         // 15
-    one(72, 72, [](cairo_t* cr) { Tree(cr, 72, {0.2, 0.36, 0.24}, 6, 9, true); });         // 16
-    one(56, 56, [](cairo_t* cr) { Tree(cr, 56, {0.45, 0.5, 0.25}, 4, 10, false); });       // 17
-    one(48, 40, [=](cairo_t* cr) { Rock(cr, 48, 40, 11, stone); });                        // 18 rocks
-    one(72, 60, [=](cairo_t* cr) { Rock(cr, 72, 60, 12, Shade(stone, 0.9)); });            // 19
-    one(96, 80, [=](cairo_t* cr) { Rock(cr, 96, 80, 13, sand); });                         // 20
-    one(128, 100, [=](cairo_t* cr) { Rock(cr, 128, 100, 14, Shade(stone, 1.1)); });        // 21
-    one(128, 24, [](cairo_t* cr) { Fence(cr, 128, 24, false); });                          // 22 fences
-    one(24, 128, [](cairo_t* cr) { Fence(cr, 24, 128, false); });                          // 23
-    one(128, 24, [](cairo_t* cr) { Fence(cr, 128, 24, true); });                           // 24
-    one(24, 128, [](cairo_t* cr) { Fence(cr, 24, 128, true); });                           // 25
-    one(128, 32, [=](cairo_t* cr) { Bar(cr, 128, 32, concrete, 2, false); });              // 26 walls
-    one(32, 128, [=](cairo_t* cr) { Bar(cr, 32, 128, concrete, 2, false); });              // 27
-    one(64, 64, [=](cairo_t* cr) { Bar(cr, 64, 64, concrete, 1, false); });                // 28
-    one(128, 32, [=](cairo_t* cr) { Bar(cr, 128, 32, Shade(concrete, 0.85), 3, false); }); // 29
-    one(128, 32, [=](cairo_t* cr) { Bar(cr, 128, 32, sand, 5, true); });                   // 30 sandbags
-    one(32, 128, [=](cairo_t* cr) { Bar(cr, 32, 128, sand, 5, true); });                   // 31
+const TRgb kRed{0.65, 0.18, 0.14}, kBlue{0.2, 0.35, 0.6}, kGreen{0.3, 0.5, 0.2}, kRust{0.55, 0.32, 0.18};
+const TRgb kStone{0.55, 0.54, 0.5}, kConcrete{0.62, 0.62, 0.6}, kSand{0.72, 0.64, 0.46};
+
+// The rows below are in number order; the trailing number is the record's name.
+void AddCratesAndBarrels(TCatalogue& o) {
+    o.push_back({48, 48, [](cairo_t* cr) { Crate(cr, 48, 48, pal::Wood, false); }});              // 0
+    o.push_back({64, 64, [](cairo_t* cr) { Crate(cr, 64, 64, Shade(pal::Wood, 1.15), false); }}); // 1
+    o.push_back({64, 64, [](cairo_t* cr) { Crate(cr, 64, 64, pal::Steel, true); }});              // 2
+    o.push_back({96, 64, [](cairo_t* cr) { Crate(cr, 96, 64, {0.35, 0.42, 0.3}, true); }});       // 3
+    o.push_back({40, 40, [](cairo_t* cr) { Barrel(cr, 40, kRed, false); }});                      // 4
+    o.push_back({40, 40, [](cairo_t* cr) { Barrel(cr, 40, kBlue, false); }});                     // 5
+    o.push_back({40, 40, [](cairo_t* cr) { Barrel(cr, 40, kGreen, true); }});                     // 6
+    o.push_back({40, 40, [](cairo_t* cr) { Barrel(cr, 40, kRust, false); }});                     // 7
+}
+
+void AddPlants(TCatalogue& o) {
+    o.push_back({160, 160, [](cairo_t* cr) { Tree(cr, 160, pal::Leaf, 7, 1, false); }});         // 8 oak
+    o.push_back({140, 140, [](cairo_t* cr) { Tree(cr, 140, {0.16, 0.34, 0.2}, 6, 2, true); }});  // 9 pine
+    o.push_back({128, 128, [](cairo_t* cr) { DeadTree(cr, 128, 3); }});                          // 10
+    o.push_back({120, 120, [](cairo_t* cr) { Tree(cr, 120, {0.4, 0.52, 0.2}, 5, 4, false); }});  // 11
+    o.push_back({192, 192, [](cairo_t* cr) { Tree(cr, 192, {0.2, 0.4, 0.16}, 9, 5, false); }});  // 12
+    o.push_back({110, 110, [](cairo_t* cr) { Tree(cr, 110, {0.5, 0.38, 0.16}, 6, 6, false); }}); // 13 autumn
+    o.push_back({64, 64, [](cairo_t* cr) { Tree(cr, 64, {0.25, 0.45, 0.2}, 5, 7, false); }});    // 14 bush
+    o.push_back({80, 60, [](cairo_t* cr) { Tree(cr, 60, {0.3, 0.4, 0.18}, 6, 8, false); }});     // 15
+    o.push_back({72, 72, [](cairo_t* cr) { Tree(cr, 72, {0.2, 0.36, 0.24}, 6, 9, true); }});     // 16
+    o.push_back({56, 56, [](cairo_t* cr) { Tree(cr, 56, {0.45, 0.5, 0.25}, 4, 10, false); }});   // 17
+}
+
+void AddRocksAndBarriers(TCatalogue& o) {
+    o.push_back({48, 40, [](cairo_t* cr) { Rock(cr, 48, 40, 11, kStone); }});                        // 18
+    o.push_back({72, 60, [](cairo_t* cr) { Rock(cr, 72, 60, 12, Shade(kStone, 0.9)); }});            // 19
+    o.push_back({96, 80, [](cairo_t* cr) { Rock(cr, 96, 80, 13, kSand); }});                         // 20
+    o.push_back({128, 100, [](cairo_t* cr) { Rock(cr, 128, 100, 14, Shade(kStone, 1.1)); }});        // 21
+    o.push_back({128, 24, [](cairo_t* cr) { Fence(cr, 128, 24, false); }});                          // 22
+    o.push_back({24, 128, [](cairo_t* cr) { Fence(cr, 24, 128, false); }});                          // 23
+    o.push_back({128, 24, [](cairo_t* cr) { Fence(cr, 128, 24, true); }});                           // 24
+    o.push_back({24, 128, [](cairo_t* cr) { Fence(cr, 24, 128, true); }});                           // 25
+    o.push_back({128, 32, [](cairo_t* cr) { Bar(cr, 128, 32, kConcrete, 2, false); }});              // 26
+    o.push_back({32, 128, [](cairo_t* cr) { Bar(cr, 32, 128, kConcrete, 2, false); }});              // 27
+    o.push_back({64, 64, [](cairo_t* cr) { Bar(cr, 64, 64, kConcrete, 1, false); }});                // 28
+    o.push_back({128, 32, [](cairo_t* cr) { Bar(cr, 128, 32, Shade(kConcrete, 0.85), 3, false); }}); // 29
+    o.push_back({128, 32, [](cairo_t* cr) { Bar(cr, 128, 32, kSand, 5, true); }}); // 30 sandbags
+    o.push_back({32, 128, [](cairo_t* cr) { Bar(cr, 32, 128, kSand, 5, true); }}); // 31
+}
+
+void AddBuildingsAndLamps(TCatalogue& o) {
     o.push_back({128, 128,
-                 [](cairo_t* cr, int) {
+                 [](cairo_t* cr) {
                      Roof(cr, {0.55, 0.25, 0.18}, {0.35, 0.15, 0.1}, false);
                  },
-                 2});
+                 2}); // 32
     o.push_back(
-        {128, 128, [](cairo_t* cr, int) { Roof(cr, Shade(pal::UiMid, 1.05), pal::UiDark, true); }, 2});
-    o.push_back({128, 128, [](cairo_t* cr, int) { Tent(cr); }, 2});                        // 32..34
-    one(48, 48, [](cairo_t* cr) { Lamp(cr, 48, {1.0, 0.9, 0.6}); });                       // 35 lamps
-    one(48, 48, [](cairo_t* cr) { Lamp(cr, 48, pal::Energy); });                           // 36
-    one(96, 180, [=](cairo_t* cr) { Vehicle(cr, 96, 180, {0.7, 0.7, 0.72}, false); });     // 37 car
-    one(112, 240, [=](cairo_t* cr) { Vehicle(cr, 112, 240, {0.36, 0.42, 0.28}, false); }); // 38 truck
-    one(90, 150, [=](cairo_t* cr) { Vehicle(cr, 90, 150, sand, false); });                 // 39 jeep
-    one(96, 180, [=](cairo_t* cr) { Vehicle(cr, 96, 180, rust, true); });                  // 40 wreck
-    one(256, 96, [](cairo_t* cr) { Wing(cr, 256, 96); });                                  // 41 wing
-    one(128, 128, [=](cairo_t* cr) { Rock(cr, 128, 128, 15, pal::Steel); });               // 42 hull piece
-    one(96, 96, [](cairo_t* cr) {
-        Machine(cr, 96, 96, pal::Gunmetal, 0, pal::Amber);
-        Glow(cr, 48, 48, 30, {0.2, 0.1, 0.05}, 0.8);
-    });                                                                                   // 43 engine
-    one(128, 32, [](cairo_t* cr) { Cables(cr, 128, 32, 16); });                           // 44 decals
-    one(128, 32, [](cairo_t* cr) { HazardStripes(cr, 128, 32); });                        // 45
-    one(96, 96, [](cairo_t* cr) { Grate(cr, 96); });                                      // 46
-    one(96, 96, [](cairo_t* cr) { Stain(cr, 96, pal::Ink, 17); });                        // 47
-    one(96, 48, [](cairo_t* cr) { Machine(cr, 96, 48, pal::UiMid, 4, {0.3, 1, 0.4}); });  // 48 lab console
-    one(48, 96, [](cairo_t* cr) { Machine(cr, 48, 96, pal::Gunmetal, 3, pal::Energy); }); // 49 server rack
-    one(96, 64, [](cairo_t* cr) { Machine(cr, 96, 64, pal::Paper, 0, pal::Amber); });     // 50 table
-    one(128, 24, [](cairo_t* cr) { Bar(cr, 128, 24, pal::Steel, 4, true); });             // 51 pipe
-    one(80, 80, [](cairo_t* cr) { Machine(cr, 80, 80, {0.6, 0.55, 0.2}, 2, {1, 0.3, 0.2}); }); // 52 generator
-    one(64, 64, [](cairo_t* cr) { Dish(cr, 64); });                                            // 53 antenna
-    one(128, 96, [](cairo_t* cr) { Crate(cr, 128, 96, {0.35, 0.42, 0.3}, true); }); // 54 crate pile
-    one(128, 256, [](cairo_t* cr) {
-        Machine(cr, 128, 256, {0.6, 0.25, 0.15}, 0, pal::Amber);
-    }); // 55 container
-    one(64, 64, [](cairo_t* cr) {
-        for (int k = 0; k < 3; ++k) {
-            cairo_arc(cr, 20 + k * 12, 24 + (k % 2) * 16, 14, 0, kTau);
-            FillOutlined(cr, pal::Ink, 1.5);
-            cairo_arc(cr, 20 + k * 12, 24 + (k % 2) * 16, 6, 0, kTau);
-            SetColor(cr, pal::Gunmetal);
-            cairo_fill(cr);
-        }
-    }); // 56 tyres
-    one(128, 32, [](cairo_t* cr) {
-        for (int k = 0; k < 8; ++k) {
-            cairo_arc(cr, 8 + k * 16, 16, 9, 0, kTau);
-        }
-        SetColor(cr, pal::Steel, 0.9);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-    }); // 57 barbed wire
-    one(80, 80, [=](cairo_t* cr) {
-        TArtRandom r(18);
-        for (int k = 0; k < 8; ++k) {
-            Rock(cr, 80 - k * 6, 80 - k * 6, 18 + k, k % 2 ? concrete : rust);
-            cairo_translate(cr, r.Range(2, 5), r.Range(2, 5));
-        }
-    });                                                                              // 58 debris
-    one(128, 128, [](cairo_t* cr) { Crater(cr, 128); });                             // 59 crater
-    one(64, 64, [](cairo_t* cr) { Flowers(cr, 64, {0.95, 0.85, 0.3}, 19); });        // 60 flowers
-    one(64, 64, [](cairo_t* cr) { Flowers(cr, 64, {0.85, 0.3, 0.4}, 20); });         // 61
-    one(64, 64, [](cairo_t* cr) { Flowers(cr, 64, {0.6, 0.5, 0.95}, 21); });         // 62
-    one(96, 96, [](cairo_t* cr) { Stain(cr, 96, {0.15, 0.3, 0.1}, 22); });           // 63 moss
-    one(160, 128, [=](cairo_t* cr) { Rock(cr, 160, 128, 23, Shade(stone, 0.95)); }); // 64 boulder
-    one(128, 32, [](cairo_t* cr) { Bar(cr, 128, 32, pal::Wood, 1, true); });         // 65 log
-    one(40, 40, [](cairo_t* cr) {
-        cairo_arc(cr, 20, 20, 17, 0, kTau);
-        FillOutlined(cr, pal::Wood, 2);
-        for (int k = 1; k < 4; ++k) {
-            cairo_arc(cr, 20, 20, k * 4, 0, kTau);
-        }
-        SetColor(cr, Shade(pal::Wood, 0.7));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-    }); // 66 stump
-    one(64, 64, [=](cairo_t* cr) {
-        cairo_arc(cr, 32, 32, 28, 0, kTau);
-        FillOutlined(cr, stone, 3);
-        cairo_arc(cr, 32, 32, 18, 0, kTau);
-        SetColor(cr, {0.1, 0.2, 0.35});
-        cairo_fill(cr);
-    }); // 67 well
-    one(96, 96, [](cairo_t* cr) {
-        cairo_scale(cr, 96.0 / 256, 96.0 / 256);
-        Tent(cr);
-    }); // 68 small tent
-    one(64, 64, [](cairo_t* cr) {
-        for (int k = 0; k < 8; ++k) {
-            cairo_arc(cr, 32 + std::cos(kTau * k / 8) * 22, 32 + std::sin(kTau * k / 8) * 22, 6, 0, kTau);
-            FillOutlined(cr, {0.5, 0.5, 0.48}, 1.2);
-        }
-        Glow(cr, 32, 32, 18, {1, 0.5, 0.1});
-    }); // 69 campfire
-    one(48, 48, [](cairo_t* cr) {
-        cairo_arc(cr, 12, 36, 5, 0, kTau);
-        FillOutlined(cr, pal::Gunmetal, 1.2);
-        cairo_move_to(cr, 12, 36);
-        cairo_line_to(cr, 44, 8);
-        cairo_line_to(cr, 40, 24);
-        cairo_close_path(cr);
-        FillOutlined(cr, {0.7, 0.15, 0.1}, 1.2);
-    }); // 70 flag
-    one(64, 32, [](cairo_t* cr) {
-        RoundedRect(cr, 2, 6, 60, 20, 2);
-        FillOutlined(cr, pal::Wood, 1.5);
-        cairo_rectangle(cr, 8, 12, 48, 8);
-        SetColor(cr, pal::Paper, 0.8);
-        cairo_fill(cr);
-    });                                                              // 71 sign
-    one(96, 96, [](cairo_t* cr) { Tank(cr, 96, {0.3, 0.9, 0.5}); }); // 72 lab tank
-    one(128, 24, [](cairo_t* cr) {
-        RoundedRect(cr, 1, 3, 126, 18, 3);
-        FillOutlined(cr, pal::Paper, 1.5);
-        HazardStripes(cr, 128, 24);
-    }); // 73 barrier
-    one(32, 32, [](cairo_t* cr) {
-        cairo_arc(cr, 16, 16, 13, 0, kTau);
-        FillOutlined(cr, {0.95, 0.45, 0.1}, 1.5);
-        cairo_arc(cr, 16, 16, 6, 0, kTau);
-        FillOutlined(cr, pal::Paper, 1);
-    });                                                                                 // 74 cone
-    one(96, 32, [](cairo_t* cr) { Bar(cr, 96, 32, Shade(pal::Wood, 1.1), 3, false); }); // 75 bench
-    one(128, 128, [](cairo_t* cr) { Dish(cr, 128); });                                  // 76 radar dish
-    one(112, 112, [](cairo_t* cr) { Tower(cr, 112); });                                 // 77 watchtower
-    one(64, 64, [](cairo_t* cr) { Bones(cr, 64); });                                    // 78 bones
+        {128, 128, [](cairo_t* cr) { Roof(cr, Shade(pal::UiMid, 1.05), pal::UiDark, true); }, 2}); // 33
+    o.push_back({128, 128, Tent, 2});                                                              // 34
+    o.push_back({48, 48, [](cairo_t* cr) { Lamp(cr, 48, {1.0, 0.9, 0.6}); }});                     // 35
+    o.push_back({48, 48, [](cairo_t* cr) { Lamp(cr, 48, pal::Energy); }});                         // 36
+}
+
+void AddVehiclesAndWreckage(TCatalogue& o) {
+    o.push_back({96, 180, [](cairo_t* cr) { Vehicle(cr, 96, 180, {0.7, 0.7, 0.72}, false); }}); // 37 car
+    o.push_back({112, 240, [](cairo_t* cr) {
+                     Vehicle(cr, 112, 240, {0.36, 0.42, 0.28}, false);
+                 }});                                                                 // 38 truck
+    o.push_back({90, 150, [](cairo_t* cr) { Vehicle(cr, 90, 150, kSand, false); }});  // 39 jeep
+    o.push_back({96, 180, [](cairo_t* cr) { Vehicle(cr, 96, 180, kRust, true); }});   // 40 wreck
+    o.push_back({256, 96, [](cairo_t* cr) { Wing(cr, 256, 96); }});                   // 41
+    o.push_back({128, 128, [](cairo_t* cr) { Rock(cr, 128, 128, 15, pal::Steel); }}); // 42 hull
+    o.push_back({96, 96, ScorchedEngine});                                            // 43
+}
+
+void AddLabAndDecals(TCatalogue& o) {
+    o.push_back({128, 32, [](cairo_t* cr) { Cables(cr, 128, 32, 16); }});                                // 44
+    o.push_back({128, 32, [](cairo_t* cr) { HazardStripes(cr, 128, 32); }});                             // 45
+    o.push_back({96, 96, [](cairo_t* cr) { Grate(cr, 96); }});                                           // 46
+    o.push_back({96, 96, [](cairo_t* cr) { Stain(cr, 96, pal::Ink, 17); }});                             // 47
+    o.push_back({96, 48, [](cairo_t* cr) { Machine(cr, 96, 48, pal::UiMid, 4, {0.3, 1, 0.4}); }});       // 48
+    o.push_back({48, 96, [](cairo_t* cr) { Machine(cr, 48, 96, pal::Gunmetal, 3, pal::Energy); }});      // 49
+    o.push_back({96, 64, [](cairo_t* cr) { Machine(cr, 96, 64, pal::Paper, 0, pal::Amber); }});          // 50
+    o.push_back({128, 24, [](cairo_t* cr) { Bar(cr, 128, 24, pal::Steel, 4, true); }});                  // 51
+    o.push_back({80, 80, [](cairo_t* cr) { Machine(cr, 80, 80, {0.6, 0.55, 0.2}, 2, {1, 0.3, 0.2}); }}); // 52
+    o.push_back({64, 64, [](cairo_t* cr) { Dish(cr, 64); }});                                            // 53
+    o.push_back({128, 96, [](cairo_t* cr) { Crate(cr, 128, 96, {0.35, 0.42, 0.3}, true); }});            // 54
+    o.push_back({128, 256, [](cairo_t* cr) {
+                     Machine(cr, 128, 256, {0.6, 0.25, 0.15}, 0, pal::Amber);
+                 }}); // 55
+}
+
+void AddDebrisAndDecor(TCatalogue& o) {
+    o.push_back({64, 64, Tyres});                                                                 // 56
+    o.push_back({128, 32, BarbedWire});                                                           // 57
+    o.push_back({80, 80, [](cairo_t* cr) { Rubble(cr, kConcrete, kRust); }});                     // 58
+    o.push_back({128, 128, [](cairo_t* cr) { Crater(cr, 128); }});                                // 59
+    o.push_back({64, 64, [](cairo_t* cr) { Flowers(cr, 64, {0.95, 0.85, 0.3}, 19); }});           // 60
+    o.push_back({64, 64, [](cairo_t* cr) { Flowers(cr, 64, {0.85, 0.3, 0.4}, 20); }});            // 61
+    o.push_back({64, 64, [](cairo_t* cr) { Flowers(cr, 64, {0.6, 0.5, 0.95}, 21); }});            // 62
+    o.push_back({96, 96, [](cairo_t* cr) { Stain(cr, 96, {0.15, 0.3, 0.1}, 22); }});              // 63 moss
+    o.push_back({160, 128, [](cairo_t* cr) { Rock(cr, 160, 128, 23, Shade(kStone, 0.95)); }});    // 64
+    o.push_back({128, 32, [](cairo_t* cr) { Bar(cr, 128, 32, pal::Wood, 1, true); }});            // 65 log
+    o.push_back({40, 40, Stump});                                                                 // 66
+    o.push_back({64, 64, [](cairo_t* cr) { Well(cr, kStone); }});                                 // 67
+    o.push_back({96, 96, SmallTent});                                                             // 68
+    o.push_back({64, 64, Campfire});                                                              // 69
+    o.push_back({48, 48, Flag});                                                                  // 70
+    o.push_back({64, 32, SignBoard});                                                             // 71
+    o.push_back({96, 96, [](cairo_t* cr) { Tank(cr, 96, {0.3, 0.9, 0.5}); }});                    // 72
+    o.push_back({128, 24, RoadBarrier});                                                          // 73
+    o.push_back({32, 32, Cone});                                                                  // 74
+    o.push_back({96, 32, [](cairo_t* cr) { Bar(cr, 96, 32, Shade(pal::Wood, 1.1), 3, false); }}); // 75 bench
+    o.push_back({128, 128, [](cairo_t* cr) { Dish(cr, 128); }});                                  // 76 radar
+    o.push_back({112, 112, [](cairo_t* cr) { Tower(cr, 112); }});                                 // 77
+    o.push_back({64, 64, [](cairo_t* cr) { Bones(cr, 64); }});                                    // 78
+}
+
+TCatalogue Catalogue() {
+    TCatalogue o;
+    AddCratesAndBarrels(o);
+    AddPlants(o);
+    AddRocksAndBarriers(o);
+    AddBuildingsAndLamps(o);
+    AddVehiclesAndWreckage(o);
+    AddLabAndDecals(o);
+    AddDebrisAndDecor(o);
     return o;
 }
 
@@ -567,9 +625,10 @@ art::TArtList DrawObjectImages() {
     const std::vector<TObjectSpec> catalogue = Catalogue();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const TObjectSpec& spec = catalogue[i];
-        plat::TAGFImage image = spec.Columns == 2 ? PaintSliced(spec.Width, spec.Height, 2, 2,
-                                                                [&](cairo_t* cr) { spec.Paint(cr, 0); })
-                                                  : PaintPatterns(spec.Width, spec.Height, 1, spec.Paint);
+        plat::TAGFImage image =
+            spec.Columns == 2
+                ? PaintSliced(spec.Width, spec.Height, 2, 2, spec.Paint)
+                : PaintPatterns(spec.Width, spec.Height, 1, [&spec](cairo_t* cr, int) { spec.Paint(cr); });
         list.push_back({std::to_string(i), std::move(image)});
     }
     return list;
