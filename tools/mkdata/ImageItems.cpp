@@ -267,7 +267,7 @@ void DrawInjector(cairo_t* cr, double w, double h, TRgb liquid, int bands) {
     Glow(cr, w / 2, h / 2, 16, liquid, 0.35);
 }
 
-struct TItemSpec {
+struct TItemRow {
     std::string Name;
     int Width, Height, Count;
     TPatternPainter Paint;
@@ -275,35 +275,35 @@ struct TItemSpec {
 
 constexpr int kArmorW = 72, kArmorH = 66, kHelmW = 52, kHelmH = 50, kGunW = 80, kGunH = 46, kSmall = 48;
 
-TItemSpec Armor(std::string name, int tier, TRgb body, TRgb trim, bool unique) {
+TItemRow Armor(std::string name, int tier, TRgb body, TRgb trim, bool unique) {
     return {std::move(name), kArmorW, kArmorH, 1, [=](cairo_t* cr, int) {
                 DrawArmor(cr, kArmorW, kArmorH, tier, body, trim);
                 if (unique) UniqueMark(cr, kArmorW, kArmorH);
             }};
 }
 
-TItemSpec Helm(std::string name, int tier, TRgb body, TRgb trim, bool unique) {
+TItemRow Helm(std::string name, int tier, TRgb body, TRgb trim, bool unique) {
     return {std::move(name), kHelmW, kHelmH, 1, [=](cairo_t* cr, int) {
                 DrawHelm(cr, kHelmW, kHelmH, tier, body, trim);
                 if (unique) UniqueMark(cr, kHelmW, kHelmH);
             }};
 }
 
-TItemSpec Firearm(std::string name, TGun kind, TRgb wood, TRgb metal, bool unique) {
+TItemRow Firearm(std::string name, TGun kind, TRgb wood, TRgb metal, bool unique) {
     return {std::move(name), kGunW, kGunH, 1, [=](cairo_t* cr, int) {
                 DrawFirearm(cr, kGunW, kGunH, kind, wood, metal);
                 if (unique) UniqueMark(cr, kGunW, kGunH);
             }};
 }
 
-TItemSpec EnergyGun(std::string name, int type, TRgb body, TRgb glow, bool unique) {
+TItemRow EnergyGun(std::string name, int type, TRgb body, TRgb glow, bool unique) {
     return {std::move(name), kGunW, kGunH, 1, [=](cairo_t* cr, int) {
                 DrawEnergyGun(cr, kGunW, kGunH, type, body, glow);
                 if (unique) UniqueMark(cr, kGunW, kGunH);
             }};
 }
 
-TItemSpec Amulet(std::string name, int shape, TRgb gem, TRgb metal, bool unique) {
+TItemRow Amulet(std::string name, int shape, TRgb gem, TRgb metal, bool unique) {
     return {std::move(name), kSmall, kSmall, 1, [=](cairo_t* cr, int) {
                 DrawAmulet(cr, kSmall, kSmall, shape, gem, metal);
                 if (unique) UniqueMark(cr, kSmall, kSmall);
@@ -317,7 +317,7 @@ constexpr std::array<TRgb, 6> kGems = {{{0.9, 0.15, 0.15},
                                         {0.7, 0.3, 0.9},
                                         {0.3, 0.9, 0.9}}};
 
-void AddConsumables(std::vector<TItemSpec>& items) {
+void AddConsumables(std::vector<TItemRow>& items) {
     const TRgb red{0.85, 0.08, 0.08};
     items.push_back(
         {"HEALTH_25", 40, 56, 1, [=](cairo_t* cr, int) { DrawFlask(cr, 40, 56, 0.35, 0.0, red); }});
@@ -332,7 +332,7 @@ void AddConsumables(std::vector<TItemSpec>& items) {
                      }});
 }
 
-void AddRandomGear(std::vector<TItemSpec>& items) {
+void AddRandomGear(std::vector<TItemRow>& items) {
     const int armorValues[] = {6, 12, 20, 30, 40, 50, 60};
     for (int t = 0; t < 7; ++t)
         items.push_back(
@@ -353,7 +353,7 @@ void AddRandomGear(std::vector<TItemSpec>& items) {
                                   Mix(pal::Energy, kGems[std::size_t(t % 6)], 0.4), false));
 }
 
-void AddUniques(std::vector<TItemSpec>& items) {
+void AddUniques(std::vector<TItemRow>& items) {
     for (int u = 1; u <= 13; ++u)
         items.push_back(Armor("u_" + std::to_string(u), 2 + u % 5, Material(u + 4), Material(u + 9), true));
     for (int u = 14; u <= 21; ++u)
@@ -378,12 +378,12 @@ void AddUniques(std::vector<TItemSpec>& items) {
 } // namespace
 
 art::TArtList DrawItemImages() {
-    std::vector<TItemSpec> items;
+    std::vector<TItemRow> items;
     AddConsumables(items);
     AddRandomGear(items);
     AddUniques(items);
     art::TArtList list;
-    for (const TItemSpec& item : items)
+    for (const TItemRow& item : items)
         list.push_back({item.Name, PaintPatterns(item.Width, item.Height, item.Count, item.Paint)});
     return list;
 }

@@ -713,14 +713,14 @@ void PaintSlith(cairo_t* cr, int p) {
 
 // ---- the list -----------------------------------------------------------------------------
 
-struct TModelSpec {
+struct TModelRow {
     const char* Name;
     int Width, Height, Count;
     void (*Paint)(cairo_t*, int);
 };
 
 // In the record order of the models archive.
-constexpr TModelSpec kModels[] = {
+constexpr TModelRow kModels[] = {
     {"Player", kPlayerWidth, kPlayerHeight, kPlayerPatterns, PaintPlayer},
     {"pldie", 128, 140, 8, PaintPlayerDeath},
     {"krall_dead", 80, 80, 6, PaintKrallDead},
@@ -754,7 +754,7 @@ constexpr TModelSpec kModels[] = {
 
 art::TArtList DrawModelImages() {
     art::TArtList list;
-    for (const TModelSpec& m : kModels)
+    for (const TModelRow& m : kModels)
         list.push_back({m.Name, PaintPatterns(m.Width, m.Height, m.Count, m.Paint)});
     return list;
 }

@@ -486,12 +486,12 @@ void ScorchedEngine(cairo_t* cr) {
     Glow(cr, 48, 48, 30, {0.2, 0.1, 0.05}, 0.8);
 }
 
-struct TObjectSpec {
+struct TObjectRow {
     int Width, Height;
     std::function<void(cairo_t*)> Paint;
     int Columns = 0; // 2: a 2 × 2 picture cut for grid placement
 };
-using TCatalogue = std::vector<TObjectSpec>;
+using TCatalogue = std::vector<TObjectRow>;
 
 const TRgb kRed{0.65, 0.18, 0.14}, kBlue{0.2, 0.35, 0.6}, kGreen{0.3, 0.5, 0.2}, kRust{0.55, 0.32, 0.18};
 const TRgb kStone{0.55, 0.54, 0.5}, kConcrete{0.62, 0.62, 0.6}, kSand{0.72, 0.64, 0.46};
@@ -622,13 +622,12 @@ TCatalogue Catalogue() {
 
 art::TArtList DrawObjectImages() {
     art::TArtList list;
-    const std::vector<TObjectSpec> catalogue = Catalogue();
+    const std::vector<TObjectRow> catalogue = Catalogue();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const TObjectSpec& spec = catalogue[i];
-        plat::TAGFImage image =
-            spec.Columns == 2
-                ? PaintSliced(spec.Width, spec.Height, 2, 2, spec.Paint)
-                : PaintPatterns(spec.Width, spec.Height, 1, [&spec](cairo_t* cr, int) { spec.Paint(cr); });
+        const TObjectRow& row = catalogue[i];
+        plat::TAGFImage image = row.Columns == 2 ? PaintSliced(row.Width, row.Height, 2, 2, row.Paint)
+                                                 : PaintPatterns(row.Width, row.Height, 1,
+                                                                 [&row](cairo_t* cr, int) { row.Paint(cr); });
         list.push_back({std::to_string(i), std::move(image)});
     }
     return list;
