@@ -1,5 +1,10 @@
 #include "tools/mkdata/ArtCanvas.h"
 
+#include "tools/mkdata/FontFaces.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -197,6 +202,43 @@ void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha) {
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+}
+
+void BannerText(cairo_t* cr, const std::string& text, double x, double y, int pixelSize, TRgb c,
+                double alpha) {
+    const std::string path = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
+        FT_Done_FreeType(library);
+        throw std::runtime_error("font " + path + " is missing: install the Debian package " + kFontPackage);
+    }
+    double width = 0;
+    for (const char ch : text)
+        if (FT_Load_Char(face, FT_ULong(std::uint8_t(ch)), FT_LOAD_DEFAULT) == 0)
+            width += face->glyph->advance.x / 64.0;
+    double pen = x - width / 2;
+    SetColor(cr, c, alpha);
+    for (const char ch : text) {
+        if (FT_Load_Char(face, FT_ULong(std::uint8_t(ch)), FT_LOAD_RENDER) != 0) continue;
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        if (bitmap.width > 0 && bitmap.rows > 0) {
+            const int w = int(bitmap.width), h = int(bitmap.rows);
+            const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
+            std::vector<unsigned char> mask(std::size_t(stride) * std::size_t(h));
+            for (int row = 0; row < h; ++row)
+                std::copy_n(bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch, w,
+                            mask.begin() + std::ptrdiff_t(row) * stride);
+            TSurface glyph(cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, w, h, stride));
+            cairo_mask_surface(cr, glyph.get(), std::round(pen) + face->glyph->bitmap_left,
+                               y - face->glyph->bitmap_top);
+        }
+        pen += face->glyph->advance.x / 64.0;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 } // namespace mkdata::art

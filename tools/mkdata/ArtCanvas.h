@@ -92,6 +92,10 @@ void Sheen(cairo_t* cr, double cx, double cy, double r, double strength = 0.35);
 void Panel(cairo_t* cr, double x, double y, double w, double h, TRgb body, double alpha = 1.0);
 // A recessed frame for a slot or a text field.
 void Inset(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.85);
+// A line of text centred on x with its baseline at y, rasterised by FreeType from a DejaVu
+// font file, so the picture never depends on the system's font configuration.
+void BannerText(cairo_t* cr, const std::string& text, double x, double y, int pixelSize, TRgb c,
+                double alpha = 1.0);
 // A soft radial glow, centre colour fading to transparent.
 void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha = 1.0);
 

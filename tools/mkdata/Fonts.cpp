@@ -2,6 +2,7 @@
 // their coverage in alpha, one per byte of the Windows-1251 code page the game's text uses.
 // The small font is monospaced at a 6-pixel step, since the hover box sizes itself at 6 pixels
 // a character; the big one is a bold sans whose width fits the menu and prompt boxes.
+#include "tools/mkdata/FontFaces.h"
 #include "tools/mkdata/MkData.h"
 
 #include "platform/render/FontFile.h"
@@ -18,8 +19,6 @@
 
 namespace mkdata {
 namespace {
-
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
 struct TFontSetting {
     const char* File; // in the game folder's System/
@@ -60,8 +59,7 @@ using TFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, TFaceDeleter>;
 TFace OpenFace(FT_Library library, const TFontSetting& setting) {
     const std::string path = std::string(kFontFolder) + setting.Face;
     if (!std::filesystem::exists(path))
-        throw std::runtime_error("font " + path +
-                                 " is missing: install the Debian package fonts-dejavu-core");
+        throw std::runtime_error("font " + path + " is missing: install the Debian package " + kFontPackage);
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
         throw std::runtime_error("cannot read font " + path);

@@ -115,6 +115,8 @@ void Emblem(cairo_t* cr, double cx, double cy) {
 void PaintMenuBack(cairo_t* cr) {
     Backdrop(cr, 800, 600, 11);
     Emblem(cr, 400, 150);
+    BannerText(cr, "ZENTHARO", 403, 273, 54, pal::Ink, 0.6); // the title over a drop shadow
+    BannerText(cr, "ZENTHARO", 400, 270, 54, Shade(pal::UiLight, 1.5));
     cairo_rectangle(cr, 0, 560, 800, 40); // ground line behind the smoke
     SetColor(cr, pal::Ink, 0.35);
     cairo_fill(cr);
@@ -122,6 +124,7 @@ void PaintMenuBack(cairo_t* cr) {
 
 void PaintAuthors(cairo_t* cr) {
     Backdrop(cr, 800, 600, 12);
+    BannerText(cr, "ZENTHARO", 400, 70, 40, pal::Amber, 0.85);
     RoundedRect(cr, 150, 90, 500, 420, 12); // the credits scroll over this plate
     SetColor(cr, Shade(pal::UiLight, 1.35), 0.85);
     cairo_fill(cr);
