@@ -275,23 +275,5 @@ TEST_F(MainForm, FpsTimerCopiesTheFrameCount) {
     EXPECT_EQ(FrameCount, 0);
 }
 
-TEST_F(MainForm, RealContentStartsAndLoads) {
-    const std::string game = ZEN_GAME_DIR "/";
-    if (!plat::FileExists(game + "Data/GraphMain.pak")) GTEST_SKIP() << "no game folder built at " << game;
-    for (const char* part : {"Data", "System"}) {
-        std::filesystem::remove_all(Root() + part);
-        std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-    }
-    WriteConfig("[System]\r\nWindowed mode=1\r\n");
-    Start();
-    EXPECT_EQ(Log().back(), "Begin rendering");
-    const int before = backend.PresentCount;
-    Tick();
-    EXPECT_EQ(backend.PresentCount - before, 259);
-    EXPECT_EQ(Log().back(), "Game loaded succesfully");
-    Tick(3);
-    EXPECT_FALSE(plat::Application.Terminated()) << "every image the menu draws is in the catalogue";
-}
-
 } // namespace
 } // namespace zen::test

@@ -202,6 +202,34 @@ TEST_F(Startup, AnArchiveUnderTheWrongPasswordDoesNotOpen) {
     for (const std::string& line : Log()) EXPECT_EQ(line.find("KRAV"), std::string::npos) << line;
 }
 
+TEST_F(Startup, OnTheRealContentEveryStepAndTheLoadSucceed) {
+    const std::string game = ZEN_GAME_DIR "/";
+    if (!plat::FileExists(game + "Data/GraphMain.pak")) GTEST_SKIP() << "no game folder built at " << game;
+    for (const char* part : {"Data", "System"}) {
+        std::filesystem::remove_all(Root() + part);
+        std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
+    }
+    Start();
+    std::vector<std::string> expected =
+        NormalStart(Root(), {"Config file (" + Root() + "Config.ini) not found, useing game defaults"},
+                    "Fullscreen mode");
+    EXPECT_EQ(Log(), expected);
+    const int before = backend.PresentCount;
+    Tick();
+    EXPECT_EQ(backend.PresentCount - before, 259)
+        << "the menu's loading frame, 257 records, the menu's frame";
+    for (const char* line :
+         {"Graph pack Main initialized", "Graph pack Models initialized", "Graph pack Objects initialized",
+          "Graph pack Effects initialized", "Game loaded succesfully"})
+        expected.push_back(line);
+    EXPECT_EQ(Log(), expected);
+    Tick(3);
+    EXPECT_FALSE(plat::Application.Terminated()) << "every image the menu draws is in the catalogue";
+    Quit();
+    EXPECT_EQ(Log().back(), "---------------------");
+    EXPECT_NE(Config().find("Windowed mode=0\r\n"), std::string::npos);
+}
+
 TEST(StartupTexts, RendererFailuresNameTheResult) {
     EXPECT_EQ(DirectXErrorText(1), "DirectX Error:\"The game window could not be opened\".\r"
                                    "You need DirectX 9.0 or above to run this game!");
