@@ -78,6 +78,33 @@ void Backdrop(cairo_t* cr, double w, double h, std::uint32_t seed) {
     }
 }
 
+// A transport plane seen from above, nose down the local y axis.
+void Aircraft(cairo_t* cr) {
+    const TRgb hull = Shade(pal::UiLight, 1.25);
+    cairo_move_to(cr, -62, -6); // wings, swept back
+    cairo_line_to(cr, 62, -6);
+    cairo_line_to(cr, 58, 8);
+    cairo_line_to(cr, -58, 8);
+    cairo_close_path(cr);
+    FillOutlined(cr, Shade(hull, 0.9), 2);
+    cairo_move_to(cr, -22, -44); // tailplane
+    cairo_line_to(cr, 22, -44);
+    cairo_line_to(cr, 20, -36);
+    cairo_line_to(cr, -20, -36);
+    cairo_close_path(cr);
+    FillOutlined(cr, Shade(hull, 0.9), 1.6);
+    RoundedRect(cr, -9, -50, 18, 96, 9); // fuselage
+    FillOutlined(cr, hull, 2);
+    for (const int side : {-1, 1}) { // engines
+        RoundedRect(cr, side * 28 - 5, -2, 10, 20, 4);
+        FillOutlined(cr, pal::Gunmetal, 1.4);
+    }
+    Glow(cr, 30, 12, 16, pal::Amber, 0.9); // the right engine burns
+    cairo_rectangle(cr, -5, 34, 10, 6);    // cockpit glass
+    SetColor(cr, pal::UiDark);
+    cairo_fill(cr);
+}
+
 // The crash-site emblem above the menu panel: a falling craft with its smoke trail.
 void Emblem(cairo_t* cr, double cx, double cy) {
     cairo_arc(cr, cx, cy, 120, 0, kTau);
@@ -91,25 +118,13 @@ void Emblem(cairo_t* cr, double cx, double cy) {
     SetColor(cr, pal::UiLight, 0.3);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    for (int k = 0; k < 7; ++k) Glow(cr, cx - 90 + k * 18, cy - 70 + k * 14, 14 + k * 2, pal::Steel, 0.25);
+    for (int k = 0; k < 7; ++k) // the smoke trail
+        Glow(cr, cx - 90 + k * 18, cy - 70 + k * 14, 14 + k * 2, Shade(pal::Steel, 0.8), 0.4);
     cairo_save(cr);
-    cairo_translate(cr, cx + 40, cy + 34);
-    cairo_rotate(cr, 2.4);
-    cairo_move_to(cr, 0, -40);
-    cairo_line_to(cr, 8, -10);
-    cairo_line_to(cr, 44, 4);
-    cairo_line_to(cr, 8, 10);
-    cairo_line_to(cr, 6, 30);
-    cairo_line_to(cr, 16, 38);
-    cairo_line_to(cr, -16, 38);
-    cairo_line_to(cr, -6, 30);
-    cairo_line_to(cr, -8, 10);
-    cairo_line_to(cr, -44, 4);
-    cairo_line_to(cr, -8, -10);
-    cairo_close_path(cr);
-    FillOutlined(cr, Shade(pal::UiLight, 1.2), 2);
+    cairo_translate(cr, cx + 30, cy + 24);
+    cairo_rotate(cr, -0.91); // diving to the lower right, at the end of its smoke trail
+    Aircraft(cr);
     cairo_restore(cr);
-    Glow(cr, cx + 40, cy + 34, 30, pal::Amber, 0.6);
 }
 
 void PaintMenuBack(cairo_t* cr) {
