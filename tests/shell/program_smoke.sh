@@ -62,7 +62,26 @@ start_program() {
     rm -f "$work/Log.txt"
     (cd "$work" && exec env --default-signal=INT ASAN_OPTIONS=detect_leaks=0 ./zentharo >"$work/out" 2>&1) &
     program=$!
-    waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+    waitfor 120 logged "Begin rendering" || fail "start-up never finished"
+}
+
+# The first menu tick loads every image behind the loading screen; its background shows in the
+# window's corner, clear of the turning grid.
+loading_shows() {
+    [[ $(pixels 122 94) == "64 71 85" ]] && return 0
+    logged "Game loaded succesfully" && return 2
+    return 1
+}
+see_loading_screen() {
+    local tries=600 result
+    while ((tries-- > 0)); do
+        result=0
+        loading_shows || result=$?
+        ((result == 0)) && return 0
+        ((result == 2)) && { echo "note: the load ended before the loading screen could be seen"; return 0; }
+        sleep 0.1
+    done
+    fail "the loading screen never showed"
 }
 
 stop_program() {
@@ -85,14 +104,15 @@ pixels() {
 
 start_program
 grep -q "Windowed mode" "$work/Log.txt" || fail "the program did not start windowed"
-grep -q "Begin rendering" "$work/Log.txt" || fail "start-up did not finish"
+see_loading_screen
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
 
 # A borderless 800×600 window centred on 1024×768 has its top-left at (112, 84). Above y 150
 # the menu's background never has smoke over it, so it holds still from tick to tick.
 sleep 1
 first=$(pixels 512 134 812 184 212 234)
 [[ $first != *"0 0 0"* ]] || fail "the window shows black where the menu should be: $first"
-[[ $first != *"85 71 64"* ]] || fail "the loading screen is still showing: $first"
+[[ $first != *"64 71 85"* ]] || fail "the loading screen is still showing: $first"
 sleep 0.5
 [[ $(pixels 512 134 812 184 212 234) == "$first" ]] || fail "the menu background does not hold still"
 
@@ -118,6 +138,7 @@ stop_program TERM
 
 # Once more, ended by Ctrl+C as from a terminal.
 start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
 stop_program INT
 
-echo "program smoke: windowed start, images loaded, menu shown, F1 and Esc taken, SIGTERM and SIGINT shutdowns"
+echo "program smoke: windowed start, loading screen, menu with smoke, F1 and Esc taken, SIGTERM and SIGINT shutdowns"
