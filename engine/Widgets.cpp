@@ -26,8 +26,13 @@ constexpr int kGridSize = 21;
 
 using TGrid = std::array<std::array<plat::TPoint, kGridSize>, kGridSize>;
 
+// A grid scaled past the screen wraps its coordinates as 32-bit numbers do.
+std::int32_t Wrap32(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+}
+
 std::int32_t Trunc32(long double v) {
-    return static_cast<std::int32_t>(plat::Trunc(v));
+    return Wrap32(plat::Trunc(v));
 }
 
 void FilledBox(const plat::TRect& box, int fillEffect) {
@@ -86,7 +91,7 @@ void DrawRotatingGrid(int x, int y, int angle, long double scale, bool lines, bo
             const std::int32_t x1 = Trunc32(cosA * x0 - sinA * y0);
             const std::int32_t y1 = Trunc32(sinA * x1 + cosA * y0);
             plat::TPoint& point = grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-            point = {x1 + half + x, y1 + half + y};
+            point = {Wrap32(std::int64_t{x1} + half + x), Wrap32(std::int64_t{y1} + half + y)};
             if (!lines) PowerDraw->PutPixel(point.X, point.Y, kGridColor, kEffectCopy);
         }
     }
