@@ -1,4 +1,5 @@
 // The image archives of the built game folder, read back with the game's own reader.
+#include "tools/mkdata/ArtCanvas.h"
 #include "tools/mkdata/MkData.h"
 
 #include "platform/archive/VTDb.h"
@@ -390,6 +391,42 @@ TEST_F(ImagesTest, FloorsAndCloudsAreOpaqueAndTileWithoutSeams) {
     // Clouds are multiplied over the scene: nothing in them may blacken it.
     const plat::TAGFImage clouds = Image(4, "clouds");
     for (const plat::TColor t : clouds.Texels()) ASSERT_GT(plat::GreenOf(t), 100);
+}
+
+// Cairo keeps premultiplied colour in native-endian ARGB; the game wants straight alpha with
+// red in the lowest byte.
+TEST(ArtCanvasTest, PaintedPatternsBecomeStraightAlphaTexelsRedLowest) {
+    const plat::TAGFImage image = mkdata::art::PaintPatterns(3, 1, 2, [](cairo_t* cr, int p) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_set_source_rgba(cr, p ? 0 : 1, 0, p ? 1 : 0, 1); // opaque red, then opaque blue
+        cairo_fill(cr);
+        cairo_rectangle(cr, 1, 0, 1, 1);
+        cairo_set_source_rgba(cr, 0, 1, 0, 0.5); // half-covered green
+        cairo_fill(cr);
+    });
+    ASSERT_EQ(image.PatternCount(), 2);
+    const plat::TColor* first = image.PatternTexels(0);
+    EXPECT_EQ(first[0], 0xFF0000FFu);
+    EXPECT_EQ(plat::GreenOf(first[1]), 255) << "unpremultiplied";
+    EXPECT_NEAR(plat::AlphaOf(first[1]), 128, 1);
+    EXPECT_EQ(first[1] & 0x00FF00FFu, 0u);
+    EXPECT_EQ(first[2], 0u) << "untouched is fully transparent";
+    EXPECT_EQ(image.PatternTexels(1)[0], 0xFFFF0000u);
+}
+
+TEST(ArtCanvasTest, SlicedPicturesAreCutInReadingOrder) {
+    // Four quarters painted in four grey levels must come out as patterns 0..3, row by row.
+    const plat::TAGFImage image = mkdata::art::PaintSliced(2, 2, 2, 2, [](cairo_t* cr) {
+        for (int q = 0; q < 4; ++q) {
+            cairo_rectangle(cr, (q % 2) * 2, (q / 2) * 2, 2, 2);
+            cairo_set_source_rgb(cr, q / 4.0, q / 4.0, q / 4.0);
+            cairo_fill(cr);
+        }
+    });
+    ASSERT_EQ(image.PatternCount(), 4);
+    for (int q = 0; q < 4; ++q)
+        for (int t = 0; t < 4; ++t) EXPECT_NEAR(plat::RedOf(image.PatternTexels(q)[t]), q * 255 / 4, 1) << q;
 }
 
 std::vector<char> FileBytes(const fs::path& path) {
