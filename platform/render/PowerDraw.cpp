@@ -73,6 +73,29 @@ struct TPaint {
     bool Textured() const { return Texture.Texels != nullptr; }
 };
 
+// Whether the vertex colour changes a texel: white leaves it, and so does any alpha unless the
+// effect code is odd.
+bool Tinted(const TPaint& paint) {
+    return (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
+}
+
+TSpanCoords SpanCoords(double px, double py, const TPaint& paint) {
+    return {ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), ToFixed(paint.U.DX),
+            ToFixed(paint.V.DX)};
+}
+
+// The pattern's own row under the span where it maps texel for pixel (zoom 1, no turn; a
+// bilinear sample on a texel centre is that texel); null where it must be sampled.
+const TColor* DirectRow(const TSpanCoords& c, int n, const TPaint& paint) {
+    const TTexture& t = paint.Texture;
+    const std::int64_t col = c.U >> 16;
+    const std::int64_t row = c.V >> 16;
+    const bool onCentres = !paint.Bilinear || ((c.U & 0xFFFF) == 0x8000 && (c.V & 0xFFFF) == 0x8000);
+    const bool direct = c.DU == kFixedOne && c.DV == 0 && onCentres && row >= 0 && row < t.Height &&
+                        col >= 0 && col + n <= t.Width;
+    return direct ? t.Texels + row * t.Width + col : nullptr;
+}
+
 // Draws spans of one primitive into the frame. Lives for one drawing call.
 class TCanvas {
 public:
@@ -89,7 +112,7 @@ public:
     int Height() const { return frame_.Height; }
 
 private:
-    const TColor* Texels(int n, double px, double py, const TPaint& paint);
+    const TColor* Texels(const TSpanCoords& c, int n, const TPaint& paint);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
     void BlendTexels(const TBlendRows& rows, const TPaint& paint);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const;
@@ -118,7 +141,16 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
         BlendRow(dst, colors_.data(), n, blend);
         return;
     }
-    const TColor* texels = Texels(n, px, py, paint);
+    const TSpanCoords coords = SpanCoords(px, py, paint);
+    if (!paint.Varying && paint.Effect.Blend == TBlendKind::Alpha && !Tinted(paint)) {
+        // Turned sprites: sampled and blended in one pass.
+        if (const TColor* row = DirectRow(coords, n, paint))
+            BlendRow(dst, row, n, blend);
+        else
+            SampleAlphaBlend(paint.Texture, coords, n, paint.Bilinear, dst);
+        return;
+    }
+    const TColor* texels = Texels(coords, n, paint);
     if (paint.Varying) {
         // Per-pixel tints need their own row; sampled texels already sit in the scratch row.
         if (texels != texels_.data()) std::copy_n(texels, n, texels_.data());
@@ -130,22 +162,13 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
     BlendTexels({dst, 0, texels, 0, n, 1}, paint);
 }
 
-// The texels under the span: the pattern's own row where it maps texel for pixel (zoom 1, no
-// turn; a bilinear sample on a texel centre is that texel), else sampled into the scratch row.
-const TColor* TCanvas::Texels(int n, double px, double py, const TPaint& paint) {
-    const TTexture& t = paint.Texture;
-    const TSpanCoords c{ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), ToFixed(paint.U.DX),
-                        ToFixed(paint.V.DX)};
-    const std::int64_t col = c.U >> 16;
-    const std::int64_t row = c.V >> 16;
-    const bool onCentres = !paint.Bilinear || ((c.U & 0xFFFF) == 0x8000 && (c.V & 0xFFFF) == 0x8000);
-    const bool direct = c.DU == kFixedOne && c.DV == 0 && onCentres && row >= 0 && row < t.Height &&
-                        col >= 0 && col + n <= t.Width;
-    if (direct) return t.Texels + row * t.Width + col;
+// The texels under the span: the pattern's own row, or sampled into the scratch row.
+const TColor* TCanvas::Texels(const TSpanCoords& c, int n, const TPaint& paint) {
+    if (const TColor* row = DirectRow(c, n, paint)) return row;
     if (paint.Bilinear)
-        SampleBilinear(t, c, WholeBlocks(n), texels_.data());
+        SampleBilinear(paint.Texture, c, WholeBlocks(n), texels_.data());
     else
-        SampleNearest(t, c, WholeBlocks(n), texels_.data());
+        SampleNearest(paint.Texture, c, WholeBlocks(n), texels_.data());
     return texels_.data();
 }
 
@@ -211,9 +234,7 @@ bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
 }
 
 void TCanvas::BlendTexels(const TBlendRows& rows, const TPaint& paint) {
-    const bool tinted =
-        (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
-    if (tinted)
+    if (Tinted(paint))
         BlendRowsTinted(rows, paint.Effect.Blend, paint.Color, paint.Effect.VertexAlpha);
     else
         BlendRows(rows, paint.Effect.Blend);

@@ -1,5 +1,6 @@
 #include "platform/render/RasterBlend.h"
 
+#include "platform/render/RasterPixel.h"
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ ZEN_INLINE void SourceLoop(const TBlendRows& rows, SourceFn source, PixelFn pixe
 template <typename PixelFn> ZEN_INLINE void ColorLoop(const TBlendRows& rows, TColor color, PixelFn pixel) {
     for (int row = 0; row < rows.Height; ++row) {
         TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        ForEachBlockInPlace(dst, rows.Width, [&](TColor* __restrict d) ZEN_INLINE_LAMBDA {
+        ForEachBlockInPlace(dst, rows.Width, [&](int, TColor* __restrict d) ZEN_INLINE_LAMBDA {
 #pragma GCC unroll 1
             for (int i = 0; i < kVectorBlock; ++i) d[i] = pixel(color, d[i]);
         });
@@ -52,18 +53,6 @@ template <typename ChannelFn> ZEN_INLINE auto PerChannel(ChannelFn channel) {
         return Pack(channel(Channel(c, 0), a, Channel(d, 0)), channel(Channel(c, 8), a, Channel(d, 8)),
                     channel(Channel(c, 16), a, Channel(d, 16)));
     };
-}
-
-// Alpha blending with red and blue side by side in one 32-bit lane: two multiplies fewer per
-// pixel, and exactly the same sums as Lerp255 on each channel (no field carries into the next).
-ZEN_INLINE TColor AlphaPixel(TColor c, TColor d) {
-    const std::uint32_t a = c >> 24;
-    const std::uint32_t ia = 255 - a;
-    std::uint32_t rb = (c & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    std::uint32_t g = Channel(c, 8) * a + Channel(d, 8) * ia + 128;
-    g = (g + (g >> 8)) >> 8;
-    return rb | g << 8 | kOpaque;
 }
 
 // (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.

@@ -1,5 +1,6 @@
 #include "platform/render/RasterSample.h"
 
+#include "platform/render/RasterPixel.h"
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
@@ -34,21 +35,45 @@ template <typename Int> ZEN_INLINE Int ClampTo(Int v, Int last) {
     return std::clamp<Int>(v, 0, last);
 }
 
+// Where a loop's samples go: written to a row, or alpha-blended straight into the frame.
+struct TWriteSamples {
+    static constexpr bool kBlend = false;
+};
+struct TBlendSamples {
+    static constexpr bool kBlend = true;
+};
+
+// Runs block(offset, pixels) over the row for the sink: a blending loop works on the frame's
+// own pixels in place, a writing one only fills its row.
+template <typename Sink, typename BlockFn> ZEN_INLINE void SampleBlocks(TColor* row, int n, BlockFn block) {
+    if constexpr (Sink::kBlend)
+        ForEachBlockInPlace(row, n, block);
+    else
+        ForEachBlock(row, n, block);
+}
+
+template <typename Sink> ZEN_INLINE TColor Put(TColor texel, TColor target) {
+    if constexpr (Sink::kBlend)
+        return AlphaPixel(texel, target);
+    else
+        return texel;
+}
+
 // One loop per sampling mode, with the texel loads inside, so that processors with gathers
 // vectorise the whole of it. `Int` is the lane width of the coordinate steps.
-template <typename Int>
+template <typename Int, typename Sink>
 ZEN_INLINE void NearestLoop(const TTexture& t, const TSpanCoords& c, int n, TColor* __restrict out) {
     const TColor* __restrict texels = t.Texels;
     const Int lastX = t.Width - 1;
     const Int lastY = t.Height - 1;
     const Int width = t.Width;
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
+    SampleBlocks<Sink>(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const Int u = (u0 + du * i) >> 16;
             const Int v = (v0 + dv * i) >> 16;
-            o[k] = texels[ClampTo(v, lastY) * width + ClampTo(u, lastX)];
+            o[k] = Put<Sink>(texels[ClampTo(v, lastY) * width + ClampTo(u, lastX)], o[k]);
         }
     });
 }
@@ -64,7 +89,7 @@ ZEN_INLINE constexpr TColor Mix(TColor a, TColor b, std::uint32_t f) {
 
 // Sampling at (u − 0.5, v − 0.5) puts texel centres on whole numbers, so a pixel on a texel
 // centre gets that texel alone. Weights have 8 bits.
-template <typename Int>
+template <typename Int, typename Sink>
 ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TColor* __restrict out) {
     const TColor* __restrict texels = t.Texels;
     const Int lastX = t.Width - 1;
@@ -72,7 +97,7 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
+    SampleBlocks<Sink>(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const Int u = u0 + du * i - half;
@@ -87,7 +112,7 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
             const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
             const TColor top = Mix(texels[row0 + col0], texels[row0 + col1], fx);
             const TColor bottom = Mix(texels[row1 + col0], texels[row1 + col1], fx);
-            o[k] = Mix(top, bottom, fy);
+            o[k] = Put<Sink>(Mix(top, bottom, fy), o[k]);
         }
     });
 }
@@ -115,7 +140,7 @@ template <typename Int> ZEN_INLINE TTap<Int> PairTap(Int coord, Int last) {
 }
 
 // For patterns of at least 2×2 texels: two pair loads per pixel instead of four single ones.
-template <typename Int>
+template <typename Int, typename Sink>
 ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n, TColor* __restrict out) {
     const TColor* __restrict texels = t.Texels;
     const Int lastX = t.Width - 1;
@@ -123,7 +148,7 @@ ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n,
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    ForEachBlock(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
+    SampleBlocks<Sink>(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const TTap<Int> x = PairTap<Int>(u0 + du * i - half, lastX);
@@ -134,30 +159,48 @@ ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n,
             const TColor upper = Mix(static_cast<TColor>(top), static_cast<TColor>(top >> 32), x.Weight);
             const TColor lower =
                 Mix(static_cast<TColor>(bottom), static_cast<TColor>(bottom >> 32), x.Weight);
-            o[k] = Mix(upper, lower, y.Weight);
+            o[k] = Put<Sink>(Mix(upper, lower, y.Weight), o[k]);
         }
     });
 }
 
-ZEN_VECTOR_CLONES void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+template <typename Sink>
+ZEN_INLINE void Bilinear(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
     const bool narrow = FitsNarrow(c, n);
     if (t.Width >= 2 && t.Height >= 2) {
         if (narrow)
-            BilinearPairLoop<std::int32_t>(t, c, n, out);
+            BilinearPairLoop<std::int32_t, Sink>(t, c, n, out);
         else
-            BilinearPairLoop<std::int64_t>(t, c, n, out);
+            BilinearPairLoop<std::int64_t, Sink>(t, c, n, out);
     } else if (narrow) {
-        BilinearLoop<std::int32_t>(t, c, n, out);
+        BilinearLoop<std::int32_t, Sink>(t, c, n, out);
     } else {
-        BilinearLoop<std::int64_t>(t, c, n, out);
+        BilinearLoop<std::int64_t, Sink>(t, c, n, out);
     }
 }
 
-ZEN_VECTOR_CLONES void NearestChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+template <typename Sink>
+ZEN_INLINE void Nearest(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
     if (FitsNarrow(c, n))
-        NearestLoop<std::int32_t>(t, c, n, out);
+        NearestLoop<std::int32_t, Sink>(t, c, n, out);
     else
-        NearestLoop<std::int64_t>(t, c, n, out);
+        NearestLoop<std::int64_t, Sink>(t, c, n, out);
+}
+
+ZEN_VECTOR_CLONES void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+    Bilinear<TWriteSamples>(t, c, n, out);
+}
+
+ZEN_VECTOR_CLONES void NearestChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+    Nearest<TWriteSamples>(t, c, n, out);
+}
+
+ZEN_VECTOR_CLONES void BilinearBlendChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* dst) {
+    Bilinear<TBlendSamples>(t, c, n, dst);
+}
+
+ZEN_VECTOR_CLONES void NearestBlendChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* dst) {
+    Nearest<TBlendSamples>(t, c, n, dst);
 }
 
 template <typename ChunkFn>
@@ -180,6 +223,13 @@ void SampleNearest(const TTexture& texture, const TSpanCoords& coords, int n, TC
 
 void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out) {
     ByChunks(texture, coords, n, out, BilinearChunk);
+}
+
+void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n, bool bilinear, TColor* dst) {
+    if (bilinear)
+        ByChunks(texture, coords, n, dst, BilinearBlendChunk);
+    else
+        ByChunks(texture, coords, n, dst, NearestBlendChunk);
 }
 
 } // namespace plat

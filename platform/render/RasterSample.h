@@ -29,5 +29,8 @@ inline constexpr std::int64_t kFixedOne = 65536;
 // image, whatever the coordinates.
 void SampleNearest(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out);
 void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out);
+// Samples and alpha-blends (effect 4, untinted: turned sprites) straight into the n target
+// pixels, in one pass with no row in between.
+void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n, bool bilinear, TColor* dst);
 
 } // namespace plat

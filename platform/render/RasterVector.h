@@ -37,14 +37,14 @@ template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlock(T* out, int
     CopyShort(tail, n - i, out + i);
 }
 
-// The same for a loop that changes its row in place.
+// The same for a loop that changes its row in place: block(offset, pixels).
 template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlockInPlace(T* row, int n, BlockFn block) {
     int i = 0;
-    for (; i + kVectorBlock <= n; i += kVectorBlock) block(row + i);
+    for (; i + kVectorBlock <= n; i += kVectorBlock) block(i, row + i);
     if (i == n) return;
     T tail[kVectorBlock]{};
     CopyShort(row + i, n - i, tail);
-    block(tail);
+    block(i, tail);
     CopyShort(tail, n - i, row + i);
 }
 

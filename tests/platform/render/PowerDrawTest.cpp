@@ -304,6 +304,38 @@ TEST_F(PowerDrawTest, QuarterTurnsMapTexelForPixelExactly) {
     }
 }
 
+TEST_F(PowerDrawTest, TurnedSpritesBlendTheirSampledTexels) {
+    // Uniform texel alpha 128: the alpha blend of each pixel must be exactly the sampled texel
+    // (read back through effect 0, which replaces) over the background.
+    std::vector<TColor> texels;
+    for (int i = 0; i < 20 * 12; ++i)
+        texels.push_back(MakeColor(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 3),
+                                   static_cast<std::uint8_t>(255 - i), 128));
+    const TAGFImage image = MakeImage(20, 12, 1, texels);
+    const TColor background = MakeColor(30, 140, 220, 255);
+    for (const bool antialias : {true, false})
+        for (const int angle : {0, 13, 64, 100, 200}) {
+            draw.Antialias = antialias;
+            const TQuad quad = RotatedQuad(20, 12, 10, 6, 40, 40, angle);
+            draw.Clear(background);
+            draw.TextureMap(&image, quad, Color4(0x0FFFFFFF), 0, 0);
+            const TFramebuffer sampled = draw.BackBuffer();
+            draw.Clear(background);
+            draw.TextureMap(&image, quad, Color4(0x0FFFFFFF), 0, 4);
+            for (int y = 20; y < 60; ++y)
+                for (int x = 20; x < 60; ++x) {
+                    const TColor s = sampled.At(x, y);
+                    if (s == (background | kBlack)) continue; // outside the quad (or a texel alike)
+                    for (const int shift : {0, 8, 16}) {
+                        const std::uint32_t sc = (s >> shift) & 0xFF, bc = (background >> shift) & 0xFF;
+                        const std::uint32_t expected = (2 * (sc * 128 + bc * 127) + 255) / 510;
+                        ASSERT_EQ((At(x, y) >> shift) & 0xFF, expected)
+                            << "angle " << angle << " antialias " << antialias << " at " << x << "," << y;
+                    }
+                }
+        }
+}
+
 // ---- coverage and clipping ----
 
 TEST_F(PowerDrawTest, EmptyAndInvertedRectsDrawNothing) {
