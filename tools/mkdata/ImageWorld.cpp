@@ -54,18 +54,20 @@ void PaintBloodSpurt(cairo_t* cr, int p) {
 // Drawn with the player's pattern, so every pattern holds the same flash at the rifle's muzzle;
 // the game tints it (white for bullets, blue for plasma), so it is near-white.
 void PaintGunFire(cairo_t* cr, int p) {
-    const double mx = 51 + 25, my = 90 - 64;
-    Glow(cr, mx, my - 6, 16, {1.0, 0.95, 0.75}, 0.9);
+    const double mx = 51 + 25, my = 90 - 63; // the rifle's muzzle
     TArtRandom rnd(4100 + std::uint32_t(p));
-    cairo_move_to(cr, mx, my - 26 - rnd.Range(0, 6));
-    for (int k = 1; k < 10; ++k) {
-        const double a = -M_PI / 2 + kTau * k / 10, r = k % 2 ? rnd.Range(4, 7) : rnd.Range(10, 22);
-        cairo_line_to(cr, mx + std::cos(a) * r * 0.7, my - 6 + std::sin(a) * r);
+    Glow(cr, mx, my - 5, 15, {1.0, 0.95, 0.75}, 0.9);
+    for (int k = -1; k <= 1; ++k) { // tongues of flame thrown forward, the middle one longest
+        const double turn = k * rnd.Range(0.25, 0.5), length = (k ? 12 : 20) + rnd.Range(0, 5);
+        const double tipX = mx + std::sin(turn) * length, tipY = my - std::cos(turn) * length;
+        cairo_move_to(cr, mx - 3, my);
+        cairo_curve_to(cr, mx - 4, my - length * 0.4, tipX - 1, tipY + 4, tipX, tipY);
+        cairo_curve_to(cr, tipX + 1, tipY + 4, mx + 4, my - length * 0.4, mx + 3, my);
+        cairo_close_path(cr);
+        SetColor(cr, {1, 0.95, 0.8}, 0.9);
+        cairo_fill(cr);
     }
-    cairo_close_path(cr);
-    SetColor(cr, {1, 1, 0.9}, 0.9);
-    cairo_fill(cr);
-    Glow(cr, mx, my - 4, 6, {1, 1, 1});
+    Glow(cr, mx, my - 3, 6, {1, 1, 1});
 }
 
 void PaintBullet(cairo_t* cr, int) {
