@@ -4,7 +4,11 @@
 // calls ZEN_INLINE (or ZEN_INLINE_LAMBDA) so the loop body is compiled for each width too.
 #pragma once
 
+#ifdef ZEN_NO_VECTOR_CLONES // one build for the compiler's own target (checks each width alone)
+#define ZEN_VECTOR_CLONES
+#else
 #define ZEN_VECTOR_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+#endif
 #define ZEN_INLINE [[gnu::always_inline]] inline
 // The same for a lambda, written after its parameter list: a lambda's body is a function of
 // its own and would otherwise be compiled for the baseline only.
