@@ -470,8 +470,8 @@ art::TArtList DrawInterfaceImages() {
     list.push_back({"DialogWindow", PaintSliced(184, 224, 2, 1, PaintDialogWindow)});
     add("BarneyFace", 80, 100, 1, face({{0.86, 0.68, 0.54}, {0.25, 0.32, 0.55}, {0.30, 0.44, 0.72}, {}, 0}));
     add("RaiderFace", 80, 100, 1, face({{0.76, 0.56, 0.40}, {}, {0.55, 0.38, 0.22}, {0.75, 0.16, 0.12}, 1}));
-    add("SoldierFace", 80, 100, 1, face({{0.82, 0.64, 0.50}, {0.16, 0.20, 0.30}, {0.16, 0.20, 0.30}, {}, 2}));
-    add("PlayerFace", 80, 100, 1, face({{0.88, 0.70, 0.56}, {0.30, 0.22, 0.14}, {0.36, 0.42, 0.28}, {}, 3}));
+    add("SoldierFace", 80, 100, 1, face({{0.82, 0.64, 0.50}, {0.30, 0.35, 0.22}, {0.36, 0.42, 0.26}, {}, 2}));
+    add("PlayerFace", 80, 100, 1, face({{0.88, 0.70, 0.56}, {0.30, 0.22, 0.14}, {0.31, 0.32, 0.35}, {}, 3}));
     list.push_back({"gamemenu", PaintSliced(200, 200, 4, 3, PaintGameMenu)});
     list.push_back({"trading", PaintSliced(112, 150, 3, 4, PaintTrading)});
     return list;

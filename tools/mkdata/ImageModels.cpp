@@ -109,7 +109,7 @@ void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double
     FillOutlined(cr, look.Body, 1.6);
     RoundedRect(cr, cx - 10, cy + 2, 20, 10, 3); // pack on the back
     FillOutlined(cr, Shade(look.Body, 0.7), 1.2);
-    cairo_rectangle(cr, cx - 14, cy - 3, 28, 3); // a stripe across the shoulders
+    cairo_rectangle(cr, cx - 15, cy - 3.5, 30, 4); // a stripe across the shoulders
     SetColor(cr, look.Trim, 0.9);
     cairo_fill(cr);
     const TRgb sleeve = Shade(look.Body, 0.85);
@@ -132,7 +132,8 @@ void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double
 }
 
 THumanLook PlayerLook() {
-    return {{0.36, 0.42, 0.28}, pal::Amber, {0.30, 0.34, 0.26}, true, 25, -63, 6, true};
+    // Charcoal armour with the interface's amber: dark on every floor, and the one actor in amber.
+    return {{0.31, 0.32, 0.35}, pal::Amber, {0.25, 0.26, 0.29}, true, 25, -63, 6, true};
 }
 
 // The player's body sits at (51, 90) of a 102 × 128 image: the game turns it about that point,
@@ -174,7 +175,7 @@ void PaintRaider(cairo_t* cr, int p) {
 
 // Turned about (34, 83); the gun's muzzle is 72 px straight ahead of that point.
 void PaintSwat(cairo_t* cr, int p) {
-    THumanLook look{{0.16, 0.20, 0.30}, {0.40, 0.48, 0.62}, {0.14, 0.16, 0.22}, true, 0, -72, 6, true};
+    THumanLook look{{0.36, 0.42, 0.26}, {0.58, 0.62, 0.42}, {0.30, 0.35, 0.22}, true, 0, -72, 6, true};
     if (p == 0) look.GunTop = -50; // no target: gun held low
     DrawHuman(cr, look, 34, 83, 0);
     if (p == 2) {
