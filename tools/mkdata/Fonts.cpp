@@ -24,12 +24,14 @@ struct TFontSetting {
     const char* File; // in the game folder's System/
     const char* Face; // in kFontFolder
     int PixelSize;
-    int LineHeight; // TextHeight; the layouts space their lines by this or more
+    int LineHeight;   // TextHeight; the layouts space their lines by this or more
+    int FixedAdvance; // 0: each glyph's own
 };
 
+// The small font keeps descenders inside its 10-pixel rows, each glyph centred in a 6-pixel cell.
 constexpr TFontSetting kFontSettings[] = {
-    {"Techno7.fnt", "DejaVuSansMono-Bold.ttf", 10, 10},
-    {"Techno14.fnt", "DejaVuSans-Bold.ttf", 14, 17},
+    {"Techno7.fnt", "DejaVuSansMono-Bold.ttf", 9, 10, 6},
+    {"Techno14.fnt", "DejaVuSans-Bold.ttf", 14, 17, 0},
 };
 
 // Windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are А..я in order. 0x98 has no character.
@@ -69,14 +71,15 @@ TFace OpenFace(FT_Library library, const TFontSetting& setting) {
     return owned;
 }
 
-plat::TFontGlyph RasteriseGlyph(FT_Face face, char32_t code, int baseline) {
+plat::TFontGlyph RasteriseGlyph(FT_Face face, char32_t code, int baseline, int fixedAdvance) {
     plat::TFontGlyph glyph;
     if (code == 0 || FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
         return glyph;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    glyph.Advance = int(std::lround(double(slot->advance.x) / 64.0));
-    glyph.OffsetX = slot->bitmap_left;
+    const double advance = double(slot->advance.x) / 64.0;
+    glyph.Advance = fixedAdvance ? fixedAdvance : int(std::lround(advance));
+    glyph.OffsetX = slot->bitmap_left + (fixedAdvance ? int(std::lround((fixedAdvance - advance) / 2)) : 0);
     glyph.OffsetY = baseline - slot->bitmap_top;
     glyph.Width = int(bitmap.width);
     glyph.Height = int(bitmap.rows);
@@ -95,7 +98,8 @@ plat::TFontFile RasteriseFont(FT_Library library, const TFontSetting& setting) {
     // The cap height sits inside the line with the descenders below it.
     const int baseline = int(std::lround(double(face->size->metrics.ascender) / 64.0)) - 1;
     for (int byte = 32; byte < 256; ++byte)
-        font.Glyphs[std::size_t(byte)] = RasteriseGlyph(face.get(), Cp1251ToUnicode(byte), baseline);
+        font.Glyphs[std::size_t(byte)] =
+            RasteriseGlyph(face.get(), Cp1251ToUnicode(byte), baseline, setting.FixedAdvance);
     return font;
 }
 
