@@ -72,6 +72,14 @@ TEST(SmallFontTest, StepsSixPixelsACharacterAsTheHoverBoxAssumes) {
     for (int byte = 32; byte < 127; ++byte)
         EXPECT_EQ(font.Glyphs[std::size_t(byte)].Advance, 6) << char(byte);
     EXPECT_LE(TextWidth(font, "v 1.0.6"), 50) << "the console's version tag";
+    // The file list writes a row every 10 pixels: no ink may reach into the next row.
+    for (int byte = 33; byte < 127; ++byte) {
+        const plat::TFontGlyph& g = font.Glyphs[std::size_t(byte)];
+        EXPECT_GE(g.OffsetY, 0) << char(byte);
+        EXPECT_LE(g.OffsetY + g.Height, 10) << char(byte);
+        EXPECT_GE(g.OffsetX, 0) << char(byte);
+        EXPECT_LE(g.OffsetX + g.Width, 7) << char(byte) << " stays in its cell, give or take a pixel";
+    }
 }
 
 TEST(BigFontTest, FitsTheMenuAndPromptBoxes) {
