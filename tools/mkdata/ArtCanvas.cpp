@@ -107,6 +107,40 @@ plat::TAGFImage PaintSliced(int pw, int ph, int columns, int rows, const TPictur
     return image;
 }
 
+double PeriodicNoise(double x, double y, int size, int cells, std::uint32_t seed) {
+    const auto lattice = [&](int ix, int iy) {
+        ix = ((ix % cells) + cells) % cells;
+        iy = ((iy % cells) + cells) % cells;
+        std::uint32_t h = seed ^ (std::uint32_t(ix) * 73856093u) ^ (std::uint32_t(iy) * 19349663u);
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+    };
+    const double fx = x * cells / size, fy = y * cells / size;
+    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    const double tx = fx - ix, ty = fy - iy;
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double top = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * sx;
+    const double bottom = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+void PaintOpaque(cairo_t* cr, const std::function<TRgb(int x, int y)>& colour) {
+    cairo_surface_t* s = cairo_get_target(cr);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const TRgb c = colour(x, y);
+            row[x] = 0xFF000000u | std::uint32_t(c.R * 255) << 16 | std::uint32_t(c.G * 255) << 8 |
+                     std::uint32_t(c.B * 255);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
 void SetColor(cairo_t* cr, TRgb c, double alpha) {
     cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);
 }

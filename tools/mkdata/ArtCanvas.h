@@ -55,11 +55,14 @@ public:
     }
     double Unit() { return double(Next() & 0xFFFF) / 65535.0; } // 0..1
     double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
-    int Below(int n) { return int(Next() % std::uint32_t(n)); }
 
 private:
     std::uint32_t state_;
 };
+
+// Smooth value noise 0..1 over a square of `size` pixels that wraps at its edges: its lattice
+// of `cells` × `cells` repeats with the square, so tiles cut from it join without a seam.
+double PeriodicNoise(double x, double y, int size, int cells, std::uint32_t seed);
 
 // One named image record ready for its archive.
 struct TArtImage {
@@ -79,6 +82,9 @@ plat::TAGFImage PaintPatterns(int pw, int ph, int count, const TPatternPainter& 
 plat::TAGFImage PaintSliced(int pw, int ph, int columns, int rows, const TPicturePainter& paint);
 // Straight-alpha 0xAABBGGRR texels of a cairo ARGB32 surface (premultiplied, native order).
 std::vector<plat::TColor> SurfaceTexels(cairo_surface_t* surface);
+
+// Sets every pixel of the context's image opaque, rows top-down and each row left to right.
+void PaintOpaque(cairo_t* cr, const std::function<TRgb(int x, int y)>& colour);
 
 // Shapes.
 void SetColor(cairo_t* cr, TRgb c, double alpha = 1.0);

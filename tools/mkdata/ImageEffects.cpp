@@ -182,39 +182,15 @@ void PaintSmoke(cairo_t* cr, int p) {
 // Multiplied over the scene: mostly white, with soft grey patches; wraps at its edges.
 constexpr int kCloudTile = 256;
 
-double CloudNoise(double x, double y, int cells, std::uint32_t seed) {
-    const auto lattice = [&](int ix, int iy) {
-        ix = ((ix % cells) + cells) % cells;
-        iy = ((iy % cells) + cells) % cells;
-        std::uint32_t h = seed ^ (std::uint32_t(ix) * 73856093u) ^ (std::uint32_t(iy) * 19349663u);
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
-    };
-    const double fx = x * cells / kCloudTile, fy = y * cells / kCloudTile;
-    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    const double tx = fx - ix, ty = fy - iy, sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const double top = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * sx;
-    const double bottom = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * sx;
-    return top + (bottom - top) * sy;
-}
-
 void PaintClouds(cairo_t* cr, int) {
-    cairo_surface_t* s = cairo_get_target(cr);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < kCloudTile; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < kCloudTile; ++x) {
-            const double n =
-                0.55 * CloudNoise(x, y, 4, 1) + 0.3 * CloudNoise(x, y, 8, 2) + 0.15 * CloudNoise(x, y, 16, 3);
-            const double shadow = std::clamp((n - 0.45) * 2.2, 0.0, 1.0); // only the dense parts darken
-            const auto v = std::uint32_t(255 * (1 - 0.45 * shadow));
-            const auto b = std::uint32_t(255 * (1 - 0.38 * shadow)); // a faint blue cast in the shade
-            row[x] = 0xFF000000u | v << 16 | v << 8 | b;
-        }
-    }
-    cairo_surface_mark_dirty(s);
+    PaintOpaque(cr, [](int x, int y) {
+        const double n = 0.55 * PeriodicNoise(x, y, kCloudTile, 4, 1) +
+                         0.3 * PeriodicNoise(x, y, kCloudTile, 8, 2) +
+                         0.15 * PeriodicNoise(x, y, kCloudTile, 16, 3);
+        const double shadow = std::clamp((n - 0.45) * 2.2, 0.0, 1.0); // only the dense parts darken
+        return TRgb{1 - 0.45 * shadow, 1 - 0.45 * shadow,
+                    1 - 0.38 * shadow}; // a faint blue cast in the shade
+    });
 }
 
 } // namespace

@@ -226,27 +226,9 @@ void PaintGold(cairo_t* cr, int) {
 
 constexpr int kTile = 128;
 
-// Value noise that wraps at the tile's edge: the lattice repeats with the tile.
-double TileNoise(double x, double y, int cells, std::uint32_t seed) {
-    const auto lattice = [&](int ix, int iy) {
-        ix = ((ix % cells) + cells) % cells;
-        iy = ((iy % cells) + cells) % cells;
-        std::uint32_t h = seed ^ (std::uint32_t(ix) * 73856093u) ^ (std::uint32_t(iy) * 19349663u);
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
-    };
-    const double fx = x * cells / kTile, fy = y * cells / kTile;
-    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    const double tx = fx - ix, ty = fy - iy;
-    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const double top = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * sx;
-    const double bottom = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * sx;
-    return top + (bottom - top) * sy;
-}
-
 double Turbulence(double x, double y, std::uint32_t seed) {
-    return 0.45 * TileNoise(x, y, 4, seed) + 0.3 * TileNoise(x, y, 8, seed + 1) +
-           0.17 * TileNoise(x, y, 16, seed + 2) + 0.08 * TileNoise(x, y, 32, seed + 3);
+    return 0.45 * PeriodicNoise(x, y, kTile, 4, seed) + 0.3 * PeriodicNoise(x, y, kTile, 8, seed + 1) +
+           0.17 * PeriodicNoise(x, y, kTile, 16, seed + 2) + 0.08 * PeriodicNoise(x, y, kTile, 32, seed + 3);
 }
 
 struct TFloorLook {
@@ -256,21 +238,11 @@ struct TFloorLook {
 
 // Fills the whole tile with noise shaded between two colours; opaque, so no seam can show.
 void NoiseFill(cairo_t* cr, const TFloorLook& look, std::uint32_t seed) {
-    cairo_surface_t* s = cairo_get_target(cr);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
     TArtRandom grain(seed * 31u + 5u);
-    for (int y = 0; y < kTile; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < kTile; ++x) {
-            const double t = std::clamp(Turbulence(x, y, seed) + look.Grain * (grain.Unit() - 0.5), 0.0, 1.0);
-            const TRgb c = Mix(look.Low, look.High, t);
-            row[x] = 0xFF000000u | std::uint32_t(c.R * 255) << 16 | std::uint32_t(c.G * 255) << 8 |
-                     std::uint32_t(c.B * 255);
-        }
-    }
-    cairo_surface_mark_dirty(s);
+    PaintOpaque(cr, [&](int x, int y) {
+        const double t = std::clamp(Turbulence(x, y, seed) + look.Grain * (grain.Unit() - 0.5), 0.0, 1.0);
+        return Mix(look.Low, look.High, t);
+    });
 }
 
 // Draws `detail` at the nine wrapped positions so anything crossing an edge comes back on the
