@@ -25,23 +25,25 @@ constexpr TColor Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 template <typename SourceFn, typename PixelFn>
 ZEN_INLINE void SourceLoop(const TBlendRows& rows, SourceFn source, PixelFn pixel) {
     for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        ForEachBlock(dst, src, rows.Width,
-                     [&](TColor* __restrict d, const TColor* __restrict s) ZEN_INLINE_LAMBDA {
-#pragma GCC unroll 1
-                         for (int i = 0; i < kVectorBlock; ++i) d[i] = pixel(source(s[i]), d[i]);
-                     });
+        TColor* __restrict dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* __restrict src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        ForEachBlock(rows.Width, [&](int offset, int count) ZEN_INLINE_LAMBDA {
+            TColor* __restrict d = dst + offset;
+            const TColor* __restrict s = src + offset;
+            for (int i = 0; i < kVectorBlock; ++i)
+                if (i < count) d[i] = pixel(source(s[i]), d[i]);
+        });
     }
 }
 
 // One colour over every pixel: its products with its own alpha are worked out once per row.
 template <typename PixelFn> ZEN_INLINE void ColorLoop(const TBlendRows& rows, TColor color, PixelFn pixel) {
     for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        ForEachBlockInPlace(dst, rows.Width, [&](int, TColor* __restrict d) ZEN_INLINE_LAMBDA {
-#pragma GCC unroll 1
-            for (int i = 0; i < kVectorBlock; ++i) d[i] = pixel(color, d[i]);
+        TColor* __restrict dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        ForEachBlock(rows.Width, [&](int offset, int count) ZEN_INLINE_LAMBDA {
+            TColor* __restrict d = dst + offset;
+            for (int i = 0; i < kVectorBlock; ++i)
+                if (i < count) d[i] = pixel(color, d[i]);
         });
     }
 }

@@ -43,20 +43,17 @@ struct TBlendSamples {
     static constexpr bool kBlend = true;
 };
 
-// Runs block(offset, pixels) over the row for the sink: a blending loop works on the frame's
-// own pixels in place, a writing one only fills its row.
-template <typename Sink, typename BlockFn> ZEN_INLINE void SampleBlocks(TColor* row, int n, BlockFn block) {
-    if constexpr (Sink::kBlend)
-        ForEachBlockInPlace(row, n, block);
-    else
-        ForEachBlock(row, n, block);
-}
-
-template <typename Sink> ZEN_INLINE TColor Put(TColor texel, TColor target) {
-    if constexpr (Sink::kBlend)
-        return AlphaPixel(texel, target);
-    else
-        return texel;
+// Hands a block of samples on: written whole (the row has room for whole blocks), or blended
+// over the first `count` target pixels.
+template <typename Sink>
+ZEN_INLINE void Put(TColor* __restrict out, const TColor* __restrict samples, int count) {
+    for (int k = 0; k < kVectorBlock; ++k) {
+        if constexpr (Sink::kBlend) {
+            if (k < count) out[k] = AlphaPixel(samples[k], out[k]);
+        } else {
+            out[k] = samples[k];
+        }
+    }
 }
 
 // One loop per sampling mode, with the texel loads inside, so that processors with gathers
@@ -68,13 +65,15 @@ ZEN_INLINE void NearestLoop(const TTexture& t, const TSpanCoords& c, int n, TCol
     const Int lastY = t.Height - 1;
     const Int width = t.Width;
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    SampleBlocks<Sink>(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
+    ForEachBlock(n, [&](int offset, int count) ZEN_INLINE_LAMBDA {
+        TColor samples[kVectorBlock];
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const Int u = (u0 + du * i) >> 16;
             const Int v = (v0 + dv * i) >> 16;
-            o[k] = Put<Sink>(texels[ClampTo(v, lastY) * width + ClampTo(u, lastX)], o[k]);
+            samples[k] = texels[ClampTo(v, lastY) * width + ClampTo(u, lastX)];
         }
+        Put<Sink>(out + offset, samples, count);
     });
 }
 
@@ -97,7 +96,8 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    SampleBlocks<Sink>(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
+    ForEachBlock(n, [&](int offset, int count) ZEN_INLINE_LAMBDA {
+        TColor samples[kVectorBlock];
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const Int u = u0 + du * i - half;
@@ -112,8 +112,9 @@ ZEN_INLINE void BilinearLoop(const TTexture& t, const TSpanCoords& c, int n, TCo
             const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
             const TColor top = Mix(texels[row0 + col0], texels[row0 + col1], fx);
             const TColor bottom = Mix(texels[row1 + col0], texels[row1 + col1], fx);
-            o[k] = Put<Sink>(Mix(top, bottom, fy), o[k]);
+            samples[k] = Mix(top, bottom, fy);
         }
+        Put<Sink>(out + offset, samples, count);
     });
 }
 
@@ -148,7 +149,8 @@ ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n,
     const Int width = t.Width;
     const Int half = static_cast<Int>(kFixedOne / 2);
     const auto [u0, v0, du, dv] = Narrowed<Int>(c);
-    SampleBlocks<Sink>(out, n, [&](int offset, TColor* __restrict o) ZEN_INLINE_LAMBDA {
+    ForEachBlock(n, [&](int offset, int count) ZEN_INLINE_LAMBDA {
+        TColor samples[kVectorBlock];
         for (int k = 0; k < kVectorBlock; ++k) {
             const Int i = offset + k;
             const TTap<Int> x = PairTap<Int>(u0 + du * i - half, lastX);
@@ -159,8 +161,9 @@ ZEN_INLINE void BilinearPairLoop(const TTexture& t, const TSpanCoords& c, int n,
             const TColor upper = Mix(static_cast<TColor>(top), static_cast<TColor>(top >> 32), x.Weight);
             const TColor lower =
                 Mix(static_cast<TColor>(bottom), static_cast<TColor>(bottom >> 32), x.Weight);
-            o[k] = Put<Sink>(Mix(upper, lower, y.Weight), o[k]);
+            samples[k] = Mix(upper, lower, y.Weight);
         }
+        Put<Sink>(out + offset, samples, count);
     });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterVector.h"
 
 #include <cstdint>
 
@@ -26,7 +27,8 @@ struct TSpanCoords {
 inline constexpr std::int64_t kFixedOne = 65536;
 
 // Both clamp to the pattern's edge, so nothing ever reads a neighbouring pattern or past the
-// image, whatever the coordinates.
+// image, whatever the coordinates. They write whole blocks: `out` must have room for n rounded
+// up to a multiple of kVectorBlock.
 void SampleNearest(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out);
 void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out);
 // Samples and alpha-blends (effect 4, untinted: turned sprites) straight into the n target

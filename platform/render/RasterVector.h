@@ -14,56 +14,20 @@
 // its own and would otherwise be compiled for the baseline only.
 #define ZEN_INLINE_LAMBDA __attribute__((always_inline))
 
-#include <algorithm>
-
 namespace plat {
 
 // Loops run in blocks of a fixed count, which GCC turns into whole vectors on every width;
 // a short row (a glyph, the tip of a turned sprite) would otherwise fall to a scalar tail.
 inline constexpr int kVectorBlock = 16;
 
-// Copies count < kVectorBlock elements; a fixed-length loop that masked stores can do, where a
-// library copy call would cost more than the few pixels it moves.
-template <typename T> ZEN_INLINE void CopyShort(const T* from, int count, T* to) {
-    for (int k = 0; k < kVectorBlock; ++k)
-        if (k < count) to[k] = from[k];
-}
-
-// Calls block(offset, out) for every kVectorBlock pixels of n; `out` is where those pixels go.
-// The last, partial block is computed into a local row and only its n pixels copied out, so
-// `block` may always work on a whole block; it must write every pixel of the block.
-template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlock(T* out, int n, BlockFn block) {
+// Calls block(offset, count) over a row of n pixels: whole blocks of kVectorBlock (count is then
+// the constant kVectorBlock), and a last, partial block. A block touches only its first
+// `count` pixels (`if (k < count)` around each load and store), which processors with masked
+// loads and stores do in whole vectors too.
+template <typename BlockFn> ZEN_INLINE void ForEachBlock(int n, BlockFn block) {
     int i = 0;
-    for (; i + kVectorBlock <= n; i += kVectorBlock) block(i, out + i);
-    if (i == n) return;
-    T tail[kVectorBlock]{};
-    block(i, tail);
-    CopyShort(tail, n - i, out + i);
-}
-
-// The same for a loop that changes its row in place: block(offset, pixels).
-template <typename T, typename BlockFn> ZEN_INLINE void ForEachBlockInPlace(T* row, int n, BlockFn block) {
-    int i = 0;
-    for (; i + kVectorBlock <= n; i += kVectorBlock) block(i, row + i);
-    if (i == n) return;
-    T tail[kVectorBlock]{};
-    CopyShort(row + i, n - i, tail);
-    block(i, tail);
-    CopyShort(tail, n - i, row + i);
-}
-
-// The same for a loop that reads a source row beside the row it writes.
-template <typename T, typename BlockFn>
-ZEN_INLINE void ForEachBlock(T* out, const T* in, int n, BlockFn block) {
-    int i = 0;
-    for (; i + kVectorBlock <= n; i += kVectorBlock) block(out + i, in + i);
-    if (i == n) return;
-    T outTail[kVectorBlock]{};
-    T inTail[kVectorBlock]{};
-    CopyShort(out + i, n - i, outTail);
-    CopyShort(in + i, n - i, inTail);
-    block(outTail, inTail);
-    CopyShort(outTail, n - i, out + i);
+    for (; i + kVectorBlock <= n; i += kVectorBlock) block(i, kVectorBlock);
+    if (i < n) block(i, n - i);
 }
 
 } // namespace plat
