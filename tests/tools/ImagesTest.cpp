@@ -313,6 +313,31 @@ TEST_F(ImagesTest, PicturesDrawnInPlaceOfAnotherKeepItsLayout) {
     EXPECT_GE(Image(2, "Swat").PatternHeight(), 84);
 }
 
+// The game fires from fixed points of these pictures; a gun must be drawn there, pointing up.
+TEST_F(ImagesTest, GunsEndWhereTheShotsLeave) {
+    struct Muzzle {
+        int Table;
+        const char* Name;
+        int Pattern; // a firing pose
+        int X, Y;    // a point just behind the muzzle, in the picture
+    };
+    const Muzzle muzzles[] = {
+        {2, "Player", 0, 51 + 25, 90 - 60},    // 24 right and 63 up of the pivot (51, 90)
+        {1, "GunFire", 0, 51 + 25, 90 - 63},   // the flash at that muzzle
+        {2, "Swat", 2, 34, 83 - 68},           // 72 ahead of the turning point (34, 83)
+        {2, "Turrel", 1, 68 - 7, 4},           // 68 ahead of the centre
+        {2, "brut_fire", 0, 72 + 26, 72 - 60}, // 69 px at 22° right of the heading
+        {2, "brut_fire", 0, 72 - 18, 72 - 28}, // 36 px at 31° left
+        {2, "slith", 0, 64, 64 - 58},          // 69 straight ahead
+    };
+    for (const Muzzle& m : muzzles) {
+        SCOPED_TRACE(m.Name);
+        const plat::TAGFImage image = Image(m.Table, m.Name);
+        const plat::TColor* t = image.PatternTexels(m.Pattern);
+        EXPECT_GT(plat::AlphaOf(t[std::size_t(m.Y * image.PatternWidth() + m.X)]), 128);
+    }
+}
+
 TEST_F(ImagesTest, MapObjectsAreNamedByTheirNumbers) {
     const plat::TVTDb& db = Db(3);
     for (int i = 0; i < db.RecordCount(); ++i) EXPECT_EQ(db.RecordName(i), std::to_string(i));
