@@ -1,5 +1,5 @@
 // The renderer: a software rasterizer into one 800×600 frame of 32-bit pixels. Every effect
-// code is a pair of blend factors; see the table in PowerDraw.cpp.
+// code is a pair of blend factors; see TBlendKind in RasterBlend.h.
 #pragma once
 
 #include "platform/Types.h"
