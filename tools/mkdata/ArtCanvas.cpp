@@ -227,6 +227,23 @@ void Inset(cairo_t* cr, double x, double y, double w, double h, double alpha) {
     cairo_stroke(cr);
 }
 
+void DarkInset(cairo_t* cr, double x, double y, double w, double h, double alpha) {
+    RoundedRect(cr, x, y, w, h, 3);
+    SetColor(cr, Shade(pal::UiDark, 0.45), alpha);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, pal::Ink, alpha);
+    cairo_move_to(cr, x + 0.75, y + h);
+    cairo_line_to(cr, x + 0.75, y + 0.75);
+    cairo_line_to(cr, x + w, y + 0.75);
+    cairo_stroke(cr);
+    SetColor(cr, pal::UiLight, alpha);
+    cairo_move_to(cr, x + w - 0.75, y + 1);
+    cairo_line_to(cr, x + w - 0.75, y + h - 0.75);
+    cairo_line_to(cr, x + 1, y + h - 0.75);
+    cairo_stroke(cr);
+}
+
 void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha) {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(g, 0, c.R, c.G, c.B, alpha);

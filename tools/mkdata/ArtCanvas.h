@@ -96,8 +96,10 @@ void FillOutlined(cairo_t* cr, TRgb fill, double lineWidth = 1.5, double alpha =
 void Sheen(cairo_t* cr, double cx, double cy, double r, double strength = 0.35);
 // A bevelled interface panel: the body with a light upper-left and a dark lower-right edge.
 void Panel(cairo_t* cr, double x, double y, double w, double h, TRgb body, double alpha = 1.0);
-// A recessed frame for a slot or a text field.
+// A recessed light field, for the places the game writes black text into.
 void Inset(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.85);
+// A recessed dark field, for the places the game writes white or coloured text into.
+void DarkInset(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.9);
 // A line of text centred on x with its baseline at y, rasterised by FreeType from a DejaVu
 // font file, so the picture never depends on the system's font configuration.
 void BannerText(cairo_t* cr, const std::string& text, double x, double y, int pixelSize, TRgb c,

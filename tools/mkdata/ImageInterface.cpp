@@ -140,8 +140,8 @@ void PaintMenuBack(cairo_t* cr) {
 void PaintAuthors(cairo_t* cr) {
     Backdrop(cr, 800, 600, 12);
     BannerText(cr, "ZENTHARO", 400, 70, 40, pal::Amber, 0.85);
-    RoundedRect(cr, 150, 90, 500, 420, 12); // the credits scroll over this plate
-    SetColor(cr, Shade(pal::UiLight, 1.35), 0.85);
+    RoundedRect(cr, 150, 90, 500, 420, 12); // the credits roll over this plate in steel blue
+    SetColor(cr, Shade(pal::UiDark, 0.4), 0.85);
     cairo_fill(cr);
     RoundedRect(cr, 150, 90, 500, 420, 12);
     SetColor(cr, pal::Amber, 0.6);
@@ -330,14 +330,14 @@ void PaintGameCursor(cairo_t* cr, int) {
     cairo_stroke(cr);
 }
 
-// HUD: the game writes numbers in dark blue-grey with a light highlight onto these plates.
+// HUD: the game writes its numbers in red, blue, yellow and white, so the fields are dark.
 void PaintStatus(cairo_t* cr, int) {
     Panel(cr, 0, 0, 133, 73, kPanel, 0.95);
-    Inset(cr, 30, 20, 52, 24);
-    Inset(cr, 92, 28, 38, 24);
-    cairo_move_to(cr, 16, 40); // a heart beside the health
-    cairo_curve_to(cr, 2, 30, 8, 18, 16, 26);
-    cairo_curve_to(cr, 24, 18, 30, 30, 16, 40);
+    DarkInset(cr, 16, 23, 52, 24); // health, centred on x 41
+    DarkInset(cr, 84, 31, 44, 24); // energy, centred on x 106
+    cairo_move_to(cr, 41, 21);     // a heart above the health, clear of the stamina box
+    cairo_curve_to(cr, 32, 15, 35, 5, 41, 10);
+    cairo_curve_to(cr, 47, 5, 50, 15, 41, 21);
     FillOutlined(cr, {0.85, 0.12, 0.1}, 1.2);
     cairo_move_to(cr, 112, 8); // and a bolt above the energy
     cairo_line_to(cr, 104, 18);
@@ -351,7 +351,7 @@ void PaintStatus(cairo_t* cr, int) {
 
 void PaintStatus2(cairo_t* cr, int) {
     Panel(cr, 0, 0, 30, 40, kPanel, 0.95);
-    Inset(cr, 3, 4, 24, 32);
+    DarkInset(cr, 2, 2, 26, 36); // the white label and number are centred over it
 }
 
 void PaintSkillSelect(cairo_t* cr, int) {
