@@ -683,33 +683,39 @@ void PaintBrutFire(cairo_t* cr, int p) {
 
 const TRgb kSlithSkin{0.80, 0.70, 0.80};
 
-// A great slug; the plasma leaves 69 px straight ahead of its centre, at the spout's tip.
+// A segmented serpent rearing its head; the plasma leaves 69 px straight ahead of the picture's
+// centre, just beyond the glowing maw.
 void PaintSlith(cairo_t* cr, int p) {
-    const double cx = 64, cy = 66;
-    const double wave = std::sin(kTau * p / 8.0);
-    GroundShadow(cr, cx, cy + 10, 30, 44);
-    cairo_move_to(cr, cx - 10, cy + 10);
-    for (int k = 0; k <= 10; ++k) { // the tail wags side to side
-        const double y = cy + 10 + k * 5;
-        cairo_line_to(cr, cx - 10 + k + wave * k * 1.2, y);
-    }
-    for (int k = 10; k >= 0; --k) {
-        const double y = cy + 10 + k * 5;
-        cairo_line_to(cr, cx + 10 - k + wave * k * 1.2, y);
-    }
-    cairo_close_path(cr);
-    FillOutlined(cr, Shade(kSlithSkin, 0.85), 1.6);
-    Ellipse(cr, cx, cy, 28, 30);
-    FillOutlined(cr, kSlithSkin, 2);
-    for (int k = 0; k < 5; ++k) { // glowing sacs along the back
-        cairo_arc(cr, cx + (k % 2 ? 10 : -10), cy - 10 + k * 7, 4, 0, kTau);
-        SetColor(cr, Mix(kSlithSkin, pal::Energy, 0.6));
+    const double cx = 64, wave = std::sin(kTau * p / 8.0);
+    GroundShadow(cr, cx, 76, 26, 46);
+    for (int j = 0; j < 6; ++j) { // body segments from the tail up, so each overlaps the one behind
+        const double y = 112 - j * 14, x = cx + wave * (5 - j) * 2.2, r = 10 + j * 2.6;
+        Ellipse(cr, x, y, r, r * 0.8);
+        FillOutlined(cr, Shade(kSlithSkin, 0.85 + 0.04 * j), 1.5);
+        cairo_arc(cr, x, y, r * 0.35, 0, kTau); // a glowing sac on each segment
+        SetColor(cr, Mix(kSlithSkin, pal::Energy, 0.6), 0.9);
         cairo_fill(cr);
     }
-    RoundedRect(cr, cx - 7, cy - 62, 14, 40, 6); // spout
-    FillOutlined(cr, Shade(kSlithSkin, 0.75), 1.6);
-    Glow(cr, cx, cy - 60, 8 + 2 * wave, pal::Energy, 0.9);
-    Sheen(cr, cx, cy, 28, 0.35);
+    for (const int side : {-1, 1}) { // a crest of spines fanning behind the head
+        for (int k = 0; k < 3; ++k) {
+            cairo_move_to(cr, cx + side * 8, 36 + k * 4);
+            cairo_line_to(cr, cx + side * (26 + k * 3), 40 + k * 8);
+            cairo_line_to(cr, cx + side * 10, 44 + k * 4);
+            cairo_close_path(cr);
+            FillOutlined(cr, Shade(kSlithSkin, 0.7), 1.0);
+        }
+    }
+    Ellipse(cr, cx, 30, 17, 20); // head
+    FillOutlined(cr, kSlithSkin, 2);
+    for (int k = 0; k < 4; ++k) { // a cluster of eyes
+        cairo_arc(cr, cx - 9 + k * 6, 32 + (k % 2) * 4, 2.2, 0, kTau);
+        SetColor(cr, {0.15, 0.05, 0.2});
+        cairo_fill(cr);
+    }
+    Ellipse(cr, cx, 13, 8, 6); // the maw the plasma comes from
+    FillOutlined(cr, Shade(kSlithSkin, 0.6), 1.4);
+    Glow(cr, cx, 11, 9 + 2 * wave, pal::Energy, 0.95);
+    Sheen(cr, cx, 28, 16, 0.35);
 }
 
 // ---- the list -----------------------------------------------------------------------------
