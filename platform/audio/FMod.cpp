@@ -83,6 +83,7 @@ bool Record(const char* call, int handle, bool result) {
 } // namespace
 
 bool FSOUND_Init(int /*mixRate*/, int /*maxChannels*/, unsigned /*flags*/) {
+    if (!Backend().SoundAvailable()) return Record("FSOUND_Init", 0, false);
     AudioMixer().Start(Backend());
     return Record("FSOUND_Init", 0, true);
 }

@@ -21,9 +21,9 @@ struct TWindowSettings {
 
 // The raw state of the devices at the moment of sampling.
 struct TInputSample {
-    std::array<bool, 256> Keys{};        // by keyboard scan code (set 1, E0-prefixed codes + 128)
-    std::array<bool, 8> MouseButtons{};  // 0 left, 1 right, 2 middle, 3.. extra
-    int MouseDX = 0;                     // relative motion since the previous sample
+    std::array<bool, 256> Keys{};       // by keyboard scan code (set 1, E0-prefixed codes + 128)
+    std::array<bool, 8> MouseButtons{}; // 0 left, 1 right, 2 middle, 3.. extra
+    int MouseDX = 0;                    // relative motion since the previous sample
     int MouseDY = 0;
 };
 
@@ -45,6 +45,11 @@ class IBackend {
 public:
     virtual ~IBackend() = default;
 
+    // Whether the display and the sound system can start at all, before any window or device
+    // is opened. A machine without a sound card still has a sound system: it mixes in silence.
+    virtual bool VideoAvailable() { return true; }
+    virtual bool SoundAvailable() { return true; }
+
     virtual int OpenWindow(const TWindowSettings& settings) = 0; // 0 = ok
     virtual void CloseWindow() = 0;
     // 800×600 pixels of 0xAABBGGRR, rows top-down; the ramp maps each colour channel for display.
@@ -57,7 +62,7 @@ public:
     virtual std::uint64_t Counter() = 0; // high-resolution performance counter
     virtual std::uint64_t CounterFrequency() = 0;
     virtual void WaitUntil(std::uint64_t counter) = 0; // sleeps, waking early for events
-    virtual std::time_t Now() = 0;                      // wall clock for local time
+    virtual std::time_t Now() = 0;                     // wall clock for local time
 
     // Opens the audio device at the given rate, stereo, signed 16-bit. False: no device.
     virtual bool OpenAudio(int sampleRate, TAudioCallback callback) = 0;

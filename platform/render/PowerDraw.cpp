@@ -347,7 +347,7 @@ TPowerDraw::TPowerDraw() : back_(MakeFrame()), front_(MakeFrame()) {
 }
 
 int TPowerDraw::Initialize() {
-    return kOk;
+    return Backend().VideoAvailable() ? kOk : kErrorNoVideo;
 }
 
 int TPowerDraw::InitializeDevice() {
@@ -376,6 +376,8 @@ std::string TPowerDraw::ErrorText(int code) {
         return "The game window could not be opened";
     case kErrorBadMode:
         return "The screen size is not supported";
+    case kErrorNoVideo:
+        return "No display is available";
     default:
         return "Unknown video error " + std::to_string(code);
     }

@@ -47,6 +47,7 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kErrorNoOutput = 1; // the backend could not open the window
     static constexpr int kErrorBadMode = 2;  // a screen size the device cannot take
+    static constexpr int kErrorNoVideo = 3;  // no display to draw on
 
     int Initialize();       // 0 = ok
     int InitializeDevice(); // 0 = ok; opens the output through the backend

@@ -6,29 +6,6 @@
 namespace zen::test {
 namespace {
 
-// The headless backend with a window that never opens.
-class TNoWindowBackend final : public plat::IBackend {
-public:
-    int OpenWindow(const plat::TWindowSettings&) override { return 1; }
-    void CloseWindow() override {}
-    void Present(const std::uint32_t* p, int w, int h, const std::array<std::uint8_t, 256>& g) override {
-        inner.Present(p, w, h, g);
-    }
-    bool PollEvent(plat::TBackendEvent& e) override { return inner.PollEvent(e); }
-    void SampleInput(plat::TInputSample& s) override { inner.SampleInput(s); }
-    std::uint64_t Counter() override { return inner.Counter(); }
-    std::uint64_t CounterFrequency() override { return inner.CounterFrequency(); }
-    void WaitUntil(std::uint64_t c) override { inner.WaitUntil(c); }
-    std::time_t Now() override { return inner.Now(); }
-    bool OpenAudio(int rate, plat::TAudioCallback cb) override {
-        return inner.OpenAudio(rate, std::move(cb));
-    }
-    void CloseAudio() override { inner.CloseAudio(); }
-    void ShowMessageBox(const std::string& c, const std::string& t) override { inner.ShowMessageBox(c, t); }
-    bool OpenUrl(const std::string& url) override { return inner.OpenUrl(url); }
-    plat::THeadlessBackend inner;
-};
-
 std::vector<std::string> NormalStart(const std::string& root, const std::vector<std::string>& config,
                                      const char* screenMode) {
     std::vector<std::string> lines = {"Zentharo V 1.0.0 System Log", "Global path (" + root + ")"};
@@ -236,31 +213,54 @@ TEST(StartupTexts, RendererFailuresNameTheResult) {
     EXPECT_EQ(VideoDeviceErrorText(2), "Video device error:\"The screen size is not supported\".");
 }
 
-TEST(StartupBoxes, AVideoDeviceFailureIsBoxedAndLogged) {
-    TNoWindowBackend failing;
-    plat::SetBackend(&failing);
-    TScratchFolder folder;
-    WriteFixtureGame(folder.Path());
-    ResetProgramState();
-    ProgramFolderOverride = folder.Path();
-    plat::Application.Title = "Zentharo";
-    {
-        TMainForm form;
-        plat::Application.CreateForm(form);
-        const std::string text = "Video device error:\"The game window could not be opened\".";
-        ASSERT_EQ(failing.inner.MessageBoxes.size(), 1u);
-        EXPECT_EQ(failing.inner.MessageBoxes[0].Text, text);
-        std::vector<std::string> log = LogMessages(folder.Path());
-        EXPECT_EQ(log.back(), text);
-        EXPECT_EQ(log[log.size() - 2], "DirectX initialized");
-        EXPECT_FALSE(form.PowerTimer.MayProcess);
-        EXPECT_TRUE(plat::Application.Terminated());
-        plat::Application.ProcessTick();
-        EXPECT_TRUE(plat::Application.Finished());
+// The three failures the player is told about in a box: each is boxed, logged after the last
+// step that worked, and ends the program through the normal shutdown.
+TEST(StartupBoxes, RendererDeviceAndSoundFailuresAreBoxedAndLogged) {
+    struct Case {
+        const char* name;
+        bool plat::THeadlessBackend::*failure;
+        std::string text;
+        std::string lineBefore;
+    };
+    const Case cases[] = {
+        {"no display", &plat::THeadlessBackend::VideoFails,
+         "DirectX Error:\"No display is available\".\rYou need DirectX 9.0 or above to run this game!",
+         "Sounds pack"},
+        {"no window", &plat::THeadlessBackend::WindowFails,
+         "Video device error:\"The game window could not be opened\".", "DirectX initialized"},
+        {"no sound system", &plat::THeadlessBackend::SoundFails, "Sound init error!", "Font ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::THeadlessBackend failing;
+        failing.*c.failure = true;
+        plat::SetBackend(&failing);
+        TScratchFolder folder;
+        WriteFixtureGame(folder.Path());
+        ResetProgramState();
+        ProgramFolderOverride = folder.Path();
+        plat::Application.Title = "Zentharo";
+        {
+            TMainForm form;
+            plat::Application.CreateForm(form);
+            ASSERT_EQ(failing.MessageBoxes.size(), 1u);
+            EXPECT_EQ(failing.MessageBoxes[0].Caption, "Zentharo");
+            EXPECT_EQ(failing.MessageBoxes[0].Text, c.text);
+            // The CR inside the renderer's text makes it two lines when the log is read back.
+            std::vector<std::string> log = LogMessages(folder.Path());
+            ASSERT_GE(log.size(), 3u);
+            const bool split = c.text.find('\r') != std::string::npos;
+            const std::string& before = log[log.size() - (split ? 3 : 2)];
+            EXPECT_EQ(before.rfind(c.lineBefore, 0), 0u) << before;
+            EXPECT_FALSE(form.PowerTimer.MayProcess);
+            EXPECT_TRUE(plat::Application.Terminated());
+            plat::Application.ProcessTick();
+            EXPECT_TRUE(plat::Application.Finished());
+        }
+        ProgramFolderOverride.clear();
+        plat::SetGameRoot("");
+        plat::SetBackend(nullptr);
     }
-    ProgramFolderOverride.clear();
-    plat::SetGameRoot("");
-    plat::SetBackend(nullptr);
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 namespace plat {
 
 int THeadlessBackend::OpenWindow(const TWindowSettings& settings) {
+    if (WindowFails) return 1;
     Window = settings;
     WindowOpen = true;
     return 0;
 }
 
-void THeadlessBackend::CloseWindow() { WindowOpen = false; }
+void THeadlessBackend::CloseWindow() {
+    WindowOpen = false;
+}
 
 void THeadlessBackend::Present(const std::uint32_t* pixels, int width, int height,
                                const std::array<std::uint8_t, 256>& gammaRamp) {
@@ -32,7 +35,9 @@ void THeadlessBackend::SampleInput(TInputSample& sample) {
     state_.MouseDY = 0;
 }
 
-void THeadlessBackend::WaitUntil(std::uint64_t counter) { CounterValue = std::max(CounterValue, counter); }
+void THeadlessBackend::WaitUntil(std::uint64_t counter) {
+    CounterValue = std::max(CounterValue, counter);
+}
 
 bool THeadlessBackend::OpenAudio(int sampleRate, TAudioCallback callback) {
     std::lock_guard lock(audioMutex_);
@@ -81,7 +86,9 @@ void THeadlessBackend::QueueKeyDown(int virtualKey, bool repeat, bool shift, boo
     events_.push_back(event);
 }
 
-void THeadlessBackend::QueueQuit() { events_.push_back(TBackendEvent{}); }
+void THeadlessBackend::QueueQuit() {
+    events_.push_back(TBackendEvent{});
+}
 
 bool THeadlessBackend::PullAudio(std::int16_t* frames, int frameCount) {
     std::lock_guard lock(audioMutex_);

@@ -21,6 +21,8 @@ public:
     };
 
     // IBackend
+    bool VideoAvailable() override { return !VideoFails; }
+    bool SoundAvailable() override { return !SoundFails; }
     int OpenWindow(const TWindowSettings& settings) override;
     void CloseWindow() override;
     void Present(const std::uint32_t* pixels, int width, int height,
@@ -50,6 +52,11 @@ public:
 
     std::uint64_t CounterValue = 0;
     std::time_t Time = 0;
+
+    // Failures a test can force: no display at all, no sound system, no window.
+    bool VideoFails = false;
+    bool SoundFails = false;
+    bool WindowFails = false;
 
     bool WindowOpen = false;
     TWindowSettings Window;
