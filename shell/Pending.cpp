@@ -1,8 +1,28 @@
 #include "shell/Pending.h"
 
+#include "platform/system/Rtl.h"
+
 TConsole* Console = nullptr;
 bool DevInfo = false;
-TPlayerState Player;
+bool DevCollisions = false;
+std::array<TRainDrop, 32> RainDrops;
+bool RainOn = false;
+int RainIntensity = 0;
+int RainSpawnTicks = 0;
+bool DayNightOn = true;
+int LightPhase = 3;
+int Darkness = 0;
+std::array<TScriptTimer, 11> ScriptTimers;
+bool OnZeroEnemies = false;
+std::string OnZeroEnemiesCmd;
+int RespawnPeriod = 0;
+int RespawnKind = 0;
+int EnemyLevel = 0;
+bool QuestDone = true;
+int QuestStage = 0;
+bool TradingEnabled = true;
+bool NoCamera = false;
+long double ZoomMax = 1.0L;
 bool MessageBoxOpen = false;
 bool RecordNameEntry = false;
 std::string PlayerName;
@@ -35,9 +55,71 @@ void FreeConsole() {
     Console = nullptr;
 }
 
-void ResetWorld() {}
+void AddEnemy(int, int, int, int, const std::string&, int) {}
 
-void LoadMap(const std::string&) {}
+void AddNPC(int, int, const std::string&) {}
+
+void AddAlly(int, int, const std::string&) {}
+
+void MoveNPCs(bool) {}
+
+void MoveAllies(bool) {}
+
+void MoveShellCasings() {}
+
+void MovePlasma() {}
+
+void MoveBloodLabels() {}
+
+void MoveEffects() {}
+
+void MoveGroundItems() {}
+
+void MoveMeat() {}
+
+void MoveCorpses() {}
+
+void MoveBullets() {}
+
+void MoveEnemies() {}
+
+void DrawShellCasings() {}
+
+void DrawBloodLabels() {}
+
+void DrawCorpses() {}
+
+void DrawMeat() {}
+
+void DrawGroundItems() {}
+
+void DrawEnemies() {}
+
+void DrawNPCs() {}
+
+void DrawAllies() {}
+
+void DrawBullets() {}
+
+void DrawPlasma() {}
+
+void DrawEffects() {}
+
+void UpdateRain(int) {}
+
+void CheckTriggers() {}
+
+void RunScriptCommand(const std::string&, const std::string&, int) {}
+
+void RestockShop() {}
+
+void SaveGame() {}
+
+int RandomMultiple(int n, int step) {
+    plat::Randomize();
+    const int r = plat::Random(n);
+    return r < 0 ? 0 : (r + 1) * step;
+}
 
 void LoadRecords(const std::string&) {}
 
@@ -66,7 +148,25 @@ void DrawOptions() {}
 void ResetPending() {
     FreeConsole();
     DevInfo = false;
-    Player = TPlayerState();
+    DevCollisions = false;
+    RainDrops = {};
+    RainOn = false;
+    RainIntensity = 0;
+    RainSpawnTicks = 0;
+    DayNightOn = true;
+    LightPhase = 3;
+    Darkness = 0;
+    ScriptTimers = {};
+    OnZeroEnemies = false;
+    OnZeroEnemiesCmd.clear();
+    RespawnPeriod = 0;
+    RespawnKind = 0;
+    EnemyLevel = 0;
+    QuestDone = true;
+    QuestStage = 0;
+    TradingEnabled = true;
+    NoCamera = false;
+    ZoomMax = 1.0L;
     MessageBoxOpen = false;
     RecordNameEntry = false;
     PlayerName.clear();

@@ -5,6 +5,7 @@
 
 #include "platform/system/StringList.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -25,15 +26,74 @@ void CreateConsole(plat::TPowerFont* font);
 void FreeConsole();
 extern bool DevInfo;
 
-// The world and the player.
-struct TPlayerState {
-    bool Active = true;
+// The world and the maps are built: Player, ResetWorld and LoadMap live there.
+#include "game/MapLoader.h"
+#include "world/World.h"
+
+// The families the world update and draw call, still to be written.
+void AddEnemy(int x, int y, int angle, int state, const std::string& kind, int level);
+void AddNPC(int x, int y, const std::string& kind);
+void AddAlly(int x, int y, const std::string& kind);
+void MoveNPCs(bool scrollOnly);
+void MoveAllies(bool scrollOnly);
+void MoveShellCasings();
+void MovePlasma();
+void MoveBloodLabels();
+void MoveEffects();
+void MoveGroundItems();
+void MoveMeat();
+void MoveCorpses();
+void MoveBullets();
+void MoveEnemies();
+void DrawShellCasings();
+void DrawBloodLabels();
+void DrawCorpses();
+void DrawMeat();
+void DrawGroundItems();
+void DrawEnemies();
+void DrawNPCs();
+void DrawAllies();
+void DrawBullets();
+void DrawPlasma();
+void DrawEffects();
+extern bool DevCollisions;
+
+// The weather, the triggers and timers, the quests and the camera, as the map load resets them.
+struct TRainDrop {
+    bool Active = false;
 };
-extern TPlayerState Player;
-void ResetWorld();
+extern std::array<TRainDrop, 32> RainDrops;
+extern bool RainOn;
+extern int RainIntensity;
+extern int RainSpawnTicks;
+extern bool DayNightOn;
+extern int LightPhase;
+extern int Darkness;
+void UpdateRain(int intensity);
+struct TScriptTimer {
+    bool Active = false;
+    int Ticks = 0;
+};
+extern std::array<TScriptTimer, 11> ScriptTimers;
+void CheckTriggers();
+extern bool OnZeroEnemies;
+extern std::string OnZeroEnemiesCmd;
+extern int RespawnPeriod;
+extern int RespawnKind;
+extern int EnemyLevel;
+extern bool QuestDone;
+extern int QuestStage;
+extern bool TradingEnabled;
+extern bool NoCamera;
+extern long double ZoomMax;
+void RunScriptCommand(const std::string& prefix, const std::string& line, int index);
+void RestockShop();
+void SaveGame();
+// (Random(N) + 1) × Step after a fresh seed.
+int RandomMultiple(int n, int step);
+#include "engine/Utils.h"
 
 // Maps, scripts, dialogs and the survival records.
-void LoadMap(const std::string& name);
 void LoadRecords(const std::string& path);
 void ShowMessageBox(const std::string& title, const std::string& text);
 extern bool MessageBoxOpen;

@@ -42,9 +42,9 @@ std::string FileStem(const std::string& path) {
 
 void StartByMode() {
     if (CampaignMode) {
-        LoadMap("Campaign\\" + CampaignName);
+        LoadMapOrReturnToMenu("Campaign\\" + CampaignName);
     } else if (SurvivalMode && !CampaignMode && !CustomMode) {
-        LoadMap("Survive\\" + SelectedName);
+        LoadMapOrReturnToMenu("Survive\\" + SelectedName);
         LoadRecords(GamePath + "Maps\\Survive\\Records\\" + SelectedName + ".rec");
     } else if (CustomMode) {
         const std::string folder = GamePath + "Maps\\CustomScenarious\\";
@@ -56,7 +56,7 @@ void StartByMode() {
             ReturnToMenu();
             return;
         }
-        LoadMap("CustomScenarious\\" + plat::ReadFirstLine(safeScenario));
+        LoadMapOrReturnToMenu("CustomScenarious\\" + plat::ReadFirstLine(safeScenario));
     }
     // The new character comes after the map, so whatever the map load does sees the old one.
     ResetPlayer();

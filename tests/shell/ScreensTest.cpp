@@ -14,6 +14,13 @@ protected:
         Tick();
     }
     int Current() const { return TheMainForm().CurrentScreen; }
+    // A map with nothing on it and no floor, so the game screen can be entered.
+    void WriteEmptyMap(const std::string& relative) const {
+        std::filesystem::create_directories(std::filesystem::path(Root() + relative).parent_path());
+        std::string bytes(72828, '\0');
+        bytes.replace(0, 4, "\xFF\xFF\xFF\xFF");
+        std::ofstream(Root() + relative, std::ios::binary) << bytes;
+    }
 };
 
 TEST_F(Screens, FileSelectionWithAnEmptyFolderKeepsTheChosenName) {
@@ -33,6 +40,7 @@ TEST_F(Screens, FileSelectionWithAnEmptyFolderKeepsTheChosenName) {
 }
 
 TEST_F(Screens, TheGameScreenKeepsAHoverListUntilItIsLeft) {
+    WriteEmptyMap("Maps/Campaign/aircrash.map");
     CampaignMode = true;
     SetScreen(kScreenGame);
     EXPECT_NE(HoverInfo, nullptr);
@@ -70,6 +78,7 @@ TEST_F(Screens, AMissingScenarioSendsThePlayerBackToTheMenu) {
 TEST_F(Screens, AScenarioThatExistsStartsTheGame) {
     std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
     std::ofstream(Root() + "Maps/CustomScenarious/tale.txt") << "tale\r\n";
+    WriteEmptyMap("Maps/CustomScenarious/tale.map");
     CustomMode = true;
     SelectedName = "tale";
     SetScreen(kScreenGame);
