@@ -70,9 +70,4 @@ private:
     bool ok_ = true;
 };
 
-// Whole-file reading and writing for our formats. Paths may be written the game's way
-// (backslashes, any case); reading resolves them to the real file.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
-
 } // namespace plat

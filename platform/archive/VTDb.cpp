@@ -6,6 +6,7 @@
 #include "platform/archive/VTDb.h"
 
 #include "platform/archive/ByteStream.h"
+#include "platform/system/Files.h"
 
 namespace plat {
 

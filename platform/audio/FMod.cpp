@@ -39,19 +39,6 @@ int NewHandle() {
     return lastHandle == std::numeric_limits<int>::max() ? 0 : ++lastHandle;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::exception&) {
-        return false; // a read error: the game takes it as no module
-    }
-}
-
 TModuleEntry* FindModule(FMusicModule handle) {
     const auto it = modules.find(handle);
     return it == modules.end() ? nullptr : &it->second;
@@ -101,7 +88,7 @@ FMusicModule FMUSIC_LoadSong(const std::string& path) {
     const std::optional<std::string> real = ResolvePath(path);
     std::vector<std::uint8_t> bytes;
     std::unique_ptr<TModuleSource> source;
-    if (real && ReadWholeFile(*real, bytes)) source = TModuleSource::Load(bytes);
+    if (real && ReadFileBytes(*real, bytes)) source = TModuleSource::Load(bytes);
     const int handle = source ? NewHandle() : 0;
     if (handle) {
         auto voice = std::make_shared<TMusicVoice>();

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundPack.h"
 
+#include "platform/system/Files.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -147,10 +149,8 @@ bool SaveSoundPack(const std::string& path, const std::vector<TSoundPackEntry>& 
 }
 
 bool LoadSoundPack(const std::string& path, std::vector<TSoundPackEntry>& entries) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
     TReader r(bytes);
     char magic[4] = {};
     std::uint32_t version = 0, count = 0;

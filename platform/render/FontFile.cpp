@@ -4,6 +4,7 @@
 #include "platform/render/FontFile.h"
 
 #include "platform/archive/ByteStream.h"
+#include "platform/system/Files.h"
 
 namespace plat {
 

@@ -182,23 +182,6 @@ void DecodeRow(const TLayout& layout, const std::uint8_t* row, TColor* out) {
     }
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const std::optional<std::string> real = ResolvePath(path);
-    if (!real) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*real, ec)) return false;
-    std::ifstream in(*real, std::ios::binary);
-    if (!in) return false;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // the stream library throws on a read error whatever its exception mask says
-        bytes.clear();
-        return false;
-    }
-    return !in.bad();
-}
-
 void PutLe16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -230,13 +213,13 @@ bool DecodeBitmap(std::span<const std::uint8_t> bytes, TBitmap& bitmap) {
 bool LoadBitmapFile(const std::string& path, TBitmap& bitmap) {
     bitmap = {};
     std::vector<std::uint8_t> bytes;
-    return ReadWholeFile(path, bytes) && DecodeBitmap(bytes, bitmap);
+    return ReadFileBytes(path, bytes) && DecodeBitmap(bytes, bitmap);
 }
 
 bool ReadBitmapSize(const std::string& path, int& width, int& height) {
     std::vector<std::uint8_t> bytes;
     TLayout layout;
-    if (!ReadWholeFile(path, bytes) || !ReadLayout(bytes, layout))
+    if (!ReadFileBytes(path, bytes) || !ReadLayout(bytes, layout))
         throw EInOutError("Cannot read the bitmap " + path);
     width = static_cast<int>(layout.Width);
     height = static_cast<int>(layout.Height);

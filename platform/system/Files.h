@@ -3,8 +3,10 @@
 // path to the real entries on disk, and keeps it inside the game folder.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,9 @@ bool DirectoryExists(const std::string& path); // a folder
 // Binary streams on the resolved path. A new file keeps the case it was given, inside folders
 // that must exist already. Both throw EInOutError when the file cannot be opened.
 std::ifstream OpenRead(const std::string& path);
+// A whole file's bytes. False for a missing file, a folder or a read error.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 std::ofstream OpenWrite(const std::string& path);
 
 // Lines split at CR, LF or CRLF (a lone CR is a break too); a last line without a terminator
