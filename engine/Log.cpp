@@ -1,7 +1,9 @@
 #include "engine/Log.h"
 
 #include "engine/Engine.h"
+#include "engine/Services.h"
 #include "platform/backend/Backend.h"
+#include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
 
@@ -65,4 +67,13 @@ void WriteLog(const std::string& msg, bool append) {
     } catch (const std::exception& e) {
         std::cerr << "Log.txt: cannot write to " << path << ": " << e.what() << '\n';
     }
+}
+
+void InternalError(const std::string& code) {
+    if (PowerTimer) {
+        PowerTimer->MayProcess = false;
+        PowerTimer->MayRender = false;
+    }
+    WriteLog("Internal Error! Error code:\"" + code + "\".", true);
+    RequestTerminate();
 }

@@ -31,7 +31,7 @@ struct TMapHeader {
     std::int32_t Background = -1; // the main image "Bg" + n; negative: no floor
     std::string Author;
     std::string Name;
-    TMapScript Script;
+    TMapScript Script{};
 };
 
 struct TMapObjectRec {
@@ -50,7 +50,7 @@ struct TTriggerRec {
     std::int32_t Y = 0;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    TMapScript Script;
+    TMapScript Script{};
 };
 
 struct TSpawnRec {

@@ -1,0 +1,165 @@
+#include "tests/world/WorldFixture.h"
+
+namespace zen::test {
+namespace {
+
+using MapObjectsTest = WorldFixture;
+
+TEST_F(MapObjectsTest, AGridBoxIsCountMinusColumnsRowsHighWhileItsDrawingHasThreeRows) {
+    const plat::TAGFImage grid =
+        MakeImage(10, 10, {0x000011, 0x000022, 0x000033, 0x000044, 0x000055, 0x000066});
+    AddMapObject(const_cast<plat::TAGFImage*>(&grid), 200, 100, 2, 0, 0);
+    MapObjectCount = 1;
+    EXPECT_EQ(MapObjects[1].Rect, ScaledBounds(200, 100, 20, 40, 1.0L)) << "2 patterns wide, 6 − 2 high";
+    DrawFrame();
+    EXPECT_EQ(Pixel(215, 105), 0x000022u);
+    EXPECT_EQ(Pixel(205, 125), 0x000055u) << "the third row is drawn";
+    EXPECT_EQ(Pixel(205, 135), 0u) << "the box's fourth row holds no pattern";
+}
+
+TEST_F(MapObjectsTest, OnlyTheFirstMapObjectCountSlotsAreVisited) {
+    AddMapObject(&crate, 100, 100, 0, 0, 0);
+    AddMapObject(&crate, 300, 100, 0, 0, 0);
+    MapObjectCount = 1;
+    ScrollDX = 4;
+    MoveMapObjects();
+    DrawFrame();
+    EXPECT_EQ(MapObjects[1].X, 104);
+    EXPECT_EQ(MapObjects[2].X, 300);
+    EXPECT_EQ(Pixel(320, 120), 0u) << "slot 2 lies past MapObjectCount";
+}
+
+TEST_F(MapObjectsTest, ATheThousandAndFirstObjectIsNotAdded) {
+    for (int i = 0; i < kMaxMapObjects; ++i) AddMapObject(&crate, i, 0, 0, 0, 0);
+    AddMapObject(&crate, -5, -5, 0, 0, 0);
+    EXPECT_EQ(MapObjects[1000].X, 999);
+    EXPECT_EQ(MapObjects[0].X, 0) << "the spare slot stays unused";
+}
+
+TEST_F(MapObjectsTest, TheFloorIsCentredSetOnceAndCulledTileByTile) {
+    LayFloor();
+    EXPECT_EQ(Floor.X, (800 - 50 * 32) / 2);
+    EXPECT_EQ(Floor.Y, (600 - 50 * 32) / 2);
+    const plat::TAGFImage other = MakeImage(16, 16, {0x00FF00});
+    SetFloorImage(const_cast<plat::TAGFImage*>(&other), 10, 10);
+    EXPECT_EQ(Floor.Image, &floorTile) << "a second call within the map changes nothing";
+    EXPECT_EQ(FloorTilesX, 50);
+    // Columns 12..37 and rows 15..34 of the 51 × 51 tiles touch the screen.
+    EXPECT_EQ(DrawFrame(), 26 * 20);
+    EXPECT_EQ(Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(Pixel(799, 599), 0x0000FFu);
+}
+
+TEST_F(MapObjectsTest, ANegativeBackgroundDrawsNoFloorButTheFloorStillScrolls) {
+    struct Case {
+        const char* Name;
+        int Background;
+        int Tiles;
+    };
+    const Case cases[] = {{"background 0", 0, 520}, {"no background", -1, 0}};
+    for (const Case& c : cases) {
+        ResetWorld();
+        SetFloorImage(&floorTile, 50, 50);
+        MapBackground = c.Background;
+        const double x = Floor.X;
+        ScrollDX = 3;
+        ScrollFloor();
+        EXPECT_EQ(Floor.X, x + 3) << c.Name;
+        ScrollDX = -3;
+        ScrollFloor();
+        EXPECT_EQ(DrawFrame(), c.Tiles) << c.Name;
+    }
+}
+
+TEST_F(MapObjectsTest, ZoomedTilesReachTwoPixelsFurtherLeftAndUp) {
+    // A red tile with a blue left column: the column shows where each tile begins.
+    std::vector<plat::TColor> texels(32 * 32, 0xFF0000FFu);
+    for (int row = 0; row < 32; ++row) texels[static_cast<std::size_t>(row * 32)] = 0xFFFF0000u;
+    floorTile.Assign(32, 32, 1, std::move(texels));
+    LayFloor();
+    struct Case {
+        const char* Name;
+        long double Zoom;
+        int FirstBlue; // the screen column where the tile of view column 400 begins
+    };
+    const Case cases[] = {{"edge to edge at 1.0", 1.0L, 400}, {"2 view pixels over at 2.0", 2.0L, 396}};
+    for (const Case& c : cases) {
+        Zoom = c.Zoom;
+        DrawFrame();
+        EXPECT_EQ(Pixel(c.FirstBlue, 310), 0xFF0000u) << c.Name;
+        EXPECT_EQ(Pixel(c.FirstBlue - 1, 310), 0x0000FFu) << c.Name;
+    }
+    Zoom = 1.0L;
+}
+
+TEST_F(MapObjectsTest, ShadowAlphaFadesWithTheDark) {
+    LayFloor();
+    AddMapObject(&crate, 100, 100, 0, 1, 0);
+    MapObjectCount = 1;
+    struct Case {
+        const char* Name;
+        int Darkness;
+    };
+    const Case cases[] = {{"day", 0}, {"half dark", 90}, {"alpha 2", 177}, {"alpha 0", 178}};
+    std::vector<int> reds;
+    for (const Case& c : cases) {
+        Darkness = c.Darkness;
+        DrawFrame();
+        reds.push_back(Red(Pixel(145, 145)));
+    }
+    EXPECT_LT(reds[0], reds[1]) << "alpha 120 is darker than 60";
+    EXPECT_LT(reds[1], reds[2]);
+    EXPECT_EQ(reds[3], 255) << "from darkness 178 on no shadow shows";
+}
+
+TEST_F(MapObjectsTest, ShadowsFallDownRightByDayAndAwayFromThePlayerAtNight) {
+    LayFloor();
+    // Straight above the centre: the heading away from the player is 0, up.
+    AddMapObject(&crate, 400, 100, 0, 1, 0);
+    MapObjectCount = 1;
+    struct Case {
+        const char* Name;
+        int LightPhase;
+        plat::TPoint Shaded;
+        plat::TPoint Lit;
+    };
+    const Case cases[] = {{"day: offset (12, 12)", 3, {445, 145}, {410, 90}},
+                          {"dusk: pushed up to y 87", 2, {410, 90}, {445, 145}},
+                          {"night", 0, {410, 90}, {445, 145}}};
+    for (const Case& c : cases) {
+        LightPhase = c.LightPhase;
+        DrawFrame();
+        EXPECT_LT(Red(Pixel(c.Shaded.X, c.Shaded.Y)), 255) << c.Name;
+        EXPECT_EQ(Red(Pixel(c.Lit.X, c.Lit.Y)), 255) << c.Name;
+    }
+}
+
+TEST_F(MapObjectsTest, FlashShadowsComeOnlyFromObjectsNearThePlayer) {
+    LayFloor();
+    AddMapObject(&crate, 330, 200, 0, 1, 0); // its shadow reaches the box about the player
+    AddMapObject(&crate, 600, 450, 0, 1, 0); // far away
+    MapObjectCount = 2;
+    Darkness = 178; // no daylight shadow
+    GunFire.Active = true;
+    LightPhase = 0;
+    DrawFrame();
+    // Heading away from the centre is up-left for the first object.
+    EXPECT_LT(Red(Pixel(325, 195)), 255);
+    EXPECT_EQ(Red(Pixel(645, 495)), 255);
+    GunFire.Active = false;
+    DrawFrame();
+    EXPECT_EQ(Red(Pixel(325, 195)), 255) << "without the muzzle flash";
+}
+
+TEST_F(MapObjectsTest, TheOverlayOutlinesSolidAndOpenObjects) {
+    DevCollisions = true;
+    AddMapObject(&crate, 100, 100, 0, 0, 1);
+    AddMapObject(&crate, 300, 100, 0, 0, 0);
+    MapObjectCount = 2;
+    DrawFrame();
+    EXPECT_EQ(Pixel(100, 120), 0x4080FFu);
+    EXPECT_EQ(Pixel(300, 120), 0x0000FFu);
+}
+
+} // namespace
+} // namespace zen::test
