@@ -1,7 +1,120 @@
 #include "engine/Music.h"
 
-void StopMusic() {}
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "platform/audio/FMod.h"
+#include "platform/system/Files.h"
 
-void PlayMusicFile(const std::string&) {}
+#include <exception>
 
-void StopMapSound() {}
+int MusicModule = 0;
+int MusicStream = 0;
+int MapModule = 0;
+int MapStream = 0;
+TMapSoundContext MapSoundContext;
+
+namespace {
+
+// A failure inside the music library never stops the game: it is logged, and the state
+// reached before the failing call stays.
+template <typename Calls> void Guarded(Calls calls) {
+    try {
+        calls();
+    } catch (const std::exception&) {
+        WriteLog("FMod Error", true);
+    }
+}
+
+} // namespace
+
+void PlayMusicFile(const std::string& file) {
+    Guarded([&] {
+        const std::string path = GamePath + file;
+        if (!plat::FileExists(path)) {
+            WriteLog("File \"" + path + "\" not found!", true);
+            return;
+        }
+        if (!PlayMusic) return;
+        MusicModule = plat::FMUSIC_LoadSong(path);
+        if (MusicModule != 0) {
+            plat::FMUSIC_PlaySong(MusicModule);
+        } else {
+            MusicStream = plat::FSOUND_Stream_Open(path, plat::FSOUND_LOOP_NORMAL, 0, 0);
+            plat::FSOUND_Stream_Play(plat::FSOUND_FREE, MusicStream);
+        }
+    });
+}
+
+// Streams are left alone: they loop by their mode.
+void KeepMusicPlaying() {
+    Guarded([] {
+        if (!PlayMusic) return;
+        if (plat::FMUSIC_IsFinished(MusicModule) && !plat::FMUSIC_IsPlaying(MusicModule) && MusicModule != 0)
+            plat::FMUSIC_PlaySong(MusicModule);
+    });
+}
+
+void PauseMusic() {
+    if (plat::FMUSIC_IsPlaying(MusicModule) && PlayMusic) {
+        plat::FMUSIC_SetPaused(MusicModule, true);
+    } else {
+        plat::FMUSIC_SetPaused(MusicModule, false);
+    }
+}
+
+void StopMusic() {
+    Guarded([] {
+        plat::FMUSIC_StopSong(MusicModule);
+        plat::FMUSIC_FreeSong(MusicModule);
+        plat::FSOUND_Stream_Stop(MusicStream);
+        MusicStream = 0;
+        MusicModule = 0;
+    });
+}
+
+// The file is tested before the music setting, so a map that names a missing sound fails
+// the same way with music off. Its name comes from a script and may not leave the map's
+// folder.
+void PlayMapSound(const std::string& file) {
+    Guarded([&] {
+        MapModule = 0;
+        const std::string maps = GamePath + "maps\\";
+        const std::string map = MapSoundContext.CurrentMap ? *MapSoundContext.CurrentMap : std::string();
+        const std::string relative = map + "\\sounds\\" + file;
+        const std::string path = plat::SafeJoin(maps, relative);
+        if (!plat::FileExists(path)) {
+            if (MapSoundContext.FileMissing)
+                MapSoundContext.FileMissing("File not found!", "\"" + maps + relative + "\"");
+            return;
+        }
+        if (!PlayMusic) return;
+        MapModule = plat::FMUSIC_LoadSong(path);
+        if (MapModule != 0) {
+            plat::FMUSIC_PlaySong(MapModule);
+        } else {
+            MapStream = plat::FSOUND_Stream_Open(path, plat::FSOUND_NORMAL, 0, 0);
+            plat::FSOUND_Stream_Play(plat::FSOUND_FREE, MapStream);
+        }
+    });
+}
+
+void StopMapSound() {
+    Guarded([] {
+        if (!PlayMusic) return;
+        if (plat::FMUSIC_IsPlaying(MapModule)) {
+            plat::FMUSIC_StopSong(MapModule);
+            plat::FMUSIC_FreeSong(MapModule);
+            MapModule = 0;
+        } else {
+            plat::FSOUND_Stream_Stop(MapStream);
+        }
+    });
+}
+
+void ResetMusic() {
+    MusicModule = 0;
+    MusicStream = 0;
+    MapModule = 0;
+    MapStream = 0;
+}

@@ -3,6 +3,7 @@
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Music.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Utils.h"
@@ -42,6 +43,12 @@ void EscapePressed() {
     } else {
         PauseMenuOpen = !PauseMenuOpen;
     }
+}
+
+// A map that names a missing sound is a broken map: its box, then back to the menu.
+void MapSoundFileMissing(const std::string& title, const std::string& text) {
+    ShowMessageBox(title, text);
+    ReturnToMenu();
 }
 
 void CopyConsoleIntoLog() {
@@ -107,6 +114,7 @@ void TMainForm::FormCreate() {
     EngineStartup("System\\PDrawEx.dll", "Data\\GraphMain.pak", "Data\\Models.pak", "Data\\MapObjects.pak",
                   "Data\\Effects.pak", "Data\\Sound.pak", "System\\Techno7.fnt", "System\\Techno14.fnt", 800,
                   600, true);
+    MapSoundContext = {&CurrentMap, MapSoundFileMissing};
     SetScreen(kScreenMainMenu);
     CreateConsole(&PowerFont);
 }
@@ -134,7 +142,7 @@ void TMainForm::FormKeyDown(int key, plat::TShiftState) {
 
 void TMainForm::PowerTimerProcess() {
     PowerInput.Update();
-    if (Console) Console->ProcessInput(PowerInput, '`');
+    if (Console) Console->ProcessInput(PowerInput, "`");
     ClampMousePos();
     DetectClick();
     RunScreenTick();
@@ -153,6 +161,7 @@ void ResetProgramState() {
     ResetWidgets();
     ResetScreens();
     ResetPending();
+    ResetMusic();
     Zoom = 1.0L;
     MousePos = {};
 }

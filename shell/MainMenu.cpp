@@ -2,6 +2,8 @@
 
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
+#include "engine/Music.h"
+#include "engine/Services.h"
 #include "engine/Widgets.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
@@ -34,6 +36,6 @@ void DrawMainMenu() {
     } else {
         DrawMenuFrame();
     }
-    if (Console) Console->Draw();
+    if (Console) Console->Draw(*PowerDraw);
     EndFrame();
 }

@@ -1,8 +1,5 @@
 #include "shell/Pending.h"
 
-#include "platform/system/Rtl.h"
-
-TConsole* Console = nullptr;
 bool DevInfo = false;
 bool DevCollisions = false;
 std::array<TRainDrop, 32> RainDrops;
@@ -40,20 +37,6 @@ int SelectedRow = 0;
 int SurvivalTicks = 0;
 int WaveSeconds = 0;
 int SurvivedSeconds = 0;
-
-void TConsole::ProcessInput(plat::TPowerInput&, char) {}
-
-void TConsole::Draw() {}
-
-void CreateConsole(plat::TPowerFont*) {
-    delete Console;
-    Console = new TConsole;
-}
-
-void FreeConsole() {
-    delete Console;
-    Console = nullptr;
-}
 
 void AddEnemy(int, int, int, int, const std::string&, int) {}
 
@@ -115,12 +98,6 @@ void RestockShop() {}
 
 void SaveGame() {}
 
-int RandomMultiple(int n, int step) {
-    plat::Randomize();
-    const int r = plat::Random(n);
-    return r < 0 ? 0 : (r + 1) * step;
-}
-
 void LoadRecords(const std::string&) {}
 
 void ShowMessageBox(const std::string&, const std::string&) {}
@@ -130,8 +107,6 @@ void ResetPlayer() {}
 void LoadGame(const std::string&) {}
 
 void DrawErrorBox() {}
-
-void KeepMusicPlaying() {}
 
 void DrawMainMenuButtons() {}
 

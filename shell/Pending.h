@@ -9,21 +9,8 @@
 #include <memory>
 #include <string>
 
-namespace plat {
-class TPowerFont;
-class TPowerInput;
-} // namespace plat
-
-// The drop-down console; its lines are also the game's message log.
-class TConsole {
-public:
-    plat::TStringList Lines;
-    void ProcessInput(plat::TPowerInput& input, char toggleKey);
-    void Draw();
-};
-extern TConsole* Console;
-void CreateConsole(plat::TPowerFont* font);
-void FreeConsole();
+// The console is built: Console, CreateConsole and FreeConsole live there.
+#include "console/Console.h"
 extern bool DevInfo;
 
 // The world and the maps are built: Player, ResetWorld and LoadMap live there.
@@ -89,8 +76,8 @@ extern long double ZoomMax;
 void RunScriptCommand(const std::string& prefix, const std::string& line, int index);
 void RestockShop();
 void SaveGame();
-// (Random(N) + 1) × Step after a fresh seed.
-int RandomMultiple(int n, int step);
+// RandomMultiple is built with the engine's utilities.
+#include "engine/Utils.h"
 #include "engine/Utils.h"
 
 // Maps, scripts, dialogs and the survival records.
@@ -120,7 +107,6 @@ extern int SurvivalTicks;
 extern int WaveSeconds;
 extern int SurvivedSeconds;
 void DrawErrorBox();
-void KeepMusicPlaying();
 void DrawMainMenuButtons();
 void DrawGameFrame();
 void DrawCredits();

@@ -78,10 +78,11 @@ TEST_F(MainForm, ShutdownCopiesTheConsoleLinesIntoTheLog) {
     Console->Lines.Add("second line");
     Quit();
     const std::vector<std::string> log = Log();
-    ASSERT_GE(log.size(), 5u);
-    const std::vector<std::string> tail(log.end() - 5, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"Closeing programm", "-----Console log-----", "first line",
-                                              "second line", "---------------------"}));
+    ASSERT_GE(log.size(), 6u);
+    const std::vector<std::string> tail(log.end() - 6, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Closeing programm", "-----Console log-----",
+                                              "Tolv SPRITE ENGINE V 1.0", "first line", "second line",
+                                              "---------------------"}));
     EXPECT_EQ(Console, nullptr);
 }
 

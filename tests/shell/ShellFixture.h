@@ -42,6 +42,11 @@ inline void WriteFixtureGame(const std::string& root) {
     WriteSquareFont(root + "System/Techno7.fnt", 3);
     WriteSquareFont(root + "System/Techno14.fnt", 6);
     std::ofstream(root + "System/PDrawEx.dll") << "support";
+    // Pieces the music library takes for neither module nor stream: the screens find their
+    // files and play nothing.
+    std::filesystem::create_directories(root + "Music");
+    for (const char* piece : {"Menu", "Game", "Authors"})
+        std::ofstream(root + "Music/" + piece + ".mic") << "music";
 }
 
 class ProgramRun : public ::testing::Test {
