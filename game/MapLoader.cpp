@@ -189,7 +189,7 @@ void RunHeaderLine(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         prefix += line[i];
         if (line[i] == ';' || line[i] == '(')
-            RunScriptCommand(plat::LowerCase(prefix), line, static_cast<int>(i + 1));
+            HeaderCommandRunner(plat::LowerCase(prefix), line, static_cast<int>(i + 1));
     }
 }
 
@@ -228,14 +228,6 @@ void AddMapObjects() {
     }
 }
 
-enum class TSpawnMaker { Enemy, NPC, Ally };
-
-struct TSpawnKind {
-    const char* Kind;
-    TSpawnMaker Maker;
-    int State; // the enemy's state at map load
-};
-
 constexpr std::array<TSpawnKind, 14> kSpawnKinds{{
     {"bug", TSpawnMaker::Enemy, 0},
     {"drone", TSpawnMaker::NPC, 0},
@@ -254,8 +246,9 @@ constexpr std::array<TSpawnKind, 14> kSpawnKinds{{
 }};
 
 void Spawn(const TSpawnRec& spawn) {
-    if (spawn.SpawnType >= kSpawnKinds.size()) return;
-    const TSpawnKind& kind = kSpawnKinds[spawn.SpawnType];
+    const TSpawnKind* made = SpawnKindOf(spawn.SpawnType);
+    if (!made) return;
+    const TSpawnKind& kind = *made;
     switch (kind.Maker) {
     case TSpawnMaker::Enemy:
         AddEnemy(spawn.X, spawn.Y, RandomMultiple(360, 10), kind.State, kind.Kind, EnemyLevel);
@@ -352,6 +345,13 @@ template <typename TZone> void ShiftByScroll(TZone& zone) {
 }
 
 } // namespace
+
+TScriptCommandRunner HeaderCommandRunner = &RunScriptCommand;
+
+const TSpawnKind* SpawnKindOf(int spawnType) {
+    if (spawnType < 0 || spawnType >= static_cast<int>(kSpawnKinds.size())) return nullptr;
+    return &kSpawnKinds[static_cast<std::size_t>(spawnType)];
+}
 
 void LoadMap(const std::string& name) {
     AddConsoleLine("Loading map " + kQuote + "Maps\\" + name + ".map" + kQuote + "...");

@@ -79,6 +79,20 @@ extern int MapBackground;
 // Index 0..49, each empty or owning the image of one line of the map's Images\List.txt.
 extern std::array<std::unique_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
 
+// What a spawn point's type creates; null for a type that creates nothing.
+enum class TSpawnMaker { Enemy, NPC, Ally };
+struct TSpawnKind {
+    const char* Kind;
+    TSpawnMaker Maker;
+    int State; // an enemy's state at map load: 0 idle, 1 aware, 2 aggressive
+};
+const TSpawnKind* SpawnKindOf(int spawnType);
+
+// Where the header's lines go, one call per ";" or "(" as the interpreter takes them. The
+// interpreter's own entry, replaced only by tests that watch the header run.
+using TScriptCommandRunner = void (*)(const std::string& prefix, const std::string& line, int index);
+extern TScriptCommandRunner HeaderCommandRunner;
+
 // Name as "Campaign\aircrash": maps\<Name>.map under GamePath. A missing map (or a name that
 // would leave the maps folder) shows its box and returns to the menu. A file too short to hold
 // a map throws EInOutError to the caller, with the level reset and filled as far as it was read.
