@@ -229,7 +229,7 @@ void TConsole::TextOut(plat::TPowerFont* font, const std::string& text, int x, i
     font->TextOut(text, x, y, color);
 }
 
-void TConsole::CompleteCommand(const std::string& prefix) {
+void TConsole::CompleteCommand(std::string prefix) {
     int matches = 0;
     for (const std::string& name : ConsoleCommands) {
         if (!name.starts_with(prefix)) continue;

@@ -48,7 +48,7 @@ public:
     void TextOut(plat::TPowerFont* font, const std::string& text, int x, int y, std::uint32_t color,
                  bool centered);
     void UpdateKeyHold(bool sameKey);
-    void CompleteCommand(const std::string& prefix);
+    void CompleteCommand(std::string prefix); // a copy: completion rewrites Input
     // The command interpreter: false when the line names no command, so the console echoes it.
     bool Execute(const std::string& line);
 

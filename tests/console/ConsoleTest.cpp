@@ -1,0 +1,347 @@
+#include "console/Console.h"
+
+#include "platform/input/PowerInput.h"
+#include "tests/engine/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Scan codes of the keys the tests press.
+constexpr int kKey1 = 2;
+constexpr int kKeyMinus = 12;
+constexpr int kKeyBackspace = 14;
+constexpr int kKeyTab = 15;
+constexpr int kKeyEnter = 28;
+constexpr int kKeyA = 30;
+constexpr int kKeyGrave = 41;
+constexpr int kKeyLeftShift = 42;
+constexpr int kKeyZ = 44;
+constexpr int kKeySlash = 53;
+constexpr int kKeyRightShift = 54;
+constexpr int kKeySpace = 57;
+constexpr int kKeyNum5 = 76;
+constexpr int kKeyNumSlash = 181;
+constexpr int kKeyArrowUp = 200;
+constexpr int kKeyPageUp = 201;
+constexpr int kKeyEnd = 207;
+constexpr int kKeyEscape = 1;
+constexpr int kKeyF5 = 63;
+
+class ConsoleKeys : public ::testing::Test {
+protected:
+    // Holds exactly these keys for `ticks` ticks, one console tick each.
+    void Hold(std::initializer_list<int> codes, int ticks) {
+        input.Keys = {};
+        for (int code : codes) input.Keys[static_cast<std::size_t>(code)] = true;
+        for (int i = 0; i < ticks; ++i) console.ProcessInput(input, "`");
+    }
+    void Release(int ticks = 1) { Hold({}, ticks); }
+    // A press of the toggle key and its release.
+    void Toggle() {
+        Hold({kKeyGrave}, 2);
+        Release();
+    }
+    void Press(std::initializer_list<int> codes) {
+        Hold(codes, 2);
+        Release();
+    }
+
+    plat::TPowerInput input;
+    TConsole console{nullptr};
+};
+
+TEST_F(ConsoleKeys, StartsClosedWithTheBannerLine) {
+    EXPECT_FALSE(console.Opened);
+    EXPECT_FALSE(console.Visible);
+    EXPECT_EQ(console.Height, 0);
+    EXPECT_EQ(console.Alpha, 200);
+    EXPECT_EQ(console.RepeatDelay, 20);
+    ASSERT_EQ(console.Lines.Count(), 1);
+    EXPECT_EQ(console.Lines[0], "Tolv SPRITE ENGINE V 1.0");
+}
+
+TEST_F(ConsoleKeys, AHeldKeyTypesOnItsSecondTickThenEveryTwentyOneTicks) {
+    Toggle();
+    const struct {
+        int ticksHeld;
+        std::string typed;
+    } cases[] = {{1, ""}, {2, "a"}, {22, "a"}, {23, "aa"}, {43, "aa"}, {44, "aaa"}};
+    for (const auto& c : cases) {
+        console.Input.clear();
+        Release();
+        Hold({kKeyA}, c.ticksHeld);
+        EXPECT_EQ(console.Input, c.typed) << c.ticksHeld << " ticks";
+    }
+    console.Input.clear();
+    Hold({kKeyA}, 1);
+    Release(5);
+    EXPECT_EQ(console.Input, "") << "a key released after one tick types nothing";
+}
+
+TEST_F(ConsoleKeys, TheToggleKeyActsOncePerPressAndNeverTypes) {
+    Hold({kKeyGrave}, 1);
+    EXPECT_FALSE(console.Opened) << "a key acts on its second tick";
+    Hold({kKeyGrave}, 66);
+    EXPECT_TRUE(console.Opened);
+    EXPECT_EQ(console.Input, "");
+    Release();
+    Hold({kKeyGrave}, 2);
+    EXPECT_FALSE(console.Opened);
+}
+
+TEST_F(ConsoleKeys, ClosedConsoleTypesNothing) {
+    Hold({kKeyA}, 30);
+    EXPECT_EQ(console.Input, "");
+}
+
+TEST_F(ConsoleKeys, ThePanelSlidesTenPixelsATickOrAtOnceWithFastOpen) {
+    Hold({kKeyGrave}, 2);
+    EXPECT_EQ(console.Height, 10);
+    EXPECT_TRUE(console.Visible);
+    Hold({kKeyGrave}, 28);
+    EXPECT_EQ(console.Height, 290);
+    Hold({kKeyGrave}, 1);
+    EXPECT_EQ(console.Height, 300) << "30 ticks to open fully";
+    Hold({kKeyGrave}, 5);
+    EXPECT_EQ(console.Height, 300);
+    Release();
+    Hold({kKeyGrave}, 2);
+    EXPECT_EQ(console.Height, 290) << "the toggle reverses the slide";
+    Release(28);
+    EXPECT_EQ(console.Height, 10);
+    Release();
+    EXPECT_EQ(console.Height, 0);
+    EXPECT_FALSE(console.Visible);
+
+    console.FastOpen = true;
+    Hold({kKeyGrave}, 2);
+    EXPECT_EQ(console.Height, 300);
+    EXPECT_EQ(console.SlideStep, 300);
+}
+
+TEST_F(ConsoleKeys, AnEditingKeyPausesTheSlideForOneTick) {
+    Hold({kKeyGrave}, 2);
+    Release();
+    EXPECT_EQ(console.Height, 20);
+    Hold({kKeyBackspace}, 1);
+    EXPECT_EQ(console.Height, 30);
+    Hold({kKeyBackspace}, 1);
+    EXPECT_EQ(console.Height, 30) << "Backspace acted: the tick ended before the slide";
+    Hold({kKeyA}, 1);
+    EXPECT_EQ(console.Height, 40);
+    Hold({kKeyA}, 1);
+    EXPECT_EQ(console.Height, 50) << "a typed letter lets the slide go on";
+}
+
+TEST_F(ConsoleKeys, TypedCharactersFollowShiftAndTheKeypad) {
+    const struct {
+        const char* name;
+        std::initializer_list<int> keys;
+        std::string typed;
+    } cases[] = {
+        {"Z", {kKeyZ}, "z"},
+        {"Left Shift Z", {kKeyLeftShift, kKeyZ}, "Z"},
+        {"1", {kKey1}, "1"},
+        {"Left Shift 1", {kKeyLeftShift, kKey1}, "!"},
+        {"Right Shift /", {kKeyRightShift, kKeySlash}, "?"},
+        {"Left Shift -", {kKeyLeftShift, kKeyMinus}, "_"},
+        {"num5", {kKeyNum5}, "5"},
+        {"Left Shift num5", {kKeyLeftShift, kKeyNum5}, "5"},
+        {"Num /, a long name", {kKeyNumSlash}, "num /"},
+        {"Left Shift Num /", {kKeyLeftShift, kKeyNumSlash}, "Num /"},
+        {"Space", {kKeySpace}, " "},
+        {"A and Z, the highest scan code wins", {kKeyA, kKeyZ}, "z"},
+        {"Escape is ignored, A types", {kKeyEscape, kKeyA}, "a"},
+        {"F5 is ignored", {kKeyF5}, ""},
+        {"Left Shift alone", {kKeyLeftShift}, ""},
+    };
+    Toggle();
+    for (const auto& c : cases) {
+        console.Input.clear();
+        Press(c.keys);
+        EXPECT_EQ(console.Input, c.typed) << c.name;
+    }
+}
+
+TEST_F(ConsoleKeys, EnterEchoesAnUnknownLineAndArrowUpBringsItBack) {
+    Toggle();
+    Press({kKeyEnter});
+    EXPECT_EQ(console.Lines.Count(), 1) << "Enter on an empty input does nothing";
+    EXPECT_EQ(console.LastCommand, "");
+
+    console.Input = "hello world";
+    console.Scroll = -45;
+    Press({kKeyEnter});
+    EXPECT_EQ(console.Lines.Count(), 2);
+    EXPECT_EQ(console.Lines[1], "hello world");
+    EXPECT_EQ(console.Input, "");
+    EXPECT_EQ(console.LastCommand, "hello world");
+    EXPECT_EQ(console.Scroll, 0);
+
+    Press({kKeyArrowUp});
+    EXPECT_EQ(console.Input, "hello world");
+}
+
+TEST_F(ConsoleKeys, BackspaceRemovesTheLastCharacter) {
+    Toggle();
+    console.Input = "ab";
+    Press({kKeyBackspace});
+    EXPECT_EQ(console.Input, "a");
+    console.Input.clear();
+    Press({kKeyBackspace});
+    EXPECT_EQ(console.Input, "");
+}
+
+TEST_F(ConsoleKeys, PageUpMovesTheLinesDownAndEndPutsThemBack) {
+    Toggle();
+    Press({kKeyPageUp});
+    Press({kKeyPageUp});
+    EXPECT_EQ(console.Scroll, -30);
+    Press({kKeyEnd});
+    EXPECT_EQ(console.Scroll, 0);
+}
+
+TEST_F(ConsoleKeys, TabListsEveryMatchAndCompletesASingleOne) {
+    const struct {
+        std::string typed;
+        std::vector<std::string> listed;
+        std::string input;
+    } cases[] = {
+        {"gm_s", {">  gm_scale", ">  gm_scalespeed"}, "gm_s"},
+        {"gm_f", {">  gm_fog"}, "gm_fog "},
+        {"gamma", {">  gamma"}, "gamma "},
+        {"skills", {}, "skills"},
+        {"GM_S", {}, "GM_S"},
+    };
+    Toggle();
+    for (const auto& c : cases) {
+        console.Lines.Clear();
+        console.Input = c.typed;
+        Press({kKeyTab});
+        EXPECT_EQ(console.Lines.Lines(), c.listed) << c.typed;
+        EXPECT_EQ(console.Input, c.input) << c.typed;
+    }
+    console.Lines.Clear();
+    console.Input.clear();
+    Press({kKeyTab});
+    EXPECT_EQ(console.Lines.Count(), 0) << "Tab on an empty input lists nothing";
+}
+
+TEST(ConsoleCommandNames, TheTwentySixNamesInTheirOrder) {
+    const std::vector<std::string> expected{
+        "con_alpha",   "con_fastopen", "con_save",      "dev_collisions", "dev_info", "dev_mapinfo",
+        "dev_loadmap", "dev_quest",    "dev_savegame",  "dev_loadgame",   "gm_scale", "gm_autoscale",
+        "gm_minscale", "gm_maxscale",  "gm_scalespeed", "gm_fog",         "gm_rain",  "alpha",
+        "detaillevel", "clear",        "cmdlist",       "quit",           "exit",     "version",
+        "sensitivity", "gamma"};
+    EXPECT_EQ(ConsoleCommands.Lines(), expected);
+
+    RegisterConsoleCommand("");
+    EXPECT_EQ(ConsoleCommands.Count(), 26) << "an empty name is ignored";
+    RegisterConsoleCommand("My_Cmd");
+    ASSERT_EQ(ConsoleCommands.Count(), 27);
+    EXPECT_EQ(ConsoleCommands[26], "my_cmd");
+    ConsoleCommands.Delete(26);
+}
+
+TEST(ConsoleObject, CreateOnceAndFreeEmptiesTheReference) {
+    ASSERT_EQ(Console, nullptr);
+    CreateConsole(nullptr);
+    TConsole* first = Console;
+    ASSERT_NE(first, nullptr);
+    first->Lines.Add("kept");
+    CreateConsole(nullptr);
+    EXPECT_EQ(Console, first) << "an existing console is kept";
+    FreeConsole();
+    EXPECT_EQ(Console, nullptr);
+    FreeConsole();
+    EXPECT_EQ(Console, nullptr);
+}
+
+TEST(ConsoleWords, WordsAreCutAtEverySingleBlank) {
+    const struct {
+        std::string s;
+        int index;
+        std::string word;
+    } cases[] = {
+        {"gm_fog 100", 1, "100"},
+        {"gm_fog 100 more", 1, "100"},
+        {"a  b", 1, ""},
+        {"a  b", 2, "b"},
+        {"version", 1, ""},
+        {"version", 0, "version"},
+        {"a ", 1, ""},
+        {"a ", 2, ""},
+        {"", 0, ""},
+        {"x y", -1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetWord(c.s, c.index), c.word) << '"' << c.s << "\" " << c.index;
+}
+
+// The panel on the renderer, with a font of 3-pixel squares: every text leaves black squares
+// at its top-left, so the rows where they start tell where each line was drawn.
+class ConsoleDrawing : public zen::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadFonts(3, 6);
+        console.Opened = true;
+        console.Visible = true;
+        console.Height = 300;
+    }
+
+    void DrawPanel() {
+        draw.BeginScene();
+        draw.Clear(0xFFFFFF);
+        console.Draw(draw);
+        draw.EndScene();
+    }
+
+    // Rows where a text begins at column x.
+    std::set<int> TextTops(int x) const {
+        std::set<int> tops;
+        for (int y = 0; y < 600; ++y)
+            if (Pixel(x, y) == 0 && (y == 0 || Pixel(x, y - 1) != 0)) tops.insert(y);
+        return tops;
+    }
+
+    TConsole console{&fontSmall};
+};
+
+TEST_F(ConsoleDrawing, ThirtyLinesShowTheNineteenNewestAboveThePrompt) {
+    for (int i = 1; i < 30; ++i) console.Lines.Add("line");
+    DrawPanel();
+    std::set<int> expected;
+    for (int y = 0; y <= 270; y += 15) expected.insert(y);
+    expected.insert(285); // the prompt
+    EXPECT_EQ(TextTops(1), expected);
+    EXPECT_EQ(TextTops(751), std::set<int>{285}) << "the version tag";
+    EXPECT_EQ(Pixel(0, 300), 0xC0C0C0u) << "the bottom edge";
+    EXPECT_EQ(Pixel(400, 310), 0xFFFFFFu) << "nothing below the panel";
+    EXPECT_NE(Pixel(400, 150), 0xFFFFFFu) << "the translucent background";
+}
+
+TEST_F(ConsoleDrawing, ScrollMovesTheLinesAndHidesThoseAtThePrompt) {
+    console.Lines.Add("second");
+    console.Lines.Add("third");
+    DrawPanel();
+    EXPECT_EQ(TextTops(1), (std::set<int>{240, 255, 270, 285}));
+    console.Scroll = -30;
+    DrawPanel();
+    EXPECT_EQ(TextTops(1), (std::set<int>{270, 285})) << "the two newest lines would cover the prompt";
+}
+
+TEST_F(ConsoleDrawing, TheClosedPanelDrawsNothing) {
+    console.Visible = false;
+    DrawPanel();
+    EXPECT_EQ(Pixel(1, 286), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(0, 300), 0xFFFFFFu);
+}
+
+} // namespace
