@@ -320,7 +320,7 @@ bool LoadMapImage(int slot, const std::string& path) {
     int width = 0;
     int height = 0;
     try {
-        if (!plat::ReadBitmapSize(path, width, height)) return true;
+        if (!plat::ReadBitmapSize(path, width, height)) return false;
     } catch (const plat::EInOutError&) {
         return false;
     }

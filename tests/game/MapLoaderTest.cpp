@@ -300,6 +300,19 @@ TEST_F(MapLoading, ListTxtKeepsToItsFiftySlotsAndToItsOwnFolder) {
     EXPECT_FALSE(plat::Application.Terminated());
 }
 
+TEST_F(MapLoading, ABitmapTheRendererCannotReadEndsTheProgramAtThatLine) {
+    WriteList("Test/broken", {"good", "junk", "later"});
+    WriteBitmap("Maps/Test/broken/Images/good.bmp", 0x00FF00);
+    std::ofstream(Root() + "Maps/Test/broken/Images/junk.bmp") << "not a picture";
+    WriteBitmap("Maps/Test/broken/Images/later.bmp", 0x00FF00);
+    WriteMap("Test/broken", EmptyMap());
+    LoadMap("Test\\broken");
+    EXPECT_TRUE(plat::Application.Terminated());
+    EXPECT_NE(MapImages[0], nullptr);
+    EXPECT_EQ(MapImages[2], nullptr) << "the list stops at the bad bitmap";
+    EXPECT_FALSE(ConsoleHas("3 images loaded succesfully."));
+}
+
 TEST_F(MapLoading, SpawnTypesNameTheirKindAndTheirAddRoutine) {
     struct Case {
         int Type;

@@ -29,7 +29,7 @@ TEST_F(MapObjectsTest, OnlyTheFirstMapObjectCountSlotsAreVisited) {
     EXPECT_EQ(Pixel(320, 120), 0u) << "slot 2 lies past MapObjectCount";
 }
 
-TEST_F(MapObjectsTest, ATheThousandAndFirstObjectIsNotAdded) {
+TEST_F(MapObjectsTest, TheThousandAndFirstObjectIsNotAdded) {
     for (int i = 0; i < kMaxMapObjects; ++i) AddMapObject(&crate, i, 0, 0, 0, 0);
     AddMapObject(&crate, -5, -5, 0, 0, 0);
     EXPECT_EQ(MapObjects[1000].X, 999);
