@@ -313,6 +313,19 @@ TEST_F(MapLoading, ABitmapTheRendererCannotReadEndsTheProgramAtThatLine) {
     EXPECT_FALSE(ConsoleHas("3 images loaded succesfully."));
 }
 
+TEST_F(MapLoading, ABitmapImageIsOnePatternOfItsSizeWithBlackTransparent) {
+    WriteBitmap("Maps/Test/Items/key.bmp", 0x000000);
+    const std::string path = Root() + "Maps\\Test\\Items\\key.bmp";
+    const std::unique_ptr<plat::TAGFImage> image = LoadBitmapImage(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PatternWidth(), 12);
+    EXPECT_EQ(image->PatternHeight(), 8);
+    EXPECT_EQ(image->PatternCount(), 1);
+    EXPECT_EQ(image->PatternTexels(0)[0] >> 24, 0u);
+    EXPECT_EQ(ConsoleLines().back(), "Image \"" + path + "\" loaded succesfully.");
+    EXPECT_EQ(LoadBitmapImage(Root() + "Maps\\Test\\Items\\none.bmp"), nullptr);
+}
+
 TEST_F(MapLoading, SpawnTypesNameTheirKindAndTheirAddRoutine) {
     struct Case {
         int Type;
