@@ -33,6 +33,10 @@ extern long double MouseSens;
 
 inline constexpr long double kDefaultMouseSens = 1.5L;
 
+// The publisher's web site, opened by the main menu's WEB SITE. A fixed address of ours, never
+// read from data or Config.ini, so nothing outside the program can point it elsewhere.
+inline constexpr const char* kPublisherWebSite = "https://zentharo.example.org/";
+
 // Every setting back to its value at program start.
 void ResetSettings();
 

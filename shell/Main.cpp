@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/Utils.h"
 #include "engine/Widgets.h"
+#include "shell/Boxes.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
@@ -161,6 +162,7 @@ void ResetProgramState() {
     ResetWidgets();
     ResetScreens();
     ResetPending();
+    ResetBoxes();
     ResetMusic();
     Zoom = 1.0L;
     MousePos = {};

@@ -21,14 +21,16 @@ bool TradingEnabled = true;
 bool NoCamera = false;
 long double ZoomMax = 1.0L;
 bool MessageBoxOpen = false;
+std::string MessageTitle;
+std::string MessageText;
 bool RecordNameEntry = false;
 std::string PlayerName;
+std::uint8_t Difficulty = 1;
+int UIClickDelay = 0;
 bool GameMenuOpen = false;
 bool TradeOpen = false;
 std::unique_ptr<plat::TStringList> HoverInfo;
 bool PauseMenuOpen = false;
-bool NameEntryOpen = false;
-std::string TypedText;
 bool KeyCaptureOn = false;
 int KeyCaptureStep = 0;
 bool MusicSwitched = false;
@@ -106,15 +108,9 @@ void ResetPlayer() {}
 
 void LoadGame(const std::string&) {}
 
-void DrawErrorBox() {}
-
-void DrawMainMenuButtons() {}
-
 void DrawGameFrame() {}
 
 void DrawCredits() {}
-
-void DrawNewGameMenu() {}
 
 void DrawFileSelect() {}
 
@@ -143,14 +139,16 @@ void ResetPending() {
     NoCamera = false;
     ZoomMax = 1.0L;
     MessageBoxOpen = false;
+    MessageTitle.clear();
+    MessageText.clear();
     RecordNameEntry = false;
     PlayerName.clear();
+    Difficulty = 1;
+    UIClickDelay = 0;
     GameMenuOpen = false;
     TradeOpen = false;
     HoverInfo.reset();
     PauseMenuOpen = false;
-    NameEntryOpen = false;
-    TypedText.clear();
     KeyCaptureOn = false;
     KeyCaptureStep = 0;
     MusicSwitched = false;

@@ -6,6 +6,7 @@
 #include "platform/system/StringList.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -84,10 +85,16 @@ void SaveGame();
 void LoadRecords(const std::string& path);
 void ShowMessageBox(const std::string& title, const std::string& text);
 extern bool MessageBoxOpen;
+extern std::string MessageTitle;
+extern std::string MessageText;
 extern bool RecordNameEntry;
 
 // The character and its windows.
 extern std::string PlayerName;
+// 0 Easy, 1 Normal, 2 Difficult; kept from game to game.
+extern std::uint8_t Difficulty;
+// The debounce of the panels, dialogs and name boxes.
+extern int UIClickDelay;
 void ResetPlayer();
 void LoadGame(const std::string& name);
 extern bool GameMenuOpen;
@@ -96,8 +103,6 @@ extern std::unique_ptr<plat::TStringList> HoverInfo;
 
 // The shell's own boxes, the in-game frame and the screens after the main menu.
 extern bool PauseMenuOpen;
-extern bool NameEntryOpen;
-extern std::string TypedText;
 extern bool KeyCaptureOn;
 extern int KeyCaptureStep;
 extern bool MusicSwitched;
@@ -106,11 +111,8 @@ extern int SelectedRow;
 extern int SurvivalTicks;
 extern int WaveSeconds;
 extern int SurvivedSeconds;
-void DrawErrorBox();
-void DrawMainMenuButtons();
 void DrawGameFrame();
 void DrawCredits();
-void DrawNewGameMenu();
 void DrawFileSelect();
 void DrawOptions();
 

@@ -7,8 +7,10 @@
 #include "engine/Utils.h"
 #include "platform/audio/DXSound.h"
 #include "platform/system/Files.h"
+#include "shell/Boxes.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
+#include "shell/NewGame.h"
 #include "shell/Pending.h"
 
 bool Clicked = false;

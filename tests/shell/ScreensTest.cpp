@@ -1,5 +1,6 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "shell/Boxes.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
 

@@ -1,0 +1,123 @@
+#include "shell/MainMenu.h"
+
+#include "engine/Input.h"
+#include "engine/Settings.h"
+#include "shell/Pending.h"
+#include "tests/shell/MenusFixture.h"
+
+namespace zen::test {
+namespace {
+
+class MainMenu : public MenusRun {
+protected:
+    // Back on the menu, ready to take a button.
+    void OnMenu() {
+        SetScreen(kScreenMainMenu);
+        ClickDelay = kMenuClickDelay;
+        plat::AudioRecord.Calls.clear();
+    }
+};
+
+TEST_F(MainMenu, EachButtonLeadsToItsScreen) {
+    struct Case {
+        const char* Name;
+        int X;
+        int Y;
+        int Screen;
+        bool Continue;
+    };
+    const Case cases[] = {
+        {"NEW GAME", 398, 340, kScreenNewGame, false},
+        {"NEW GAME, top left", 339, 328, kScreenNewGame, false},
+        {"CONTINUE", 398, 370, kScreenFileSelect, true},
+        {"CONTINUE, bottom", 458, 383, kScreenFileSelect, true},
+        {"OPTIONS", 398, 399, kScreenOptions, false},
+        {"CREDITS", 398, 428, kScreenCredits, false},
+        {"CREDITS, bottom", 339, 441, kScreenCredits, false},
+    };
+    for (const Case& c : cases) {
+        OnMenu();
+        Click(c.X, c.Y);
+        EXPECT_EQ(Current(), c.Screen) << c.Name;
+        EXPECT_EQ(ContinueMode, c.Continue) << c.Name;
+        EXPECT_EQ(Clicks(), 1) << c.Name;
+    }
+}
+
+TEST_F(MainMenu, PointsBesideTheButtonsHitNothing) {
+    struct Case {
+        const char* Name;
+        int X;
+        int Y;
+    };
+    const Case cases[] = {{"left of NEW GAME", 338, 340}, {"right of NEW GAME", 459, 340},
+                          {"under NEW GAME", 398, 355},   {"above CONTINUE", 398, 356},
+                          {"above NEW GAME", 398, 327},   {"under QUIT", 398, 510}};
+    for (const Case& c : cases) {
+        OnMenu();
+        Click(c.X, c.Y);
+        EXPECT_EQ(Current(), kScreenMainMenu) << c.Name;
+        EXPECT_FALSE(plat::Application.Terminated()) << c.Name;
+        EXPECT_EQ(Clicks(), 0) << c.Name;
+    }
+}
+
+TEST_F(MainMenu, AButtonWaitsForTenTicksOfTheMenu) {
+    SetScreen(kScreenMainMenu);
+    for (int tick = 0; tick < 8; ++tick) Tick();
+    EXPECT_EQ(ClickDelay, 8);
+    Click(398, 340);
+    EXPECT_EQ(Current(), kScreenMainMenu) << "the click came at 9";
+    EXPECT_EQ(ClickDelay, 10);
+    Click(398, 340);
+    EXPECT_EQ(Current(), kScreenNewGame) << "the click came at 11";
+    EXPECT_EQ(ClickDelay, 1) << "cleared, then the menu's tick still counted";
+}
+
+TEST_F(MainMenu, AnOpenMessageBoxHoldsTheButtons) {
+    OnMenu();
+    MessageBoxOpen = true;
+    MessageTitle = "Map not found!";
+    Click(398, 340);
+    EXPECT_EQ(Current(), kScreenMainMenu);
+    EXPECT_TRUE(MessageBoxOpen);
+    Click(398, 320);
+    EXPECT_FALSE(MessageBoxOpen) << "its OK closes it";
+    EXPECT_EQ(ClickDelay, 0) << "the box comes after the menu's count";
+    WaitForClickDelay(kMenuClickDelay);
+    Click(398, 340);
+    EXPECT_EQ(Current(), kScreenNewGame);
+}
+
+TEST_F(MainMenu, WebSiteOpensOurAddressAndEndsTheProgram) {
+    OnMenu();
+    const int presented = backend.PresentCount;
+    Click(398, 446);
+    ASSERT_EQ(backend.OpenedUrls.size(), 1u);
+    EXPECT_EQ(backend.OpenedUrls[0], kPublisherWebSite);
+    EXPECT_EQ(backend.OpenedUrls[0].rfind("https://", 0), 0u);
+    EXPECT_TRUE(plat::Application.Terminated());
+    EXPECT_EQ(ClickDelay, 0) << "the rest of the tick did not count";
+    EXPECT_EQ(backend.PresentCount, presented + 1) << "the clicking tick presents no frame";
+}
+
+TEST_F(MainMenu, QuitEndsTheProgramAndKeepsTheCount) {
+    OnMenu();
+    ClickDelay = 40;
+    Click(398, 509);
+    EXPECT_TRUE(plat::Application.Terminated());
+    EXPECT_EQ(ClickDelay, 42) << "QUIT does not clear it, and the tick goes on";
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_TRUE(backend.OpenedUrls.empty());
+}
+
+TEST_F(MainMenu, TheCursorMovesTwiceATick) {
+    OnMenu();
+    MousePos = {100, 100};
+    backend.MoveMouse(30, -15);
+    Tick();
+    EXPECT_EQ(MousePos, (plat::TPoint{140, 80})) << "the error box and the cursor each add 30/1.5, -15/1.5";
+}
+
+} // namespace
+} // namespace zen::test

@@ -1,0 +1,149 @@
+#include "shell/NewGame.h"
+
+#include "shell/Boxes.h"
+#include "shell/MainMenu.h"
+#include "shell/Pending.h"
+#include "tests/shell/MenusFixture.h"
+
+namespace zen::test {
+namespace {
+
+constexpr int kScanH = 35;
+constexpr int kScanE = 18;
+constexpr int kScanR = 19;
+constexpr int kScanO = 24;
+
+class NewGame : public MenusRun {
+protected:
+    // The way a player comes: NEW GAME on the main menu.
+    void FromTheMainMenu() {
+        WaitForClickDelay(kMenuClickDelay);
+        Click(398, 340);
+        ASSERT_EQ(Current(), kScreenNewGame);
+    }
+
+    void TypeName() {
+        UIClickDelay = 100;
+        for (int scan : {kScanH, kScanE, kScanR, kScanO}) {
+            Press(scan, scan == kScanH);
+            Tick(3);
+        }
+    }
+};
+
+TEST_F(NewGame, CampaignWithANameStartsTheGameOnTheNextTick) {
+    FromTheMainMenu();
+    EXPECT_EQ(ClickDelay, 1) << "the screen starts at 1";
+    WaitForClickDelay(kDifficultyClickDelay + 1);
+    Click(450, 480);
+    EXPECT_EQ(Difficulty, 2);
+    WaitForClickDelay(kMenuClickDelay);
+    Click(398, 370);
+    EXPECT_TRUE(CampaignMode);
+    EXPECT_TRUE(NameEntryOpen);
+    TypeName();
+    EXPECT_EQ(TypedText, "Hero");
+    EXPECT_EQ(Current(), kScreenNewGame) << "no game before the name is entered";
+    backend.SetKey(kScanEnter, true);
+    Tick();
+    backend.SetKey(kScanEnter, false);
+    EXPECT_FALSE(NameEntryOpen);
+    EXPECT_EQ(PlayerName, "Hero");
+    EXPECT_EQ(Current(), kScreenNewGame);
+    Tick();
+    EXPECT_EQ(Current(), kScreenGame);
+    Tick();
+    EXPECT_EQ(Current(), kScreenGame) << "the game screen's first tick";
+    EXPECT_TRUE(CampaignMode);
+    EXPECT_EQ(PlayerName, "Hero");
+    EXPECT_EQ(Difficulty, 2);
+}
+
+TEST_F(NewGame, SurviveGoesToTheMapChoiceWithTheGameWaiting) {
+    FromTheMainMenu();
+    WaitForClickDelay(kMenuClickDelay);
+    SurvivalRunning = true;
+    Click(398, 395);
+    EXPECT_EQ(Current(), kScreenFileSelect);
+    EXPECT_TRUE(SurvivalMode);
+    EXPECT_FALSE(SurvivalRunning);
+    EXPECT_FALSE(CampaignMode || NameEntryOpen);
+}
+
+TEST_F(NewGame, ButtonsWaitForTenTicksAndTheirEdgesHold) {
+    struct Case {
+        const char* Name;
+        int X;
+        int Y;
+        int Delay; // ClickDelay in the clicking tick
+        bool Campaign;
+    };
+    const Case cases[] = {
+        {"CAMPAIGN at 9", 398, 370, 9, false},        {"CAMPAIGN at 10", 398, 370, 10, true},
+        {"CAMPAIGN, top left", 339, 357, 10, true},   {"CAMPAIGN, bottom right", 458, 382, 10, true},
+        {"between the buttons", 398, 384, 10, false}, {"right of CAMPAIGN", 459, 370, 10, false},
+    };
+    for (const Case& c : cases) {
+        SetScreen(kScreenMainMenu);
+        SetScreen(kScreenNewGame);
+        ClickDelay = c.Delay - 1;
+        Click(c.X, c.Y);
+        EXPECT_EQ(CampaignMode, c.Campaign) << c.Name;
+        EXPECT_EQ(NameEntryOpen, c.Campaign) << c.Name;
+        EXPECT_EQ(Current(), kScreenNewGame) << c.Name;
+    }
+}
+
+TEST_F(NewGame, DifficultyTakesAClickAboveTwentyAndIsKept) {
+    struct Case {
+        const char* Name;
+        int X;
+        int Y;
+        int Delay; // ClickDelay in the clicking tick
+        int Difficulty;
+    };
+    const Case cases[] = {
+        {"Easy at 20", 457, 437, 20, 1},        {"Easy at 21", 457, 437, 21, 0},
+        {"Easy, top left", 450, 430, 21, 0},    {"Normal, bottom right", 464, 469, 21, 1},
+        {"Difficult", 457, 487, 21, 2},         {"the text is no zone", 330, 487, 21, 1},
+        {"right of the mark", 465, 487, 21, 1}, {"under Difficult", 457, 495, 21, 1},
+    };
+    for (const Case& c : cases) {
+        SetScreen(kScreenMainMenu);
+        Difficulty = 1;
+        SetScreen(kScreenNewGame);
+        ClickDelay = c.Delay - 1;
+        plat::AudioRecord.Calls.clear();
+        Click(c.X, c.Y);
+        EXPECT_EQ(Difficulty, c.Difficulty) << c.Name;
+        const bool taken = c.Difficulty != 1 || c.X == 464;
+        EXPECT_EQ(Clicks(), taken ? 1 : 0) << c.Name;
+        EXPECT_EQ(ClickDelay, taken ? 1 : c.Delay + 1) << c.Name;
+        SetScreen(kScreenMainMenu);
+        SetScreen(kScreenNewGame);
+        EXPECT_EQ(Difficulty, c.Difficulty) << c.Name << ": kept when coming back";
+    }
+}
+
+TEST_F(NewGame, AnOpenNameBoxHoldsTheOtherControls) {
+    SetScreen(kScreenNewGame);
+    NameEntryOpen = true;
+    ClickDelay = 50;
+    Click(398, 395);
+    Click(457, 437);
+    EXPECT_EQ(Current(), kScreenNewGame);
+    EXPECT_FALSE(SurvivalMode);
+    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(ClickDelay, 54);
+}
+
+TEST_F(NewGame, TheCursorMovesTwiceATick) {
+    SetScreen(kScreenNewGame);
+    MousePos = {100, 100};
+    backend.MoveMouse(-30, 15);
+    Tick();
+    EXPECT_EQ(MousePos, (plat::TPoint{60, 120}));
+}
+
+} // namespace
+} // namespace zen::test
