@@ -19,13 +19,11 @@ bool QuestDone = true;
 int QuestStage = 0;
 bool TradingEnabled = true;
 bool NoCamera = false;
-long double ZoomMax = 1.0L;
 bool MessageBoxOpen = false;
 std::string MessageTitle;
 std::string MessageText;
 bool RecordNameEntry = false;
 std::string PlayerName;
-std::uint8_t Difficulty = 1;
 int UIClickDelay = 0;
 bool GameMenuOpen = false;
 bool TradeOpen = false;
@@ -36,9 +34,6 @@ int KeyCaptureStep = 0;
 bool MusicSwitched = false;
 int ScrollTop = 0;
 int SelectedRow = 0;
-int SurvivalTicks = 0;
-int WaveSeconds = 0;
-int SurvivedSeconds = 0;
 
 void AddEnemy(int, int, int, int, const std::string&, int) {}
 
@@ -108,15 +103,68 @@ void ResetPlayer() {}
 
 void LoadGame(const std::string&) {}
 
-void DrawGameFrame() {}
-
 void DrawCredits() {}
 
 void DrawFileSelect() {}
 
 void DrawOptions() {}
 
+bool Immortal = false;
+bool DialogOpen = false;
+int QuickSkillA = 0;
+int QuickSkillB = 0;
+int HoveredNpc = 0;
+int HoveredGroundItem = 0;
+bool GroundItemHovered = false;
+
+void AddEffect(const std::string&, int, int) {}
+
+void AddBloodLabel(int, int, int) {}
+
+void AddCorpse(const std::string&, int, int, int, int) {}
+
+void InsertRecord() {}
+
+void TalkToNpc(int) {}
+
+void PickUpGroundItem() {}
+
+void CastActiveSkill() {}
+
+void PlayerFire() {}
+
+void ProcessScriptTimers() {}
+
+void CheckZeroEnemies() {}
+
+void RespawnEnemies() {}
+
+void DrawWeather() {}
+
+void DrawGroundItemHighlight() {}
+
+void DrawDeathTexts() {}
+
+void DrawSurvivalRecords() {}
+
+void DrawHUD() {}
+
+void DrawDevOverlay() {}
+
+void DrawDialogWindow() {}
+
+void DrawCharacterScreen() {}
+
+void DrawShop() {}
+
+void DrawPauseMenu() {}
+
 void ResetPending() {
+    Immortal = false;
+    DialogOpen = false;
+    QuickSkillA = QuickSkillB = 0;
+    HoveredNpc = HoveredGroundItem = 0;
+    GroundItemHovered = false;
     FreeConsole();
     DevInfo = false;
     DevCollisions = false;
@@ -137,7 +185,7 @@ void ResetPending() {
     QuestStage = 0;
     TradingEnabled = true;
     NoCamera = false;
-    ZoomMax = 1.0L;
+    ResetPlayerControl();
     MessageBoxOpen = false;
     MessageTitle.clear();
     MessageText.clear();
@@ -154,7 +202,5 @@ void ResetPending() {
     MusicSwitched = false;
     ScrollTop = 0;
     SelectedRow = 0;
-    SurvivalTicks = 0;
-    WaveSeconds = 0;
-    SurvivedSeconds = 0;
+    ResetGameFrame();
 }

@@ -49,6 +49,7 @@ extern bool DevCollisions;
 // The weather, the triggers and timers, the quests and the camera, as the map load resets them.
 struct TRainDrop {
     bool Active = false;
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 extern std::array<TRainDrop, 32> RainDrops;
 extern bool RainOn;
@@ -73,7 +74,6 @@ extern bool QuestDone;
 extern int QuestStage;
 extern bool TradingEnabled;
 extern bool NoCamera;
-extern long double ZoomMax;
 void RunScriptCommand(const std::string& prefix, const std::string& line, int index);
 void RestockShop();
 void SaveGame();
@@ -108,13 +108,43 @@ extern int KeyCaptureStep;
 extern bool MusicSwitched;
 extern int ScrollTop;
 extern int SelectedRow;
-extern int SurvivalTicks;
-extern int WaveSeconds;
-extern int SurvivedSeconds;
-void DrawGameFrame();
 void DrawCredits();
 void DrawFileSelect();
 void DrawOptions();
+
+// The player's damage, control and frame call these, still to be written.
+void AddEffect(const std::string& kind, int x, int y);
+void AddBloodLabel(int kind, int x, int y);
+void AddCorpse(const std::string& kind, int x, int y, int angle, int tint);
+void InsertRecord();
+extern bool Immortal;
+extern bool DialogOpen;
+void TalkToNpc(int npc);
+void PickUpGroundItem();
+void CastActiveSkill();
+void PlayerFire();
+extern int QuickSkillA;
+extern int QuickSkillB;
+extern int HoveredNpc;
+extern int HoveredGroundItem;
+extern bool GroundItemHovered;
+void ProcessScriptTimers();
+void CheckZeroEnemies();
+void RespawnEnemies();
+void DrawWeather();
+void DrawGroundItemHighlight();
+void DrawDeathTexts();
+void DrawSurvivalRecords();
+void DrawHUD();
+void DrawDevOverlay();
+void DrawDialogWindow();
+void DrawCharacterScreen();
+void DrawShop();
+void DrawPauseMenu();
+
+// The camera bounds, the in-game frame and its clocks are built.
+#include "game/PlayerControl.h"
+#include "shell/GameFrame.h"
 
 // Every stand-in back to its value at program start.
 void ResetPending();

@@ -30,11 +30,11 @@ inline std::vector<std::string> Filler(const std::string& prefix, int count, std
 inline void WriteFixtureGame(const std::string& root) {
     std::filesystem::create_directories(root + "Data");
     std::filesystem::create_directories(root + "System");
-    WriteImageArchive(root + "Data/GraphMain.pak", Filler("main", 136, {"MenuBack", "MainMenu", "Cursor"}),
-                      "KRAV");
-    WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {}), "KRAVM");
+    WriteImageArchive(root + "Data/GraphMain.pak",
+                      Filler("main", 136, {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire"}), "KRAV");
+    WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {"Player"}), "KRAVM");
     WriteImageArchive(root + "Data/MapObjects.pak", Filler("", 79, {}), "KRAVO");
-    WriteImageArchive(root + "Data/Effects.pak", Filler("effect", 15, {"smoke"}), "");
+    WriteImageArchive(root + "Data/Effects.pak", Filler("effect", 15, {"smoke", "lightbig", "light"}), "");
     plat::TSoundPackEntry click;
     click.Name = "click";
     click.Samples.assign(64, 0);

@@ -1,0 +1,91 @@
+// One whole game tick on the campaign's first map: the player's control with a key held,
+// the world update and draw, and the frame's clocks and overlays, against the 30.3 ms a
+// tick may take.
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "game/MapLoader.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/input/PowerInput.h"
+#include "platform/render/PowerDraw.h"
+#include "platform/system/Application.h"
+#include "platform/system/Files.h"
+#include "shell/GameFrame.h"
+#include "shell/Main.h"
+#include "shell/Screens.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kScanW = 17;
+constexpr int kScanS = 31;
+
+// A copy of the built game folder, so the run's log and settings stay out of it.
+class TGameCopy {
+public:
+    TGameCopy() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zen-tick-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern + "/";
+        for (const char* part : {"Data", "System", "Maps"})
+            std::filesystem::copy(std::string(ZEN_GAME_DIR "/") + part, path_ + part,
+                                  std::filesystem::copy_options::recursive);
+    }
+    ~TGameCopy() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Up for a second, down for a second, so the player walks the same stretch of the map.
+void HoldWalkKey(plat::THeadlessBackend& backend, int tick) {
+    const bool up = (tick / 33) % 2 == 0;
+    backend.SetKey(kScanW, up);
+    backend.SetKey(kScanS, !up);
+}
+
+void BM_GameTickOnTheFirstMap(benchmark::State& state) {
+    if (!plat::FileExists(ZEN_GAME_DIR "/Data/GraphMain.pak")) {
+        state.SkipWithError("no game folder built");
+        return;
+    }
+    plat::THeadlessBackend backend;
+    plat::SetBackend(&backend);
+    TGameCopy game;
+    ResetProgramState();
+    ProgramFolderOverride = game.Path();
+    auto form = std::make_unique<TMainForm>();
+    plat::Application.CreateForm(*form);
+    plat::Application.RunTicks(1);
+    CampaignMode = true;
+    SetScreen(kScreenGame);
+    plat::Application.RunTicks(1);
+    AlphaEffects = true;
+    int tick = 0;
+    for (auto _ : state) {
+        HoldWalkKey(backend, tick++);
+        PowerInput->Update();
+        DrawGameFrame();
+        benchmark::DoNotOptimize(PowerDraw->PrimitiveCount());
+    }
+    form->Close();
+    plat::Application.ProcessTick();
+    form.reset();
+    ProgramFolderOverride.clear();
+    plat::SetGameRoot("");
+    plat::SetBackend(nullptr);
+}
+BENCHMARK(BM_GameTickOnTheFirstMap)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

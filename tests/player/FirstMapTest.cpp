@@ -1,0 +1,77 @@
+#include "character/GameConst.h"
+#include "character/RoleSystem.h"
+#include "engine/Draw.h"
+#include "game/MapLoader.h"
+#include "shell/Screens.h"
+#include "tests/shell/ShellFixture.h"
+#include "world/MapObjects.h"
+#include "world/World.h"
+
+namespace zen::test {
+namespace {
+
+constexpr int kScanW = 17;
+constexpr int kScanLeftShift = 42;
+
+// The real program on the content builder's game folder, in the campaign's first map.
+class FirstMap : public ProgramRun {
+protected:
+    void SetUp() override {
+        const std::string game = ZEN_GAME_DIR "/";
+        if (!plat::FileExists(game + "Data/GraphMain.pak"))
+            GTEST_SKIP() << "no game folder built at " << game;
+        ProgramRun::SetUp();
+        for (const char* part : {"Data", "System", "Maps"}) {
+            std::filesystem::remove_all(Root() + part);
+            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
+        }
+        Start();
+        Tick();
+        CampaignMode = true;
+        SetScreen(kScreenGame);
+        Tick();
+        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+        ASSERT_TRUE(Player.Active);
+    }
+    // The map's own walls and solid scenery out of the way, so a test's wall is the only one.
+    static void ClearTheWay() {
+        for (TWallRec& wall : Walls) wall.Active = 0;
+        for (int i = 1; i <= MapObjectCount; ++i) MapObjects[i].Flag = 0;
+    }
+    void HoldKeys(std::initializer_list<int> keys) {
+        for (int key : {kScanW, kScanLeftShift}) backend.SetKey(key, false);
+        for (int key : keys) backend.SetKey(key, true);
+    }
+};
+
+TEST_F(FirstMap, WalksAndRunsAndTheWorldScrolls) {
+    DynamicControls = false;
+    ClearTheWay();
+    const int start = WorldOffsetY;
+    HoldKeys({kScanW});
+    Tick(4);
+    EXPECT_EQ(WorldOffsetY, start - 4 * MoveSpeed());
+    Stamina = MaxStamina();
+    HoldKeys({kScanW, kScanLeftShift});
+    Tick(2);
+    EXPECT_TRUE(Running);
+    EXPECT_EQ(MoveSpeed(), 7);
+    EXPECT_LT(Zoom, 1.0L) << "the dynamic camera widens the view while walking";
+}
+
+TEST_F(FirstMap, AWallAheadStopsThePlayer) {
+    DynamicControls = false;
+    ClearTheWay();
+    Walls[1] = {1, 300, 150, 200, 20}; // across the way up, 100 pixels above the player's box
+    HoldKeys({kScanW});
+    Tick(60);
+    const int stoppedAt = WorldOffsetY;
+    Tick(10);
+    EXPECT_EQ(WorldOffsetY, stoppedAt);
+    const plat::TRect wall = ScaledBounds(Walls[1].X, Walls[1].Y, Walls[1].Width, Walls[1].Height, Zoom);
+    EXPECT_FALSE(RectsOverlap(Player.Rect, wall));
+    EXPECT_GT(wall.Bottom, Player.Rect.Top - 10) << "stopped right at the wall";
+}
+
+} // namespace
+} // namespace zen::test

@@ -1,0 +1,228 @@
+#include "tests/player/PlayerFixture.h"
+
+#include "character/RoleSystem.h"
+#include "console/Console.h"
+
+namespace zen::test {
+namespace {
+
+class GameFrame : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        MousePos = {500, 400};
+    }
+    void TearDown() override {
+        FreeConsole();
+        PlayerFixture::TearDown();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) DrawGameFrame();
+    }
+    void StartSurvival() {
+        CampaignMode = false;
+        SurvivalMode = true;
+        SurvivalRunning = true;
+    }
+};
+
+// What each step shows: the control turns the player to the mouse, the world update counts
+// the hit cooldown, the survival clock its ticks, the timed step the flaming-cursor charge.
+TEST_F(GameFrame, WhichStepsRunWithEachWindow) {
+    struct Case {
+        const char* Name;
+        bool Survival, Waiting, Dead, Console;
+        bool* Window;
+        bool Control, World, Clock, Timed;
+    };
+    const Case cases[] = {
+        {"campaign play", false, false, false, false, nullptr, true, true, false, true},
+        {"survival play", true, false, false, false, nullptr, true, true, true, true},
+        {"survival waiting for START", true, true, false, false, nullptr, false, false, false, true},
+        {"pause menu", true, false, false, false, &PauseMenuOpen, false, false, false, false},
+        {"character screen", true, false, false, false, &GameMenuOpen, false, false, false, false},
+        {"trader", true, false, false, false, &TradeOpen, false, false, false, false},
+        {"dialog", true, false, false, false, &DialogOpen, false, false, true, false},
+        {"message box", true, false, false, false, &MessageBoxOpen, false, false, true, false},
+        {"console", false, false, false, true, nullptr, false, true, false, true},
+        {"dead", false, false, true, false, nullptr, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        MousePos = {500, 400};
+        if (c.Survival) StartSurvival();
+        if (c.Waiting) SurvivalRunning = false;
+        Player.Active = !c.Dead;
+        if (c.Console) {
+            CreateConsole(&fontSmall);
+            Console->Visible = true;
+        }
+        if (c.Window) *c.Window = true;
+        Player.Angle = 999;
+        DrawGameFrame();
+        EXPECT_EQ(Player.Angle != 999, c.Control);
+        EXPECT_EQ(HitCooldown, c.World ? 1 : 0);
+        EXPECT_EQ(SurvivalTicks, c.Clock ? 1 : 0);
+        EXPECT_EQ(FlamingCursorCharge, c.Timed ? 1 : 0);
+        FreeConsole();
+    }
+}
+
+TEST_F(GameFrame, ClickDelayRisesTwiceInPlay) {
+    ClickDelay = 0;
+    DrawGameFrame();
+    EXPECT_EQ(ClickDelay, 2);
+    PauseMenuOpen = true;
+    DrawGameFrame();
+    EXPECT_EQ(ClickDelay, 3);
+}
+
+// A survival second is 34 ticks; a wave comes when the wave seconds reach the period.
+TEST_F(GameFrame, SurvivalClock) {
+    StartSurvival();
+    RespawnPeriod = 5;
+    Frames(33);
+    EXPECT_EQ(SurvivedSeconds, 0);
+    Frames(1);
+    EXPECT_EQ(SurvivedSeconds, 1);
+    Frames(34 * 3);
+    EXPECT_EQ(WaveSeconds, 4);
+    Frames(34);
+    EXPECT_EQ(WaveSeconds, 0) << "the wave of second 5";
+    EXPECT_EQ(SurvivedSeconds, 5);
+    // After death the clock runs on, idle waves and all, but the score stands.
+    Player.Active = false;
+    RespawnKind = 1;
+    Frames(34);
+    EXPECT_EQ(SurvivedSeconds, 5);
+    EXPECT_EQ(WaveSeconds, 1);
+    EXPECT_EQ(RespawnKind, 0);
+}
+
+// The counter is tested before its increment and starts again at 1 after a step.
+TEST_F(GameFrame, RegenerationPeriods) {
+    struct Case {
+        const char* Name;
+        int Skill;
+        int Level;
+        bool Survival;
+        int FirstAfter, Period, Amount;
+    };
+    const Case cases[] = {
+        {"energy at Mind Power 0", kSkillMindPower, 0, false, 69, 68, 1},
+        {"energy at Mind Power 30", kSkillMindPower, 30, false, 17, 16, 16},
+        {"energy at Mind Power 1", kSkillMindPower, 1, false, 67, 66, 2},
+        {"health at level 0 in survival", kSkillHealthRegeneration, 0, true, 69, 68, 1},
+        {"health at level 45", kSkillHealthRegeneration, 45, false, 29, 28, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        if (c.Survival) StartSurvival();
+        Intelligence = Vitality = 1000;
+        SkillLevels[c.Skill] = c.Level;
+        int& value = c.Skill == kSkillMindPower ? Energy : Player.Life;
+        value = 0;
+        Frames(c.FirstAfter - 1);
+        EXPECT_EQ(value, 0);
+        Frames(1);
+        EXPECT_EQ(value, c.Amount);
+        Frames(c.Period - 1);
+        EXPECT_EQ(value, c.Amount);
+        Frames(1);
+        EXPECT_EQ(value, 2 * c.Amount);
+    }
+}
+
+TEST_F(GameFrame, HealthWithoutTheSkillStaysOutsideSurvival) {
+    Player.Life = 50;
+    Frames(200);
+    EXPECT_EQ(Player.Life, 50);
+}
+
+TEST_F(GameFrame, RegenerationStopsAtTheMaximum) {
+    SkillLevels[kSkillMindPower] = 30;
+    Energy = MaxEnergy() - 3;
+    Frames(17);
+    EXPECT_EQ(Energy, MaxEnergy());
+}
+
+// Rage takes away 4 × level + 4 at the level it has when it runs out.
+TEST_F(GameFrame, RageExpiresWithTheCurrentLevel) {
+    RageOn = true;
+    RageTimer = 0;
+    SkillLevels[kSkillRage] = 3;
+    Strength = Dexterity = Accuracy = Intelligence = Vitality = 20;
+    Frames((4 * 3 + 10) * 33 + 1);
+    EXPECT_TRUE(RageOn);
+    Frames(1);
+    EXPECT_FALSE(RageOn);
+    for (int stat : {Strength, Dexterity, Accuracy, Intelligence, Vitality}) EXPECT_EQ(stat, 4);
+}
+
+TEST_F(GameFrame, GridSkillsEndOnTheSixtyEighthTick) {
+    MonstersFallbackOn = MindStormOn = true;
+    Frames(67);
+    EXPECT_TRUE(MonstersFallbackOn);
+    EXPECT_TRUE(MindStormOn);
+    Frames(1);
+    EXPECT_FALSE(MonstersFallbackOn);
+    EXPECT_FALSE(MindStormOn);
+}
+
+TEST_F(GameFrame, EnergyShieldAndPowerUpLastTheirSeconds) {
+    EnergyShieldOn = WeaponPowerUpOn = true;
+    SkillLevels[kSkillEnergyShield] = 1;  // 25 seconds
+    SkillLevels[kSkillWeaponPowerUp] = 0; // 10 seconds
+    Frames(10 * 33 + 1);
+    EXPECT_TRUE(WeaponPowerUpOn);
+    Frames(1);
+    EXPECT_FALSE(WeaponPowerUpOn);
+    Frames(25 * 33 - 10 * 33 - 1);
+    EXPECT_TRUE(EnergyShieldOn);
+    Frames(1);
+    EXPECT_FALSE(EnergyShieldOn);
+}
+
+// +0.01 a tick in 80-bit reals passes 2.0 on the 101st tick from 1.0 and the 119th from 0.82;
+// in survival that ends the game and the clock.
+TEST_F(GameFrame, DeathZoom) {
+    struct Case {
+        const char* Name;
+        long double From;
+        int Ticks;
+    };
+    const Case cases[] = {{"from 1.0", 1.0L, 101}, {"from 0.82", 0.82L, 119}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        StartSurvival();
+        Player.Active = false;
+        Zoom = c.From;
+        Frames(c.Ticks - 1);
+        EXPECT_TRUE(SurvivalRunning);
+        EXPECT_LT(Zoom, 2.0L);
+        Frames(1);
+        EXPECT_FALSE(SurvivalRunning);
+        EXPECT_EQ(Zoom, 2.0L);
+        const int ticks = SurvivalTicks;
+        Frames(5);
+        EXPECT_EQ(SurvivalTicks, ticks) << "the clock has stopped";
+        EXPECT_EQ(Zoom, 2.0L);
+    }
+}
+
+TEST_F(GameFrame, RailEyesBeamMovesWithTheWorldForFourteenTicks) {
+    RailEyesTicks = 1;
+    RailEyesBeam.fill({100, 100});
+    DynamicControls = false;
+    Hold({kScanD});
+    Frames(20);
+    EXPECT_EQ(RailEyesTicks, 15);
+    EXPECT_EQ(RailEyesBeam[0].X, 100 - 14 * 5);
+    EXPECT_EQ(RailEyesBeam[5].Y, 100);
+}
+
+} // namespace
+} // namespace zen::test

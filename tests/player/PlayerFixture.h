@@ -1,0 +1,77 @@
+// The player on the headless engine: an empty world, a fresh character, the player alive at
+// the centre, and the named sounds the player's routines play, so their calls are recorded.
+#pragma once
+
+#include "character/GameConst.h"
+#include "character/Items.h"
+#include "character/TimedSkills.h"
+#include "game/MapLoader.h"
+#include "game/PlayerControl.h"
+#include "shell/GameFrame.h"
+#include "shell/Pending.h"
+#include "shell/Screens.h"
+#include "tests/engine/EngineFixture.h"
+#include "world/MapObjects.h"
+#include "world/Player.h"
+#include "world/World.h"
+
+namespace zen::test {
+
+inline constexpr int kScanW = 17;
+inline constexpr int kScanA = 30;
+inline constexpr int kScanS = 31;
+inline constexpr int kScanD = 32;
+inline constexpr int kScanR = 19;
+inline constexpr int kScanLeftShift = 42;
+inline constexpr int kScanSpace = 57;
+
+class PlayerFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        for (const char* name :
+             {"Player_death", "Pain0", "Pain1", "Pain2", "Pain3", "reload", "reloaddone", "click"})
+            AddWave(name);
+        ResetGame();
+    }
+    // The game state alone, for tables that start each row afresh.
+    void ResetGame() {
+        ResetPending();
+        ResetWorld();
+        ResetScreens();
+        ResetCharacterBlock();
+        ResetItems();
+        ResetTimedSkills();
+        ResetPlayerControl();
+        ResetGameFrame();
+        Player = TSprite();
+        GunFire = TSprite();
+        Floor = TSprite(); // a map of an earlier test leaves its floor's picture behind
+        MapBackground = -1;
+        for (TWallRec& wall : Walls) wall = TWallRec();
+        MapObjectCount = 0;
+        HitCooldown = 0;
+        WeaponType = 3;
+        Energy = 0;
+        Armor = 0;
+        Zoom = 1.0L;
+        InitPlayer();
+        Player.Life = 100;
+        CampaignMode = true;
+    }
+    void AddWave(const std::string& name) {
+        plat::TSoundPackEntry wave;
+        wave.Name = name;
+        wave.Samples.assign(16, 0);
+        waves.Items.Add(wave);
+    }
+    void Hold(std::initializer_list<int> codes) {
+        input.Keys = {};
+        for (int code : codes) input.Keys[static_cast<std::size_t>(code)] = true;
+    }
+    // A box of the world on the player's (370, 270, 62, 60).
+    static plat::TRect OnThePlayer() { return plat::Bounds(380, 280, 20, 20); }
+    static plat::TRect AwayFromThePlayer() { return plat::Bounds(10, 10, 20, 20); }
+};
+
+} // namespace zen::test
