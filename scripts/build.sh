@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one tree. Usage: build.sh <build-dir> <Release|Sanitize> [targets...]
+# The sanitizer tree leaves out the benchmarks: they measure nothing there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -7,7 +8,7 @@ kind=$2
 shift 2
 jobs=$(nproc)
 if [[ $kind == Sanitize ]]; then
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEN_SANITIZE=ON >/dev/null
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEN_SANITIZE=ON -DZEN_BENCH=OFF >/dev/null
 else
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
