@@ -192,5 +192,38 @@ TEST_F(PlayerControl, ReloadKeyAndTheReload) {
     EXPECT_EQ(CallsOf("Play", "reloaddone"), 1);
 }
 
+// An empty clip reloads by itself once the panels' debounce has run out, unless something
+// is hovered; the action button on a hovered thing takes the tick, so the fire step waits.
+TEST_F(PlayerControl, AnEmptyClipReloadsByItself) {
+    struct Case {
+        const char* Name;
+        int UIDelay;
+        int Npc;
+        bool ActionDown;
+        bool Reloads;
+        int FireTicksAfter;
+    };
+    const Case cases[] = {
+        {"debounce running", 9, 0, false, false, 1},
+        {"debounce over", 10, 0, false, true, 1}, // raised to 11 before the test
+        {"a friend hovered", 50, 1, false, false, 1},
+        {"talking takes the tick", 50, 1, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        Ammo = 0;
+        UIClickDelay = c.UIDelay;
+        HoveredNpc = c.Npc;
+        ClickDelay = 20;
+        input.MouseButtons = {};
+        input.MouseButtons[static_cast<std::size_t>(ActionButton)] = c.ActionDown ? 1 : 0;
+        Step({});
+        EXPECT_EQ(Reloading, c.Reloads);
+        EXPECT_EQ(FireTicks, c.FireTicksAfter);
+        input.MouseButtons = {};
+    }
+}
+
 } // namespace
 } // namespace zen::test
