@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb, on the built game content: it starts windowed,
-# loads its images behind the loading screen and shows the menu; F1 and Esc reach it; SIGTERM
-# and SIGINT end it through the normal shutdown, which writes Config.ini and the log.
+# loads its images behind the loading screen and shows the menu with its music; F1 writes a
+# screenshot of what the window shows and Esc reaches the menu; NEW GAME, CAMPAIGN and a typed
+# name start the game; the console opens with the grave accent and echoes a line; SIGTERM and
+# SIGINT end it through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 game=$1
@@ -15,7 +17,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool xwd; do
+for tool in Xvfb xdotool xwd python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
 [[ -x $game/zentharo && -d $game/Data ]] || fail "no built game folder at $game"
@@ -130,15 +132,99 @@ waitfor 5 smoke_moves || fail "no smoke moves over the menu"
 
 window=$(xdotool search --onlyvisible --name '^Zentharo$' | head -n1) || fail "no window named Zentharo"
 xdotool windowfocus "$window" 2>/dev/null || true
+grep -q "FMod Error\|not found!" "$work/Log.txt" && fail "the menu music did not start"
+
+# bmp_pixels <file> <x y...>: the screenshot's pixels, one "r g b" a line as pixels prints them.
+bmp_pixels() {
+    python3 - "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+bits, = struct.unpack_from("<H", data, 28)
+if data[:2] != b"BM" or (width, abs(height), bits) != (800, 600, 24):
+    sys.exit("not a 24-bit 800x600 bitmap")
+stride = (width * 3 + 3) // 4 * 4
+points = list(map(int, sys.argv[2:]))
+for x, y in zip(points[::2], points[1::2]):
+    row = y if height < 0 else height - 1 - y
+    b, g, r = data[offset + row * stride + x * 3:][:3]
+    print(r, g, b)
+PY
+}
+
+# shot_matches <file> <window x y...>: the screenshot shows what the window shows there.
+shot_matches() {
+    local file=$1 points=() screen=()
+    shift
+    while (($#)); do
+        points+=("$1" "$2")
+        screen+=($(($1 + 112)) $(($2 + 84)))
+        shift 2
+    done
+    [[ $(bmp_pixels "$file" "${points[@]}") == "$(pixels "${screen[@]}")" ]]
+}
+
 xdotool key F1
+waitfor 5 test -s "$work/screen0.bmp" || fail "F1 wrote no screen0.bmp"
+shot_matches "$work/screen0.bmp" 400 50 700 100 100 150 20 20 ||
+    fail "screen0.bmp does not show the menu the window shows"
 xdotool key Escape
 sleep 0.5
 kill -0 "$program" || fail "F1 or Esc on the main menu ended the program"
+
+# The game moves its own cursor by the raw motion, twice a tick on the menus at Mouse sens
+# 1.5: a motion of 3 moves it 4 pixels. Steps of 3 stay below the pointer's acceleration.
+nudge() {
+    local args=() i
+    for ((i = 0; i < $3; i++)); do args+=(mousemove_relative -- "$1" "$2" sleep 0.01); done
+    xdotool "${args[@]}"
+}
+cursor_to_corner() {
+    xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative -- -2000 -2000 sleep 0.1
+}
+# A press held over a few ticks: the game samples the button once a tick.
+click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
+hold_key() { xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.25; }
+
+# NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
+cursor_to_corner
+before=$(pixels 564 429)
+nudge 0 3 85
+nudge 3 0 97
+sleep 0.2
+[[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
+click
+sleep 0.6
+# CAMPAIGN lies 24 pixels lower; its click opens the name box.
+nudge 0 3 6
+sleep 0.2
+click
+name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
+waitfor 3 name_box || fail "CAMPAIGN did not open the name box"
+for key in h e r o; do hold_key "$key"; done
+hold_key Return
+name_box_closed() { ! name_box; }
+waitfor 3 name_box_closed || fail "Enter did not close the name box"
+sleep 0.5
+kill -0 "$program" || fail "the game screen ended the program"
+xdotool key F1
+waitfor 5 test -s "$work/screen1.bmp" || fail "F1 on the game screen wrote no screen1.bmp"
+shot_matches "$work/screen1.bmp" 50 50 700 500 200 400 600 100 ||
+    fail "screen1.bmp does not show the game the window shows"
+
+# The console drops down on the game screen and echoes a line it does not know.
+xdotool keydown grave sleep 0.15 keyup grave sleep 0.5
+for key in p i n g; do hold_key "$key"; done
+hold_key Return
+sleep 0.3
 stop_program TERM
+grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
 
 # Once more, ended by Ctrl+C as from a terminal.
 start_program
 waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
 stop_program INT
 
-echo "program smoke: windowed start, loading screen, menu with smoke, F1 and Esc taken, SIGTERM and SIGINT shutdowns"
+echo "program smoke: windowed start, loading screen, menu with smoke and music, screenshot, Esc, new campaign" \
+    "with a typed name, console echo, SIGTERM and SIGINT shutdowns"
