@@ -239,6 +239,46 @@ TEST_F(PlayerSprite, ImmortalLivesOnBelowZero) {
     EXPECT_EQ(pains, 1);
 }
 
+// The laser of the sniper rifles is hidden under a dialog, the trader, the pause menu and a
+// message box, but not under the character screen; the cursor's light under all five.
+TEST_F(PlayerSprite, LaserAndLightsGiveWayToTheWindows) {
+    listEffects.Add(new plat::TAGFImage(MakeImage(4, 4, {0xFFFFFF})));
+    ImageNamesEffects[0] = "lightbig";
+    struct Case {
+        const char* Name;
+        bool* Window;
+        int Lasers, Lights;
+    };
+    const Case cases[] = {
+        {"nothing open", nullptr, 1, 2},        {"dialog", &DialogOpen, 0, 1},
+        {"trader", &TradeOpen, 0, 1},           {"pause menu", &PauseMenuOpen, 0, 1},
+        {"message box", &MessageBoxOpen, 0, 1}, {"character screen", &GameMenuOpen, 1, 1},
+    };
+    auto primitives = [&] {
+        draw.BeginScene();
+        const int before = draw.PrimitiveCount();
+        DrawPlayer();
+        const int count = draw.PrimitiveCount() - before;
+        draw.EndScene();
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        Player.Image = nullptr; // the sprite itself stays out of the count
+        if (c.Window) *c.Window = true;
+        AlphaEffects = false;
+        WeaponType = 13;
+        EXPECT_EQ(primitives(), c.Lasers);
+        WeaponType = 3;
+        AlphaEffects = true;
+        LightPhase = 0;
+        EXPECT_EQ(primitives(), c.Lights);
+        LightPhase = 3;
+        EXPECT_EQ(primitives(), 0) << "no lights in full daylight";
+    }
+}
+
 TEST_F(PlayerSprite, GunFireShowsForThreeTicks) {
     StartGunFire(0x123456, 0x654321);
     EXPECT_EQ(GunFire.Life, 0x123456);
