@@ -79,6 +79,14 @@ TEST_F(NameBox, EnterNamesTheCharacter) {
     }
 }
 
+TEST_F(NameBox, TheBoxIsCopiedAndItsFieldAddedOverIt) {
+    Tick();
+    const auto pixel = [this](int x, int y) { return form->PowerDraw.BackBuffer().At(x, y) & 0x00FFFFFFu; };
+    EXPECT_EQ(pixel(185, 195), 0x8D776Bu) << "the box replaces what lay under it";
+    EXPECT_EQ(pixel(205, 345), 0xFFEED6u) << "the field adds the same colour once more, each channel capped";
+    EXPECT_NE(pixel(185, 411), 0x8D776Bu) << "the box ends above y 411";
+}
+
 TEST_F(NameBox, AHeldKeyTypesEveryFifthTickAndEachCharacterClicksTwice) {
     Hold(kScanA, 20);
     EXPECT_EQ(TypedText, "aaaa");

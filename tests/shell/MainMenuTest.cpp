@@ -111,6 +111,27 @@ TEST_F(MainMenu, QuitEndsTheProgramAndKeepsTheCount) {
     EXPECT_TRUE(backend.OpenedUrls.empty());
 }
 
+// The highlights sit where the buttons' pictures are, not always on their zones' tops.
+TEST_F(MainMenu, HighlightsCoverTheirButtons) {
+    struct Case {
+        const char* Name;
+        int CursorY;
+        int FirstRow; // the first row the highlight changes
+    };
+    const Case cases[] = {{"NEW GAME", 340, 328}, {"WEB SITE", 450, 445}, {"QUIT", 490, 474}};
+    const auto pixel = [this](int y) { return form->PowerDraw.BackBuffer().At(452, y); };
+    for (const Case& c : cases) {
+        OnMenu();
+        MousePos = {100, 100};
+        Tick();
+        const plat::TColor above = pixel(c.FirstRow - 1), first = pixel(c.FirstRow);
+        MousePos = {452 - 40, c.CursorY};
+        Tick();
+        EXPECT_EQ(pixel(c.FirstRow - 1), above) << c.Name;
+        EXPECT_NE(pixel(c.FirstRow), first) << c.Name;
+    }
+}
+
 TEST_F(MainMenu, TheCursorMovesTwiceATick) {
     OnMenu();
     MousePos = {100, 100};
