@@ -185,7 +185,10 @@ cursor_to_corner() {
 }
 # A press held over a few ticks: the game samples the button once a tick.
 click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
-hold_key() { xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.25; }
+# The name box takes a held key at once and again five ticks later, so its keys are held for
+# about three ticks; the console acts on a key's second tick and repeats after 21, so its keys
+# are held longer.
+hold_key() { xdotool keydown "$1" sleep "${2:-0.1}" keyup "$1" sleep 0.25; }
 
 # NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
 cursor_to_corner
@@ -214,9 +217,10 @@ shot_matches "$work/screen1.bmp" 50 50 700 500 200 400 600 100 ||
     fail "screen1.bmp does not show the game the window shows"
 
 # The console drops down on the game screen and echoes a line it does not know.
-xdotool keydown grave sleep 0.15 keyup grave sleep 0.5
-for key in p i n g; do hold_key "$key"; done
-hold_key Return
+hold_key grave 0.25
+sleep 0.3
+for key in p i n g; do hold_key "$key" 0.25; done
+hold_key Return 0.25
 sleep 0.3
 stop_program TERM
 grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
