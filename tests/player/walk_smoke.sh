@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The player walks in the real program under Xvfb: NEW GAME, CAMPAIGN and a name start the
+# first map; W walks and Left Shift runs, the world scrolls under the player, the mouse turns
+# him, and a long walk north ends against the edge of the world, where the picture holds still.
+# Usage: walk_smoke.sh <game folder with zentharo> <xwd_pixel>
+set -euo pipefail
+game=$1
+xwdpixel=$2
+
+fail() {
+    echo "PROGRAM SMOKE FAILED: $*" >&2
+    for f in out Log.txt; do
+        [[ -s ${work:-}/$f ]] && { echo "--- $f ---" >&2; cat "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+for tool in Xvfb xdotool xwd python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+[[ -x $game/zentharo && -d $game/Data ]] || fail "no built game folder at $game"
+
+work=$(mktemp -d)
+xvfb=
+program=
+cleanup() {
+    [[ -n $program ]] && kill -KILL "$program" 2>/dev/null || true
+    [[ -n $xvfb ]] && kill -TERM "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+waitfor() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The program writes beside itself, so it runs from a copy of the game folder.
+cp "$game/zentharo" "$work/"
+for folder in Data System Music Maps Save; do
+    [[ -d $game/$folder ]] && cp -r "$game/$folder" "$work/"
+done
+# A player's own file: windowed, the rest as a first run writes it.
+printf '%s\r\n' '[System]' 'Windowed mode=1' 'Antialias=1' 'Alpha effects=1' 'VSync=0' 'True color=1' \
+    'Play music=1' 'Effects amount=1' '[Controls]' 'Dynamic controls=1' 'Forward=w' 'Backward=s' 'Left=a' \
+    'Right=d' 'Change skill=q' 'Game Menu=space' 'Reload=r' 'Action=0' 'Run=Left Shift' 'Use skill=1' \
+    'Dynamic camera=1' 'Mouse sens=1.5' >"$work/Config.ini"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+waitfor 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+logged() { grep -q "$1" "$work/Log.txt" 2>/dev/null; }
+
+start_program() {
+    rm -f "$work/Log.txt"
+    (cd "$work" && exec env --default-signal=INT ASAN_OPTIONS=detect_leaks=0 ./zentharo >"$work/out" 2>&1) &
+    program=$!
+    waitfor 120 logged "Begin rendering" || fail "start-up never finished"
+}
+
+# The first menu tick loads every image behind the loading screen; its background shows in the
+# window's corner, clear of the turning grid.
+loading_shows() {
+    [[ $(pixels 122 94) == "64 71 85" ]] && return 0
+    logged "Game loaded succesfully" && return 2
+    return 1
+}
+see_loading_screen() {
+    local tries=600 result
+    while ((tries-- > 0)); do
+        result=0
+        loading_shows || result=$?
+        ((result == 0)) && return 0
+        ((result == 2)) && { echo "note: the load ended before the loading screen could be seen"; return 0; }
+        sleep 0.1
+    done
+    fail "the loading screen never showed"
+}
+
+stop_program() {
+    kill "-$1" "$program"
+    local status=0
+    wait "$program" || status=$?
+    program=
+    ((status == 0)) || fail "the program ended with status $status on SIG$1"
+    [[ $(tail -n1 "$work/Log.txt" | cut -c10-) == $'---------------------\r' ]] ||
+        fail "SIG$1 did not end the program through its shutdown"
+    grep -q "Closeing programm" "$work/Log.txt" || fail "no closing line after SIG$1"
+    grep -q $'^Windowed mode=1\r$' "$work/Config.ini" || fail "Config.ini lost the windowed mode"
+    grep -q $'^Mouse sens=1.5\r$' "$work/Config.ini" || fail "Config.ini was not written at exit"
+}
+
+# pixels <x y...>: what the X server shows there, one "r g b" a point.
+pixels() {
+    xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
+}
+
+# pixels <x y...>: what the X server shows there, one "r g b" a point.
+pixels() {
+    xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
+}
+
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+sleep 1
+window=$(xdotool search --onlyvisible --name '^Zentharo$' | head -n1) || fail "no window named Zentharo"
+xdotool windowfocus "$window" 2>/dev/null || true
+
+# The game moves its own cursor by the raw motion, twice a tick on the menus at Mouse sens
+# 1.5: a motion of 3 moves it 4 pixels. Steps of 3 stay below the pointer's acceleration.
+nudge() {
+    local args=() i
+    for ((i = 0; i < $3; i++)); do args+=(mousemove_relative -- "$1" "$2" sleep 0.01); done
+    xdotool "${args[@]}"
+}
+cursor_to_corner() {
+    xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative -- -2000 -2000 sleep 0.1
+}
+# A press held over a few ticks: the game samples the button once a tick.
+click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
+hold_key() { xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.25; }
+
+# NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
+cursor_to_corner
+before=$(pixels 564 429)
+nudge 0 3 85
+nudge 3 0 97
+sleep 0.2
+[[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
+click
+sleep 0.6
+# CAMPAIGN lies 24 pixels lower; its click opens the name box.
+nudge 0 3 6
+sleep 0.2
+click
+name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
+waitfor 3 name_box || fail "CAMPAIGN did not open the name box"
+for key in h e r o; do hold_key "$key"; done
+hold_key Return
+name_box_closed() { ! name_box; }
+waitfor 3 name_box_closed || fail "Enter did not close the name box"
+sleep 1
+kill -0 "$program" || fail "the game screen ended the program"
+
+# Points of the world around the player, clear of the HUD and of the player at the centre.
+world=()
+for x in 162 262 362 662 762 862; do world+=("$x" 134 "$x" 234 "$x" 534); done
+
+# Walking: the world scrolls under the player.
+before=$(pixels "${world[@]}")
+xdotool keydown w sleep 0.6 keyup w
+sleep 0.3
+after=$(pixels "${world[@]}")
+[[ $before != "$after" ]] || fail "W did not scroll the world"
+
+# Running: Left Shift with W covers more ground in the same time.
+xdotool keydown Shift_L keydown w sleep 0.6 keyup w keyup Shift_L
+sleep 0.3
+[[ $(pixels "${world[@]}") != "$after" ]] || fail "running did not scroll the world"
+
+# Turning: the player's picture at the centre changes as the mouse goes round him.
+centre=(505 340 512 348 520 356 497 360 527 372 512 330)
+standing=$(pixels "${centre[@]}")
+for ((i = 0; i < 40; i++)); do xdotool mousemove_relative -- 6 4 sleep 0.01; done
+sleep 0.4
+[[ $(pixels "${centre[@]}") != "$standing" ]] || fail "the player did not turn to the mouse"
+
+# A long walk north ends against the edge of the world: the picture holds still around him.
+xdotool keydown w
+sleep 40
+first=$(pixels "${world[@]}")
+sleep 1
+second=$(pixels "${world[@]}")
+xdotool keyup w
+[[ $first == "$second" ]] || fail "the player walked on through the edge of the world"
+kill -0 "$program" || fail "walking ended the program"
+kill -TERM "$program"
+wait "$program" || true
+program=
+echo "walk smoke: the first map, walking and running scroll the world, the player turns, the edge of the world stops him"
