@@ -162,8 +162,8 @@ void ResetProgramState() {
     ResetWidgets();
     ResetScreens();
     ResetPending();
-    ResetBoxes();
     ResetMusic();
+    ResetBoxes();
     Zoom = 1.0L;
     MousePos = {};
 }

@@ -79,7 +79,6 @@ void RestockShop();
 void SaveGame();
 // RandomMultiple is built with the engine's utilities.
 #include "engine/Utils.h"
-#include "engine/Utils.h"
 
 // Maps, scripts, dialogs and the survival records.
 void LoadRecords(const std::string& path);
