@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The player walks in the real program under Xvfb: NEW GAME, CAMPAIGN and a name start the
-# first map; W walks and Left Shift runs, the world scrolls under the player, the mouse turns
+# first map, whose floor and scenery a screenshot shows; W walks and Left Shift runs, the world scrolls under the player, the mouse turns
 # him, and a long walk north ends against the edge of the world, where the picture holds still.
 # Usage: walk_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
@@ -102,11 +102,6 @@ pixels() {
     xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
 }
 
-# pixels <x y...>: what the X server shows there, one "r g b" a point.
-pixels() {
-    xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
-}
-
 start_program
 waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
 sleep 1
@@ -152,6 +147,31 @@ kill -0 "$program" || fail "the game screen ended the program"
 # Points of the world around the player, clear of the HUD and of the player at the centre.
 world=()
 for x in 162 262 362 662 762 862; do world+=("$x" 134 "$x" 234 "$x" 534); done
+
+# F1 on the first map: the screenshot shows the floor and the scenery around the player, the
+# same picture the window shows.
+xdotool key F1
+waitfor 5 test -s "$work/screen0.bmp" || fail "F1 on the first map wrote no screenshot"
+shown=$(pixels "${world[@]}")
+python3 - "$work/screen0.bmp" "$shown" "${world[@]}" <<'PY' || fail "the screenshot does not show the first map"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+width, height = struct.unpack_from("<ii", data, 18)
+bits = struct.unpack_from("<H", data, 28)[0]
+assert (width, height, bits) == (800, 600, 24), (width, height, bits)
+offset = struct.unpack_from("<I", data, 10)[0]
+def pixel(x, y):
+    at = offset + (599 - y) * 2400 + x * 3
+    b, g, r = data[at], data[at + 1], data[at + 2]
+    return (r, g, b)
+colours = {pixel(x, y) for y in range(0, 600, 8) for x in range(0, 800, 8)}
+assert len(colours) > 50, f"only {len(colours)} colours: no floor and scenery"
+# The window sits centred on the 1024x768 screen.
+shown = [tuple(map(int, line.split())) for line in sys.argv[2].splitlines()]
+points = list(map(int, sys.argv[3:]))
+for i, (x, y) in enumerate(zip(points[0::2], points[1::2])):
+    assert pixel(x - 112, y - 84) == shown[i], (x, y, pixel(x - 112, y - 84), shown[i])
+PY
 
 # Walking: the world scrolls under the player.
 before=$(pixels "${world[@]}")
