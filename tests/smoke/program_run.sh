@@ -1,0 +1,101 @@
+# The real program under Xvfb, for the smoke runs that source this file: a copy of the built
+# game folder with a player's windowed Config.ini, a private X server, and helpers to wait,
+# start and stop the program and read what the screen shows.
+# Sourced with: <game folder with zentharo> <xwd_pixel>
+game=$1
+xwdpixel=$2
+
+fail() {
+    echo "PROGRAM SMOKE FAILED: $*" >&2
+    for f in out Log.txt; do
+        [[ -s ${work:-}/$f ]] && { echo "--- $f ---" >&2; cat "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+for tool in Xvfb xdotool xwd python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+[[ -x $game/zentharo && -d $game/Data ]] || fail "no built game folder at $game"
+
+work=$(mktemp -d)
+xvfb=
+program=
+cleanup() {
+    [[ -n $program ]] && kill -KILL "$program" 2>/dev/null || true
+    [[ -n $xvfb ]] && kill -TERM "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+waitfor() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The program writes beside itself, so it runs from a copy of the game folder.
+cp "$game/zentharo" "$work/"
+for folder in Data System Music Maps Save; do
+    [[ -d $game/$folder ]] && cp -r "$game/$folder" "$work/"
+done
+# A player's own file: windowed, the rest as a first run writes it.
+printf '%s\r\n' '[System]' 'Windowed mode=1' 'Antialias=1' 'Alpha effects=1' 'VSync=0' 'True color=1' \
+    'Play music=1' 'Effects amount=1' '[Controls]' 'Dynamic controls=1' 'Forward=w' 'Backward=s' 'Left=a' \
+    'Right=d' 'Change skill=q' 'Game Menu=space' 'Reload=r' 'Action=0' 'Run=Left Shift' 'Use skill=1' \
+    'Dynamic camera=1' 'Mouse sens=1.5' >"$work/Config.ini"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+waitfor 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+logged() { grep -q "$1" "$work/Log.txt" 2>/dev/null; }
+
+start_program() {
+    rm -f "$work/Log.txt"
+    (cd "$work" && exec env --default-signal=INT ASAN_OPTIONS=detect_leaks=0 ./zentharo >"$work/out" 2>&1) &
+    program=$!
+    waitfor 120 logged "Begin rendering" || fail "start-up never finished"
+}
+
+# The first menu tick loads every image behind the loading screen; its background shows in the
+# window's corner, clear of the turning grid.
+loading_shows() {
+    [[ $(pixels 122 94) == "64 71 85" ]] && return 0
+    logged "Game loaded succesfully" && return 2
+    return 1
+}
+see_loading_screen() {
+    local tries=600 result
+    while ((tries-- > 0)); do
+        result=0
+        loading_shows || result=$?
+        ((result == 0)) && return 0
+        ((result == 2)) && { echo "note: the load ended before the loading screen could be seen"; return 0; }
+        sleep 0.1
+    done
+    fail "the loading screen never showed"
+}
+
+stop_program() {
+    kill "-$1" "$program"
+    local status=0
+    wait "$program" || status=$?
+    program=
+    ((status == 0)) || fail "the program ended with status $status on SIG$1"
+    [[ $(tail -n1 "$work/Log.txt" | cut -c10-) == $'---------------------\r' ]] ||
+        fail "SIG$1 did not end the program through its shutdown"
+    grep -q "Closeing programm" "$work/Log.txt" || fail "no closing line after SIG$1"
+    grep -q $'^Windowed mode=1\r$' "$work/Config.ini" || fail "Config.ini lost the windowed mode"
+    grep -q $'^Mouse sens=1.5\r$' "$work/Config.ini" || fail "Config.ini was not written at exit"
+}
+
+# pixels <x y...>: what the X server shows there, one "r g b" a point.
+pixels() {
+    xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
+}
