@@ -37,12 +37,22 @@ struct TPointF {
 using TQuad = std::array<TPointF, 4>;
 using TColor4 = std::array<TColor, 4>;
 
-constexpr TColor4 Color4(TColor c) { return {c, c, c, c}; }
+constexpr TColor4 Color4(TColor c) {
+    return {c, c, c, c};
+}
 
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
-constexpr std::uint8_t AlphaOf(TColor c) { return static_cast<std::uint8_t>(c >> 24); }
+constexpr std::uint8_t RedOf(TColor c) {
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+    return static_cast<std::uint8_t>(c >> 16);
+}
+constexpr std::uint8_t AlphaOf(TColor c) {
+    return static_cast<std::uint8_t>(c >> 24);
+}
 constexpr TColor MakeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return TColor(r) | TColor(g) << 8 | TColor(b) << 16 | TColor(a) << 24;
 }

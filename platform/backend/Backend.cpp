@@ -35,8 +35,12 @@ IBackend* current = nullptr;
 
 } // namespace
 
-IBackend& Backend() { return current ? *current : quietBackend; }
+IBackend& Backend() {
+    return current ? *current : quietBackend;
+}
 
-void SetBackend(IBackend* backend) { current = backend; }
+void SetBackend(IBackend* backend) {
+    current = backend;
+}
 
 } // namespace plat

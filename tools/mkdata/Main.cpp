@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--contact-sheet" && hasValue) {
             contactSheet = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: mkdata [--content DIR] [--out GAMEDIR] [--contact-sheet FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: mkdata [--content DIR] [--out GAMEDIR] [--contact-sheet FILE.png]\n");
             return 2;
         }
     }
