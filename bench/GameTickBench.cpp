@@ -1,6 +1,7 @@
 // One whole game tick on the campaign's first map: the player's control with a key held,
 // the world update and draw, and the frame's clocks and overlays, against the 30.3 ms a
 // tick may take.
+#include "bench/GameCopy.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/MapLoader.h"
@@ -24,27 +25,6 @@ namespace {
 
 constexpr int kScanW = 17;
 constexpr int kScanS = 31;
-
-// A copy of the built game folder, so the run's log and settings stay out of it.
-class TGameCopy {
-public:
-    TGameCopy() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zen-tick-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern + "/";
-        for (const char* part : {"Data", "System", "Maps"})
-            std::filesystem::copy(std::string(ZEN_GAME_DIR "/") + part, path_ + part,
-                                  std::filesystem::copy_options::recursive);
-    }
-    ~TGameCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Up for a second, down for a second, so the player walks the same stretch of the map.
 void HoldWalkKey(plat::THeadlessBackend& backend, int tick) {

@@ -1,5 +1,6 @@
 // One world tick, update and draw, on the campaign's first map with the scenery family full:
 // the cost the 30.3 ms tick has to hold.
+#include "bench/GameCopy.h"
 #include "engine/Draw.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
@@ -19,27 +20,6 @@
 #include <memory>
 
 namespace {
-
-// A copy of the built game folder, so the run's log and settings stay out of it.
-class TGameCopy {
-public:
-    TGameCopy() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zen-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern + "/";
-        for (const char* part : {"Data", "System", "Maps"})
-            std::filesystem::copy(std::string(ZEN_GAME_DIR "/") + part, path_ + part,
-                                  std::filesystem::copy_options::recursive);
-    }
-    ~TGameCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Every free scenery slot takes a copy of the map's own objects, so all 1,000 are visited.
 void FillMapObjects() {

@@ -13,39 +13,7 @@ sleep 1
 window=$(xdotool search --onlyvisible --name '^Zentharo$' | head -n1) || fail "no window named Zentharo"
 xdotool windowfocus "$window" 2>/dev/null || true
 
-# The game moves its own cursor by the raw motion, twice a tick on the menus at Mouse sens
-# 1.5: a motion of 3 moves it 4 pixels. Steps of 3 stay below the pointer's acceleration.
-nudge() {
-    local args=() i
-    for ((i = 0; i < $3; i++)); do args+=(mousemove_relative -- "$1" "$2" sleep 0.01); done
-    xdotool "${args[@]}"
-}
-cursor_to_corner() {
-    xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative -- -2000 -2000 sleep 0.1
-}
-# A press held over a few ticks: the game samples the button once a tick.
-click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
-hold_key() { xdotool keydown "$1" sleep 0.1 keyup "$1" sleep 0.25; }
-
-# NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
-cursor_to_corner
-before=$(pixels 564 429)
-nudge 0 3 85
-nudge 3 0 97
-sleep 0.2
-[[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
-click
-sleep 0.6
-# CAMPAIGN lies 24 pixels lower; its click opens the name box.
-nudge 0 3 6
-sleep 0.2
-click
-name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
-waitfor 3 name_box || fail "CAMPAIGN did not open the name box"
-for key in h e r o; do hold_key "$key"; done
-hold_key Return
-name_box_closed() { ! name_box; }
-waitfor 3 name_box_closed || fail "Enter did not close the name box"
+start_campaign hero
 sleep 1
 kill -0 "$program" || fail "the game screen ended the program"
 

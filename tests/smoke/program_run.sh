@@ -99,3 +99,45 @@ stop_program() {
 pixels() {
     xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
 }
+
+# The game moves its own cursor by the raw motion, twice a tick on the menus at Mouse sens
+# 1.5: a motion of 3 moves it 4 pixels. Steps of 3 stay below the pointer's acceleration.
+nudge() {
+    local args=() i
+    for ((i = 0; i < $3; i++)); do args+=(mousemove_relative -- "$1" "$2" sleep 0.01); done
+    xdotool "${args[@]}"
+}
+cursor_to_corner() {
+    xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative -- -2000 -2000 sleep 0.1
+}
+# A press held over a few ticks: the game samples the button once a tick.
+click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
+# The name box takes a held key at once and again five ticks later, so its keys are held for
+# about three ticks; the console acts on a key's second tick and repeats after 21, so its keys
+# are held longer.
+hold_key() { xdotool keydown "$1" sleep "${2:-0.1}" keyup "$1" sleep 0.25; }
+
+# start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
+# first map of the campaign.
+start_campaign() {
+    # NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
+    cursor_to_corner
+    local before key
+    before=$(pixels 564 429)
+    nudge 0 3 85
+    nudge 3 0 97
+    sleep 0.2
+    [[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
+    click
+    sleep 0.6
+    # CAMPAIGN lies 24 pixels lower; its click opens the name box.
+    nudge 0 3 6
+    sleep 0.2
+    click
+    name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
+    waitfor 3 name_box || fail "CAMPAIGN did not open the name box"
+    for key in $(echo "$1" | fold -w1); do hold_key "$key"; done
+    hold_key Return
+    name_box_closed() { ! name_box; }
+    waitfor 3 name_box_closed || fail "Enter did not close the name box"
+}
