@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libopenmpt-dev libsndfile1-dev libfreetype-dev libcairo2-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool sox
+    xvfb xauth xdotool sox python3
     x11-apps
     libyaml-cpp-dev
     tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours
