@@ -38,31 +38,18 @@ void BM_GameTickOnTheFirstMap(benchmark::State& state) {
         state.SkipWithError("no game folder built");
         return;
     }
-    plat::THeadlessBackend backend;
-    plat::SetBackend(&backend);
-    TGameCopy game;
-    ResetProgramState();
-    ProgramFolderOverride = game.Path();
-    auto form = std::make_unique<TMainForm>();
-    plat::Application.CreateForm(*form);
-    plat::Application.RunTicks(1);
+    TRunningProgram program;
     CampaignMode = true;
     SetScreen(kScreenGame);
     plat::Application.RunTicks(1);
     AlphaEffects = true;
     int tick = 0;
     for (auto _ : state) {
-        HoldWalkKey(backend, tick++);
+        HoldWalkKey(program.Backend, tick++);
         PowerInput->Update();
         DrawGameFrame();
         benchmark::DoNotOptimize(PowerDraw->PrimitiveCount());
     }
-    form->Close();
-    plat::Application.ProcessTick();
-    form.reset();
-    ProgramFolderOverride.clear();
-    plat::SetGameRoot("");
-    plat::SetBackend(nullptr);
 }
 BENCHMARK(BM_GameTickOnTheFirstMap)->Unit(benchmark::kMillisecond);
 

@@ -36,14 +36,7 @@ void BM_WorldTickOnTheFirstMap(benchmark::State& state) {
         state.SkipWithError("no game folder built");
         return;
     }
-    plat::THeadlessBackend backend;
-    plat::SetBackend(&backend);
-    TGameCopy game;
-    ResetProgramState();
-    ProgramFolderOverride = game.Path();
-    auto form = std::make_unique<TMainForm>();
-    plat::Application.CreateForm(*form);
-    plat::Application.RunTicks(1);
+    TRunningProgram program;
     LoadMap("Campaign\\aircrash");
     FillMapObjects();
     AlphaEffects = true;
@@ -58,12 +51,6 @@ void BM_WorldTickOnTheFirstMap(benchmark::State& state) {
         PowerDraw->EndScene();
         benchmark::DoNotOptimize(PowerDraw->PrimitiveCount());
     }
-    form->Close();
-    plat::Application.ProcessTick();
-    form.reset();
-    ProgramFolderOverride.clear();
-    plat::SetGameRoot("");
-    plat::SetBackend(nullptr);
 }
 BENCHMARK(BM_WorldTickOnTheFirstMap)->Unit(benchmark::kMillisecond);
 
