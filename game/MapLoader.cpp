@@ -21,10 +21,10 @@
 
 #include <algorithm>
 
-std::array<TMapObjectRec, kMaxMapObjectDefs + 1> MapObjectDefs;
-std::array<TTriggerRec, kMaxTriggers + 1> Triggers;
-std::array<TSpawnRec, kMaxSpawnPoints + 1> SpawnPoints;
-std::array<TWallRec, kMaxWalls + 1> Walls;
+TMapObjectDefs MapObjectDefs;
+TMapTriggers Triggers;
+TMapSpawnPoints SpawnPoints;
+TMapWalls Walls;
 std::string CurrentMap;
 std::string MapAuthor;
 std::string MapName;
@@ -33,12 +33,6 @@ std::array<std::unique_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 628;
-constexpr std::size_t kMapObjectRecSize = 24;
-constexpr std::size_t kTriggerRecSize = 584;
-constexpr std::size_t kSpawnRecSize = 16;
-constexpr std::size_t kWallRecSize = 20;
-constexpr std::size_t kMapTextLength = 30;
 constexpr int kFloorTiles = 50;
 // The objects archive holds the 79 pictures "0" to "78"; 80 and above name MapImages.
 constexpr int kObjectImages = 79;
@@ -101,85 +95,6 @@ void ResetLevel() {
     DayNightOn = true;
     LightPhase = 3;
     Darkness = 0;
-}
-
-// A short block fails as a whole, as the typed read of the block did.
-void RequireBlock(const plat::TRecordReader& reader, std::size_t size) {
-    if (reader.Remaining() < size) throw plat::EInOutError("Read beyond end of file");
-}
-
-TMapScript ReadScript(plat::TRecordReader& reader) {
-    TMapScript script;
-    for (int i = 1; i <= kMapScriptLines; ++i) script[i] = reader.ReadShortString(kMapScriptLineLength);
-    return script;
-}
-
-TMapHeader ReadHeader(plat::TRecordReader& reader) {
-    RequireBlock(reader, kHeaderSize);
-    TMapHeader header;
-    header.Background = reader.ReadInt32();
-    header.Author = reader.ReadShortString(kMapTextLength);
-    header.Name = reader.ReadShortString(kMapTextLength);
-    header.Script = ReadScript(reader);
-    reader.Skip(1);
-    return header;
-}
-
-void ReadMapObjectDefs(plat::TRecordReader& reader) {
-    RequireBlock(reader, kMapObjectRecSize * kMaxMapObjectDefs);
-    for (int i = 1; i <= kMaxMapObjectDefs; ++i) {
-        TMapObjectRec& def = MapObjectDefs[i];
-        def.Active = reader.ReadUInt8();
-        def.Solid = reader.ReadUInt8();
-        reader.Skip(2);
-        def.X = reader.ReadInt32();
-        def.Y = reader.ReadInt32();
-        def.CastsShadow = reader.ReadInt32();
-        def.Columns = reader.ReadInt32();
-        def.ImageIndex = reader.ReadUInt8();
-        reader.Skip(3);
-    }
-}
-
-void ReadTriggers(plat::TRecordReader& reader) {
-    RequireBlock(reader, kTriggerRecSize * kMaxTriggers);
-    for (int i = 1; i <= kMaxTriggers; ++i) {
-        TTriggerRec& trigger = Triggers[i];
-        trigger.Active = reader.ReadUInt8();
-        reader.Skip(3);
-        trigger.X = reader.ReadInt32();
-        trigger.Y = reader.ReadInt32();
-        trigger.Width = reader.ReadInt32();
-        trigger.Height = reader.ReadInt32();
-        trigger.Script = ReadScript(reader);
-        reader.Skip(3);
-    }
-}
-
-void ReadSpawnPoints(plat::TRecordReader& reader) {
-    RequireBlock(reader, kSpawnRecSize * kMaxSpawnPoints);
-    for (int i = 1; i <= kMaxSpawnPoints; ++i) {
-        TSpawnRec& spawn = SpawnPoints[i];
-        spawn.Active = reader.ReadUInt8();
-        reader.Skip(3);
-        spawn.X = reader.ReadInt32();
-        spawn.Y = reader.ReadInt32();
-        spawn.SpawnType = reader.ReadUInt8();
-        reader.Skip(3);
-    }
-}
-
-void ReadWalls(plat::TRecordReader& reader) {
-    RequireBlock(reader, kWallRecSize * kMaxWalls);
-    for (int i = 1; i <= kMaxWalls; ++i) {
-        TWallRec& wall = Walls[i];
-        wall.Active = reader.ReadUInt8();
-        reader.Skip(3);
-        wall.X = reader.ReadInt32();
-        wall.Y = reader.ReadInt32();
-        wall.Width = reader.ReadInt32();
-        wall.Height = reader.ReadInt32();
-    }
 }
 
 // The line runner: the prefix grows by one character at a time and is offered to the
@@ -278,10 +193,10 @@ std::string QuotedMapPath(const std::string& name) {
 
 // What LoadMap reads after the header's lines have run.
 void ReadBlocks(plat::TRecordReader& reader) {
-    ReadMapObjectDefs(reader);
-    ReadTriggers(reader);
-    ReadSpawnPoints(reader);
-    ReadWalls(reader);
+    ReadMapObjectDefs(reader, MapObjectDefs);
+    ReadTriggers(reader, Triggers);
+    ReadSpawnPoints(reader, SpawnPoints);
+    ReadWalls(reader, Walls);
 }
 
 void BuildLevel() {
@@ -365,7 +280,7 @@ void LoadMap(const std::string& name) {
     CurrentMap = name;
     LoadMapImages(name);
     plat::TRecordReader reader(plat::LoadRecordFile(path));
-    const TMapHeader header = ReadHeader(reader);
+    const TMapHeader header = ReadMapHeader(reader);
     MapAuthor = header.Author;
     MapName = header.Name;
     MapBackground = header.Background;

@@ -3,9 +3,9 @@
 // every subsystem, then builds the world from the file. The blocks stay here for the whole run.
 #pragma once
 
+#include "game/MapFile.h"
+
 #include <array>
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,65 +13,10 @@ namespace plat {
 class TAGFImage;
 }
 
-inline constexpr std::size_t kMapFileSize = 72828;
-inline constexpr int kMaxMapObjectDefs = 1000;
-inline constexpr int kMaxTriggers = 50;
-inline constexpr int kMaxSpawnPoints = 1000;
-inline constexpr int kMaxWalls = 150;
-inline constexpr int kMapScriptLines = 11;
-inline constexpr std::size_t kMapScriptLineLength = 50;
-inline constexpr int kMaxMapImages = 50;
-// ImageIndex 80 and above names MapImages[ImageIndex − 80].
-inline constexpr int kFirstMapImageIndex = 80;
-
-// Script lines 1..11 (slot 0 spare).
-using TMapScript = std::array<std::string, kMapScriptLines + 1>;
-
-struct TMapHeader {
-    std::int32_t Background = -1; // the main image "Bg" + n; negative: no floor
-    std::string Author;
-    std::string Name;
-    TMapScript Script{};
-};
-
-struct TMapObjectRec {
-    std::uint8_t Active = 0; // only 1 means used
-    std::uint8_t Solid = 0;
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    std::int32_t CastsShadow = 0;
-    std::int32_t Columns = 0;
-    std::uint8_t ImageIndex = 0;
-};
-
-struct TTriggerRec {
-    std::uint8_t Active = 0; // only 1 means armed
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    TMapScript Script{};
-};
-
-struct TSpawnRec {
-    std::uint8_t Active = 0; // only 1 means used
-    std::int32_t X = 0;      // map pixels: spawn points never scroll
-    std::int32_t Y = 0;
-    std::uint8_t SpawnType = 0;
-};
-
-struct TWallRec {
-    std::uint8_t Active = 0; // any non-zero value: the wall exists
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-};
-
-extern std::array<TMapObjectRec, kMaxMapObjectDefs + 1> MapObjectDefs;
-extern std::array<TTriggerRec, kMaxTriggers + 1> Triggers;
-extern std::array<TSpawnRec, kMaxSpawnPoints + 1> SpawnPoints;
-extern std::array<TWallRec, kMaxWalls + 1> Walls;
+extern TMapObjectDefs MapObjectDefs;
+extern TMapTriggers Triggers;
+extern TMapSpawnPoints SpawnPoints;
+extern TMapWalls Walls;
 extern std::string CurrentMap;
 extern std::string MapAuthor;
 extern std::string MapName;

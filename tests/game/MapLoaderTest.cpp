@@ -1,6 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "engine/Draw.h"
+#include "game/MapFile.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Bitmap.h"
@@ -8,7 +9,6 @@
 #include "platform/system/Rtl.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
-#include "tools/mkdata/MapFile.h"
 #include "world/MapObjects.h"
 
 #include <cstring>
@@ -52,11 +52,11 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void WriteMap(const std::string& name, const mkdata::TMapFile& map) const {
-        WriteMapBytes(name, mkdata::EncodeMapFile(map));
+    void WriteMap(const std::string& name, const TMapFile& map) const {
+        WriteMapBytes(name, WriteMapFile(map));
     }
     // A map with nothing on it and no floor.
-    static mkdata::TMapFile EmptyMap() { return {}; }
+    static TMapFile EmptyMap() { return {}; }
 
     void WriteBitmap(const std::string& relative, plat::TColor colour) const {
         const std::vector<plat::TColor> pixels(12 * 8, colour);
@@ -194,9 +194,9 @@ TEST_F(MapLoading, TheLevelIsResetBeforeTheMapIsRead) {
 }
 
 TEST_F(MapLoading, HeaderLinesRunLowerCasedBeforeTheBlocksAndEmptyOnesArePassedOver) {
-    mkdata::TMapFile map;
-    map.Header.Script[0] = "StopMusic;PlayMusic;";
-    map.Header.Script[2] = "Message(Hello,World);";
+    TMapFile map;
+    map.Header.Script[1] = "StopMusic;PlayMusic;";
+    map.Header.Script[3] = "Message(Hello,World);";
     map.MapObjectDefs[1] = {
         .Active = 1, .Solid = 0, .X = 0, .Y = 0, .CastsShadow = 0, .Columns = 0, .ImageIndex = 1};
     WriteMap("Test/header", map);
@@ -211,7 +211,7 @@ TEST_F(MapLoading, HeaderLinesRunLowerCasedBeforeTheBlocksAndEmptyOnesArePassedO
 }
 
 TEST_F(MapLoading, MapObjectCountIsTheLastUsedDefinitionWhileSpritesFillFromTheFirstSlot) {
-    mkdata::TMapFile map;
+    TMapFile map;
     map.MapObjectDefs[1] = {
         .Active = 1, .Solid = 1, .X = 10, .Y = 20, .CastsShadow = 0, .Columns = 0, .ImageIndex = 0};
     map.MapObjectDefs[5] = {
@@ -229,7 +229,7 @@ TEST_F(MapLoading, MapObjectCountIsTheLastUsedDefinitionWhileSpritesFillFromTheF
 TEST_F(MapLoading, ObjectsWhoseImageCannotExistAreSkippedWithAConsoleLine) {
     WriteList("Test/bad", {"present", "absent"});
     WriteBitmap("Maps/Test/bad/Images/present.bmp", 0x00FF00);
-    mkdata::TMapFile map;
+    TMapFile map;
     struct Case {
         const char* Name;
         int Definition;
@@ -357,7 +357,7 @@ TEST_F(MapLoading, ABackgroundLaysTheFloorAndNoneLaysNothing) {
     };
     const Case cases[] = {{"Bg0", 0, true}, {"none", -1, false}};
     for (const Case& c : cases) {
-        mkdata::TMapFile map;
+        TMapFile map;
         map.Header.Background = c.Background;
         WriteMap("Test/floor", map);
         LoadMap("Test\\floor");
@@ -404,7 +404,7 @@ TEST_F(MapLoading, AMissingMapResetsTheLevelAndReturnsToTheMenu) {
 }
 
 TEST_F(MapLoading, AShortMapRaisesToScriptsAndReturnsToTheMenuFromTheGameStart) {
-    std::vector<std::uint8_t> bytes = mkdata::EncodeMapFile(EmptyMap());
+    std::vector<std::uint8_t> bytes = WriteMapFile(EmptyMap());
     bytes.resize(72828 - 1);
     WriteMapBytes("Test/short", bytes);
     EXPECT_THROW(LoadMap("Test\\short"), plat::EInOutError);

@@ -65,7 +65,7 @@ TCompiledMap CompileMap(const std::string& name, const std::string& source, cons
     map.Commands = CollectCommands(map, present);
     CheckMapRules(map, present, art);
     try {
-        map.Bytes = EncodeMapFile(map.File);
+        map.Bytes = WriteMapFile(map.File);
     } catch (const std::runtime_error& error) {
         throw EMapError(name, "file", TMapRule::Format, error.what());
     }

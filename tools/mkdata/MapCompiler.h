@@ -3,7 +3,7 @@
 // that breaks a rule is refused with the map, the record and the rule named.
 #pragma once
 
-#include "tools/mkdata/MapFile.h"
+#include "game/MapFile.h"
 
 #include <functional>
 #include <map>

@@ -9,7 +9,6 @@ namespace mkdata {
 namespace {
 
 constexpr int kLastObjectImage = 78; // the map-objects list holds "0".."78"; "79" is never found
-constexpr int kFirstMapImage = 80;
 constexpr std::size_t kTextLimit = 50;
 constexpr int kDialogLines = 18;
 // The game has five slots for NPCs and five for allies; the rest are dropped.
@@ -127,8 +126,8 @@ private:
                      "the map-objects list has no image " + std::to_string(index));
             return *size;
         }
-        const std::size_t slot = static_cast<std::size_t>(index - kFirstMapImage);
-        if (index < kFirstMapImage || slot >= map_.ImageList.size()) {
+        const std::size_t slot = static_cast<std::size_t>(index - kFirstMapImageIndex);
+        if (index < kFirstMapImageIndex || slot >= map_.ImageList.size()) {
             Fail(record, TMapRule::ObjectImage,
                  "image " + std::to_string(index) + " is neither 0..78 nor a List.txt slot");
         }

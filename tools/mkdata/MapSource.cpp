@@ -12,9 +12,6 @@ namespace mkdata {
 
 namespace {
 
-constexpr int kMapImageSlots = 50;
-constexpr int kFirstMapImage = 80;
-
 class TSourceReader {
 public:
     explicit TSourceReader(const std::string& name) { map_.Name = name; }
@@ -27,13 +24,13 @@ public:
         ReadHeader(root);
         ReadImages(root);
         ReadSounds(root);
-        ReadRecords(root["objects"], kMapObjectSlots, "object",
+        ReadRecords(root["objects"], kMaxMapObjectDefs, "object",
                     [&](const YAML::Node& n, const std::string& r, int slot) { ReadObject(n, r, slot); });
-        ReadRecords(root["triggers"], kTriggerSlots, "trigger",
+        ReadRecords(root["triggers"], kMaxTriggers, "trigger",
                     [&](const YAML::Node& n, const std::string& r, int slot) { ReadTrigger(n, r, slot); });
-        ReadRecords(root["spawns"], kSpawnSlots, "spawn",
+        ReadRecords(root["spawns"], kMaxSpawnPoints, "spawn",
                     [&](const YAML::Node& n, const std::string& r, int slot) { ReadSpawn(n, r, slot); });
-        ReadRecords(root["walls"], kWallSlots, "wall",
+        ReadRecords(root["walls"], kMaxWalls, "wall",
                     [&](const YAML::Node& n, const std::string& r, int slot) { ReadWall(n, r, slot); });
         return std::move(map_);
     }
@@ -92,16 +89,16 @@ private:
 
     // Header lines run one by one and skip empty ones; a trigger stops at its first empty
     // line, so a gap there silently drops every command after it.
-    TScriptLines Script(const YAML::Node& node, const std::string& record, bool stopsAtEmpty) {
-        TScriptLines lines;
+    TMapScript Script(const YAML::Node& node, const std::string& record, bool stopsAtEmpty) {
+        TMapScript lines;
         if (!node) return lines;
         if (!node.IsSequence()) Fail(record, "the script is not a list of lines");
-        if (node.size() > static_cast<std::size_t>(kScriptLines)) {
+        if (node.size() > static_cast<std::size_t>(kMapScriptLines)) {
             Fail(record, std::to_string(node.size()) + " script lines, at most 11", TMapRule::ScriptLines);
         }
         for (std::size_t i = 0; i < node.size(); ++i) {
             std::string line = node[i].IsNull() ? "" : Value<std::string>(node[i], record, "a script line");
-            if (line.size() > kScriptLineLength) {
+            if (line.size() > kMapScriptLineLength) {
                 Fail(record,
                      "line " + std::to_string(i + 1) + " has " + std::to_string(line.size()) +
                          " characters, at most 50: " + line,
@@ -111,7 +108,7 @@ private:
                 Fail(record, "line " + std::to_string(i + 1) + " is empty and would end the script",
                      TMapRule::ScriptLines);
             }
-            lines[i] = std::move(line);
+            lines[i + 1] = std::move(line); // line 1 is slot 1
         }
         return lines;
     }
@@ -135,7 +132,7 @@ private:
     void ReadImages(const YAML::Node& root) {
         if (const YAML::Node images = root["images"]) {
             if (!images.IsSequence()) Fail("images", "not a list of bitmap names");
-            if (images.size() > static_cast<std::size_t>(kMapImageSlots))
+            if (images.size() > static_cast<std::size_t>(kMaxMapImages))
                 Fail("images", "more than 50 images");
             for (const auto& image : images)
                 map_.ImageList.push_back(Value<std::string>(image, "images", "a name"));
@@ -197,7 +194,7 @@ private:
         const auto found = std::find(map_.ImageList.begin(), map_.ImageList.end(), name);
         if (found == map_.ImageList.end())
             Fail(record, "\"" + name + "\" is not in images", TMapRule::ObjectImage);
-        return kFirstMapImage + static_cast<int>(found - map_.ImageList.begin());
+        return kFirstMapImageIndex + static_cast<int>(found - map_.ImageList.begin());
     }
 
     void ReadObject(const YAML::Node& node, const std::string& record, int slot) {
