@@ -1,5 +1,6 @@
 #include "game/MapLoader.h"
 
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
@@ -46,10 +47,6 @@ constexpr int kMapImageTextureSize = 256;
 constexpr int kItemImageTextureSize = 128;
 
 const std::string kQuote = "\"";
-
-void AddConsoleLine(const std::string& line) {
-    if (Console) Console->Lines.Add(line);
-}
 
 std::string MapsFolder() {
     return GamePath + "maps\\";
