@@ -6,7 +6,6 @@
 #include "engine/ImageList.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
-#include "platform/audio/DXSound.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Bitmap.h"
@@ -52,11 +51,6 @@ std::string MapsFolder() {
     return GamePath + "maps\\";
 }
 
-void StopWave(const std::string& name) {
-    if (!DXWaveList) return;
-    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Stop();
-}
-
 void ClearMapArrays() {
     for (TSpawnRec& spawn : SpawnPoints) spawn.Active = 0;
     for (TMapObjectRec& def : MapObjectDefs) def.Active = 0;
@@ -77,7 +71,7 @@ void ResetLevel() {
     OnZeroEnemies = false;
     if (CampaignMode || CustomMode) SurvivalMode = false;
     SecondFloor = false;
-    StopWave("Rain");
+    StopSound("Rain");
     RestockShop();
     RainSpawnTicks = 0;
     EnemyLevel = 0;
