@@ -295,8 +295,8 @@ void DrawLoadingBox() {
     const plat::TRect box = ScaledBounds(200, 230, 400, 150, 1.0L);
     PowerDraw->FillRect(box, 0x8D776B, kEffectAdd);
     PowerDraw->WireRect(box, 0x408000, kEffectAdd);
-    DrawText("LOADING", 400, 280, 0, 2, true);
-    DrawText("PLEASE WAIT", 400, 310, 0, 2, true);
+    DrawText("LOADING", 400, 280, kBlack, kBigFont, true);
+    DrawText("PLEASE WAIT", 400, 310, kBlack, kBigFont, true);
     EndFrame();
 }
 
