@@ -1,10 +1,12 @@
 #include "console/Console.h"
 
+#include "engine/Draw.h"
 #include "engine/Input.h"
 #include "platform/input/PowerInput.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/render/PowerFont.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 TConsole* Console = nullptr;
 plat::TStringList ConsoleCommands;
+std::vector<TConsoleCommand> ConsoleTable;
 
 namespace {
 
@@ -21,8 +24,6 @@ constexpr plat::TColor kTextColor = 0;
 constexpr plat::TColor kPanelColor = 0x8D776B;
 constexpr plat::TColor kEdgeOuterColor = 0xC0C0C0;
 constexpr plat::TColor kEdgeInnerColor = 0xA98C70;
-constexpr int kEffectCopy = 0;
-constexpr int kEffectBlend = 4;
 
 // Modifiers, movement and system keys never type: they would only put their names into the
 // line. "#184" is the right Alt key, which has no name of its own.
@@ -239,8 +240,39 @@ void TConsole::CompleteCommand(std::string prefix) {
     }
 }
 
+// Start-up registers the names once per form, and a process may create several forms.
 void RegisterConsoleCommand(const std::string& name) {
-    if (!name.empty()) ConsoleCommands.Add(LowerAscii(name));
+    if (name.empty()) return;
+    const std::string lower = LowerAscii(name);
+    const auto& names = ConsoleCommands.Lines();
+    if (std::find(names.begin(), names.end(), lower) == names.end()) ConsoleCommands.Add(lower);
+}
+
+void AddConsoleHandler(const std::string& name, TConsoleHandler handler) {
+    if (name.empty() || handler == nullptr) return;
+    const std::string lower = LowerAscii(name);
+    for (TConsoleCommand& command : ConsoleTable) {
+        if (command.Name != lower) continue;
+        command.Handler = handler;
+        return;
+    }
+    ConsoleTable.push_back({lower, handler});
+}
+
+// Commands and their arguments are case-insensitive: the handler sees the line in lower case.
+bool TConsole::Execute(const std::string& line) {
+    const std::string lower = LowerAscii(line);
+    const std::string word = GetWord(lower, 0);
+    for (const TConsoleCommand& command : ConsoleTable) {
+        if (command.Name != word) continue;
+        command.Handler(*this, lower);
+        return true;
+    }
+    return false;
+}
+
+void AddConsoleLine(const std::string& line) {
+    if (Console) Console->Lines.Add(line);
 }
 
 void CreateConsole(plat::TPowerFont* font) {
@@ -261,19 +293,3 @@ std::string GetWord(const std::string& s, int index) {
     }
     return s.substr(start, s.find(' ', start) - start);
 }
-
-namespace {
-
-// Registered before the window exists, as the commands unit does when the program starts.
-const bool kCommandsRegistered = [] {
-    for (const char* name :
-         {"con_alpha",   "con_fastopen", "con_save",      "dev_collisions", "dev_info", "dev_mapinfo",
-          "dev_loadmap", "dev_quest",    "dev_savegame",  "dev_loadgame",   "gm_scale", "gm_autoscale",
-          "gm_minscale", "gm_maxscale",  "gm_scalespeed", "gm_fog",         "gm_rain",  "alpha",
-          "detaillevel", "clear",        "cmdlist",       "quit",           "exit",     "version",
-          "sensitivity", "gamma"})
-        RegisterConsoleCommand(name);
-    return true;
-}();
-
-} // namespace

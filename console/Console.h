@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 class TPowerDraw;
@@ -62,9 +63,25 @@ private:
 extern TConsole* Console; // null before CreateConsole and after FreeConsole
 
 // The registered command names in lower case, in the order of registration: what Tab
-// completes and "cmdlist" lists.
+// completes and "cmdlist" lists. A name already listed is not listed again.
 extern plat::TStringList ConsoleCommands;
 void RegisterConsoleCommand(const std::string& name);
+
+// A command's work: the console that runs it and the typed line in lower case. It answers
+// with lines of its own.
+using TConsoleHandler = void (*)(TConsole& console, const std::string& line);
+struct TConsoleCommand {
+    std::string Name; // lower case
+    TConsoleHandler Handler = nullptr;
+};
+// Every command Execute knows, listed or not, looked up by the line's first word.
+extern std::vector<TConsoleCommand> ConsoleTable;
+// A name given twice keeps one row, with the later handler; an empty name or a missing
+// handler is ignored.
+void AddConsoleHandler(const std::string& name, TConsoleHandler handler);
+// Appends a message line to the console, the game's message log; nothing before the
+// console exists or after it is freed.
+void AddConsoleLine(const std::string& line);
 
 void CreateConsole(plat::TPowerFont* font);
 void FreeConsole();

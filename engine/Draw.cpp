@@ -143,7 +143,7 @@ void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, in
 }
 
 void DrawText(const std::string& text, int x, int y, plat::TColor color, int fontKind, bool centered) {
-    const plat::TPowerFont* font = fontKind == 1 ? PowerFont : PowerFontBold;
+    const plat::TPowerFont* font = fontKind == kSmallFont ? PowerFont : PowerFontBold;
     if (!font) return;
     const int left = centered ? x - font->TextWidth(text) / 2 : x;
     font->TextOut(text, left, y, color);

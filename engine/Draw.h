@@ -20,6 +20,11 @@ inline constexpr int kEffectLight = 10;
 inline constexpr int kEffectShadow = 37;
 
 inline constexpr plat::TColor kWhite = 0xFFFFFFFF;
+inline constexpr plat::TColor kBlack = 0;
+
+// The font kinds DrawText takes.
+inline constexpr int kSmallFont = 1;
+inline constexpr int kBigFont = 2;
 
 extern long double Zoom;
 
@@ -41,7 +46,7 @@ void DrawRotatedShadow(const plat::TAGFImage* image, int x, int y, int width, in
                        int alpha, int angle, long double zoom);
 void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, int lastCol, int effect,
                      int overlap, long double zoom);
-// FontKind 1 is the small font, any other the big one. Text is never zoomed.
+// FontKind kSmallFont is the small font, any other the big one. Text is never zoomed.
 void DrawText(const std::string& text, int x, int y, plat::TColor color, int fontKind, bool centered);
 
 // Degrees to 1/256 turns, not reduced: 450 gives 320.

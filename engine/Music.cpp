@@ -26,6 +26,19 @@ template <typename Calls> void Guarded(Calls calls) {
     }
 }
 
+// A tracker module when the music library takes the file as one, else a stream in the
+// given mode; the handles are set as the calls succeed.
+void StartModuleOrStream(const std::string& path, unsigned streamMode, plat::FMusicModule& module,
+                         plat::FSoundStream& stream) {
+    module = plat::FMUSIC_LoadSong(path);
+    if (module != 0) {
+        plat::FMUSIC_PlaySong(module);
+    } else {
+        stream = plat::FSOUND_Stream_Open(path, streamMode, 0, 0);
+        plat::FSOUND_Stream_Play(plat::FSOUND_FREE, stream);
+    }
+}
+
 } // namespace
 
 void PlayMusicFile(const std::string& file) {
@@ -36,13 +49,7 @@ void PlayMusicFile(const std::string& file) {
             return;
         }
         if (!PlayMusic) return;
-        MusicModule = plat::FMUSIC_LoadSong(path);
-        if (MusicModule != 0) {
-            plat::FMUSIC_PlaySong(MusicModule);
-        } else {
-            MusicStream = plat::FSOUND_Stream_Open(path, plat::FSOUND_LOOP_NORMAL, 0, 0);
-            plat::FSOUND_Stream_Play(plat::FSOUND_FREE, MusicStream);
-        }
+        StartModuleOrStream(path, plat::FSOUND_LOOP_NORMAL, MusicModule, MusicStream);
     });
 }
 
@@ -89,13 +96,7 @@ void PlayMapSound(const std::string& file) {
             return;
         }
         if (!PlayMusic) return;
-        MapModule = plat::FMUSIC_LoadSong(path);
-        if (MapModule != 0) {
-            plat::FMUSIC_PlaySong(MapModule);
-        } else {
-            MapStream = plat::FSOUND_Stream_Open(path, plat::FSOUND_NORMAL, 0, 0);
-            plat::FSOUND_Stream_Play(plat::FSOUND_FREE, MapStream);
-        }
+        StartModuleOrStream(path, plat::FSOUND_NORMAL, MapModule, MapStream);
     });
 }
 

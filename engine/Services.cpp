@@ -57,6 +57,11 @@ void PlaySound(const std::string& name) {
     if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Play();
 }
 
+void StopSound(const std::string& name) {
+    if (!DXWaveList) return;
+    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Stop();
+}
+
 std::string ProgramFolder() {
     return ProgramFolderOverride.empty() ? plat::ExecutableDir() : ProgramFolderOverride;
 }

@@ -43,6 +43,8 @@ void RequestTerminate();
 
 // Plays a named sound effect once, without waiting; a name the list lacks plays nothing.
 void PlaySound(const std::string& name);
+// Stops every playing instance of a named sound effect; a name the list lacks stops nothing.
+void StopSound(const std::string& name);
 
 // The folder the game runs from, with its trailing separator: the executable's folder, or
 // the one a test or tool has put in its place.

@@ -25,19 +25,9 @@ std::string FirstFreeScreenshotName() {
     return ScreenshotName(number);
 }
 
-void AddConsoleLine(const std::string& line) {
-    if (Console) Console->Lines.Add(line);
-}
-
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
-
-// Every run starts from a different sequence.
-const bool kSeededAtStart = [] {
-    plat::Randomize();
-    return true;
-}();
 
 } // namespace
 

@@ -109,8 +109,8 @@ void DrawLoadingScreen() {
     if (LoadingAngle > 360) LoadingAngle = 0;
     DrawRotatingGrid(200, 100, LoadingAngle, 20.0L, true, true);
     OutlinedBox(plat::Bounds(200, 230, 400, 150));
-    DrawText("LOADING", 400, 280, 0, 2, true);
-    DrawText("PLEASE WAIT", 400, 310, 0, 2, true);
+    DrawText("LOADING", 400, 280, kBlack, kBigFont, true);
+    DrawText("PLEASE WAIT", 400, 310, kBlack, kBigFont, true);
     OutlinedBox(plat::Bounds(272, 510, 267, 30));
     FilledBox(plat::Bounds(277, 515, LoadingProgress, 20), kEffectCopy);
     EndFrame();

@@ -1,11 +1,11 @@
 #include "game/MapLoader.h"
 
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
-#include "platform/audio/DXSound.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Bitmap.h"
@@ -41,17 +41,8 @@ constexpr int kItemImageTextureSize = 128;
 
 const std::string kQuote = "\"";
 
-void AddConsoleLine(const std::string& line) {
-    if (Console) Console->Lines.Add(line);
-}
-
 std::string MapsFolder() {
     return GamePath + "maps\\";
-}
-
-void StopWave(const std::string& name) {
-    if (!DXWaveList) return;
-    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Stop();
 }
 
 void ClearMapArrays() {
@@ -74,7 +65,7 @@ void ResetLevel() {
     OnZeroEnemies = false;
     if (CampaignMode || CustomMode) SurvivalMode = false;
     SecondFloor = false;
-    StopWave("Rain");
+    StopSound("Rain");
     RestockShop();
     RainSpawnTicks = 0;
     EnemyLevel = 0;
@@ -219,8 +210,8 @@ void DrawLoadingBox() {
     const plat::TRect box = ScaledBounds(200, 230, 400, 150, 1.0L);
     PowerDraw->FillRect(box, 0x8D776B, kEffectAdd);
     PowerDraw->WireRect(box, 0x408000, kEffectAdd);
-    DrawText("LOADING", 400, 280, 0, 2, true);
-    DrawText("PLEASE WAIT", 400, 310, 0, 2, true);
+    DrawText("LOADING", 400, 280, kBlack, kBigFont, true);
+    DrawText("PLEASE WAIT", 400, 310, kBlack, kBigFont, true);
     EndFrame();
 }
 

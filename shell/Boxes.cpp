@@ -16,9 +16,6 @@ std::string TypedText;
 
 namespace {
 
-constexpr int kBigFont = 2;
-constexpr int kSmallFont = 1;
-constexpr plat::TColor kBlack = 0;
 constexpr plat::TColor kBoxFill = 0x8D776B;
 constexpr plat::TColor kBoxEdge = 0x443933;
 constexpr plat::TColor kFieldEdge = 0x408000;

@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "console/Commands.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/Settings.h"
 #include "engine/Utils.h"
 #include "engine/Widgets.h"
+#include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
@@ -108,6 +110,10 @@ TMainForm& TheMainForm() {
 // A failed start-up only asks the program to end; the menu and the console still come, and
 // the end goes through the normal shutdown.
 void TMainForm::FormCreate() {
+    // Every run starts from a different sequence, and the commands are known before the
+    // console that runs them.
+    plat::Randomize();
+    RegisterConsoleCommands();
     ClearMenuSmoke();
     BindEngine(this, &PowerDraw, &VTDMain, &VTDModels, &VTDObjects, &VTDEffects, &ImageListMain,
                &ImageListModels, &ImageListObjects, &ImageListEffects, &PowerFont, &PowerFontBold,

@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr int kBigFont = 2;
-constexpr plat::TColor kBlack = 0;
-constexpr int kButtonLeft = 339;
-constexpr int kButtonRight = 458;
-constexpr int kButtonTextX = 398;
-
 enum class TAfterClick { GoOn, EndTick };
 
 struct TMainMenuButton {
@@ -79,15 +73,15 @@ void DrawMenuBackground() {
 
 void DrawButtonTexts() {
     for (const TMainMenuButton& button : kMainMenuButtons)
-        DrawText(button.Text, kButtonTextX, button.TextY, kBlack, kBigFont, true);
+        DrawText(button.Text, kMenuButtonTextX, button.TextY, kBlack, kBigFont, true);
 }
 
 // Every button is tested, so a click that changes the screen still lets the later ones see
 // the cursor; their zones never overlap, so at most one acts.
 TAfterClick RunButtons() {
     for (const TMainMenuButton& button : kMainMenuButtons) {
-        if (!CursorInZone({kButtonLeft, button.ZoneTop, kButtonRight, button.ZoneBottom})) continue;
-        DrawButtonHighlight(kButtonLeft, button.HighlightY);
+        if (!CursorInZone({kMenuButtonLeft, button.ZoneTop, kMenuButtonRight, button.ZoneBottom})) continue;
+        DrawButtonHighlight(kMenuButtonLeft, button.HighlightY);
         if (!MenuButtonClicked()) continue;
         if (button.ResetsClickDelay) ClickDelay = 0;
         if (button.Action() == TAfterClick::EndTick) return TAfterClick::EndTick;

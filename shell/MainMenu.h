@@ -17,6 +17,12 @@ struct TMenuZone {
 // The menus take a click on a button once ClickDelay has counted this far.
 inline constexpr int kMenuClickDelay = 10;
 
+// The column of the menu buttons, shared by the main menu and the new-game screen: the hit
+// zones' left and right edges and the centre of their texts.
+inline constexpr int kMenuButtonLeft = 339;
+inline constexpr int kMenuButtonRight = 458;
+inline constexpr int kMenuButtonTextX = 398;
+
 bool CursorInZone(const TMenuZone& zone);
 // "MenuButtonBlend" over a button the cursor is on.
 void DrawButtonHighlight(int x, int y);

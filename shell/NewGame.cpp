@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int kBigFont = 2;
-constexpr plat::TColor kBlack = 0;
-constexpr int kButtonLeft = 339;
-constexpr int kButtonRight = 458;
-constexpr int kButtonTextX = 398;
 constexpr int kCampaignTop = 357;
 constexpr int kSurviveTop = 386;
 
@@ -39,8 +34,8 @@ constexpr int kMarkX = 450;
 constexpr int kMarkSize = 14;
 
 void DrawTexts() {
-    DrawText("CAMPAIGN", kButtonTextX, 361, kBlack, kBigFont, true);
-    DrawText("SURVIVE", kButtonTextX, 390, kBlack, kBigFont, true);
+    DrawText("CAMPAIGN", kMenuButtonTextX, 361, kBlack, kBigFont, true);
+    DrawText("SURVIVE", kMenuButtonTextX, 390, kBlack, kBigFont, true);
     for (const TDifficultyChoice& choice : kDifficultyChoices)
         DrawText(choice.Text, kChoiceTextX, choice.Y, kBlack, kBigFont, false);
     for (const TDifficultyChoice& choice : kDifficultyChoices)
@@ -59,8 +54,8 @@ void DifficultyChoices() {
 
 // The name comes first: the game starts once the box has closed with one.
 void Campaign() {
-    if (!CursorInZone({kButtonLeft, kCampaignTop, kButtonRight, kCampaignTop + 25})) return;
-    DrawButtonHighlight(kButtonLeft, kCampaignTop);
+    if (!CursorInZone({kMenuButtonLeft, kCampaignTop, kMenuButtonRight, kCampaignTop + 25})) return;
+    DrawButtonHighlight(kMenuButtonLeft, kCampaignTop);
     if (!MenuButtonClicked()) return;
     CampaignMode = true;
     ClickDelay = 0;
@@ -69,8 +64,8 @@ void Campaign() {
 
 // The map is chosen on the file selection, where the game then waits for START.
 void Survive() {
-    if (!CursorInZone({kButtonLeft, kSurviveTop, kButtonRight, kSurviveTop + 25})) return;
-    DrawButtonHighlight(kButtonLeft, kSurviveTop);
+    if (!CursorInZone({kMenuButtonLeft, kSurviveTop, kMenuButtonRight, kSurviveTop + 25})) return;
+    DrawButtonHighlight(kMenuButtonLeft, kSurviveTop);
     if (!MenuButtonClicked()) return;
     ClickDelay = 0;
     SurvivalMode = true;

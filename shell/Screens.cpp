@@ -5,7 +5,6 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Utils.h"
-#include "platform/audio/DXSound.h"
 #include "platform/system/Files.h"
 #include "shell/Boxes.h"
 #include "shell/Main.h"
@@ -30,11 +29,6 @@ int FrameCount = 0;
 std::string CampaignName = "aircrash";
 
 namespace {
-
-void StopWave(const std::string& name) {
-    if (!DXWaveList) return;
-    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Stop();
-}
 
 // The stem of a listed file: no folder, and its last four characters (dot and extension) gone.
 std::string FileStem(const std::string& path) {
@@ -102,7 +96,7 @@ void LeaveGame() {
     WaveSeconds = 0;
     SurvivedSeconds = 0;
     PauseMenuOpen = false;
-    StopWave("Rain");
+    StopSound("Rain");
     HoverInfo.reset();
 }
 

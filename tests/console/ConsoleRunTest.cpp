@@ -17,6 +17,7 @@ constexpr int kKeyGrave = 41;
 constexpr int kKeyH = 35;
 constexpr int kKeyI = 23;
 constexpr int kKeyEnter = 28;
+constexpr int kKeyTab = 15;
 constexpr int kVirtualKeyF1 = 112;
 
 class ConsoleRun : public ProgramRun {
@@ -30,6 +31,7 @@ protected:
             std::filesystem::remove_all(Root() + part);
             std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
         }
+        ConsoleCommands.Clear(); // the start-up itself must list the commands
         Start();
         Tick(); // the menu loads the images
     }
@@ -61,6 +63,14 @@ TEST_F(ConsoleRun, TheGraveKeyOpensItAndATypedLineIsEchoed) {
     Press(kKeyEnter);
     EXPECT_EQ(Console->Lines[Console->Lines.Count() - 1], "hi");
     EXPECT_EQ(Console->Input, "");
+}
+
+TEST_F(ConsoleRun, TabCompletesACommandTheStartUpListed) {
+    Press(kKeyGrave);
+    Console->Input = "gm_f";
+    Press(kKeyTab);
+    EXPECT_EQ(Console->Input, "gm_fog ");
+    EXPECT_EQ(ConsoleCommands.Count(), 26);
 }
 
 TEST_F(ConsoleRun, F1SavesTheShownFrameAndSaysSoInTheConsole) {

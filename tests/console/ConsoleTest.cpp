@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include "console/Commands.h"
 #include "platform/input/PowerInput.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -219,6 +220,7 @@ TEST_F(ConsoleKeys, TabListsEveryMatchAndCompletesASingleOne) {
         {"skills", {}, "skills"},
         {"GM_S", {}, "GM_S"},
     };
+    RegisterConsoleCommands();
     Toggle();
     for (const auto& c : cases) {
         console.Lines.Clear();
@@ -240,14 +242,82 @@ TEST(ConsoleCommandNames, TheTwentySixNamesInTheirOrder) {
         "gm_minscale", "gm_maxscale",  "gm_scalespeed", "gm_fog",         "gm_rain",  "alpha",
         "detaillevel", "clear",        "cmdlist",       "quit",           "exit",     "version",
         "sensitivity", "gamma"};
+    RegisterConsoleCommands();
     EXPECT_EQ(ConsoleCommands.Lines(), expected);
+    RegisterConsoleCommands();
+    EXPECT_EQ(ConsoleCommands.Lines(), expected) << "a second form's start-up lists nothing twice";
 
     RegisterConsoleCommand("");
     EXPECT_EQ(ConsoleCommands.Count(), 26) << "an empty name is ignored";
     RegisterConsoleCommand("My_Cmd");
+    RegisterConsoleCommand("MY_CMD");
     ASSERT_EQ(ConsoleCommands.Count(), 27);
     EXPECT_EQ(ConsoleCommands[26], "my_cmd");
     ConsoleCommands.Delete(26);
+}
+
+// Execute finds a command by the line's first word in the table of handlers; the table lives
+// as long as the program, so each test leaves it as it found it.
+class ConsoleDispatch : public ConsoleKeys {
+protected:
+    void SetUp() override {
+        ConsoleKeys::SetUp();
+        saved = ConsoleTable;
+        handled.clear();
+    }
+    void TearDown() override {
+        ConsoleTable = saved;
+        ConsoleKeys::TearDown();
+    }
+
+    static void Record(TConsole& console, const std::string& line) {
+        handled.push_back(line);
+        console.Lines.Add("handled");
+    }
+    static void Other(TConsole&, const std::string& line) { handled.push_back("other: " + line); }
+
+    std::vector<TConsoleCommand> saved;
+    static inline std::vector<std::string> handled;
+};
+
+TEST_F(ConsoleDispatch, ARegisteredWordReachesItsHandlerAndAnyOtherLineIsEchoed) {
+    AddConsoleHandler("Echo_Me", Record);
+    const struct Case {
+        const char* name;
+        std::string typed;
+        std::vector<std::string> handled; // what the handler was given
+        std::vector<std::string> lines;   // the message lines after the banner
+    } cases[] = {
+        {"the word alone", "echo_me", {"echo_me"}, {"handled"}},
+        {"with an argument, in lower case", "ECHO_me Some.Map", {"echo_me some.map"}, {"handled"}},
+        {"only the first word counts", "say echo_me", {}, {"say echo_me"}},
+        {"a word that merely starts with it", "echo_mex", {}, {"echo_mex"}},
+    };
+    Toggle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handled.clear();
+        console.Lines.Clear();
+        console.Input = c.typed;
+        Press({kKeyEnter});
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(console.Lines.Lines(), c.lines);
+        EXPECT_EQ(console.Input, "");
+        EXPECT_EQ(console.LastCommand, c.typed);
+    }
+}
+
+TEST_F(ConsoleDispatch, ANameAddedTwiceKeepsOneRowWithTheLaterHandler) {
+    const std::size_t before = ConsoleTable.size();
+    AddConsoleHandler("twice", Record);
+    AddConsoleHandler("TWICE", Other);
+    AddConsoleHandler("", Record);
+    AddConsoleHandler("nohandler", nullptr);
+    EXPECT_EQ(ConsoleTable.size(), before + 1) << "empty names and missing handlers add no row";
+    EXPECT_TRUE(console.Execute("twice 1"));
+    EXPECT_EQ(handled, std::vector<std::string>{"other: twice 1"});
+    EXPECT_FALSE(console.Execute("nohandler"));
+    EXPECT_EQ(console.Lines.Count(), 1) << "Execute itself echoes nothing: the console does";
 }
 
 TEST(ConsoleObject, CreateOnceAndFreeEmptiesTheReference) {
