@@ -52,7 +52,7 @@ void StartByMode() {
             ReturnToMenu();
             return;
         }
-        LoadMapOrReturnToMenu("CustomScenarious\\" + plat::ReadFirstLine(safeScenario));
+        LoadNamedMapOrReturnToMenu("CustomScenarious\\", safeScenario, scenario);
     }
     // The new character comes after the map, so whatever the map load does sees the old one.
     ResetPlayer();

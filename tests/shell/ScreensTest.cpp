@@ -4,6 +4,8 @@
 #include "shell/Pending.h"
 #include "shell/Screens.h"
 
+#include <unistd.h>
+
 namespace zen::test {
 namespace {
 
@@ -85,6 +87,33 @@ TEST_F(Screens, AScenarioThatExistsStartsTheGame) {
     SetScreen(kScreenGame);
     EXPECT_EQ(Current(), kScreenGame);
     EXPECT_TRUE(CustomMode);
+}
+
+// The scenario's first line is read inside the map load's guard: a damaged map it names, or
+// a scenario that cannot be read, takes the damaged map's road back to the menu.
+TEST_F(Screens, AScenarioOnADamagedMapReturnsToTheMenu) {
+    std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
+    std::ofstream(Root() + "Maps/CustomScenarious/tale.txt") << "tale\r\n";
+    std::ofstream(Root() + "Maps/CustomScenarious/tale.map", std::ios::binary) << std::string(100, '\0');
+    CustomMode = true;
+    SelectedName = "tale";
+    SetScreen(kScreenGame);
+    EXPECT_EQ(Current(), kScreenMainMenu);
+    EXPECT_FALSE(CustomMode);
+}
+
+TEST_F(Screens, AScenarioThatCannotBeReadReturnsToTheMenu) {
+    if (geteuid() == 0) GTEST_SKIP() << "a file the owner may not read is readable to root";
+    std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
+    const std::string file = Root() + "Maps/CustomScenarious/locked.txt";
+    std::ofstream(file) << "tale\r\n";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    CustomMode = true;
+    SelectedName = "locked";
+    SetScreen(kScreenGame);
+    EXPECT_EQ(Current(), kScreenMainMenu);
+    EXPECT_FALSE(CustomMode);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
 TEST_F(Screens, EnterStepsSetTheirState) {
