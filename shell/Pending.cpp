@@ -1,5 +1,14 @@
 #include "shell/Pending.h"
 
+#include "character/GameConst.h"
+#include "character/Items.h"
+#include "character/RoleSystem.h"
+#include "character/TimedSkills.h"
+#include "console/Console.h"
+#include "engine/ImageList.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+
 bool DevInfo = false;
 bool DevCollisions = false;
 std::array<TRainDrop, 32> RainDrops;
@@ -27,7 +36,9 @@ std::string PlayerName;
 int UIClickDelay = 0;
 bool GameMenuOpen = false;
 bool TradeOpen = false;
-std::unique_ptr<plat::TStringList> HoverInfo;
+std::unique_ptr<plat::TStringList> HoverInfo = std::make_unique<plat::TStringList>();
+bool AllSkills = false;
+int NextAmuletSlot = 0;
 bool PauseMenuOpen = false;
 bool KeyCaptureOn = false;
 int KeyCaptureStep = 0;
@@ -97,9 +108,80 @@ void SaveGame() {}
 
 void LoadRecords(const std::string&) {}
 
-void ShowMessageBox(const std::string&, const std::string&) {}
+// The one box for errors and story messages: heard, logged and kept in the console, then shown
+// by the error box of whatever screen is up until its OK. A second message replaces the first.
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    PlaySound("Error");
+    MessageBoxOpen = true;
+    MessageTitle = title;
+    MessageText = text;
+    WriteLog(title + " " + text, true);
+    AddConsoleLine("**ERROR**");
+    AddConsoleLine(title);
+    AddConsoleLine(text);
+}
 
-void ResetPlayer() {}
+namespace {
+
+// The gun every new character starts with: an MP37 in the weapon slot.
+TItemRec DefaultWeapon() {
+    TItemRec weapon;
+    weapon.Kind = kKindWeapon;
+    weapon.Name = "MP37";
+    weapon.Picture = "gun_3";
+    weapon.WeaponType = 3;
+    weapon.StrRequired = 5;
+    weapon.LevelRequired = 1;
+    weapon.Image = FindImage(1, "gun_3");
+    return weapon;
+}
+
+// Freeing a slot only empties its kind, as everywhere else.
+void FreeSlot(TItemRec& item) {
+    item.Kind.clear();
+}
+
+void StartingCharacterBlock() {
+    Credits = 0;
+    PlayerXPIncrease = kInitialXPIncrease;
+    Strength = Dexterity = Accuracy = Vitality = Intelligence = kInitialAttribute;
+    FreePoints = kInitialFreePoints;
+    WeaponType = 3;
+    PlayerLevel = kInitialLevel;
+    Experience = 0;
+    NextLevelExp = kInitialNextLevelExp;
+    SkillLevels.fill(0);
+}
+
+} // namespace
+
+// Nothing of the last character's items, skills or running effects stays; the maxima are
+// taken last, from the fresh values, so health, energy, stamina and clip start full.
+void ResetPlayer() {
+    for (int i = 0; i < kInventorySlots; ++i) {
+        FreeSlot(Inventory[static_cast<std::size_t>(i)]);
+        QuestItemPaths[static_cast<std::size_t>(i)].clear();
+    }
+    FreeSlot(Equipment[kSlotArmor]);
+    RageOn = WeaponPowerUpOn = MonstersFallbackOn = EnergyShieldOn = MindStormOn = false;
+    RageBonus = 0;
+    Equipment[kSlotWeapon] = DefaultWeapon();
+    FreeSlot(Equipment[kSlotHelm]);
+    FreeSlot(Equipment[kSlotAmuletA]);
+    FreeSlot(Equipment[kSlotAmuletB]);
+    AllSkills = false;
+    ItemBonuses = TItemBonuses();
+    Armor = 0;
+    ActiveSkill = 0;
+    QuickSkillA = QuickSkillB = 0;
+    NextAmuletSlot = 0;
+    StartingCharacterBlock();
+    Ammo = WeaponMagazineSize();
+    Stamina = MaxStamina();
+    Armor = ArmorRating();
+    Energy = MaxEnergy();
+    Player.Life = MaxHealth();
+}
 
 void LoadGame(const std::string&) {}
 
@@ -195,7 +277,9 @@ void ResetPending() {
     UIClickDelay = 0;
     GameMenuOpen = false;
     TradeOpen = false;
-    HoverInfo.reset();
+    HoverInfo = std::make_unique<plat::TStringList>();
+    AllSkills = false;
+    NextAmuletSlot = 0;
     PauseMenuOpen = false;
     KeyCaptureOn = false;
     KeyCaptureStep = 0;

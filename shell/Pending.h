@@ -98,7 +98,13 @@ void ResetPlayer();
 void LoadGame(const std::string& name);
 extern bool GameMenuOpen;
 extern bool TradeOpen;
+// The hover box's lines: one list for the whole run, emptied when a game is left, so a step
+// that runs after a return to the menu inside a tick still finds it.
 extern std::unique_ptr<plat::TStringList> HoverInfo;
+// Every skill may be learned; cleared for each new character.
+extern bool AllSkills;
+// The amulet slot the next equipped amulet takes: 0 for a new character, then 1 or 2.
+extern int NextAmuletSlot;
 
 // The shell's own boxes, the in-game frame and the screens after the main menu.
 extern bool PauseMenuOpen;

@@ -83,7 +83,7 @@ void EnterMainMenu() {
 void StartGame() {
     StopMusic();
     PlayMusicFile("Music\\Game.mic");
-    HoverInfo = std::make_unique<plat::TStringList>();
+    HoverInfo->Clear();
     if (ContinueMode) {
         LoadGame(SelectedName);
         return;
@@ -97,7 +97,9 @@ void LeaveGame() {
     SurvivedSeconds = 0;
     PauseMenuOpen = false;
     StopSound("Rain");
-    HoverInfo.reset();
+    // Emptied, never freed: a return to the menu from inside a tick must leave the later
+    // steps of that tick a list to write to.
+    HoverInfo->Clear();
 }
 
 void EnterCredits() {

@@ -412,9 +412,15 @@ TEST_F(MapLoading, AMissingMapResetsTheLevelAndReturnsToTheMenu) {
         EXPECT_EQ(CurrentMap, "Test\\plain") << c.Name << ": the old name stays";
         EXPECT_EQ(MapObjectCount, 0) << c.Name << ": the level was reset";
         EXPECT_FALSE(CampaignMode) << c.Name << ": back at the menu";
+        const std::string shown = "\"maps\\" + std::string(c.Map) + ".map\"";
         EXPECT_EQ(ConsoleLines(),
-                  std::vector<std::string>{"Loading map \"Maps\\" + std::string(c.Map) + ".map\"..."})
+                  (std::vector<std::string>{"Loading map \"Maps\\" + std::string(c.Map) + ".map\"...",
+                                            "**ERROR**", "Map not found!", shown}))
             << c.Name;
+        EXPECT_TRUE(MessageBoxOpen) << c.Name << ": the box shows over the menu";
+        EXPECT_EQ(MessageTitle, "Map not found!") << c.Name;
+        EXPECT_EQ(MessageText, shown) << c.Name;
+        MessageBoxOpen = false;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/NewGame.h"
 
+#include "character/GameConst.h"
+#include "character/Items.h"
 #include "game/MapFile.h"
 #include "game/MapLoader.h"
 #include "shell/Boxes.h"
@@ -59,6 +61,18 @@ TEST_F(NewGame, CampaignWithANameStartsTheGameOnTheNextTick) {
     EXPECT_TRUE(CampaignMode);
     EXPECT_EQ(PlayerName, "Hero");
     EXPECT_EQ(Difficulty, 2);
+    // The new character on the first map: alive, full health, energy, stamina and clip, and
+    // the MP37 in the weapon slot.
+    EXPECT_EQ(CurrentMap, "Campaign\\aircrash");
+    EXPECT_TRUE(Player.Active);
+    EXPECT_EQ(Player.Life, 100);
+    EXPECT_EQ(Energy, 42);
+    EXPECT_EQ(Stamina, 26);
+    EXPECT_EQ(Ammo, 30);
+    EXPECT_EQ(Armor, 2);
+    EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37");
+    EXPECT_NE(Equipment[kSlotWeapon].Image, nullptr);
+    EXPECT_FALSE(MessageBoxOpen);
 }
 
 TEST_F(NewGame, SurviveGoesToTheMapChoiceWithTheGameWaiting) {

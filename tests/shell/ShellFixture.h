@@ -31,7 +31,8 @@ inline void WriteFixtureGame(const std::string& root) {
     std::filesystem::create_directories(root + "Data");
     std::filesystem::create_directories(root + "System");
     WriteImageArchive(root + "Data/GraphMain.pak",
-                      Filler("main", 136, {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire"}), "KRAV");
+                      Filler("main", 136, {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire", "gun_3"}),
+                      "KRAV");
     WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {"Player"}), "KRAVM");
     WriteImageArchive(root + "Data/MapObjects.pak", Filler("", 79, {}), "KRAVO");
     WriteImageArchive(root + "Data/Effects.pak", Filler("effect", 15, {"smoke", "lightbig", "light"}), "");
