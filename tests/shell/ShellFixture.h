@@ -39,7 +39,9 @@ inline void WriteFixtureGame(const std::string& root) {
     plat::TSoundPackEntry click;
     click.Name = "click";
     click.Samples.assign(64, 0);
-    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click}));
+    plat::TSoundPackEntry error = click;
+    error.Name = "Error";
+    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click, error}));
     WriteSquareFont(root + "System/Techno7.fnt", 3);
     WriteSquareFont(root + "System/Techno14.fnt", 6);
     std::ofstream(root + "System/PDrawEx.dll") << "support";
