@@ -1,6 +1,3 @@
+// The console's commands, which reach every subsystem and so build with the game; none is
+// written yet, and the console object's Execute echoes every line.
 #include "console/Console.h"
-
-// No command is interpreted yet: every line is echoed into the message lines.
-bool TConsole::Execute(const std::string&) {
-    return false;
-}

@@ -239,6 +239,11 @@ void TConsole::CompleteCommand(std::string prefix) {
     }
 }
 
+// No command is interpreted yet: every line is echoed into the message lines.
+bool TConsole::Execute(const std::string&) {
+    return false;
+}
+
 void RegisterConsoleCommand(const std::string& name) {
     if (!name.empty()) ConsoleCommands.Add(LowerAscii(name));
 }
