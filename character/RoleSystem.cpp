@@ -3,7 +3,7 @@
 #include "character/GameConst.h"
 #include "character/Int32.h"
 #include "character/Items.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
 #include "platform/system/Rtl.h"
 #include "world/World.h"
 

@@ -161,3 +161,7 @@ bool RectsOverlap(const plat::TRect& a, const plat::TRect& b) {
 bool RectOnScreen(const plat::TRect& r) {
     return RectsOverlap(r, ScaledBounds(0, 0, ScreenWidth, ScreenHeight, 1.0L));
 }
+
+void ResetDraw() {
+    Zoom = 1.0L;
+}

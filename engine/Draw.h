@@ -22,6 +22,8 @@ inline constexpr int kEffectShadow = 37;
 inline constexpr plat::TColor kWhite = 0xFFFFFFFF;
 
 extern long double Zoom;
+// The zoom back to its value at program start.
+void ResetDraw();
 
 // The zoomed rectangle of a box at scale 1: each coordinate truncated toward zero, the
 // right and bottom edges from the truncated size.

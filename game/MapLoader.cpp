@@ -1,10 +1,20 @@
 #include "game/MapLoader.h"
 
+#include "character/SaveGame.h"
+#include "character/Shop.h"
+#include "character/Trader.h"
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "engine/Utils.h"
+#include "game/Dialogs.h"
+#include "game/PlayerControl.h"
+#include "game/Script.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
 #include "platform/audio/DXSound.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
@@ -13,9 +23,11 @@
 #include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
+#include "world/Allies.h"
+#include "world/Enemies.h"
 #include "world/MapObjects.h"
+#include "world/NPCs.h"
 #include "world/Player.h"
 #include "world/World.h"
 
@@ -74,33 +86,18 @@ void ClearMapArrays() {
 void ResetLevel() {
     Zoom = ZoomMax;
     TradeOpen = false;
-    TradingEnabled = true;
     NoCamera = false;
-    RainOn = false;
-    OnZeroEnemies = false;
+    DialogsLevelReset();
+    WeatherLevelReset();
+    TriggersLevelReset();
     if (CampaignMode || CustomMode) SurvivalMode = false;
     SecondFloor = false;
     StopWave("Rain");
     RestockShop();
-    RainSpawnTicks = 0;
-    EnemyLevel = 0;
     for (auto& image : MapImages) image.reset();
-    for (TScriptTimer& timer : ScriptTimers) {
-        timer.Active = false;
-        timer.Ticks = 0;
-    }
-    for (TRainDrop& drop : RainDrops) drop.Active = false;
     ClearMapArrays();
-    QuestDone = true;
-    OnZeroEnemiesCmd.clear();
-    QuestStage = 0;
     MapObjectCount = 0;
-    RespawnPeriod = 0;
-    RespawnKind = 0;
     ResetWorld();
-    DayNightOn = true;
-    LightPhase = 3;
-    Darkness = 0;
 }
 
 // A short block fails as a whole, as the typed read of the block did.
@@ -432,4 +429,17 @@ void ShiftTriggers() {
 
 void ShiftWalls() {
     for (int i = 1; i <= kMaxWalls; ++i) ShiftByScroll(Walls[i]);
+}
+
+void ResetMapLoader() {
+    MapObjectDefs.fill(TMapObjectRec());
+    Triggers.fill(TTriggerRec());
+    SpawnPoints.fill(TSpawnRec());
+    Walls.fill(TWallRec());
+    CurrentMap.clear();
+    MapAuthor.clear();
+    MapName.clear();
+    MapBackground = -1;
+    for (auto& image : MapImages) image.reset();
+    HeaderCommandRunner = &RunScriptCommand;
 }

@@ -1,14 +1,16 @@
 #include "shell/Boxes.h"
 
+#include "character/Inventory.h"
+#include "character/SaveGame.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 
 bool NameEntryOpen = false;

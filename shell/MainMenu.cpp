@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
@@ -8,9 +9,9 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
+#include "game/Dialogs.h"
 #include "platform/system/Application.h"
 #include "shell/Boxes.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include "shell/NewGame.h"
 
+#include "character/Items.h"
+#include "character/SaveGame.h"
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
@@ -8,7 +11,6 @@
 #include "engine/Widgets.h"
 #include "shell/Boxes.h"
 #include "shell/MainMenu.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 
 #include <cstdint>

@@ -4,11 +4,12 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/MapLoader.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -172,4 +173,8 @@ void DrawFlashShadows() {
         const plat::TPoint at = ShadowAwayFromPlayer(object);
         if (RectsOverlap(ShadowBox(object, at), nearPlayer)) DrawShadow(object, at, alpha);
     }
+}
+
+void ResetMapObjects() {
+    MapObjectCount = 0;
 }

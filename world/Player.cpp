@@ -1,26 +1,35 @@
 #include "world/Player.h"
 
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/Int32.h"
 #include "character/RoleSystem.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
+#include "game/Survival.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
+#include "world/Effects.h"
 #include "world/MapObjects.h"
+#include "world/Remains.h"
 #include "world/World.h"
 
 #include <algorithm>
+
+bool Immortal = false;
 
 namespace {
 
@@ -327,4 +336,8 @@ void DrawGunFire() {
     if (GunFire.Image)
         DrawAtCentre(GunFire.Image, Player.Pattern, GunFire.Image->PatternWidth(),
                      GunFire.Image->PatternHeight(), static_cast<plat::TColor>(GunFire.Life));
+}
+
+void ResetPlayerState() {
+    Immortal = false;
 }

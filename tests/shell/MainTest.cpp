@@ -1,11 +1,17 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "character/CharacterScreen.h"
+#include "character/SaveGame.h"
+#include "character/Trader.h"
+#include "console/Console.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
-#include "shell/Pending.h"
+#include "shell/Hud.h"
+#include "shell/Options.h"
 #include "shell/Screens.h"
+#include "world/World.h"
 
 namespace zen::test {
 namespace {
