@@ -2,7 +2,7 @@
 // without a shadow), the tiled floor under everything, and the shadows the objects throw.
 #pragma once
 
-#include "world/World.h"
+#include <cstdint>
 
 namespace plat {
 class TAGFImage;
