@@ -20,6 +20,7 @@
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Bitmap.h"
 #include "platform/system/Files.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
@@ -331,14 +332,10 @@ bool LoadMapImage(int slot, const std::string& path) {
 }
 
 // Kept zones are 32-bit, and a wild scroll wraps them as it always did.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 template <typename TZone> void ShiftByScroll(TZone& zone) {
     if (zone.Active == 0) return;
-    zone.X = WrapAdd(zone.X, ScrollDX);
-    zone.Y = WrapAdd(zone.Y, ScrollDY);
+    zone.X = plat::AddWrap(zone.X, ScrollDX);
+    zone.Y = plat::AddWrap(zone.Y, ScrollDY);
 }
 
 } // namespace

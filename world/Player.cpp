@@ -2,7 +2,6 @@
 
 #include "character/CharacterScreen.h"
 #include "character/GameConst.h"
-#include "character/Int32.h"
 #include "character/RoleSystem.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
@@ -19,6 +18,7 @@
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "shell/Hud.h"
 #include "shell/Screens.h"
@@ -65,7 +65,7 @@ bool AnyGameWindowOpen() {
 bool Dodged() {
     const int roll = plat::Random(101);
     const int blocking = SkillLevels[kSkillBlocking];
-    return blocking != 0 && roll < AddWrap(MulWrap(5, blocking), 5);
+    return blocking != 0 && roll < plat::AddWrap(plat::MulWrap(5, blocking), 5);
 }
 
 int Capped(std::int64_t term, int cap) {
@@ -84,7 +84,7 @@ int ArmorTerm(int damage, int cap) {
 
 // The shield drinks the hit from the energy instead of the health.
 void ShieldTakes(int damage, int armorTerm) {
-    Energy = SubWrap(SubWrap(Energy, damage), armorTerm / 2);
+    Energy = plat::SubWrap(plat::SubWrap(Energy, damage), armorTerm / 2);
     AddEffect("shield", 368, 268);
     if (Energy <= 0) {
         Energy = 0;
@@ -98,7 +98,7 @@ void TakeHit(int damage, int armorTerm) {
         ShieldTakes(damage, armorTerm);
         return;
     }
-    Player.Life = SubWrap(SubWrap(Player.Life, damage), armorTerm);
+    Player.Life = plat::SubWrap(plat::SubWrap(Player.Life, damage), armorTerm);
     PlayerHurt();
 }
 
@@ -117,7 +117,7 @@ void PlasmaHit(int index) {
         ShieldTakes(shot.Damage, armorTerm);
         return;
     }
-    Player.Life = SubWrap(SubWrap(Player.Life, shot.Damage), armorTerm);
+    Player.Life = plat::SubWrap(plat::SubWrap(Player.Life, shot.Damage), armorTerm);
     AddEffect("electro", static_cast<int>(plat::Trunc(shot.X)), static_cast<int>(plat::Trunc(shot.Y)));
     PlayerHurt();
 }
@@ -222,15 +222,16 @@ void DrawSkillReach() {
     if (!DevCollisions) return;
     PowerDraw->WireRect(Player.Rect, 0xFF, kEffectCopy);
     if (MonstersFallbackOn)
-        PowerDraw->Circle(400, 300,
-                          static_cast<int>(plat::Round(
-                              AddWrap(MulWrap(30, SkillLevels[kSkillMonstersFallback]), 50) * Zoom)),
-                          0x5E7847, kEffectAdd);
-    if (MindStormOn)
         PowerDraw->Circle(
             400, 300,
-            static_cast<int>(plat::Round(AddWrap(MulWrap(30, SkillLevels[kSkillMindStorm]), 50) * Zoom)),
-            0xC08000, kEffectAdd);
+            static_cast<int>(plat::Round(
+                plat::AddWrap(plat::MulWrap(30, SkillLevels[kSkillMonstersFallback]), 50) * Zoom)),
+            0x5E7847, kEffectAdd);
+    if (MindStormOn)
+        PowerDraw->Circle(400, 300,
+                          static_cast<int>(plat::Round(
+                              plat::AddWrap(plat::MulWrap(30, SkillLevels[kSkillMindStorm]), 50) * Zoom)),
+                          0xC08000, kEffectAdd);
 }
 
 } // namespace
@@ -260,7 +261,7 @@ void AnimatePlayer() {
     } else {
         Player.Pattern = 0;
     }
-    Player.DelayCounter = AddWrap(Player.DelayCounter, 1);
+    Player.DelayCounter = plat::AddWrap(Player.DelayCounter, 1);
     Player.Rect = PlayerBox();
 }
 
@@ -271,7 +272,7 @@ void CheckPlayerCollisions() {
         CollideWithShotsAndActors();
         if (BlockedByWall() || BlockedByObject()) return;
     }
-    HitCooldown = AddWrap(HitCooldown, 1);
+    HitCooldown = plat::AddWrap(HitCooldown, 1);
 }
 
 void PlayerCollide(const std::string& kind, int index) {
@@ -321,7 +322,7 @@ void StartGunFire(plat::TColor flashColor, plat::TColor lightColor) {
 // The flash shows in the frames of the firing tick and the two after it.
 void UpdateGunFire() {
     if (GunFire.DelayCounter >= GunFire.FrameDelay) GunFire.Active = false;
-    GunFire.DelayCounter = AddWrap(GunFire.DelayCounter, 1);
+    GunFire.DelayCounter = plat::AddWrap(GunFire.DelayCounter, 1);
 }
 
 void DrawGunFire() {

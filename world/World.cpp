@@ -9,6 +9,7 @@
 #include "game/Weather.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "world/Allies.h"
 #include "world/Effects.h"
@@ -94,11 +95,6 @@ template <std::size_t S> void ClearActive(std::array<TSprite, S>& family) {
     for (TSprite& sprite : family) sprite.Active = false;
 }
 
-// Wraps like the original's 32-bit sums, so a wild scroll never overflows.
-int WrappingSub(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 // Steps 1 to 7: what moves before the player is tested against the world.
 void MoveSceneryAndFriends() {
     AnimatePlayer();
@@ -168,8 +164,9 @@ int HeadingFromCentre(double x, double y) {
 
 void UpdateWorld() {
     MoveSceneryAndFriends();
-    WorldOffsetX = WrappingSub(WorldOffsetX, ScrollDX);
-    WorldOffsetY = WrappingSub(WorldOffsetY, ScrollDY);
+    // A wild scroll wraps the offset as the original's 32-bit sums did.
+    WorldOffsetX = plat::SubWrap(WorldOffsetX, ScrollDX);
+    WorldOffsetY = plat::SubWrap(WorldOffsetY, ScrollDY);
     ShiftTriggers();
     CheckTriggers();
     UpdateGunFire();
