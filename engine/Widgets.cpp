@@ -115,7 +115,7 @@ void DrawCursor() {
         ++CursorFrame;
         if (CursorFrame == 11) CursorFrame = 0;
     }
-    DrawImage(FindImage(1, "Cursor"), MousePos.X, MousePos.Y, CursorFrame, 1.0L);
+    DrawImage(FindImage(kTableMain, "Cursor"), MousePos.X, MousePos.Y, CursorFrame, 1.0L);
     ++CursorTick;
 }
 
@@ -128,8 +128,8 @@ void DrawSmokeParticles() {
     for (TSmokeParticle& puff : MenuSmoke) {
         if (!puff.Active) continue;
         AdvancePuff(puff);
-        DrawImageAlpha(FindImage(4, "smoke"), puff.X, static_cast<int>(plat::Round(puff.Y)), puff.Frame,
-                       puff.Alpha, 1.0L);
+        DrawImageAlpha(FindImage(kTableEffects, "smoke"), puff.X, static_cast<int>(plat::Round(puff.Y)),
+                       puff.Frame, puff.Alpha, 1.0L);
     }
     for (TSmokeParticle& puff : MenuSmoke)
         if (!puff.Active) RestartPuff(puff);

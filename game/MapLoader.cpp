@@ -206,7 +206,7 @@ plat::TAGFImage* MapObjectImage(int definition, const TMapObjectRec& def) {
     const int index = def.ImageIndex;
     plat::TAGFImage* image = nullptr;
     if (index < kObjectImages) {
-        image = FindImage(3, plat::IntToStr(index));
+        image = FindImage(kTableObjects, plat::IntToStr(index));
     } else if (index >= kFirstMapImageIndex && index - kFirstMapImageIndex < kMaxMapImages) {
         image = MapImages[static_cast<std::size_t>(index - kFirstMapImageIndex)].get();
     }
@@ -286,7 +286,7 @@ void BuildLevel() {
     AddMapObjects();
     SpawnAll();
     if (MapBackground >= 0)
-        SetFloorImage(FindImage(1, "Bg" + plat::IntToStr(MapBackground)), kFloorTiles, kFloorTiles);
+        SetFloorImage(FindImage(kTableMain, "Bg" + plat::IntToStr(MapBackground)), kFloorTiles, kFloorTiles);
     InitPlayer();
 }
 

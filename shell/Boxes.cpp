@@ -86,7 +86,8 @@ void NameEntryKeys() {
 // Over its button a box counts the ticks, and a click closes the box; the caller acts on it.
 bool BoxButtonClicked(const TBoxButton& button) {
     if (!plat::PointInRect(MousePos, button.Zone)) return false;
-    DrawImageAlpha(FindImage(1, "MessageBlend"), button.HighlightX, kHighlightY, 0, kHighlightAlpha, 1.0L);
+    DrawImageAlpha(FindImage(kTableMain, "MessageBlend"), button.HighlightX, kHighlightY, 0, kHighlightAlpha,
+                   1.0L);
     ++UIClickDelay;
     if (!Clicked) return false;
     PlaySound("click");
@@ -131,7 +132,7 @@ void DrawPlayerNameEntry() {
 void DrawControlsPrompt() {
     MousePos = MoveCursor(MousePos);
     if (!MessageBoxOpen) return;
-    DrawImage(FindImage(1, "Prompt"), 275, 238, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "Prompt"), 275, 238, 0, 1.0L);
     DrawText("Yes", 344, 310, kBlack, kBigFont, true);
     DrawText("No", 454, 310, kBlack, kBigFont, true);
     DrawText("Do you want to set default controls?", 400, 280, kBlack, kSmallFont, true);
@@ -142,7 +143,7 @@ void DrawControlsPrompt() {
 void DrawErrorBox() {
     MousePos = MoveCursor(MousePos);
     if (!MessageBoxOpen) return;
-    DrawImage(FindImage(1, "ErrorMessage"), 275, 238, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "ErrorMessage"), 275, 238, 0, 1.0L);
     DrawText("OK", 398, 310, kBlack, kBigFont, true);
     DrawText(MessageTitle, 400, 269, kBlack, kSmallFont, true);
     DrawText(MessageText, 400, 288, kBlack, kSmallFont, true);

@@ -215,7 +215,7 @@ void DrawWindows() {
 // arrow moves it.
 void DrawGameCursor() {
     if (!AnyWindowOpen() && GameLive())
-        DrawImage(FindImage(1, "Gamecur"), MousePos.X - 8, MousePos.Y - 8, 0, 1.0L);
+        DrawImage(FindImage(kTableMain, "Gamecur"), MousePos.X - 8, MousePos.Y - 8, 0, 1.0L);
     else
         DrawCursor();
 }

@@ -75,7 +75,7 @@ constexpr TMainMenuButton kMainMenuButtons[] = {
 
 void DrawMenuBackground() {
     DrawMenuBackdrop();
-    DrawImage(FindImage(1, "MainMenu"), 310, 293, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "MainMenu"), 310, 293, 0, 1.0L);
 }
 
 void DrawButtonTexts() {
@@ -117,7 +117,7 @@ bool CursorInZone(const TMenuZone& zone) {
 }
 
 void DrawButtonHighlight(int x, int y) {
-    DrawImageAlpha(FindImage(1, "MenuButtonBlend"), x, y, 0, 50, 1.0L);
+    DrawImageAlpha(FindImage(kTableMain, "MenuButtonBlend"), x, y, 0, 50, 1.0L);
 }
 
 bool MenuButtonClicked() {
@@ -127,7 +127,7 @@ bool MenuButtonClicked() {
 }
 
 void DrawMenuBackdrop() {
-    DrawPatternGrid(FindImage(1, "MenuBack"), 5, 0, 0, 0, 1.0L);
+    DrawPatternGrid(FindImage(kTableMain, "MenuBack"), 5, 0, 0, 0, 1.0L);
     DrawMenuSmoke();
 }
 

@@ -46,7 +46,8 @@ void DrawTexts() {
     for (const TDifficultyChoice& choice : kDifficultyChoices)
         DrawText(choice.Text, kChoiceTextX, choice.Y, kBlack, kBigFont, false);
     for (const TDifficultyChoice& choice : kDifficultyChoices)
-        DrawImage(FindImage(1, "HighLight"), kMarkX, choice.Y, choice.Value == Difficulty ? 0 : 1, 1.0L);
+        DrawImage(FindImage(kTableMain, "HighLight"), kMarkX, choice.Y, choice.Value == Difficulty ? 0 : 1,
+                  1.0L);
 }
 
 void DifficultyChoices() {
@@ -86,7 +87,7 @@ void Survive() {
 void DrawNewGameMenu() {
     BeginFrame(0x0FFFFFFF);
     DrawMenuBackdrop();
-    DrawImage(FindImage(1, "gtselect"), 310, 322, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "gtselect"), 310, 322, 0, 1.0L);
     MousePos = MoveCursor(MousePos);
     DrawTexts();
     // The tick goes on after the start, on this screen's frame.

@@ -33,10 +33,6 @@ bool Immortal = false;
 
 namespace {
 
-constexpr int kModelsTable = 2;
-constexpr int kMainTable = 1;
-constexpr int kEffectsTable = 4;
-
 // The player's box is fixed round the screen centre, whatever the picture's size.
 plat::TRect PlayerBox() {
     return ScaledBounds(370, 270, 62, 60, Zoom);
@@ -200,7 +196,7 @@ plat::TColor PlayerTint() {
 
 void DrawPlayerLights() {
     if (LightPhase == 3 || !AlphaEffects) return;
-    plat::TAGFImage* light = FindImage(kEffectsTable, "lightbig");
+    plat::TAGFImage* light = FindImage(kTableEffects, "lightbig");
     DrawImageAdd(light, 272, 172, 0xB0FFFF, Zoom);
     if (MessageBoxOpen || DialogOpen || PauseMenuOpen || GameMenuOpen || TradeOpen) return;
     DrawImageAdd(light, MousePos.X - 128, MousePos.Y - 128, 0x75FFFF, 1.0L);
@@ -240,7 +236,7 @@ void InitPlayer() {
     if (Player.Active) return;
     Player.Active = true;
     Player.Flag2 = 0;
-    Player.Image = FindImage(kModelsTable, "Player");
+    Player.Image = FindImage(kTableModels, "Player");
     Player.Pattern = 0;
     Player.FrameDelay = 2;
     Player.LastPattern = Player.Image ? Player.Image->PatternCount() : 0;
@@ -312,7 +308,7 @@ void DrawPlayer() {
 
 void StartGunFire(plat::TColor flashColor, plat::TColor lightColor) {
     GunFire.Active = true;
-    GunFire.Image = FindImage(kMainTable, "GunFire");
+    GunFire.Image = FindImage(kTableMain, "GunFire");
     GunFire.Extra = static_cast<std::int32_t>(lightColor);
     GunFire.Life = static_cast<std::int32_t>(flashColor);
     GunFire.DelayCounter = 0;
@@ -330,7 +326,7 @@ void DrawGunFire() {
     if (AlphaEffects) {
         const int d = DegToAngle256(Player.Angle + 18) - 64;
         const plat::TColor color = WeaponType >= 10 ? 0xFF8000 : static_cast<plat::TColor>(GunFire.Extra);
-        DrawImageAdd(FindImage(kEffectsTable, "light"),
+        DrawImageAdd(FindImage(kTableEffects, "light"),
                      330 + static_cast<int>(plat::Trunc(plat::Cos256(d) * 78)),
                      230 + static_cast<int>(plat::Trunc(plat::Sin256(d) * 78)), color, Zoom);
     }
