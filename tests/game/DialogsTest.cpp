@@ -1,7 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "console/Console.h"
-#include "shell/Pending.h"
+#include "game/Dialogs.h"
 #include "shell/Screens.h"
 
 namespace zen::test {

@@ -1,13 +1,19 @@
 #include "shell/NewGame.h"
 
 #include "character/GameConst.h"
+#include "character/Inventory.h"
 #include "character/Items.h"
+#include "character/SaveGame.h"
+#include "engine/Input.h"
+#include "game/Dialogs.h"
 #include "game/MapFile.h"
 #include "game/MapLoader.h"
+#include "game/Script.h"
 #include "shell/Boxes.h"
+#include "shell/Hud.h"
 #include "shell/MainMenu.h"
-#include "shell/Pending.h"
 #include "tests/shell/MenusFixture.h"
+#include "world/World.h"
 
 namespace zen::test {
 namespace {

@@ -1,11 +1,18 @@
 #include "tests/shell/MenusFixture.h"
 
+#include "character/HoverInfo.h"
+#include "character/SaveGame.h"
+#include "console/Console.h"
 #include "engine/ImageList.h"
 #include "engine/Music.h"
 #include "engine/Services.h"
+#include "game/Dialogs.h"
+#include "game/Survival.h"
 #include "platform/render/AGFImage.h"
 #include "shell/Boxes.h"
-#include "shell/Pending.h"
+#include "shell/FileSelect.h"
+#include "shell/GameFrame.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
 
 #include <functional>

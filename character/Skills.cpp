@@ -1,7 +1,7 @@
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
 
 #include "character/GameConst.h"
-#include "character/Int32.h"
+#include "platform/system/Int32.h"
 
 bool RageOn = false;
 std::int32_t RageTimer = 0;
@@ -22,22 +22,22 @@ namespace {
 
 void AddToAttributes(std::int32_t amount) {
     for (std::int32_t* stat : {&Strength, &Dexterity, &Accuracy, &Intelligence, &Vitality})
-        *stat = AddWrap(*stat, amount);
+        *stat = plat::AddWrap(*stat, amount);
 }
 
 } // namespace
 
 void RaiseRage(int level) {
-    RageBonus = AddWrap(MulWrap(4, level), 4);
+    RageBonus = plat::AddWrap(plat::MulWrap(4, level), 4);
     AddToAttributes(RageBonus);
 }
 
 void LowerRage() {
-    AddToAttributes(SubWrap(0, RageBonus));
+    AddToAttributes(plat::SubWrap(0, RageBonus));
     RageBonus = 0;
 }
 
-void ResetTimedSkills() {
+void ResetSkills() {
     RageOn = WeaponPowerUpOn = MonstersFallbackOn = EnergyShieldOn = MindStormOn = false;
     RageBonus = 0;
     RageTimer = WeaponPowerUpTimer = MonstersFallbackTimer = EnergyShieldTimer = MindStormTimer = 0;
