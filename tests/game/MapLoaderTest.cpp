@@ -8,6 +8,7 @@
 #include "platform/system/Rtl.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
+#include "tests/support/GameCopy.h"
 #include "tools/mkdata/MapFile.h"
 #include "world/MapObjects.h"
 
@@ -419,18 +420,11 @@ TEST_F(MapLoading, AShortMapRaisesToScriptsAndReturnsToTheMenuFromTheGameStart) 
 class ContentMaps : public MapLoading {
 protected:
     void SetUp() override {
-        game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
         ProgramRun::SetUp();
-        for (const char* part : {"Data", "System", "Maps"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
+        zentest::CopyBuiltGame(Root(), {"Data", "System", "Maps"});
         Start();
         Tick();
     }
-    std::string game;
 };
 
 TEST_F(ContentMaps, EveryMapLoadsWithItsSceneryAndFloor) {
