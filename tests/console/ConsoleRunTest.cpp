@@ -4,7 +4,6 @@
 
 #include "platform/system/Bitmap.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/support/GameCopy.h"
 #include "tests/support/ScanCodes.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +22,7 @@ class ConsoleRun : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        zentest::CopyBuiltGame(Root(), {"Data", "System", "Music"});
-        Start();
-        Tick(); // the menu loads the images
+        StartOnTheBuiltGame({"Data", "System", "Music"});
     }
 
     void Press(int scanCode) {

@@ -4,7 +4,6 @@
 #include "game/MapLoader.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/support/GameCopy.h"
 #include "tests/support/ScanCodes.h"
 #include "world/MapObjects.h"
 #include "world/World.h"
@@ -19,9 +18,7 @@ class FirstMap : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        zentest::CopyBuiltGame(Root(), {"Data", "System", "Maps"});
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
         CampaignMode = true;
         SetScreen(kScreenGame);
         Tick();

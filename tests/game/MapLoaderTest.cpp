@@ -8,7 +8,6 @@
 #include "platform/system/Rtl.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
-#include "tests/support/GameCopy.h"
 #include "tools/mkdata/MapFile.h"
 #include "world/MapObjects.h"
 
@@ -421,9 +420,7 @@ class ContentMaps : public MapLoading {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        zentest::CopyBuiltGame(Root(), {"Data", "System", "Maps"});
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
     }
 };
 

@@ -4,7 +4,6 @@
 
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/support/GameCopy.h"
 #include "tests/support/ScanCodes.h"
 
 namespace zen::test {
@@ -15,9 +14,7 @@ class MenusRun : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        zentest::CopyBuiltGame(Root(), {"Data", "System", "Music", "Maps"});
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Music", "Maps"});
         plat::AudioRecord.Calls.clear();
         plat::AudioRecord.Enabled = true;
     }
