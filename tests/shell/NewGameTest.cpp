@@ -13,15 +13,11 @@
 #include "shell/Hud.h"
 #include "shell/MainMenu.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/support/ScanCodes.h"
 #include "world/World.h"
 
 namespace zen::test {
 namespace {
-
-constexpr int kScanH = 35;
-constexpr int kScanE = 18;
-constexpr int kScanR = 19;
-constexpr int kScanO = 24;
 
 class NewGame : public MenusRun {
 protected:
