@@ -32,3 +32,6 @@ void CheckEnemyCollisions(int i);
 // Collider "mapobject", "bullet" or "plasma" in any case; ShotIndex a slot of the collider's
 // family. Damaging False: the caller took its own damage off and no shot is involved.
 void EnemyHit(int i, int shotIndex, const std::string& collider, bool damaging);
+// Whether a kill by this hit gives the character experience: an allied gunner's bullet
+// (owner "npc") kills for nothing; plasma and spells always credit him.
+bool KillCreditsCharacter(int shotIndex, const std::string& collider, bool damaging);

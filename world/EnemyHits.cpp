@@ -163,18 +163,13 @@ void LeaveRemains(const TSprite& enemy, const TDeathRow& row) {
     PlaySound(std::string(row.Sound));
 }
 
-// An allied gunner's bullet kills for nothing; plasma and spells always credit the character.
-bool CreditsTheCharacter(const std::string& collider, int j, bool damaging) {
-    return !(damaging && collider == "bullet" && IsBulletSlot(j) && BulletOwner[j] == "npc");
-}
-
 void Die(int i, int j, const std::string& collider, bool damaging) {
     TSprite& enemy = Enemies[i];
     enemy.Active = false;
     const std::string kind = LowerAscii(EnemyKind[i]);
     for (const TDeathRow& row : kDeaths)
         if (row.Kind == kind) LeaveRemains(enemy, row);
-    if (CreditsTheCharacter(collider, j, damaging)) AwardKill(kind, enemy.Level);
+    if (KillCreditsCharacter(j, collider, damaging)) AwardKill(kind, enemy.Level);
     DropItem(plat::TruncTo32(enemy.X + enemy.PatternWidth / 2),
              plat::TruncTo32(enemy.Y + enemy.PatternHeight / 2), enemy.Level, "", -1);
 }
@@ -219,4 +214,9 @@ void EnemyHit(int i, int shotIndex, const std::string& collider, bool damaging) 
         PlaySound("Hit");
     else
         Die(i, shotIndex, lower, damaging);
+}
+
+bool KillCreditsCharacter(int shotIndex, const std::string& collider, bool damaging) {
+    return !(damaging && LowerAscii(collider) == "bullet" && IsBulletSlot(shotIndex) &&
+             BulletOwner[shotIndex] == "npc");
 }
