@@ -2,8 +2,10 @@
 
 #include "character/RoleSystem.h"
 #include "game/MapLoader.h"
+#include "platform/system/Int32.h"
 #include "world/MapObjects.h"
 
+#include <climits>
 #include <functional>
 
 namespace zen::test {
@@ -409,6 +411,18 @@ TEST_F(EnemyHits, AnAlliedGunnersBulletKillsWithoutCredit) {
         BulletOwner[1] = c.Owner;
         EXPECT_EQ(KillCreditsCharacter(1, c.Collider, c.Damaging), c.Credited);
     }
+}
+
+// A spawn point from a hostile map can lie anywhere: the remains' places wrap at 32 bits as
+// the game's integers always did, and nothing overflows.
+TEST_F(EnemyHits, AnEnemyAtTheEdgeOfTheIntegersDiesWithoutFault) {
+    const int i = Spawn("bug", INT_MAX - 10, INT_MIN + 5, 1);
+    Enemies[i].Life = 0;
+    EnemyHit(i, 1, "bullet", false);
+    EXPECT_FALSE(Enemies[i].Active);
+    EXPECT_EQ(Meat[1].X, static_cast<double>(plat::Wrap32(std::int64_t{INT_MAX} - 10 + 21)));
+    EXPECT_EQ(Corpses[1].Y, INT_MIN + 5);
+    EXPECT_EQ(ActiveCount(Effects), 31);
 }
 
 // The real world tick: the enemies test themselves against the shots after everything else
