@@ -1,5 +1,6 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
+#include "character/Experience.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
@@ -22,3 +23,5 @@ void LoadGame(const std::string&) {}
 void DrawShop() {}
 
 void PickUpGroundItem() {}
+
+void AwardKill(const std::string&, int) {}
