@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::size_t kEnemyKindLength = 10;
 constexpr int kBeamHitsAtSpawn = 20;
 
 // A stat of the kind table: Mul × L div Div when L ≥ From (else Otherwise), or Mul × L + Add.
@@ -185,7 +184,7 @@ void AddEnemy(int x, int y, int angle, int state, const std::string& kind, int l
         return;
     }
     SetStats(enemy, *row);
-    EnemyKind[i] = kind.substr(0, kEnemyKindLength);
+    EnemyKind[i] = kind; // the short string keeps its ten characters
     enemy.Angle = angle;
     enemy.Pattern = 0;
     enemy.Flag2 = 0;
