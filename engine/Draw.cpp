@@ -174,7 +174,7 @@ void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, in
         TilesOnScreen(y - overlap, ph, ph + overlap, lastRow, zoom, screen.Top, screen.Bottom, ZoomedY);
     for (const TTileEdges& row : rows)
         for (const TTileEdges& column : columns)
-            PowerDraw->RenderImage(image, {column.Start, row.Start, column.End, row.End}, 0, effect);
+            PowerDraw->RenderTile(image, {column.Start, row.Start, column.End, row.End}, 0, effect);
 }
 
 void DrawText(const std::string& text, int x, int y, plat::TColor color, int fontKind, bool centered) {

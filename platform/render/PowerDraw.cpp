@@ -105,6 +105,7 @@ public:
     void Span(int y, int x0, int x1, const TPaint& paint);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
+    void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision, TScaledTileCache& cache);
     void Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend);
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
@@ -213,6 +214,54 @@ void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
     for (int y = y0; y < y1; ++y) Span(y, x0, x1, paint);
 }
 
+// An axis-aligned pattern from the cache of sampled tiles. The cache holds exactly the samples
+// the spans would take: a row's U depends only on the distance from the clipped left edge, and
+// each row's V is checked against the cached one, so a row that rounds differently (a far
+// position) is sampled as ever.
+void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision,
+                         TScaledTileCache& cache) {
+    const int x0 = std::max(rect.Left, 0);
+    const int x1 = std::min(rect.Right, Width());
+    const int y0 = std::max(rect.Top, 0);
+    const int y1 = std::min(rect.Bottom, Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
+    const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
+    const bool cacheable = paint.Textured() && !paint.Varying && !Tinted(paint) && paint.U.DY == 0 &&
+                           paint.V.DX == 0 && width * height <= TScaledTileCache::kMaxPixels;
+    if (!cacheable) {
+        Rect(rect, paint);
+        return;
+    }
+    if (DirectRows(x0, x1, y0, y1, paint)) return;
+    const double px = x0 + 0.5;
+    const TSpanCoords first = SpanCoords(px, y0 + 0.5, paint);
+    const TScaledTileKey key{paint.Texture.Texels,
+                             revision,
+                             paint.Texture.Width,
+                             paint.Texture.Height,
+                             paint.Bilinear,
+                             static_cast<int>(width),
+                             static_cast<int>(height),
+                             x0 - rect.Left,
+                             first.U,
+                             first.DU};
+    const auto rowV = [&](int y) { return ToFixed(paint.V.At(px, y + 0.5)); };
+    const TScaledTile& tile = cache.Get(key, [&](int k) { return rowV(rect.Top + k); });
+    const int n = x1 - x0;
+    for (int y = y0; y < y1;) {
+        int end = y;
+        while (end < y1 && rowV(end) == tile.V[static_cast<std::size_t>(end - rect.Top)]) ++end;
+        if (end == y) {
+            Span(y++, x0, x1, paint);
+            continue;
+        }
+        BlendRows({RowStart(y, x0), Width(), tile.Row(y - rect.Top), tile.Stride, n, end - y},
+                  paint.Effect.Blend);
+        y = end;
+    }
+}
+
 // A pattern drawn texel for pixel: the rows of the pattern go straight to the blend, with the
 // row set up once for the whole rect. Gives the same pixels as the spans would.
 bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
@@ -305,6 +354,24 @@ void DrawQuad(TCanvas& canvas, const std::array<TSnappedPoint, 4>& p, const TQua
         const std::array<TSnappedPoint, 3> v{p[tri[0]], p[tri[1]], p[tri[2]]};
         canvas.Polygon(TConvexPolygon(v.data(), 3), paint);
     }
+}
+
+// An image stretched over a rect: texel u at pixel centre x + 0.5 is
+// (x + 0.5 − Left) · width / (Right − Left).
+TPaint ImagePaint(const TAGFImage& image, const TRect& dest, int pattern, TColor color, int effect,
+                  bool bilinear) {
+    TPaint paint;
+    paint.Effect = DecodeEffect(effect);
+    paint.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight()};
+    paint.Bilinear = bilinear;
+    paint.Color = color;
+    const double sx =
+        static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
+    const double sy =
+        static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
+    paint.U = {-static_cast<double>(dest.Left) * sx, sx, 0};
+    paint.V = {-static_cast<double>(dest.Top) * sy, 0, sy};
+    return paint;
 }
 
 bool SnapQuad(const TQuad& quad, std::array<TSnappedPoint, 4>& out) {
@@ -414,20 +481,17 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TPaint paint;
-    paint.Effect = DecodeEffect(effect);
-    paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight()};
-    paint.Bilinear = Antialias;
-    paint.Color = color;
-    // Texel u at pixel centre x + 0.5 is (x + 0.5 − Left) · width / (Right − Left).
-    const double sx =
-        static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
-    const double sy =
-        static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
-    paint.U = {-static_cast<double>(dest.Left) * sx, sx, 0};
-    paint.V = {-static_cast<double>(dest.Top) * sy, 0, sy};
     TCanvas canvas(back_, spanTexels_, spanColors_);
-    canvas.Rect(dest, paint);
+    canvas.Rect(dest, ImagePaint(*image, dest, pattern, color, effect, Antialias));
+}
+
+void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
+    if (image == nullptr || image->Empty()) return;
+    ++primitiveCount_;
+    if (RectEmpty(dest)) return;
+    TCanvas canvas(back_, spanTexels_, spanColors_);
+    canvas.CachedRect(dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), image->Revision(),
+                      tileCache_);
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,

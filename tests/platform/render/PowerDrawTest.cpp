@@ -237,6 +237,62 @@ TEST_F(PowerDrawTest, BilinearSamplesFollowAPlainFilterUpToTheClampedEdges) {
     }
 }
 
+// Every texel different, and alpha varied so that blends show a wrong sample.
+TAGFImage VariedImage(int w, int h, std::uint32_t seed) {
+    std::vector<TColor> texels;
+    std::uint32_t state = seed;
+    for (int i = 0; i < w * h; ++i) {
+        state = state * 1664525u + 1013904223u;
+        texels.push_back(state);
+    }
+    return MakeImage(w, h, 1, texels);
+}
+
+// The floor's tiles: a grid of one pattern at one drawn size, cut by every screen edge.
+void DrawTileGrid(TPowerDraw& draw, const TAGFImage& image, int size, int effect, bool cached) {
+    for (int top = -size / 3; top < 600; top += size)
+        for (int left = -size / 2 - 7; left < 800; left += size) {
+            const TRect box{left, top, left + size, top + size};
+            if (cached)
+                draw.RenderTile(&image, box, 0, effect);
+            else
+                draw.RenderImage(&image, box, 0, effect);
+        }
+}
+
+TEST_F(PowerDrawTest, CachedTilesAreThePixelsOfTheSampler) {
+    TAGFImage image = VariedImage(130, 130, 7);
+    const std::vector<TColor> background = [] {
+        std::vector<TColor> pixels(800 * 600);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<TColor>(i * 2654435761u) | kBlack;
+        return pixels;
+    }();
+    const auto drawn = [&](int size, int effect, bool cached) {
+        draw.BackBuffer().Pixels = background;
+        DrawTileGrid(draw, image, size, effect, cached);
+        return draw.BackBuffer().Pixels;
+    };
+    const long double zooms[] = {0.31L, 0.5L, 0.73L, 0.824L, 0.9L, 0.926L, 1.0L, 1.37L, 2.0L, 3.1L};
+    for (const bool bilinear : {true, false}) {
+        draw.Antialias = bilinear;
+        for (const long double zoom : zooms) {
+            const int size = static_cast<int>(132 * zoom);
+            for (const int effect : {4, 5, 2, 0}) {
+                SCOPED_TRACE(testing::Message() << "bilinear " << bilinear << ", zoom "
+                                                << static_cast<double>(zoom) << ", effect " << effect);
+                EXPECT_TRUE(drawn(size, effect, true) == drawn(size, effect, false));
+            }
+        }
+    }
+    // New texels in the same image are sampled anew, even where the old ones were held.
+    draw.Antialias = true;
+    const std::vector<TColor> before = drawn(107, 4, true);
+    image.Assign(130, 130, 1, VariedImage(130, 130, 8).Texels());
+    EXPECT_TRUE(drawn(107, 4, true) == drawn(107, 4, false));
+    EXPECT_FALSE(drawn(107, 4, true) == before);
+}
+
 TEST_F(PowerDrawTest, NullAndEmptyImagesDrawNothing) {
     const TAGFImage empty;
     for (const TAGFImage* image : {static_cast<const TAGFImage*>(nullptr), &empty}) {
