@@ -249,15 +249,23 @@ void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t r
     const auto rowV = [&](int y) { return ToFixed(paint.V.At(px, y + 0.5)); };
     const TScaledTile& tile = cache.Get(key, [&](int k) { return rowV(rect.Top + k); });
     const int n = x1 - x0;
+    const TBlendKind blend = paint.Effect.Blend;
+    // Blending an opaque texel by its alpha gives the texel, so such rows are copied.
+    const auto kindOf = [&](int y) {
+        return blend == TBlendKind::Alpha && tile.Opaque[static_cast<std::size_t>(y - rect.Top)]
+                   ? TBlendKind::Replace
+                   : blend;
+    };
+    const auto cached = [&](int y) { return rowV(y) == tile.V[static_cast<std::size_t>(y - rect.Top)]; };
     for (int y = y0; y < y1;) {
-        int end = y;
-        while (end < y1 && rowV(end) == tile.V[static_cast<std::size_t>(end - rect.Top)]) ++end;
-        if (end == y) {
+        if (!cached(y)) {
             Span(y++, x0, x1, paint);
             continue;
         }
-        BlendRows({RowStart(y, x0), Width(), tile.Row(y - rect.Top), tile.Stride, n, end - y},
-                  paint.Effect.Blend);
+        const TBlendKind kind = kindOf(y);
+        int end = y + 1;
+        while (end < y1 && kindOf(end) == kind && cached(end)) ++end;
+        BlendRows({RowStart(y, x0), Width(), tile.Row(y - rect.Top), tile.Stride, n, end - y}, kind);
         y = end;
     }
 }

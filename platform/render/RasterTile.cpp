@@ -23,6 +23,7 @@ const TScaledTile& TScaledTileCache::Make(const TScaledTileKey& key, std::vector
     // The sampler writes whole blocks, so each row has room for them.
     tile.Stride = (n + kVectorBlock - 1) / kVectorBlock * kVectorBlock;
     tile.Pixels.resize(static_cast<std::size_t>(tile.Stride) * static_cast<std::size_t>(key.Height));
+    tile.Opaque.resize(static_cast<std::size_t>(key.Height));
     const TTexture texture{key.Texels, key.TextureWidth, key.TextureHeight};
     for (int k = 0; k < key.Height; ++k) {
         const TSpanCoords coords{key.U, tile.V[static_cast<std::size_t>(k)], key.DU, 0};
@@ -31,6 +32,8 @@ const TScaledTile& TScaledTileCache::Make(const TScaledTileKey& key, std::vector
             SampleBilinear(texture, coords, tile.Stride, row);
         else
             SampleNearest(texture, coords, tile.Stride, row);
+        tile.Opaque[static_cast<std::size_t>(k)] =
+            std::all_of(row, row + n, [](TColor c) { return (c >> 24) == 0xFF; });
     }
     return tile;
 }

@@ -32,6 +32,8 @@ struct TScaledTile {
     std::vector<std::int64_t> V; // per drawn row, 16.16: a row is taken only where it matches
     int Stride = 0;
     std::vector<TColor> Pixels; // Height rows of Width − FirstColumn samples, Stride apart
+    // Rows whose samples are all opaque: blended by alpha, such a row is a plain copy.
+    std::vector<bool> Opaque;
     const TColor* Row(int k) const { return Pixels.data() + static_cast<std::size_t>(k) * Stride; }
 };
 

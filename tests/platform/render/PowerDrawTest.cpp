@@ -261,7 +261,11 @@ void DrawTileGrid(TPowerDraw& draw, const TAGFImage& image, int size, int effect
 }
 
 TEST_F(PowerDrawTest, CachedTilesAreThePixelsOfTheSampler) {
-    TAGFImage image = VariedImage(130, 130, 7);
+    // Opaque bands, as a floor has, beside see-through ones: blending the opaque ones is a copy.
+    std::vector<TColor> texels = VariedImage(130, 130, 7).Texels();
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        if (i / 130 % 50 < 30) texels[i] |= kBlack;
+    TAGFImage image = MakeImage(130, 130, 1, texels);
     const std::vector<TColor> background = [] {
         std::vector<TColor> pixels(800 * 600);
         for (std::size_t i = 0; i < pixels.size(); ++i)
