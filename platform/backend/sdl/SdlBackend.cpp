@@ -229,6 +229,22 @@ void ReportPresent(const char* path, const std::string& why) {
     std::cerr << "present: " << path << " (" << why << ")" << std::endl;
 }
 
+// The frame (0xAABBGGRR) into the X server's usual 0xAARRGGBB pixels, opaque, in one pass that
+// the compiler vectorises; SDL's general converter takes several times as long.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]] void
+SwapRedAndBlue(const std::uint32_t* from, int width, int height, Uint8* to, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* __restrict source =
+            from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        auto* __restrict target = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) *
+                                                                            static_cast<std::size_t>(pitch));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = source[x];
+            target[x] = 0xFF000000u | (c & 0x0000FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+        }
+    }
+}
+
 // Where the frame goes in a window of w×h: scaled to fit, centred between black bars, as the
 // renderer's logical size places it.
 SDL_Rect Letterbox(int frameW, int frameH, int w, int h) {
@@ -427,8 +443,11 @@ void TSdlBackend::TState::PresentToSurface(const std::uint32_t* pixels, int widt
     const Uint32 format = surface->format->format;
     if (surface->w == width && surface->h == height) {
         if (SDL_LockSurface(surface) != 0) return;
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, shown, width * 4, format, surface->pixels,
-                          surface->pitch);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+            SwapRedAndBlue(shown, width, height, static_cast<Uint8*>(surface->pixels), surface->pitch);
+        else
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, shown, width * 4, format,
+                              surface->pixels, surface->pitch);
         SDL_UnlockSurface(surface);
         SDL_UpdateWindowSurface(Window);
         return;
