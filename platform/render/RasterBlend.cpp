@@ -1,6 +1,7 @@
 #include "platform/render/RasterBlend.h"
 
 #include "platform/render/RasterPixel.h"
+#include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
@@ -143,7 +144,80 @@ template <typename LoopFn> ZEN_INLINE void BlendAll(TBlendKind blend, LoopFn loo
     }
 }
 
+namespace {
+
+ZEN_INLINE void AlphaRowsGeneric(const TBlendRows& rows) {
+    SourceLoop(
+        rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; },
+        [](TColor c, TColor d) ZEN_INLINE_LAMBDA { return AlphaPixel(c, d); });
+}
+
+void AlphaRowsBaseline(const TBlendRows& rows) {
+    AlphaRowsGeneric(rows);
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRowsAvx2(const TBlendRows& rows) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        int i = 0;
+        for (; i + 8 <= rows.Width; i += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), simd::AlphaBlend(s, d));
+        }
+        if (i < rows.Width) {
+            const __m256i mask = simd::CountMask8(rows.Width - i);
+            const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, simd::AlphaBlend(s, d));
+        }
+    }
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRowsAvx512(const TBlendRows& rows) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 16) {
+            const __mmask16 mask = simd::CountMask16(rows.Width - i);
+            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
+            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
+            _mm512_mask_storeu_epi32(dst + i, mask, simd::AlphaBlend(s, d));
+        }
+    }
+}
+
+[[gnu::target("default")]] void AlphaRows(const TBlendRows& rows) {
+    AlphaRowsBaseline(rows);
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRows(const TBlendRows& rows) {
+    AlphaRowsAvx2(rows);
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRows(const TBlendRows& rows) {
+    AlphaRowsAvx512(rows);
+}
+
+} // namespace
+
+void BlendAlphaWith(TKernels kernels, const TBlendRows& rows) {
+    switch (kernels) {
+    case TKernels::Baseline:
+        return AlphaRowsBaseline(rows);
+    case TKernels::Avx2:
+        if (KernelsAvailable(kernels)) AlphaRowsAvx2(rows);
+        return;
+    case TKernels::Avx512:
+        if (KernelsAvailable(kernels)) AlphaRowsAvx512(rows);
+        return;
+    }
+}
+
 ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+    // The sprites' and the floor's blend, in the explicit kernels.
+    if (blend == TBlendKind::Alpha) return AlphaRows(rows);
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA {
         SourceLoop(
             rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; }, pixel);

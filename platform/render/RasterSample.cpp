@@ -473,20 +473,10 @@ void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n,
     ByChunks(bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend, texture, coords, n, dst);
 }
 
-bool KernelsAvailable(TKernels kernels) {
-    switch (kernels) {
-    case TKernels::Avx2:
-        return __builtin_cpu_supports("avx2");
-    case TKernels::Avx512:
-        return __builtin_cpu_supports("x86-64-v4");
-    default:
-        return true;
-    }
-}
-
 void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
                 TColor* out) {
     if (texture.Texels == nullptr || texture.Width <= 0 || texture.Height <= 0 || n > kChunk) return;
+    if (!KernelsAvailable(kernels)) return;
     switch (kernels) {
     case TKernels::Baseline:
         return ChunkBaseline(op, texture, coords, n, out);

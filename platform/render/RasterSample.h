@@ -35,11 +35,8 @@ void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, T
 // pixels, in one pass with no row in between.
 void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n, bool bilinear, TColor* dst);
 
-// The kernels behind these, one set per vector width; the widest the processor has is picked
-// at load time. Named so that tests can hold every set against the baseline on any machine.
-enum class TKernels { Baseline, Avx2, Avx512 };
+// The kernels behind these: see TKernels.
 enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
-bool KernelsAvailable(TKernels kernels);
 // One chunk of at most 256 pixels through the given set (nothing when the processor lacks it).
 void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
                 TColor* out);

@@ -2,7 +2,8 @@
 // AVX-512 in 16-bit lanes: one lane per channel, so a multiply serves a whole channel of eight
 // or sixteen pixels. Every step is the scalar formula's own, and no lane can overflow:
 //   Mix:   a·(256 − f) + b·f ≤ 255·256, then >> 8
-//   Alpha: s·α + d·(255 − α) + 128 ≤ 65153, then (t + (t >> 8)) >> 8
+//   Alpha: t = s·α + d·(255 − α) + 128 ≤ 65153, then (t + (t >> 8)) >> 8, which for every
+//          16-bit t is (t · 257) >> 16: one high multiply
 // Only functions compiled for the same target may call these (RasterSample.cpp, RasterBlend.cpp).
 #pragma once
 
@@ -52,7 +53,7 @@ ZEN_AVX2 __m256i AlphaLanesBlend(__m256i s, __m256i d) {
     const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     const __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)),
                                        _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 // AlphaPixel on eight pixels.
@@ -92,7 +93,7 @@ ZEN_AVX512 __m512i AlphaLanesBlend(__m512i s, __m512i d) {
     const __m512i ia = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
     const __m512i t = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s, a), _mm512_mullo_epi16(d, ia)),
                                        _mm512_set1_epi16(128));
-    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+    return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257));
 }
 
 ZEN_AVX512 __m512i AlphaBlend(__m512i src, __m512i dst) {
