@@ -54,6 +54,9 @@ void BlendRows(const TBlendRows& rows, TBlendKind blend);
 // The alpha blend (TBlendKind::Alpha) through the given kernel set; nothing when the processor
 // lacks it. BlendRows picks the widest set itself.
 void BlendAlphaWith(TKernels kernels, const TBlendRows& rows);
+// BlendRowsTinted through the given kernel set (the blends without kernels of their own run
+// the baseline's loops); nothing when the processor lacks the set.
+void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
 // The same with each source pixel first tinted, in the one pass: its RGB multiplied by the
 // tint's RGB, and its alpha by the tint's alpha when `alphaToo` (the odd codes).
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);

@@ -56,6 +56,12 @@ ZEN_AVX2 __m256i AlphaLanesBlend(__m256i s, __m256i d) {
     return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
+// Mul255 on every lane: x·y ≤ 65025, plus 128, rounded as above.
+ZEN_AVX2 __m256i Mul255Lanes(__m256i x, __m256i y) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)),
+                              _mm256_set1_epi16(257));
+}
+
 // AlphaPixel on eight pixels.
 ZEN_AVX2 __m256i AlphaBlend(__m256i src, __m256i dst) {
     const __m256i zero = _mm256_setzero_si256();
@@ -94,6 +100,11 @@ ZEN_AVX512 __m512i AlphaLanesBlend(__m512i s, __m512i d) {
     const __m512i t = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s, a), _mm512_mullo_epi16(d, ia)),
                                        _mm512_set1_epi16(128));
     return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257));
+}
+
+ZEN_AVX512 __m512i Mul255Lanes(__m512i x, __m512i y) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(x, y), _mm512_set1_epi16(128)),
+                              _mm512_set1_epi16(257));
 }
 
 ZEN_AVX512 __m512i AlphaBlend(__m512i src, __m512i dst) {
