@@ -67,6 +67,9 @@ struct TPaint {
     bool Bilinear = false;
     TPlane U;
     TPlane V;
+    // The planes' steps along a row in 16.16, the same for every span: worked out once.
+    std::int64_t DU = 0;
+    std::int64_t DV = 0;
     bool Varying = false;
     TColor Color = kWhite;
     std::array<TPlane, 4> Channels{}; // red, green, blue, alpha
@@ -79,9 +82,15 @@ bool Tinted(const TPaint& paint) {
     return (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
 }
 
+void SetTexturePlanes(TPaint& paint, const TPlane& u, const TPlane& v) {
+    paint.U = u;
+    paint.V = v;
+    paint.DU = ToFixed(u.DX);
+    paint.DV = ToFixed(v.DX);
+}
+
 TSpanCoords SpanCoords(double px, double py, const TPaint& paint) {
-    return {ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), ToFixed(paint.U.DX),
-            ToFixed(paint.V.DX)};
+    return {ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), paint.DU, paint.DV};
 }
 
 // The pattern's own row under the span where it maps texel for pixel (zoom 1, no turn; a
@@ -331,8 +340,7 @@ void SetPlanes(TPaint& paint, const TQuadPaint& q, const std::array<TSnappedPoin
                std::array<std::size_t, 3> idx) {
     const std::array<TSnappedPoint, 3> tri{p[idx[0]], p[idx[1]], p[idx[2]]};
     const auto plane = [&](const TCorners& v) { return PlaneThrough(tri, v[idx[0]], v[idx[1]], v[idx[2]]); };
-    paint.U = plane(q.U);
-    paint.V = plane(q.V);
+    SetTexturePlanes(paint, plane(q.U), plane(q.V));
     if (paint.Varying)
         for (int k = 0; k < 4; ++k) paint.Channels[static_cast<std::size_t>(k)] = plane(Channel(q.Colors, k));
 }
@@ -377,8 +385,8 @@ TPaint ImagePaint(const TAGFImage& image, const TRect& dest, int pattern, TColor
         static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
     const double sy =
         static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
-    paint.U = {-static_cast<double>(dest.Left) * sx, sx, 0};
-    paint.V = {-static_cast<double>(dest.Top) * sy, 0, sy};
+    SetTexturePlanes(paint, {-static_cast<double>(dest.Left) * sx, sx, 0},
+                     {-static_cast<double>(dest.Top) * sy, 0, sy});
     return paint;
 }
 
