@@ -160,17 +160,11 @@ void AlphaRowsBaseline(const TBlendRows& rows) {
     for (int row = 0; row < rows.Height; ++row) {
         TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
         const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        int i = 0;
-        for (; i + 8 <= rows.Width; i += 8) {
-            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), simd::AlphaBlend(s, d));
-        }
-        if (i < rows.Width) {
-            const __m256i mask = simd::CountMask8(rows.Width - i);
-            const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
-            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, simd::AlphaBlend(s, d));
+        for (int i = 0; i < rows.Width; i += 8) {
+            const int count = rows.Width - i;
+            const __m256i s =
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), simd::CountMask8(count));
+            simd::BlendOver8(dst + i, count, s);
         }
     }
 }
@@ -180,10 +174,8 @@ void AlphaRowsBaseline(const TBlendRows& rows) {
         TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
         const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
         for (int i = 0; i < rows.Width; i += 16) {
-            const __mmask16 mask = simd::CountMask16(rows.Width - i);
-            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
-            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
-            _mm512_mask_storeu_epi32(dst + i, mask, simd::AlphaBlend(s, d));
+            const int count = rows.Width - i;
+            simd::BlendOver16(dst + i, count, _mm512_maskz_loadu_epi32(simd::CountMask16(count), src + i));
         }
     }
 }

@@ -221,10 +221,8 @@ template <bool Blend>
 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Finish8(__m256i samples, TColor* out,
                                                                          int count) {
     using namespace simd;
-    int* target = reinterpret_cast<int*>(out);
     if constexpr (Blend) {
-        const __m256i mask = CountMask8(count);
-        _mm256_maskstore_epi32(target, mask, AlphaBlend(samples, _mm256_maskload_epi32(target, mask)));
+        BlendOver8(out, count, samples);
     } else {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), samples); // the row has room for whole blocks
     }
@@ -315,8 +313,7 @@ template <bool Blend>
                                                                             int count) {
     using namespace simd;
     if constexpr (Blend) {
-        const __mmask16 mask = CountMask16(count);
-        _mm512_mask_storeu_epi32(out, mask, AlphaBlend(samples, _mm512_maskz_loadu_epi32(mask, out)));
+        BlendOver16(out, count, samples);
     } else {
         _mm512_storeu_si512(out, samples); // the row has room for whole blocks
     }

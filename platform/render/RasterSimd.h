@@ -75,6 +75,26 @@ ZEN_AVX2 __m256i CountMask8(int count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// AlphaPixel of `src` over the first `count` (≤ 8) pixels at `out`. Where every source pixel is
+// opaque the result is the source itself, and where every one is clear it is the target made
+// opaque, so those blocks (most of a sprite) skip the arithmetic, with the same result.
+ZEN_AVX2 void BlendOver8(TColor* out, int count, __m256i src) {
+    const __m256i mask = CountMask8(count);
+    const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(mask));
+    const __m256i alpha = _mm256_srli_epi32(src, 24);
+    const int opaque =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))));
+    int* target = reinterpret_cast<int*>(out);
+    if ((opaque & lanes) == lanes) return _mm256_maskstore_epi32(target, mask, src);
+    const __m256i dst = _mm256_maskload_epi32(target, mask);
+    const int clear =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())));
+    if ((clear & lanes) == lanes)
+        return _mm256_maskstore_epi32(target, mask,
+                                      _mm256_or_si256(dst, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+    _mm256_maskstore_epi32(target, mask, AlphaBlend(src, dst));
+}
+
 // ---- AVX-512: sixteen pixels a vector ----
 
 ZEN_AVX512 __m512i AlphaLanes(__m512i channels) {
@@ -116,6 +136,19 @@ ZEN_AVX512 __m512i AlphaBlend(__m512i src, __m512i dst) {
 
 ZEN_AVX512 __mmask16 CountMask16(int count) {
     return static_cast<__mmask16>(count >= 16 ? 0xFFFFu : (1u << count) - 1u);
+}
+
+// As BlendOver8, for up to sixteen pixels.
+ZEN_AVX512 void BlendOver16(TColor* out, int count, __m512i src) {
+    const __mmask16 mask = CountMask16(count);
+    const __m512i alpha = _mm512_srli_epi32(src, 24);
+    if (_mm512_mask_cmpeq_epi32_mask(mask, alpha, _mm512_set1_epi32(255)) == mask)
+        return _mm512_mask_storeu_epi32(out, mask, src);
+    const __m512i dst = _mm512_maskz_loadu_epi32(mask, out);
+    if (_mm512_mask_cmpeq_epi32_mask(mask, alpha, _mm512_setzero_si512()) == mask)
+        return _mm512_mask_storeu_epi32(
+            out, mask, _mm512_or_si512(dst, _mm512_set1_epi32(static_cast<int>(0xFF000000u))));
+    _mm512_mask_storeu_epi32(out, mask, AlphaBlend(src, dst));
 }
 
 } // namespace plat::simd

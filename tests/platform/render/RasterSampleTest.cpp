@@ -31,8 +31,15 @@ TEST(RasterSample, EveryKernelSetGivesTheBaselinePixels) {
         if (!KernelsAvailable(kernels)) continue;
         for (const Case& c : textures) {
             SCOPED_TRACE(c.Name);
+            // Random alpha in the top half; below it opaque and clear blocks, as a sprite has.
             std::vector<TColor> texels(static_cast<std::size_t>(c.Width * c.Height));
-            for (TColor& t : texels) t = random();
+            for (std::size_t i = 0; i < texels.size(); ++i) {
+                texels[i] = random();
+                const auto row = static_cast<int>(i) / c.Width;
+                const auto column = static_cast<int>(i) % c.Width;
+                if (2 * row >= c.Height)
+                    texels[i] = (texels[i] & 0x00FFFFFFu) | ((column / 8) % 2 ? 0xFF000000u : 0u);
+            }
             const TTexture texture{texels.data(), c.Width, c.Height};
             for (int trial = 0; trial < 300; ++trial) {
                 // Mostly coordinates around the pattern, some far off it (the 64-bit path).
