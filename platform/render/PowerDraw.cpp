@@ -470,7 +470,34 @@ std::uint32_t TPowerDraw::TextureFormat() const {
     return BitDepth == TBitDepth::bd32 ? kTexFormatA8R8G8B8 : kTexFormatA4R4G4B4;
 }
 
+// The frame just presented is still the back buffer, and the front is made from it only when it
+// is needed: a clear hands the back's pixels to the front instead of copying them, and any other
+// drawing (or a look at either buffer) copies first.
+void TPowerDraw::KeepPresentedFrame() const {
+    if (!frontPending_) return;
+    front_.Pixels = back_.Pixels;
+    frontPending_ = false;
+}
+
+TFramebuffer& TPowerDraw::DrawTarget() {
+    KeepPresentedFrame();
+    return back_;
+}
+
+const TFramebuffer& TPowerDraw::FrontBuffer() const {
+    KeepPresentedFrame();
+    return front_;
+}
+
+TFramebuffer& TPowerDraw::BackBuffer() {
+    return DrawTarget();
+}
+
 void TPowerDraw::Clear(TColor color) {
+    if (frontPending_) {
+        std::swap(front_.Pixels, back_.Pixels);
+        frontPending_ = false;
+    }
     std::fill(back_.Pixels.begin(), back_.Pixels.end(), color | kOpaque);
 }
 
@@ -483,8 +510,8 @@ void TPowerDraw::EndScene() {
 }
 
 void TPowerDraw::Present() {
-    front_.Pixels = back_.Pixels;
-    Backend().Present(front_.Pixels.data(), front_.Width, front_.Height, gammaRamp_);
+    Backend().Present(back_.Pixels.data(), back_.Width, back_.Height, gammaRamp_);
+    frontPending_ = true;
     ++presentCount_;
 }
 
@@ -497,7 +524,7 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     canvas.Rect(dest, ImagePaint(*image, dest, pattern, color, effect, Antialias));
 }
 
@@ -505,7 +532,7 @@ void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int patte
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     canvas.CachedRect(dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), image->Revision(),
                       tileCache_);
 }
@@ -525,7 +552,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     const double h = image->PatternHeight();
     q.U = {0, w, w, 0};
     q.V = {0, 0, h, h};
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     DrawQuad(canvas, p, q);
 }
 
@@ -535,7 +562,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     canvas.Rect(rect, paint);
 }
 
@@ -554,7 +581,7 @@ void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) 
     TQuadPaint q;
     q.Paint.Effect = DecodeEffect(effect);
     q.Colors = colors;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     DrawQuad(canvas, p, q);
 }
 
@@ -568,7 +595,7 @@ void TPowerDraw::WireRect4(const TRect& rect, TColor c1, TColor c2, TColor c3, T
     ++primitiveCount_;
     if (RectEmpty(rect)) return;
     const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right - std::int64_t{1},
                        b = rect.Bottom - std::int64_t{1};
     const auto row = [&](std::int64_t y, TColor from, TColor to) {
@@ -606,7 +633,7 @@ void TPowerDraw::Line(int x1, int y1, int x2, int y2, TColor color1, TColor colo
     std::int64_t last = sign > 0 ? limit - 1 - major : major;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, steps - 1);
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = major + sign * i;
         const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
@@ -631,7 +658,7 @@ void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor c
     const double dx = x2 - x1;
     if (dx == 0) return;
     const double gradient = (y2 - y1) / dx;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     const auto plot = [&](std::int64_t major, std::int64_t minor, double coverage) {
         const auto alpha = static_cast<TColor>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255.0));
         if (alpha == 0) return;
@@ -661,7 +688,7 @@ void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor c
 
 void TPowerDraw::PutPixel(int x, int y, TColor color, int effect) {
     ++primitiveCount_;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     canvas.Pixel(x, y, color, DecodeEffect(effect).Blend);
 }
 
@@ -672,7 +699,7 @@ void TPowerDraw::Circle(int x, int y, int radius, TColor color, int effect) {
     ++primitiveCount_;
     if (radius < 0) return;
     const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     const std::int64_t r = radius;
     if (r == 0) {
         canvas.Pixel(x, y, color, blend);

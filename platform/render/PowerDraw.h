@@ -86,14 +86,18 @@ public:
     const std::array<std::uint8_t, 256>& GammaRamp() const { return gammaRamp_; }
 
     const TFramebuffer& BackBuffer() const { return back_; }
-    TFramebuffer& BackBuffer() { return back_; }
-    const TFramebuffer& FrontBuffer() const { return front_; } // the last presented frame
+    TFramebuffer& BackBuffer();
+    const TFramebuffer& FrontBuffer() const; // the last presented frame
     int PresentCount() const { return presentCount_; }
 
 private:
+    void KeepPresentedFrame() const;
+    TFramebuffer& DrawTarget(); // the back buffer, about to change
+
     std::string supportLibrary_;
     TFramebuffer back_;
-    TFramebuffer front_;
+    mutable TFramebuffer front_;
+    mutable bool frontPending_ = false; // the front is the back buffer as it stands
     std::array<std::uint8_t, 256> gammaRamp_{};
     int sceneDepth_ = 0;
     int primitiveCount_ = 0;

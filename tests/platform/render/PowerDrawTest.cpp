@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <utility>
@@ -609,6 +610,34 @@ TEST_F(PowerDrawTest, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
     EXPECT_EQ(At(0, 0), 0xFF554740);
     draw.PutPixel(2, 2, kWhite, 0);
     EXPECT_EQ(draw.FrontBuffer().At(2, 2), 0xFF554740) << "the front is the presented frame";
+}
+
+// The presented frame stays the front whatever follows it, before anyone looks at the front: a
+// clear, a drawing call, a write through the back buffer, or another present.
+TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
+    struct Case {
+        const char* Name;
+        std::function<void(TPowerDraw&)> Then;
+        TColor BackAfter; // at (1, 1)
+    };
+    const Case cases[] = {
+        {"clear", [](TPowerDraw& d) { d.Clear(0x00102030); }, 0xFF102030},
+        {"drawing", [](TPowerDraw& d) { d.PutPixel(1, 1, 0xFF0000FF, 0); }, 0xFF0000FF},
+        {"the back buffer", [](TPowerDraw& d) { d.BackBuffer().Pixels[801] = 0xFF00FF00; }, 0xFF00FF00},
+        {"another present", [](TPowerDraw& d) { d.Present(); }, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        draw.Clear(0x00554740);
+        draw.PutPixel(1, 1, kWhite, 0);
+        draw.Present();
+        c.Then(draw);
+        const TFramebuffer& front = std::as_const(draw).FrontBuffer();
+        EXPECT_EQ(front.At(1, 1), kWhite);
+        EXPECT_EQ(front.At(0, 0), 0xFF554740);
+        EXPECT_EQ(At(1, 1), c.BackAfter);
+        EXPECT_EQ(headless.LastPresented[801], kWhite);
+    }
 }
 
 TEST_F(PowerDrawTest, WholeFramesNestInsideABegunFrame) {
