@@ -141,10 +141,10 @@ template <typename Zoomed>
 std::vector<TTileEdges> TilesOnScreen(int origin, int pitch, int size, int last, long double zoom,
                                       std::int32_t screenStart, std::int32_t screenEnd, Zoomed zoomed) {
     std::vector<TTileEdges> edges;
-    const std::int32_t scaledSize = TruncTo32(size * zoom);
+    const std::int32_t scaledSize = plat::TruncTo32(size * zoom);
     for (int i = 0; i <= last; ++i) {
-        const std::int32_t start = TruncTo32(zoomed(origin + i * pitch, zoom));
-        const std::int32_t end = Wrap32(std::int64_t{start} + scaledSize);
+        const std::int32_t start = plat::TruncTo32(zoomed(origin + i * pitch, zoom));
+        const std::int32_t end = plat::Wrap32(std::int64_t{start} + scaledSize);
         if (start < screenEnd && end > screenStart) edges.push_back({start, end});
     }
     return edges;
