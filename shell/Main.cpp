@@ -9,11 +9,13 @@
 #include "engine/Settings.h"
 #include "engine/Utils.h"
 #include "engine/Widgets.h"
+#include "game/PlayerFire.h"
 #include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
 #include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "world/Shots.h"
 
 #include <algorithm>
 
@@ -170,6 +172,9 @@ void ResetProgramState() {
     ResetPending();
     ResetMusic();
     ResetBoxes();
+    ResetServices();
+    ResetPlayerFire();
+    ResetShots();
     Zoom = 1.0L;
     MousePos = {};
 }

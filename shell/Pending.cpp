@@ -47,8 +47,6 @@ void MoveAllies(bool) {}
 
 void MoveShellCasings() {}
 
-void MovePlasma() {}
-
 void MoveBloodLabels() {}
 
 void MoveEffects() {}
@@ -58,8 +56,6 @@ void MoveGroundItems() {}
 void MoveMeat() {}
 
 void MoveCorpses() {}
-
-void MoveBullets() {}
 
 void MoveEnemies() {}
 
@@ -78,10 +74,6 @@ void DrawEnemies() {}
 void DrawNPCs() {}
 
 void DrawAllies() {}
-
-void DrawBullets() {}
-
-void DrawPlasma() {}
 
 void DrawEffects() {}
 
@@ -131,8 +123,6 @@ void PickUpGroundItem() {}
 
 void CastActiveSkill() {}
 
-void PlayerFire() {}
-
 void ProcessScriptTimers() {}
 
 void CheckZeroEnemies() {}
@@ -143,21 +133,13 @@ void DrawWeather() {}
 
 void DrawGroundItemHighlight() {}
 
-void DrawDeathTexts() {}
-
 void DrawSurvivalRecords() {}
-
-void DrawHUD() {}
-
-void DrawDevOverlay() {}
 
 void DrawDialogWindow() {}
 
 void DrawCharacterScreen() {}
 
 void DrawShop() {}
-
-void DrawPauseMenu() {}
 
 void ResetPending() {
     Immortal = false;
@@ -203,4 +185,9 @@ void ResetPending() {
     ScrollTop = 0;
     SelectedRow = 0;
     ResetGameFrame();
+}
+void AddShellCasing(int, int, int) {}
+
+std::string SkillCode(int) {
+    return "";
 }

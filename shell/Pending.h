@@ -122,6 +122,8 @@ void TalkToNpc(int npc);
 void PickUpGroundItem();
 void CastActiveSkill();
 void PlayerFire();
+std::string SkillCode(int skill);
+void AddShellCasing(int x, int y, int angle);
 extern int QuickSkillA;
 extern int QuickSkillB;
 extern int HoveredNpc;
