@@ -109,10 +109,14 @@ void DrawHUD() {
     if (FreePoints > 0) DrawText("LEVEL UP", 750, 575, kPureRed, kBigFont, true);
 }
 
+std::string SurvivalDeathText(int seconds) {
+    return "YOU TRIED TO SURVIVE FOR " + std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60) +
+           " MINUTES!";
+}
+
 void DrawDeathTexts() {
     if (SurvivalMode) {
-        const std::string time = std::to_string(SurvivedSeconds / 60) + ":" + TwoDigits(SurvivedSeconds % 60);
-        DrawText("YOU TRIED TO SURVIVE FOR " + time + " MINUTES!", 400, 350, kSurvivalText, kBigFont, true);
+        DrawText(SurvivalDeathText(SurvivedSeconds), 400, 350, kSurvivalText, kBigFont, true);
         SurvivalRunning = false;
         return;
     }
@@ -132,10 +136,12 @@ void DrawPauseMenu() {
     if (MenuWordClicked("QUIT", 315)) ReturnToMenu();
 }
 
+// The count is read after the FPS line, whose glyphs it includes.
 void DrawDevOverlay() {
-    const int primitives = PowerDraw ? PowerDraw->PrimitiveCount() : 0;
+    if (!PowerDraw) return;
     DrawText("FPS:" + std::to_string(FPS), 2, 2, kHighlight, kSmallFont, false);
-    DrawText("PrimitiveCount:" + std::to_string(primitives), 2, 12, kHighlight, kSmallFont, false);
+    DrawText("PrimitiveCount:" + std::to_string(PowerDraw->PrimitiveCount()), 2, 12, kHighlight, kSmallFont,
+             false);
     DrawText("World X:" + std::to_string(WorldOffsetX) + " Y:" + std::to_string(WorldOffsetY), 2, 22,
              kHighlight, kSmallFont, false);
 }
