@@ -1,15 +1,15 @@
 #include "game/PlayerFire.h"
 
 #include "character/GameConst.h"
-#include "character/Int32.h"
 #include "character/RoleSystem.h"
 #include "engine/Draw.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "game/PlayerControl.h"
 #include "platform/Types.h"
-#include "shell/Pending.h"
+#include "platform/system/Int32.h"
 #include "world/Player.h"
+#include "world/Remains.h"
 #include "world/Shots.h"
 #include "world/World.h"
 
@@ -77,12 +77,12 @@ const TWeaponFire* EquippedFire() {
 
 // The point r pixels from the screen centre in the direction facing + d.
 plat::TPoint Muzzle(int d, int r) {
-    const plat::TPoint step = StepByHeading(AddWrap(Player.Angle, d), r);
+    const plat::TPoint step = StepByHeading(plat::AddWrap(Player.Angle, d), r);
     return {400 + step.X, 300 + step.Y};
 }
 
 int ShotAngle(const TShot& shot) {
-    return AddWrap(AddWrap(Player.Angle, WeaponSpread()), shot.Offset);
+    return plat::AddWrap(plat::AddWrap(Player.Angle, WeaponSpread()), shot.Offset);
 }
 
 // A burst of three: 4 ticks to the second shot, the fire delay to the third, and the next
@@ -91,7 +91,7 @@ void BurstStep() {
     const int delay = WeaponFireDelay();
     ++BurstShot;
     if (BurstShot == 2) FireTicks = 0;
-    if (BurstShot <= 1) FireTicks = SubWrap(delay, kBurstLead);
+    if (BurstShot <= 1) FireTicks = plat::SubWrap(delay, kBurstLead);
     if (BurstShot > 2) BurstShot = 0;
 }
 
@@ -121,7 +121,7 @@ void FireBullets(const TWeaponFire& fire) {
         BurstStep();
     else
         FireTicks = 0;
-    Ammo = SubWrap(Ammo, 1);
+    Ammo = plat::SubWrap(Ammo, 1);
     PlayWeaponSound();
     GuardedBulletsAndCasing(fire);
     StartGunFire(kBulletFlash, kBulletLight);
@@ -133,7 +133,7 @@ void FirePlasma(const TWeaponFire& fire) {
         BurstStep();
     else
         FireTicks = 0;
-    Ammo = SubWrap(Ammo, 1);
+    Ammo = plat::SubWrap(Ammo, 1);
     StartGunFire(kPlasmaFlash, kPlasmaLight);
     PlayWeaponSound();
     for (int k = 0; k < fire.ShotCount; ++k) {

@@ -1,6 +1,7 @@
 #include "shell/Hud.h"
 
 #include "character/GameConst.h"
+#include "character/SkillTree.h"
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
@@ -9,12 +10,14 @@
 #include "platform/render/PowerFont.h"
 #include "platform/system/Rtl.h"
 #include "shell/GameFrame.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
 #include <cmath>
 #include <string>
+
+bool PauseMenuOpen = false;
+bool DevInfo = false;
 
 namespace {
 
@@ -144,4 +147,9 @@ void DrawDevOverlay() {
              false);
     DrawText("World X:" + std::to_string(WorldOffsetX) + " Y:" + std::to_string(WorldOffsetY), 2, 22,
              kHighlight, kSmallFont, false);
+}
+
+void ResetHud() {
+    PauseMenuOpen = false;
+    DevInfo = false;
 }

@@ -15,3 +15,10 @@ std::string SurvivalDeathText(int seconds);
 void DrawPauseMenu();
 // FPS, the renderer's primitive count and the world offset.
 void DrawDevOverlay();
+
+extern bool PauseMenuOpen;
+// The developer's overlay is on; it also counts the frames for the FPS figure.
+extern bool DevInfo;
+
+// The menu closed and the overlay off, as at program start.
+void ResetHud();

@@ -1,17 +1,18 @@
 #include "world/Shots.h"
 
-#include "character/Int32.h"
 #include "character/RoleSystem.h"
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/MapLoader.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "world/Effects.h"
 #include "world/MapObjects.h"
 #include "world/World.h"
 
@@ -90,7 +91,7 @@ void MovePlasmaShot(int i) {
         p.DelayCounter = 0;
         p.Pattern = p.Pattern == 0 ? 1 : 0;
     }
-    p.DelayCounter = AddWrap(p.DelayCounter, 1);
+    p.DelayCounter = plat::AddWrap(p.DelayCounter, 1);
     // Two separate asks for the speed: under Power Gaiser each one costs its energy.
     const long double sx = WeaponProjectileSpeed();
     p.X = p.X + Cut(sx * plat::Cos256(a - 64)) + ScrollDX;

@@ -36,11 +36,7 @@ protected:
         for (const char* name : {"ak47", "m16", "mp5", "shotgun", "sniper", "autoshotgun", "fauto", "bgun",
                                  "blaster", "fastplasma"})
             AddWave(name);
-        int index = 0;
-        for (const char* name : {"Bullet", "Plasma", "GunFire"}) {
-            listMain.Add(new plat::TAGFImage(MakeImage(4, 4, {0x00FFFF})));
-            ImageNamesMain[static_cast<std::size_t>(index++)] = name;
-        }
+        for (int i = 0; i < 3; ++i) listMain.Add(new plat::TAGFImage(MakeImage(4, 4, {0x00FFFF})));
         Arm(3);
     }
     void TearDown() override {
@@ -49,6 +45,9 @@ protected:
     }
     void Arm(int type) {
         ResetGame();
+        int index = 0;
+        for (const char* name : {"Bullet", "Plasma", "GunFire"})
+            ImageNamesMain[static_cast<std::size_t>(index++)] = name;
         ResetPlayerFire();
         SeenCasings.clear();
         BulletMakers.Casing = WatchCasing;

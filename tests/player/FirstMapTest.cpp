@@ -3,8 +3,8 @@
 #include "engine/Draw.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
+#include "shell/Hud.h"
 #include "shell/Main.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
 #include "world/MapObjects.h"
@@ -112,19 +112,21 @@ protected:
 
 TEST_F(FirstMapFiring, HoldingTheButtonFiresAndTheFenceStopsTheShots) {
     backend.SetMouseButton(0, true);
-    Tick(40);
-    backend.SetMouseButton(0, false);
-    EXPECT_LT(Ammo, WeaponMagazineSize()) << "rounds were spent";
-    EXPECT_EQ(Player.Angle, 90);
-    int flying = 0;
+    int seenFlying = 0;
     int through = 0; // beyond the wall within its height
-    for (int i = 1; i <= kMaxBullets; ++i) {
-        if (!Bullets[i].Active) continue;
-        ++flying;
-        EXPECT_EQ(BulletOwner[i], "player");
-        if (Bullets[i].Y > 125 && Bullets[i].Y < 370 && Bullets[i].X >= 704) ++through;
+    for (int tick = 0; tick < 80; ++tick) {
+        Tick();
+        for (int i = 1; i <= kMaxBullets; ++i) {
+            if (!Bullets[i].Active) continue;
+            ++seenFlying;
+            EXPECT_EQ(BulletOwner[i], "player");
+            if (Bullets[i].Y > 125 && Bullets[i].Y < 370 && Bullets[i].X >= 704) ++through;
+        }
     }
-    EXPECT_GT(flying, 0);
+    backend.SetMouseButton(0, false);
+    EXPECT_LT(Ammo, WeaponMagazineSize() - 2) << "the burst fires on while the button is held";
+    EXPECT_EQ(Player.Angle, 90);
+    EXPECT_GT(seenFlying, 0);
     EXPECT_EQ(through, 0) << "no bullet gets through the wall behind the fence";
     EXPECT_NE(std::find(SeenEffects.begin(), SeenEffects.end(), "iskry"), SeenEffects.end())
         << "sparks where the bullets hit";

@@ -1,10 +1,10 @@
 #include "tests/engine/EngineFixture.h"
 
 #include "character/GameConst.h"
+#include "character/SkillTree.h"
 #include "engine/ImageList.h"
 #include "shell/GameFrame.h"
 #include "shell/Hud.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
