@@ -1,4 +1,4 @@
-#include "tests/player/PlayerFixture.h"
+#include "tests/world/PlayerFixture.h"
 
 #include "character/RoleSystem.h"
 #include "engine/ImageList.h"
