@@ -47,9 +47,9 @@ void OutlinedBox(int x, int y, int w, int h, plat::TColor color) {
     PowerDraw->WireRect4(ScaledBounds(x, y, w, h, 1.0L), color, color, color, color, kEffectAdd);
 }
 
-void QuickSkill(int skill, int textX, int frameX) {
-    DrawText(SkillCode(skill), textX, 567, 0, kBigFont, true);
-    if (skill != 0 && ActiveSkill == skill) OutlinedBox(frameX, 563, 38, 32, kPureRed);
+// The frame marks the quick slot that holds the active skill; an empty slot is never framed.
+void ActiveSkillFrame(int skill, int x) {
+    if (skill != 0 && ActiveSkill == skill) OutlinedBox(x, 563, 38, 32, kPureRed);
 }
 
 // The percentage of the way to the next level, rounded half to even. A damaged save could
@@ -100,8 +100,10 @@ void DrawHUD() {
     Picture("status2", 133, 560);
     Picture("status2", 3, 505);
     Picture("skillselect", 180, 560);
-    QuickSkill(QuickSkillA, 201, 183);
-    QuickSkill(QuickSkillB, 242, 224);
+    DrawText(SkillCode(QuickSkillA), 201, 567, 0, kBigFont, true);
+    DrawText(SkillCode(QuickSkillB), 242, 567, 0, kBigFont, true);
+    ActiveSkillFrame(QuickSkillA, 183);
+    ActiveSkillFrame(QuickSkillB, 224);
     DrawText("Ammo", 148, 554, kTextWhite, kSmallFont, true);
     DrawText("Stamina", 18, 499, kTextWhite, kSmallFont, true);
     DrawText(std::to_string(Ammo), 148, 561, kTextWhite, kBigFont, true);
