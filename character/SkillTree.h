@@ -5,9 +5,11 @@
 
 extern int QuickSkillA;
 extern int QuickSkillB;
+// Every skill may be learned; cleared for each new character.
+extern bool AllSkills;
 
 // The two-letter code of skill 1..20 ("WM" .. "Ar"); the empty text for 0.
 std::string SkillCode(int skill);
 
-// The quick skills back to their values at program start.
+// The quick skills and the learning flag back to their values at program start.
 void ResetSkillTree();

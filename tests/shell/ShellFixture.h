@@ -34,8 +34,8 @@ inline void WriteFixtureGame(const std::string& root) {
     std::filesystem::create_directories(root + "System");
     WriteImageArchive(root + "Data/GraphMain.pak",
                       Filler("main", 136,
-                             {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire", "status", "status2",
-                              "skillselect", "Bullet", "Plasma"}),
+                             {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire", "gun_3", "status",
+                              "status2", "skillselect", "Bullet", "Plasma"}),
                       "KRAV");
     WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {"Player"}), "KRAVM");
     WriteImageArchive(root + "Data/MapObjects.pak", Filler("", 79, {}), "KRAVO");
@@ -44,7 +44,9 @@ inline void WriteFixtureGame(const std::string& root) {
     plat::TSoundPackEntry click;
     click.Name = "click";
     click.Samples.assign(64, 0);
-    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click}));
+    plat::TSoundPackEntry error = click;
+    error.Name = "Error";
+    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click, error}));
     WriteSquareFont(root + "System/Techno7.fnt", 3);
     WriteSquareFont(root + "System/Techno14.fnt", 6);
     std::ofstream(root + "System/PDrawEx.dll") << "support";
