@@ -1,6 +1,5 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "game/Dialogs.h"
-#include "game/PlayerFire.h"
 #include "game/Script.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
@@ -19,8 +18,6 @@ void RespawnEnemies() {}
 void TalkToNpc(int) {}
 
 void DrawDialogWindow() {}
-
-void PlayerFire() {}
 
 void UpdateRain(int) {}
 

@@ -23,6 +23,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
+#include "game/PlayerFire.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
 #include "game/Weather.h"
@@ -38,6 +39,7 @@
 #include "world/MapObjects.h"
 #include "world/NPCs.h"
 #include "world/Player.h"
+#include "world/Shots.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -208,6 +210,7 @@ void ResetProgramState() {
     ResetMusic();
     ResetDraw();
     ResetInput();
+    ResetServices();
     FreeConsole();
     ResetScreens();
     ResetBoxes();
@@ -217,11 +220,13 @@ void ResetProgramState() {
     ResetOptions();
     ResetWorldState();
     ResetPlayerState();
+    ResetShots();
     ResetMapObjects();
     ResetGroundItems();
     ResetNPCs();
     ResetMapLoader();
     ResetPlayerControl();
+    ResetPlayerFire();
     ResetTriggers();
     ResetDialogs();
     ResetWeather();

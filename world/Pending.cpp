@@ -4,16 +4,7 @@
 #include "world/Enemies.h"
 #include "world/GroundItems.h"
 #include "world/NPCs.h"
-#include "world/Shots.h"
 #include "world/World.h"
-
-void MoveBullets() {}
-
-void DrawBullets() {}
-
-void MovePlasma() {}
-
-void DrawPlasma() {}
 
 void MoveGroundItems() {}
 

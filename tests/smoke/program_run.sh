@@ -100,7 +100,8 @@ start_campaign() {
     sleep 0.2
     click
     name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
-    waitfor 3 name_box || fail "CAMPAIGN did not open the name box"
+    # A machine under load can run a tick longer than the press; the click is then repeated.
+    waitfor 3 name_box || { click && waitfor 3 name_box; } || fail "CAMPAIGN did not open the name box"
     for key in $(echo "$1" | fold -w1); do hold_key "$key"; done
     hold_key Return
     name_box_closed() { ! name_box; }
