@@ -1,8 +1,13 @@
 // The skill tree of the character screen, and the two skills the quick switch toggles.
 #pragma once
 
+#include <string>
+
 extern int QuickSkillA;
 extern int QuickSkillB;
+
+// The two-letter code of skill 1..20 ("WM" .. "Ar"); the empty text for 0.
+std::string SkillCode(int skill);
 
 // The quick skills back to their values at program start.
 void ResetSkillTree();

@@ -3,7 +3,6 @@
 #include "world/Allies.h"
 #include "world/Effects.h"
 #include "world/Enemies.h"
-#include "world/GroundItems.h"
 #include "world/NPCs.h"
 #include "world/Remains.h"
 #include "world/Shots.h"
@@ -41,12 +40,6 @@ void DrawMeat() {}
 void MoveBloodLabels() {}
 
 void DrawBloodLabels() {}
-
-void MoveGroundItems() {}
-
-void DrawGroundItems() {}
-
-void DrawGroundItemHighlight() {}
 
 void AddEnemy(int, int, int, int, const std::string&, int) {
     plat::Randomize();
