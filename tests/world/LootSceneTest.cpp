@@ -1,8 +1,11 @@
 // Loot on the campaign's first map, in the real program on the content builder's game folder:
 // what a dying enemy's drop puts down is drawn with its ground picture, the cursor over it
 // frames it green within reach and red beyond, and it describes itself.
+#include "character/GameConst.h"
 #include "character/HoverInfo.h"
+#include "character/ItemGen.h"
 #include "character/Items.h"
+#include "character/Uniques.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
@@ -87,6 +90,32 @@ TEST_F(LootScene, DroppedLootLiesThereAndAnswersTheCursor) {
     const plat::TColor edge = Pixel(farBox.Left, farBox.Top + 1);
     EXPECT_EQ(Red(edge), 255) << "framed red: out of reach";
     EXPECT_LT(Green(edge), 255);
+}
+
+// Every picture the generators and the unique table can name is in the built main archive: a
+// missing one would end the program.
+TEST_F(LootScene, EveryItemPictureIsInTheGame) {
+    for (int row = 0; row < kUniqueItemCount; ++row) {
+        TItemRec item;
+        WriteUniqueItem(item, row, 20);
+        EXPECT_NE(item.Image, nullptr) << std::string(item.Name);
+    }
+    for (int level : {1, 20, 40, 90}) {
+        PlayerLevel = level;
+        for (int n = 0; n < 400; ++n) {
+            backend.CounterValue = static_cast<std::uint64_t>(n) * 2654435761u;
+            for (void (*generate)(int, int) : {GenerateArmor, GenerateHelm, GenerateAmulet, GenerateWeapon}) {
+                generate(3, level);
+                EXPECT_NE(GroundItemRecs[3].Image, nullptr) << std::string(GroundItemRecs[3].Picture);
+            }
+        }
+    }
+    for (int roll = 0; roll < 27; ++roll) {
+        ResetWorld();
+        DropLoot(100, 100, roll);
+        EXPECT_NE(GroundItems[1].Image, nullptr) << roll;
+    }
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("not found in image table"), std::string::npos) << line;
 }
 
 } // namespace
