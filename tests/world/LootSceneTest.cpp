@@ -115,7 +115,8 @@ TEST_F(LootScene, EveryItemPictureIsInTheGame) {
         DropLoot(100, 100, roll);
         EXPECT_NE(GroundItems[1].Image, nullptr) << roll;
     }
-    for (const std::string& line : Log()) EXPECT_EQ(line.find("not found in image table"), std::string::npos) << line;
+    for (const std::string& line : Log())
+        EXPECT_EQ(line.find("not found in image table"), std::string::npos) << line;
 }
 
 } // namespace
