@@ -16,6 +16,6 @@ inline constexpr int kUniqueAmulet = 4;
 // into GroundItemRecs[slot] (1..20). Returns its kind code. A level below 0 counts as 1.
 int MakeUniqueItem(int slot, int level);
 
-// Row 0..49 of the table at level, into item; the kind code. The table's one writer, for the
-// drop and for the console's cheats.
+// Row 0..49 of the table at level, into item, every field the row does not list 0; gives the
+// kind code. The one writer of the table's rows; MakeUniqueItem draws the row for it.
 int WriteUniqueItem(TItemRec& item, int row, int level);
