@@ -168,6 +168,7 @@ void ResetProgramState() {
     ResetWidgets();
     ResetScreens();
     ResetPending();
+    ResetWeather();
     ResetMusic();
     ResetBoxes();
     Zoom = 1.0L;

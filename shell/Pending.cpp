@@ -2,13 +2,6 @@
 
 bool DevInfo = false;
 bool DevCollisions = false;
-std::array<TRainDrop, 32> RainDrops;
-bool RainOn = false;
-int RainIntensity = 0;
-int RainSpawnTicks = 0;
-bool DayNightOn = true;
-int LightPhase = 3;
-int Darkness = 0;
 std::array<TScriptTimer, 11> ScriptTimers;
 bool OnZeroEnemies = false;
 std::string OnZeroEnemiesCmd;
@@ -85,8 +78,6 @@ void DrawPlasma() {}
 
 void DrawEffects() {}
 
-void UpdateRain(int) {}
-
 void CheckTriggers() {}
 
 void RunScriptCommand(const std::string&, const std::string&, int) {}
@@ -139,8 +130,6 @@ void CheckZeroEnemies() {}
 
 void RespawnEnemies() {}
 
-void DrawWeather() {}
-
 void DrawGroundItemHighlight() {}
 
 void DrawDeathTexts() {}
@@ -168,13 +157,6 @@ void ResetPending() {
     FreeConsole();
     DevInfo = false;
     DevCollisions = false;
-    RainDrops = {};
-    RainOn = false;
-    RainIntensity = 0;
-    RainSpawnTicks = 0;
-    DayNightOn = true;
-    LightPhase = 3;
-    Darkness = 0;
     ScriptTimers = {};
     OnZeroEnemies = false;
     OnZeroEnemiesCmd.clear();

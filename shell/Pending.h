@@ -46,19 +46,10 @@ void DrawPlasma();
 void DrawEffects();
 extern bool DevCollisions;
 
-// The weather, the triggers and timers, the quests and the camera, as the map load resets them.
-struct TRainDrop {
-    bool Active = false;
-    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-};
-extern std::array<TRainDrop, 32> RainDrops;
-extern bool RainOn;
-extern int RainIntensity;
-extern int RainSpawnTicks;
-extern bool DayNightOn;
-extern int LightPhase;
-extern int Darkness;
-void UpdateRain(int intensity);
+// The weather is built: the rain, the fog and day and night live there.
+#include "game/Weather.h"
+
+// The triggers and timers, the quests and the camera, as the map load resets them.
 struct TScriptTimer {
     bool Active = false;
     int Ticks = 0;
