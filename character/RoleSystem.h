@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr int kWeaponTypes = 16;
 
@@ -27,3 +28,6 @@ std::int32_t WeaponProjectileSpeed();
 std::int32_t WeaponMagazineSize();
 // The accuracy the character screen shows, which also narrows the spread.
 std::int32_t EffectiveAccuracy();
+// Credits a killed enemy of this kind (lower case) and level to the character: experience, and
+// a level-up once it reaches NextLevelExp.
+void AwardKill(const std::string& kind, int level);

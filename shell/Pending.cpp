@@ -1,5 +1,7 @@
 #include "shell/Pending.h"
 
+#include "character/RoleSystem.h"
+
 bool DevInfo = false;
 bool DevCollisions = false;
 std::array<TScriptTimer, 11> ScriptTimers;
@@ -84,6 +86,10 @@ void RunScriptCommand(const std::string&, const std::string&, int) {}
 
 void RestockShop() {}
 
+void DropItem(int, int, int, const std::string&, int) {}
+
+void AwardKill(const std::string&, int) {}
+
 void SaveGame() {}
 
 void LoadRecords(const std::string&) {}
@@ -101,6 +107,7 @@ void DrawFileSelect() {}
 void DrawOptions() {}
 
 bool Immortal = false;
+bool AllSkills = false;
 bool DialogOpen = false;
 int QuickSkillA = 0;
 int QuickSkillB = 0;
@@ -150,6 +157,7 @@ void DrawPauseMenu() {}
 
 void ResetPending() {
     Immortal = false;
+    AllSkills = false;
     DialogOpen = false;
     QuickSkillA = QuickSkillB = 0;
     HoveredNpc = HoveredGroundItem = 0;

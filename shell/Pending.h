@@ -67,6 +67,11 @@ extern bool TradingEnabled;
 extern bool NoCamera;
 void RunScriptCommand(const std::string& prefix, const std::string& line, int index);
 void RestockShop();
+// A loot roll of quality Level with InventorySlot -1, else a copy of that backpack item, put
+// on the ground with its top-left corner at (X, Y).
+void DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
+// Every skill may be learned while free points remain.
+extern bool AllSkills;
 void SaveGame();
 // RandomMultiple is built with the engine's utilities.
 #include "engine/Utils.h"
