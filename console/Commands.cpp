@@ -1,25 +1,31 @@
 #include "console/Commands.h"
 
 #include "character/GameConst.h"
-#include "character/Int32.h"
 #include "character/RoleSystem.h"
+#include "character/SaveGame.h"
+#include "character/Shop.h"
+#include "character/SkillTree.h"
 #include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Weather.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
+#include "shell/Hud.h"
 #include "shell/Main.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
+#include "world/GroundItems.h"
+#include "world/Player.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -114,7 +120,7 @@ void ResetShop(TConsole& console, const std::string&) {
 }
 
 void Points(TConsole& console, const std::string&) {
-    FreePoints = AddWrap(FreePoints, 100);
+    FreePoints = plat::AddWrap(FreePoints, 100);
     console.Lines.Add("+100 points for you!");
 }
 

@@ -1,13 +1,16 @@
 #include "game/Weather.h"
 
-#include "character/Int32.h"
+#include "character/CharacterScreen.h"
+#include "character/Trader.h"
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Services.h"
+#include "game/Dialogs.h"
 #include "platform/audio/DXSound.h"
 #include "platform/render/PowerDraw.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
@@ -47,8 +50,8 @@ constexpr long double kCloudParallax = 1.5L;
 // Away from the centre in proportion to the distance; 32-bit like the original's sums, so a
 // far-flung streak wraps rather than overflow.
 void Push(int& x, int& y, int scale) {
-    x = AddWrap(x, DivWrap(MulWrap(SubWrap(x, kCentreX), scale), 2));
-    y = AddWrap(y, DivWrap(MulWrap(SubWrap(y, kCentreY), scale), 2));
+    x = plat::AddWrap(x, plat::DivWrap(plat::MulWrap(plat::SubWrap(x, kCentreX), scale), 2));
+    y = plat::AddWrap(y, plat::DivWrap(plat::MulWrap(plat::SubWrap(y, kCentreY), scale), 2));
 }
 
 void MoveDrops() {
@@ -62,8 +65,8 @@ void MoveDrops() {
             Push(drop.X1, drop.Y1, drop.Scale);
             Push(drop.X2, drop.Y2, drop.Scale);
         }
-        RainMoveCount = AddWrap(RainMoveCount, 1);
-        drop.Age = AddWrap(drop.Age, 1);
+        RainMoveCount = plat::AddWrap(RainMoveCount, 1);
+        drop.Age = plat::AddWrap(drop.Age, 1);
     }
 }
 
@@ -91,12 +94,12 @@ bool CycleBlocked() {
 // The thresholds differ by direction, so the phases change at other darkness on the way back.
 void DayNightStep() {
     if (Darkening) {
-        Darkness = AddWrap(Darkness, 1);
+        Darkness = plat::AddWrap(Darkness, 1);
         if (Darkness == kDuskDarkness) LightPhase = 2;
         if (Darkness == kNightDarkness) LightPhase = 0;
         if (Darkness == kMostDarkness) Darkening = false;
     } else {
-        Darkness = SubWrap(Darkness, 1);
+        Darkness = plat::SubWrap(Darkness, 1);
         if (Darkness < kDayDarkness) LightPhase = 3;
         if (Darkness == kDimDarkness) LightPhase = 2;
         if (Darkness < kLeastDarkness) Darkening = true;
@@ -110,7 +113,7 @@ void DayNightCycle() {
         DayNightTicks = 0;
         DayNightStep();
     } else {
-        DayNightTicks = AddWrap(DayNightTicks, 1);
+        DayNightTicks = plat::AddWrap(DayNightTicks, 1);
     }
 }
 
@@ -127,9 +130,9 @@ plat::TColor AlphaOf(int value) {
 // The clouds follow the floor at two thirds of its speed. The floor passes its tile counts
 // the other way round; the clouds keep this order, which only matters for a non-square floor.
 void DrawClouds() {
-    const int x = Wrap32(plat::Trunc(Floor.X / kCloudParallax));
-    const int y = Wrap32(plat::Trunc(Floor.Y / kCloudParallax));
-    DrawTiledCulled(FindImage(4, "clouds"), x, y, FloorTilesX, FloorTilesY, kCloudEffect, 0, 1.0L);
+    const int x = plat::TruncTo32(Floor.X / kCloudParallax);
+    const int y = plat::TruncTo32(Floor.Y / kCloudParallax);
+    DrawTiledCulled(FindImage(kTableEffects, "clouds"), x, y, FloorTilesX, FloorTilesY, kCloudEffect, 0, 1.0L);
 }
 
 // The looped "Rain"; a sound list without it is a failure the caller reports.
@@ -147,7 +150,7 @@ void UpdateRain(int intensity) {
         RainSpawnTicks = 0;
         RefillDrops(intensity);
     }
-    RainSpawnTicks = AddWrap(RainSpawnTicks, 1);
+    RainSpawnTicks = plat::AddWrap(RainSpawnTicks, 1);
 }
 
 void DrawWeather() {

@@ -2,15 +2,18 @@
 
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
+#include "character/SkillTree.h"
 #include "console/Console.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Weather.h"
 #include "platform/system/Rtl.h"
+#include "shell/Hud.h"
 #include "shell/Main.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
+#include "world/Player.h"
 #include "world/World.h"
 
 #include <functional>

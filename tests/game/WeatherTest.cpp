@@ -1,9 +1,12 @@
 #include "game/Weather.h"
 
+#include "character/CharacterScreen.h"
+#include "character/Trader.h"
+#include "game/Dialogs.h"
 #include "platform/render/AGFImage.h"
 #include "platform/system/Rtl.h"
+#include "shell/Hud.h"
 #include "shell/Main.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
 #include "world/World.h"
