@@ -16,6 +16,7 @@
 #include "world/Player.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -413,6 +414,19 @@ TEST_F(ConsoleCommandsTest, CmdListShowsTheTwentySixListedNamesWithoutTheCheats)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), cheat), 0) << cheat;
         EXPECT_TRUE(console.Execute(cheat)) << cheat << " still runs";
     }
+}
+
+TEST_F(ConsoleCommandsTest, ThirtyFourCommandsHaveHandlersAndEveryListedNameIsOne) {
+    EXPECT_EQ(ConsoleTable.size(), 34u);
+    for (const std::string& name : ConsoleCommands) {
+        const bool handled =
+            std::any_of(ConsoleTable.begin(), ConsoleTable.end(),
+                        [&](const TConsoleCommand& command) { return command.Name == name; });
+        EXPECT_TRUE(handled) << name;
+    }
+    RegisterConsoleCommands();
+    EXPECT_EQ(ConsoleTable.size(), 34u) << "a second start-up adds nothing";
+    EXPECT_EQ(ConsoleCommands.Count(), 26);
 }
 
 TEST_F(ConsoleCommandsTest, TabCompletesOnlyTheListedNames) {
