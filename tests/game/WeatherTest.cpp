@@ -381,5 +381,30 @@ TEST_F(Weather, TheCloudsShowWhenDarkOrFoggyAndFollowTheFloorAtTwoThirds) {
     }
 }
 
+// A map starts dry and in daylight; the fog, the rain's intensity and the cycle's direction
+// are the previous map's until its script says otherwise.
+TEST_F(Weather, AMapLoadPutsTheRainOutAndBringsDaylightButKeepsTheFog) {
+    SetFog(120);
+    RainOn = true;
+    RainIntensity = 12;
+    RainSpawnTicks = 4;
+    LightAllDrops(10, 10, 1);
+    DayNightOn = false;
+    LightPhase = 0;
+    Darkness = 170;
+    Darkening = false;
+    WeatherLevelReset();
+    EXPECT_FALSE(RainOn);
+    EXPECT_EQ(ActiveDrops(), 0);
+    EXPECT_EQ(RainSpawnTicks, 0);
+    EXPECT_TRUE(DayNightOn);
+    EXPECT_EQ(LightPhase, 3);
+    EXPECT_EQ(Darkness, 0);
+    EXPECT_TRUE(FogOn);
+    EXPECT_EQ(FogDensity, 120);
+    EXPECT_EQ(RainIntensity, 12);
+    EXPECT_FALSE(Darkening);
+}
+
 } // namespace
 } // namespace zen::test
