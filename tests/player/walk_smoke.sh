@@ -72,7 +72,16 @@ first=$(pixels "${world[@]}")
 sleep 1
 second=$(pixels "${world[@]}")
 xdotool keyup w
-[[ $first == "$second" ]] || fail "the player walked on through the edge of the world"
+# The day and night cycle darkens the whole picture by one step about every second, so "still"
+# allows a few levels of brightness.
+nearly_same() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+a, b = ([int(v) for v in text.split()] for text in sys.argv[1:3])
+sys.exit(0 if len(a) == len(b) and all(abs(x - y) <= 3 for x, y in zip(a, b)) else 1)
+PY
+}
+nearly_same "$first" "$second" || fail "the player walked on through the edge of the world"
 kill -0 "$program" || fail "walking ended the program"
 kill -TERM "$program"
 wait "$program" || true
