@@ -6,11 +6,12 @@
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Weather.h"
-#include "shell/Screens.h"
-#include "world/World.h"
-
 #include "platform/system/Bitmap.h"
+#include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/GameCopy.h"
+#include "tests/support/ScanCodes.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +21,16 @@
 namespace zen::test {
 namespace {
 
-constexpr int kKeyGrave = 41;
-constexpr int kKeyH = 35;
-constexpr int kKeyI = 23;
-constexpr int kKeyEnter = 28;
-constexpr int kKeyTab = 15;
+using namespace zentest::scancodes;
+
 constexpr int kVirtualKeyF1 = 112;
 
 class ConsoleRun : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        const std::string game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
-        for (const char* part : {"Data", "System", "Music", "Maps"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
         ConsoleCommands.Clear(); // the start-up itself must list the commands
-        Start();
-        Tick(); // the menu loads the images
+        StartOnTheBuiltGame({"Data", "System", "Music"});
     }
 
     void Press(int scanCode) {
@@ -58,24 +48,24 @@ protected:
 TEST_F(ConsoleRun, TheGraveKeyOpensItAndATypedLineIsEchoed) {
     ASSERT_NE(Console, nullptr);
     const plat::TColor closed = Shown(5, 5);
-    Press(kKeyGrave);
+    Press(kScanGrave);
     Tick(30);
     EXPECT_TRUE(Console->Visible);
     EXPECT_EQ(Console->Height, 300);
     EXPECT_NE(Shown(5, 5), closed) << "the panel lies over the menu";
     EXPECT_EQ(Shown(0, 300), 0xC0C0C0u) << "its bottom edge";
-    Press(kKeyH);
-    Press(kKeyI);
+    Press(kScanH);
+    Press(kScanI);
     EXPECT_EQ(Console->Input, "hi");
-    Press(kKeyEnter);
+    Press(kScanEnter);
     EXPECT_EQ(Console->Lines[Console->Lines.Count() - 1], "hi");
     EXPECT_EQ(Console->Input, "");
 }
 
 TEST_F(ConsoleRun, TabCompletesACommandTheStartUpListed) {
-    Press(kKeyGrave);
+    Press(kScanGrave);
     Console->Input = "gm_f";
-    Press(kKeyTab);
+    Press(kScanTab);
     EXPECT_EQ(Console->Input, "gm_fog ");
     EXPECT_EQ(ConsoleCommands.Count(), 26);
 }
@@ -102,19 +92,19 @@ class ConsoleInGame : public ConsoleRun {
 protected:
     void SetUp() override {
         ConsoleRun::SetUp();
-        if (IsSkipped()) return;
+        zentest::CopyBuiltGame(Root(), {"Maps"});
         CampaignMode = true;
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
         Console->FastOpen = true;
-        Press(kKeyGrave);
+        Press(kScanGrave);
         ASSERT_TRUE(Console->Visible);
     }
 
     void Enter(const std::string& line) {
         Console->Input = line;
-        Press(kKeyEnter);
+        Press(kScanEnter);
     }
 
     // The world below the open panel, its pixels as shown.
@@ -163,7 +153,7 @@ TEST_F(ConsoleInGame, RainFogAndScaleChangeThePictureUnderTheOpenConsole) {
     Tick();
     EXPECT_EQ(Zoom, 1.5L) << "the control that pulls it back waits while the console is open";
     EXPECT_GT(Differing(World(), clear), 10000);
-    Press(kKeyGrave);
+    Press(kScanGrave);
     Tick(2);
     EXPECT_EQ(Zoom, ZoomMax) << "pulled back into the camera's bounds";
 }
