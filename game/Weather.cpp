@@ -132,7 +132,8 @@ plat::TColor AlphaOf(int value) {
 void DrawClouds() {
     const int x = plat::TruncTo32(Floor.X / kCloudParallax);
     const int y = plat::TruncTo32(Floor.Y / kCloudParallax);
-    DrawTiledCulled(FindImage(kTableEffects, "clouds"), x, y, FloorTilesX, FloorTilesY, kCloudEffect, 0, 1.0L);
+    DrawTiledCulled(FindImage(kTableEffects, "clouds"), x, y, FloorTilesX, FloorTilesY, kCloudEffect, 0,
+                    1.0L);
 }
 
 // The looped "Rain"; a sound list without it is a failure the caller reports.
