@@ -464,9 +464,19 @@ TEST_F(ConsoleCommandsTest, ConSaveWritesTheLinesAndReportsTheFile) {
 }
 
 TEST_F(ConsoleCommandsTest, ConSaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
+    std::ofstream(folder.Path() + "ConsoleLog.txt") << "old\r\n";
     std::filesystem::create_directory(folder.Path() + "ConsoleLog.txt.tmp"); // a folder in the way
     Type({"con_save"});
     EXPECT_EQ(console.Lines.Lines(), std::vector<std::string>{"Error while saving console logfile."});
+    EXPECT_EQ(folder.ReadFile("ConsoleLog.txt"), "old\r\n");
+    // Written, but the rename cannot replace a folder: the written copy goes too.
+    std::filesystem::remove_all(folder.Path() + "ConsoleLog.txt");
+    std::filesystem::remove(folder.Path() + "ConsoleLog.txt.tmp");
+    std::filesystem::create_directories(folder.Path() + "ConsoleLog.txt/inside");
+    console.Lines.Clear();
+    Type({"con_save"});
+    EXPECT_EQ(console.Lines.Lines(), std::vector<std::string>{"Error while saving console logfile."});
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "ConsoleLog.txt.tmp"));
     GamePath = folder.Path() + "missing/";
     console.Lines.Clear();
     Type({"con_save"});
