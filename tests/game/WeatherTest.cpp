@@ -9,6 +9,7 @@
 #include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/world/WorldFixture.h"
 #include "world/World.h"
 
 #include <string>
@@ -404,6 +405,42 @@ TEST_F(Weather, AMapLoadPutsTheRainOutAndBringsDaylightButKeepsTheFog) {
     EXPECT_EQ(FogDensity, 120);
     EXPECT_EQ(RainIntensity, 12);
     EXPECT_FALSE(Darkening);
+}
+
+// The cycle's light phase turns the world's shadows: down and to the right by day, away from
+// the player from dusk to dawn. The crate stands straight above the player.
+using WeatherOverTheWorld = WorldFixture;
+
+TEST_F(WeatherOverTheWorld, DuskTurnsTheShadowsAwayFromThePlayerAndDawnTurnsThemBack) {
+    LayFloor();
+    AddMapObject(&crate, 400, 100, 0, 1, 0);
+    MapObjectCount = 1;
+    const plat::TPoint byDay{445, 145};
+    const plat::TPoint awayFromThePlayer{410, 90};
+    struct Case {
+        const char* Name;
+        int Darkness;
+        bool Darkening;
+        int Phase;           // after the step
+        plat::TPoint Shaded; // where the shadow falls then
+    };
+    const Case cases[] = {
+        {"79 to 80 while darkening: dusk", 79, true, 2, awayFromThePlayer},
+        {"40 to 39 while brightening: day", 40, false, 3, byDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Darkness = c.Darkness;
+        Darkening = c.Darkening;
+        LightPhase = c.Phase == 2 ? 3 : 2;
+        DayNightTicks = 30;
+        DrawWeather();
+        EXPECT_EQ(LightPhase, c.Phase);
+        DrawFrame();
+        const plat::TPoint lit = c.Shaded.X == byDay.X ? awayFromThePlayer : byDay;
+        EXPECT_LT(Red(Pixel(c.Shaded.X, c.Shaded.Y)), 255);
+        EXPECT_EQ(Red(Pixel(lit.X, lit.Y)), 255);
+    }
 }
 
 } // namespace
