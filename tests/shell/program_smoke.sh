@@ -116,19 +116,20 @@ hold_key Return 0.25
 sleep 0.3
 
 # console_line <text>: typed key by key into the open console, then Enter. The console acts on
-# a key's second tick; "_" is the minus key with a shift key held.
+# a key's second tick, so each key is held for several even on a busy machine; "_" is the minus
+# key with a shift key held.
 console_line() {
     local text=$1 i c
     for ((i = 0; i < ${#text}; i++)); do
         c=${text:i:1}
         case $c in
-        " ") hold_key space 0.12 ;;
-        _) xdotool keydown shift keydown minus sleep 0.12 keyup minus keyup shift sleep 0.25 ;;
-        .) hold_key period 0.12 ;;
-        *) hold_key "$c" 0.12 ;;
+        " ") hold_key space 0.25 ;;
+        _) xdotool keydown shift keydown minus sleep 0.25 keyup minus keyup shift sleep 0.25 ;;
+        .) hold_key period 0.25 ;;
+        *) hold_key "$c" 0.25 ;;
         esac
     done
-    hold_key Return 0.2
+    hold_key Return 0.25
     sleep 0.3
 }
 # shot <n>: F1 writes screen<n>.bmp of the frame the window shows.
