@@ -22,8 +22,6 @@ void SaveGame() {}
 
 void LoadGame(const std::string&) {}
 
-void ResetPlayer() {}
-
 void DrawShop() {}
 
 void PickUpGroundItem() {}

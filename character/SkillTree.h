@@ -3,8 +3,8 @@
 
 extern int QuickSkillA;
 extern int QuickSkillB;
-// Every skill may be learned while free points remain (a cheat or a script).
+// Every skill may be learned; cleared for each new character.
 extern bool AllSkills;
 
-// The quick skills and the cheat back to their values at program start.
+// The quick skills and the learning flag back to their values at program start.
 void ResetSkillTree();

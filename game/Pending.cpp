@@ -15,8 +15,6 @@ void CheckZeroEnemies() {}
 
 void RespawnEnemies() {}
 
-void ShowMessageBox(const std::string&, const std::string&) {}
-
 void TalkToNpc(int) {}
 
 void DrawDialogWindow() {}

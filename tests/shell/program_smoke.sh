@@ -6,7 +6,8 @@
 # with W runs, scrolling the world under the player; the mouse turns him; released, the picture
 # holds still, and S walks him back so it moves again (a program that stopped drawing cannot
 # pass); the console opens with the grave accent and echoes a line, and its commands zoom the
-# view, start the rain and the fog, switch the overlay and save its lines; SIGTERM and SIGINT
+# view, start the rain and the fog, switch the overlay and save its lines; a campaign whose
+# first map is damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT
 # end it through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
@@ -194,11 +195,37 @@ grep -q $'^.\{9\}"dev_info" has been set to on.\r$' "$work/Log.txt" || fail "dev
 grep -q $'^.\{9\}Console logfile has been saved to ".*ConsoleLog.txt".\r$' "$work/Log.txt" ||
     fail "con_save did not say where it saved"
 
-# Once more, ended by Ctrl+C as from a terminal.
+# Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
+# with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
+# terminal.
+head -c 1000 "$work/Maps/Campaign/aircrash.map" >"$work/damaged.map"
+mv "$work/damaged.map" "$work/Maps/Campaign/aircrash.map"
 start_program
 waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+# Points inside the box's panel, (275, 238) size 250 × 110 on the view, where the menu shows
+# when no box is open.
+panel=(402 334 512 340 622 350 402 418 622 418)
+sleep 0.5
+menu_look=$(pixels "${panel[@]}")
+start_campaign hero
+waitfor 5 logged 'Map damaged! "maps\\Campaign\\aircrash.map"' || fail "the damaged map logged no error"
+sleep 0.3
+box_look=$(pixels "${panel[@]}")
+[[ $box_look != "$menu_look" ]] || fail "no box shows over the menu"
+sleep 0.3
+[[ $(pixels "${panel[@]}") == "$box_look" ]] || fail "the box does not stay until OK"
+# OK, x 372 to 425 and y 308 to 333 of the view: from the corner to (400, 320).
+cursor_to_corner
+nudge 0 3 80
+nudge 3 0 100
+sleep 0.2
+click
+sleep 0.5
+[[ $(pixels "${panel[@]}") != "$box_look" ]] || fail "OK did not close the box"
+kill -0 "$program" || fail "the damaged map ended the program"
 stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
-    "console echo, zoom, rain and fog from the console, dev_info, con_save, SIGTERM and SIGINT shutdowns"
+    "console echo, zoom, rain and fog from the console, dev_info, con_save, a damaged first map's box until" \
+    "OK, SIGTERM and SIGINT shutdowns"
