@@ -23,7 +23,17 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ResetProgramState();
+        GamePath = folder.Path();
         plat::RandSeed = 12345;
+        // White clouds multiply the picture by one, so only the clouds' own test sees them.
+        listEffects.Add(new plat::TAGFImage(MakeImage(64, 64, {0xFFFFFF})));
+        ImageNamesEffects[0] = "clouds";
+    }
+
+    // The weather has nothing to log; a missing image would have stopped the program.
+    void TearDown() override {
+        EXPECT_EQ(LogMessages(folder.Path()), std::vector<std::string>{});
+        EngineFixture::TearDown();
     }
 
     void AddRainWave() {
@@ -352,7 +362,8 @@ TEST_F(Weather, WithTheCycleOffNothingAdvances) {
 // 0..FloorTilesY from two thirds of the floor's position.
 TEST_F(Weather, TheCloudsShowWhenDarkOrFoggyAndFollowTheFloorAtTwoThirds) {
     listEffects.Add(new plat::TAGFImage(MakeImage(64, 64, {0x808080})));
-    ImageNamesEffects[0] = "clouds";
+    ImageNamesEffects[0].clear();
+    ImageNamesEffects[1] = "clouds";
     DayNightOn = false;
     Floor.X = 150; // the clouds from 100
     Floor.Y = -3;  // from -2
@@ -413,6 +424,8 @@ using WeatherOverTheWorld = WorldFixture;
 
 TEST_F(WeatherOverTheWorld, DuskTurnsTheShadowsAwayFromThePlayerAndDawnTurnsThemBack) {
     LayFloor();
+    listEffects.Add(new plat::TAGFImage(MakeImage(8, 8, {0xFFFFFF})));
+    ImageNamesEffects[0] = "clouds";
     AddMapObject(&crate, 400, 100, 0, 1, 0);
     MapObjectCount = 1;
     const plat::TPoint byDay{445, 145};
