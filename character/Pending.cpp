@@ -1,7 +1,7 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
+#include "character/Experience.h"
 #include "character/QuestItems.h"
-#include "character/RoleSystem.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
 #include "character/Skills.h"
@@ -14,8 +14,6 @@ void RestockShop() {
 
 void CastActiveSkill() {}
 
-void AwardKill(const std::string&, int) {}
-
 void DrawCharacterScreen() {}
 
 void SaveGame() {}
@@ -25,3 +23,5 @@ void LoadGame(const std::string&) {}
 void DrawShop() {}
 
 void PickUpGroundItem() {}
+
+void AwardKill(const std::string&, int) {}

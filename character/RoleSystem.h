@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 inline constexpr int kWeaponTypes = 16;
 
@@ -28,6 +27,3 @@ std::int32_t WeaponProjectileSpeed();
 std::int32_t WeaponMagazineSize();
 // The accuracy the character screen shows, which also narrows the spread.
 std::int32_t EffectiveAccuracy();
-// Credits a killed enemy of this kind (lower case) and level to the character: experience, and
-// a level-up once it reaches NextLevelExp.
-void AwardKill(const std::string& kind, int level);

@@ -1,5 +1,6 @@
 #include "console/Commands.h"
 
+#include "character/Experience.h"
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
 #include "character/SaveGame.h"

@@ -3,12 +3,12 @@
 
 #include <string>
 
+// An item on the ground at (X, Y): InventorySlot 0..7 copies that backpack item; -1 rolls for
+// random loot of quality Level, which mostly drops nothing. Name: empty from every caller.
+void DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
 void MoveGroundItems();
 void DrawGroundItems();
 void DrawGroundItemHighlight();
-// A loot roll of quality Level with InventorySlot -1, else a copy of that backpack item, put
-// on the ground with its top-left corner at (X, Y). Every caller passes an empty Name.
-void DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
 
 // The ground item under the cursor, valid while GroundItemHovered is set.
 extern int HoveredGroundItem;
