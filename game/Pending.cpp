@@ -3,7 +3,6 @@
 #include "game/Script.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
-#include "game/Weather.h"
 
 void RunScriptCommand(const std::string&, const std::string&, int) {}
 
@@ -18,10 +17,6 @@ void RespawnEnemies() {}
 void TalkToNpc(int) {}
 
 void DrawDialogWindow() {}
-
-void UpdateRain(int) {}
-
-void DrawWeather() {}
 
 void LoadRecords(const std::string&) {}
 
