@@ -26,6 +26,15 @@ template <typename Calls> void Guarded(Calls calls) {
     }
 }
 
+// A stream the library reads but refuses for its values is a damaged file: the player who
+// wonders why it stays silent finds it named in the log.
+int OpenStream(const std::string& path, unsigned mode) {
+    const int stream = plat::FSOUND_Stream_Open(path, mode, 0, 0);
+    if (stream == 0 && plat::FSOUND_GetError() == plat::FMOD_ERR_FILE_BAD)
+        WriteLog("Sound file (" + path + ") refused: its sample rate is out of range", true);
+    return stream;
+}
+
 } // namespace
 
 void PlayMusicFile(const std::string& file) {
@@ -40,7 +49,7 @@ void PlayMusicFile(const std::string& file) {
         if (MusicModule != 0) {
             plat::FMUSIC_PlaySong(MusicModule);
         } else {
-            MusicStream = plat::FSOUND_Stream_Open(path, plat::FSOUND_LOOP_NORMAL, 0, 0);
+            MusicStream = OpenStream(path, plat::FSOUND_LOOP_NORMAL);
             plat::FSOUND_Stream_Play(plat::FSOUND_FREE, MusicStream);
         }
     });
@@ -93,7 +102,7 @@ void PlayMapSound(const std::string& file) {
         if (MapModule != 0) {
             plat::FMUSIC_PlaySong(MapModule);
         } else {
-            MapStream = plat::FSOUND_Stream_Open(path, plat::FSOUND_NORMAL, 0, 0);
+            MapStream = OpenStream(path, plat::FSOUND_NORMAL);
             plat::FSOUND_Stream_Play(plat::FSOUND_FREE, MapStream);
         }
     });

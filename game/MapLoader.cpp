@@ -3,6 +3,7 @@
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
+#include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "platform/audio/DXSound.h"
@@ -20,6 +21,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <map>
+#include <new>
 
 std::array<TMapObjectRec, kMaxMapObjectDefs + 1> MapObjectDefs;
 std::array<TTriggerRec, kMaxTriggers + 1> Triggers;
@@ -29,7 +32,7 @@ std::string CurrentMap;
 std::string MapAuthor;
 std::string MapName;
 int MapBackground = -1;
-std::array<std::unique_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
+std::array<std::shared_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
 
 namespace {
 
@@ -315,8 +318,35 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos;
 }
 
+// The bitmaps one List.txt has decoded, by their real path, and the texels they hold: a
+// bitmap named on many lines is decoded once and held once.
+struct TMapBitmaps {
+    std::map<std::string, std::shared_ptr<plat::TAGFImage>> Loaded;
+    std::int64_t Texels = 0;
+};
+
+// A bitmap beyond what a map may make the game hold is a damaged map; it is refused from its
+// header, before anything is decoded.
+[[noreturn]] void RefuseMapBitmap(const std::string& path, const std::string& reason) {
+    WriteLog("Map bitmap (" + path + ") refused: " + reason, true);
+    throw plat::EInOutError("Map bitmap refused: " + path);
+}
+
+bool SideTooLarge(int width, int height) {
+    return width > kMaxMapBitmapSide || height > kMaxMapBitmapSide;
+}
+
+std::string SideLimitText() {
+    return "a side beyond " + plat::IntToStr(kMaxMapBitmapSide) + " texels";
+}
+
 // False when the renderer refused a bitmap that exists: the game then has to end.
-bool LoadMapImage(int slot, const std::string& path) {
+bool LoadMapImage(int slot, const std::string& path, TMapBitmaps& bitmaps) {
+    const std::string real = plat::ResolvePath(path).value_or(path);
+    if (const auto known = bitmaps.Loaded.find(real); known != bitmaps.Loaded.end()) {
+        MapImages[static_cast<std::size_t>(slot)] = known->second;
+        return true;
+    }
     int width = 0;
     int height = 0;
     try {
@@ -324,11 +354,18 @@ bool LoadMapImage(int slot, const std::string& path) {
     } catch (const plat::EInOutError&) {
         return false;
     }
-    auto image = std::make_unique<plat::TAGFImage>(PowerDraw);
+    if (SideTooLarge(width, height)) RefuseMapBitmap(path, SideLimitText());
+    const std::int64_t texels = std::int64_t{width} * height;
+    if (texels > kMaxMapTexels - bitmaps.Texels)
+        RefuseMapBitmap(path, "the map's bitmaps would hold more than " + plat::IntToStr(kMaxMapTexels) +
+                                  " texels");
+    auto image = std::make_shared<plat::TAGFImage>(PowerDraw);
     if (image->LoadFromFile(path, width, height, kMapImageTextureSize, kMapImageTextureSize,
                             plat::kTexFormatA8R8G8B8) != 0)
         return false;
     image->SetTransparent(0);
+    bitmaps.Texels += texels;
+    bitmaps.Loaded.emplace(real, image);
     MapImages[static_cast<std::size_t>(slot)] = std::move(image);
     return true;
 }
@@ -377,12 +414,19 @@ void LoadMap(const std::string& name) {
 }
 
 void LoadMapOrReturnToMenu(const std::string& name) {
+    const std::string previousMap = CurrentMap;
     try {
         LoadMap(name);
+        return;
     } catch (const plat::EInOutError&) {
-        ShowMessageBox("Map damaged!", QuotedMapPath(name));
-        ReturnToMenu();
+    } catch (const std::bad_alloc&) {
+        WriteLog("Map (" + MapFilePath(name) + ") could not be loaded: out of memory", true);
     }
+    // Nothing of a damaged map stays behind: the level is reset as for a missing map.
+    ResetLevel();
+    CurrentMap = previousMap;
+    ShowMessageBox("Map damaged!", QuotedMapPath(name));
+    ReturnToMenu();
 }
 
 void LoadMapImages(const std::string& map) {
@@ -395,12 +439,13 @@ void LoadMapImages(const std::string& map) {
     AddConsoleLine("Loading external map graphics....");
     const std::vector<std::string> lines = plat::LoadTextLines(listPath);
     const int slots = std::min(static_cast<int>(lines.size()), kMaxMapImages);
+    TMapBitmaps bitmaps;
     for (int i = 0; i < slots; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i)];
         if (!IsPlainFileName(line)) continue;
         const std::string path = imagesFolder + line + ".bmp";
         if (!plat::FileExists(path)) continue;
-        if (!LoadMapImage(i, path)) {
+        if (!LoadMapImage(i, path, bitmaps)) {
             RequestTerminate();
             return;
         }
@@ -414,6 +459,10 @@ std::unique_ptr<plat::TAGFImage> LoadBitmapImage(const std::string& fileName) {
     try {
         if (!plat::ReadBitmapSize(fileName, width, height)) return nullptr;
     } catch (const plat::EInOutError&) {
+        return nullptr;
+    }
+    if (SideTooLarge(width, height)) {
+        WriteLog("Bitmap (" + fileName + ") refused: " + SideLimitText(), true);
         return nullptr;
     }
     const std::uint32_t format = TrueColor ? plat::kTexFormatA8R8G8B8 : plat::kTexFormatA4R4G4B4;
