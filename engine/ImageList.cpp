@@ -102,11 +102,8 @@ bool LoadGraphPack(int table) {
     if (db && db->IsOpen()) {
         for (int i = 0; i < db->RecordCount(); ++i) {
             if (db->RecordType(i) == plat::kRecordTypeImage) continue;
-            WriteLog("Graph pack " + std::string(PackLabel(table)) + " (" + file +
-                         ") has a record that is not "
-                         "an image: " +
-                         db->RecordName(i),
-                     true);
+            const std::string pack = "Graph pack " + std::string(PackLabel(table)) + " (" + file + ")";
+            WriteLog(pack + " has a record that is not an image: " + db->RecordName(i), true);
             return false;
         }
     }

@@ -41,12 +41,6 @@ void CheckImages(const std::string& imagesFolder, const std::vector<std::string>
 
 } // namespace
 
-// The program starts before the first input, so its start-up counts toward no input's time.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zen::fuzz::StartProgram();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& root = zen::fuzz::StartProgram();
     zen::fuzz::BeginIteration(root);

@@ -16,6 +16,11 @@
 
 namespace zen::fuzz {
 
+inline plat::THeadlessBackend& Backend() {
+    static plat::THeadlessBackend backend;
+    return backend;
+}
+
 // The game folder of the running program, with a trailing '/'.
 inline const std::string& StartProgram() {
     static const std::string root = [] {
@@ -24,8 +29,7 @@ inline const std::string& StartProgram() {
         std::filesystem::create_directories(root);
         for (const char* part : {"Data", "System", "Maps", "Music"})
             std::filesystem::copy(game + part, root + part, std::filesystem::copy_options::recursive);
-        static plat::THeadlessBackend backend;
-        plat::SetBackend(&backend);
+        plat::SetBackend(&Backend());
         plat::SetDecimalSeparator('.');
         ResetProgramState();
         ProgramFolderOverride = root;
@@ -38,10 +42,13 @@ inline const std::string& StartProgram() {
     return root;
 }
 
-// The log and the console lines grow with every load; a long run must not run out of memory
-// or disk for them.
+// The log and the console lines grow with every load, and the mixer's commands (each menu
+// return loads the menu's music) wait for the audio device to take them; a long run must not
+// run out of memory or disk for them, as the running game does not.
 inline void BeginIteration(const std::string& root) {
     if (Console) Console->Lines.Clear();
+    std::int16_t frames[2 * 64];
+    Backend().PullAudio(frames, 64);
     std::error_code ignored;
     std::filesystem::remove(root + "Log.txt", ignored);
 }

@@ -101,7 +101,8 @@ extern TScriptCommandRunner HeaderCommandRunner;
 
 // Name as "Campaign\aircrash": maps\<Name>.map under GamePath. A missing map (or a name that
 // would leave the maps folder) shows its box and returns to the menu. A file too short to hold
-// a map throws EInOutError to the caller, with the level reset and filled as far as it was read.
+// a map, or a bitmap of its list beyond the limits, throws EInOutError to the caller, with the
+// level reset and filled as far as it was read.
 void LoadMap(const std::string& name);
 // LoadMap for the game start, the survival restart and the console: a damaged map (a short
 // file, a bitmap beyond the limits, or more than memory can hold) takes the missing map's
