@@ -3,11 +3,18 @@
 // tick still has a list to write to.
 #pragma once
 
+#include "platform/Types.h"
 #include "platform/system/StringList.h"
 
 #include <memory>
 
 extern std::unique_ptr<plat::TStringList> HoverInfo;
+
+// The length in characters of the longest line; 0 for no lines.
+int HoverInfoWidth();
+// The box of the current lines beside Pos, the cursor, kept on the screen by estimates of its
+// size; then the list is emptied, even when it had no lines.
+void DrawHoverInfo(plat::TPoint pos);
 
 // No lines, as at program start; the list itself stays.
 void ResetHoverInfo();

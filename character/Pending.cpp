@@ -1,8 +1,10 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
+#include "character/Inventory.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
+#include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
 #include "platform/system/Rtl.h"
@@ -11,9 +13,12 @@ void RestockShop() {
     plat::Randomize();
 }
 
-void CastActiveSkill() {}
-
-void DrawCharacterScreen() {}
+// Until the character screen is built, its key shows the skills panel alone, with the
+// screen's own count of the panels' click delay.
+void DrawCharacterScreen() {
+    DrawSkillsPanel();
+    ++UIClickDelay;
+}
 
 void SaveGame() {}
 

@@ -7,3 +7,6 @@
 void AddEnemy(int x, int y, int angle, int state, const std::string& kind, int level);
 void MoveEnemies();
 void DrawEnemies();
+// Collider "mapobject", "bullet" or "plasma" in any case; ShotIndex a slot of the collider's
+// family. Damaging False: the caller took its own damage off and no shot is involved.
+void EnemyHit(int i, int shotIndex, const std::string& collider, bool damaging);

@@ -18,6 +18,8 @@ void MoveBullets() {}
 
 void DrawBullets() {}
 
+void AddBullet(int, int, int, int, const std::string&, int, int) {}
+
 void MovePlasma() {}
 
 void DrawPlasma() {}
@@ -33,6 +35,8 @@ void DrawCorpses() {}
 void MoveShellCasings() {}
 
 void DrawShellCasings() {}
+
+void AddShellCasing(int, int, int) {}
 
 void MoveMeat() {}
 
@@ -55,6 +59,8 @@ void AddEnemy(int, int, int, int, const std::string&, int) {
 void MoveEnemies() {}
 
 void DrawEnemies() {}
+
+void EnemyHit(int, int, const std::string&, bool) {}
 
 void AddNPC(int, int, const std::string&) {}
 
