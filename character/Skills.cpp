@@ -169,6 +169,8 @@ void CastRailEyes(std::int32_t n, std::int32_t cost) {
     const plat::TRect r = RailQuadrantRect();
     SetRailBeam(r);
     RailEyesTicks = 1;
+    // A rectangle without area (the mouse on the centre's row or column) has no inside to hit.
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
     HurtEnemiesWhere(Lin(100, n, 50),
                      [&](const plat::TRect& e) { return RectOnScreen(e) && RectsOverlap(e, r); });
 }
