@@ -25,7 +25,7 @@ protected:
     }
     static void Prepare(int skill, int level, int energy) {
         ActiveSkill = skill;
-        SkillLevels[static_cast<std::size_t>(skill)] = level;
+        if (skill >= 1 && skill <= kSkillCount) SkillLevels[static_cast<std::size_t>(skill)] = level;
         Energy = energy;
     }
     static void PlaceEnemy(int slot, const plat::TRect& rect) {
