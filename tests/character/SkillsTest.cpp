@@ -95,11 +95,13 @@ TEST_F(Casting, SkillsWithoutACastDoNothing) {
         SCOPED_TRACE(skill);
         ResetGame();
         Prepare(skill, 3, 1000);
+        plat::AudioRecord.Calls.clear();
         const std::uint32_t seed = plat::RandSeed;
         CastActiveSkill();
         EXPECT_EQ(Energy, 1000);
         EXPECT_EQ(plat::RandSeed, seed);
-        EXPECT_TRUE(plat::AudioRecord.Calls.empty() || Played("rage") + Played("mstorm") == 0);
+        EXPECT_TRUE(plat::AudioRecord.Calls.empty()) << "no wave";
+        EXPECT_FALSE(GunFire.Active);
     }
 }
 
