@@ -42,10 +42,15 @@ inline constexpr int kSkillPowerGaiser = 8;
 inline constexpr int kSkillMoreClips = 9;
 inline constexpr int kSkillBlocking = 10;
 inline constexpr int kSkillMonstersFallback = 11;
+inline constexpr int kSkillFireBullets = 12;
 inline constexpr int kSkillMindPower = 13;
 inline constexpr int kSkillMindStorm = 14;
+inline constexpr int kSkillFlamingCursor = 15;
+inline constexpr int kSkillPlasmaExplosion = 16;
 inline constexpr int kSkillEnergyShield = 17;
+inline constexpr int kSkillRailEyes = 18;
 inline constexpr int kSkillHealthRegeneration = 19;
+inline constexpr int kSkillArmageddon = 20;
 
 extern std::int32_t Ammo;        // rounds left in the clip
 extern std::int32_t Stamina;     // sprint stamina

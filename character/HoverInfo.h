@@ -10,7 +10,10 @@
 
 extern std::unique_ptr<plat::TStringList> HoverInfo;
 
-// The box of the current lines beside Pos, the cursor; it empties the list.
+// The length in characters of the longest line; 0 for no lines.
+int HoverInfoWidth();
+// The box of the current lines beside Pos, the cursor, kept on the screen by estimates of its
+// size; then the list is emptied, even when it had no lines.
 void DrawHoverInfo(plat::TPoint pos);
 
 // No lines, as at program start; the list itself stays.

@@ -1,7 +1,7 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
 #include "character/Experience.h"
-#include "character/HoverInfo.h"
+#include "character/Inventory.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
@@ -14,9 +14,12 @@ void RestockShop() {
     plat::Randomize();
 }
 
-void CastActiveSkill() {}
-
-void DrawCharacterScreen() {}
+// Until the character screen is built, its key shows the skills panel alone, with the
+// screen's own count of the panels' click delay.
+void DrawCharacterScreen() {
+    DrawSkillsPanel();
+    ++UIClickDelay;
+}
 
 void SaveGame() {}
 
@@ -27,12 +30,3 @@ void DrawShop() {}
 void PickUpGroundItem() {}
 
 void AwardKill(const std::string&, int) {}
-
-std::string SkillCode(int) {
-    return "";
-}
-
-// The box is drawn later; the list is emptied as the box would, so lines never pile up.
-void DrawHoverInfo(plat::TPoint) {
-    if (HoverInfo) HoverInfo->Clear();
-}

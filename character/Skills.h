@@ -27,8 +27,13 @@ extern std::int32_t RailEyesTicks;
 extern std::array<plat::TPoint, kRailEyesPoints> RailEyesBeam; // P0..P5
 extern std::int32_t FlamingCursorCharge;
 
-// Casts ActiveSkill.
+// Casts ActiveSkill when the energy pays its cost and a timed skill is not already running;
+// the passive skills, Power Gaiser and Flaming Cursor have no cast.
 void CastActiveSkill();
+// The energy the skill's cast costs at its present level; 0 for a skill without a cast.
+std::int32_t SkillEnergyCost(int skill);
+// The rectangle between the screen centre (400, 300) and the mouse, in the mouse's quarter.
+plat::TRect RailQuadrantRect();
 // The cast's raise of the five attributes, 4 × level + 4, remembered for Rage's end.
 void RaiseRage(int level);
 // Rage's end: the five attributes lose what the cast added.

@@ -3,6 +3,7 @@
 #include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
+#include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
 #include "engine/Draw.h"
@@ -57,10 +58,11 @@ bool AnyGameWindowOpen() {
 }
 
 // Blocking dodges a hit when the roll falls below 5 × level + 5; the roll is drawn even
-// without the skill, so the random sequence does not depend on it.
+// without the skill, so the random sequence does not depend on it. An item's lift above the
+// skill's cap does not count.
 bool Dodged() {
     const int roll = plat::Random(101);
-    const int blocking = SkillLevels[kSkillBlocking];
+    const int blocking = BlockingLevel();
     return blocking != 0 && roll < plat::AddWrap(plat::MulWrap(5, blocking), 5);
 }
 

@@ -1,8 +1,13 @@
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
+#include "character/SkillTree.h"
+#include "character/Skills.h"
 #include "engine/Draw.h"
+#include "engine/Services.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
+#include "platform/render/PowerDraw.h"
 #include "shell/Hud.h"
 #include "shell/Main.h"
 #include "shell/Screens.h"
@@ -36,6 +41,33 @@ protected:
     static void ClearTheWay() {
         for (TWallRec& wall : Walls) wall.Active = 0;
         for (int i = 1; i <= MapObjectCount; ++i) MapObjects[i].Flag = 0;
+    }
+    // A key or button held for the ticks the game needs to see it, then let go.
+    void Press(int key, int ticks = 2) {
+        backend.SetKey(key, true);
+        Tick(ticks);
+        backend.SetKey(key, false);
+        Tick();
+    }
+    // A mouse button held until the condition holds, at most 30 ticks.
+    template <typename Done> bool HoldButtonUntil(int button, Done done) {
+        backend.SetMouseButton(button, true);
+        for (int tick = 0; tick < 30 && !done(); ++tick) Tick();
+        backend.SetMouseButton(button, false);
+        Tick();
+        return done();
+    }
+    // Grey and white points of the last frame around the player, where Mind Storm's grid turns.
+    static int GreyPoints() {
+        int n = 0;
+        for (int y = 150; y < 350; ++y)
+            for (int x = 250; x < 550; ++x) {
+                const plat::TColor c = PowerDraw->FrontBuffer().At(x, y);
+                if (plat::RedOf(c) == plat::GreenOf(c) && plat::GreenOf(c) == plat::BlueOf(c) &&
+                    plat::RedOf(c) >= 100)
+                    ++n;
+            }
+        return n;
     }
     void HoldKeys(std::initializer_list<int> keys) {
         for (int key : {kScanW, kScanLeftShift}) backend.SetKey(key, false);
@@ -178,6 +210,41 @@ TEST_F(FirstMapFiring, EscapeOpensThePauseMenuAndReturnClosesIt) {
     Tick(12);
     Click({400, 318});
     EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << "QUIT";
+}
+
+// The Game Menu key opens the skills panel; with every skill open (as the console's cheat
+// opens them) a held left button learns Mind Storm and Rage, a held right button chooses each
+// into a quick slot, Q switches between them, and "Use skill" casts Mind Storm on the map.
+TEST_F(FirstMap, TheSkillsPanelLearnsChoosesAndCastsMindStorm) {
+    AllSkills = true;
+    Tick(20);
+    Press(kScanSpace);
+    ASSERT_TRUE(GameMenuOpen);
+    MousePos = {226, 290}; // Mind Storm's cell
+    ASSERT_TRUE(HoldButtonUntil(0, [] { return SkillLevels[kSkillMindStorm] == 1; }));
+    EXPECT_EQ(FreePoints, 14);
+    ASSERT_TRUE(HoldButtonUntil(1, [] { return ActiveSkill == kSkillMindStorm; }));
+    MousePos = {70, 290}; // Rage's cell
+    Tick(12);
+    ASSERT_TRUE(HoldButtonUntil(0, [] { return SkillLevels[kSkillRage] == 1; }));
+    ASSERT_TRUE(HoldButtonUntil(1, [] { return ActiveSkill == kSkillRage; }));
+    EXPECT_EQ(QuickSkillB, kSkillMindStorm);
+    EXPECT_EQ(QuickSkillA, kSkillRage);
+    Tick(16);
+    Press(kScanSpace);
+    ASSERT_FALSE(GameMenuOpen);
+    Tick(16);
+    Press(kScanQ);
+    EXPECT_EQ(ActiveSkill, kSkillMindStorm);
+    MousePos = {500, 300};
+    Tick();
+    const int before = GreyPoints();
+    const int energy = Energy;
+    ASSERT_TRUE(HoldButtonUntil(1, [] { return MindStormOn; }));
+    EXPECT_EQ(Energy, energy - 30);
+    EXPECT_GT(GreyPoints(), before + 100) << "the grid shows on the map";
+    Tick(70);
+    EXPECT_FALSE(MindStormOn);
 }
 
 } // namespace

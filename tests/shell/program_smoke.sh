@@ -6,11 +6,13 @@
 # with W runs, scrolling the world under the player; the mouse turns him; released, the picture
 # holds still, and S walks him back so it moves again (a program that stopped drawing cannot
 # pass); the HUD shows health and energy; the held left button fires shots with the muzzle
-# flash, the emptied clip reloads, and Esc opens the pause menu that RETURN closes; the console
-# opens with the grave accent and echoes a line, and its commands zoom the view, start the rain
-# and the fog, switch the overlay and save its lines; a campaign whose first map is damaged
-# shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it through the
-# normal shutdown, which writes Config.ini and the log.
+# flash, the emptied clip reloads, and Esc opens the pause menu that RETURN closes; the Game
+# Menu key opens the skills panel, whose cell under the cursor shows its hover box, and with the
+# console's skills cheat a skill is learned, chosen and cast, its picture in a screenshot; the
+# console opens with the grave accent and echoes a line, and its commands zoom the view, start
+# the rain and the fog, switch the overlay and save its lines; a campaign whose first map is
+# damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
+# through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -193,6 +195,78 @@ shown=$(pixels "${box[@]}")
 [[ $shown != "$paused" ]] && nearly_same "$shown" "$open" || fail "RETURN did not close the pause menu"
 kill -0 "$program" || fail "firing or the pause menu ended the program"
 
+# The Game Menu key (space) opens the skills panel over the standing world: Weapon Mastery's
+# code shows at the left of the view, and its cell under the cursor lights up with the hover box
+# beside it. With the panel open the cursor moves three times a tick: a motion of 3 moves it 6.
+band() { # band <view x0> <x1> <y0> <y1>: window points every 2 pixels
+    local x y
+    for ((y = $3; y <= $4; y += 2)); do for ((x = $1; x <= $2; x += 2)); do echo $((x + 112)) $((y + 84)); done; done
+}
+# F1 writes the first free number: the screenshots above hold 0 to k − 1.
+k=$(find "$work" -maxdepth 1 -name 'screen*.bmp' | wc -l)
+wm_code=($(band 136 160 227 243))
+closed_look=$(pixels "${wm_code[@]}")
+hold_key space 0.15
+sleep 0.3
+panel_look=$(pixels "${wm_code[@]}")
+[[ $panel_look != "$closed_look" ]] || fail "the Game Menu key showed no skills panel"
+# The box over the world right of the cell, and the cell itself.
+box_points=(412 404 512 414 262 329)
+cursor_to_corner
+sleep 0.3
+no_box=$(pixels "${box_points[@]}")
+# Weapon Mastery's cell, (130, 227) size 36 × 30: from the corner to (150, 240).
+nudge 3 0 25
+nudge 0 3 40
+sleep 0.3
+[[ $(pixels "${box_points[@]}") != "$no_box" ]] || fail "no hover box over Weapon Mastery"
+xdotool key F1
+waitfor 5 test -s "$work/screen$k.bmp" || fail "F1 over the skills panel wrote no screen$k.bmp"
+shot_matches "$work/screen$k.bmp" 132 229 300 320 400 330 145 230 ||
+    fail "screen$k.bmp does not show the skills panel the window shows"
+
+# A skill is learned, chosen and cast once the character may learn: the console's "skills" cheat
+# opens the whole tree. Mind Storm's cell, (208, 276): 13 and 9 steps on from Weapon Mastery.
+if grep -aq "All skills are active now!" "$work/zentharo"; then
+    hold_key grave 0.25
+    for key in s k i l l s; do hold_key "$key" 0.25; done
+    hold_key Return 0.25
+    hold_key grave 0.25
+    # While the console slides up the control stands still and the cursor moves slower.
+    sleep 1.5
+    nudge 3 0 13
+    nudge 0 3 9
+    sleep 0.3
+    ms_level=($(band 229 241 294 304))
+    unlearned=$(pixels "${ms_level[@]}")
+    click
+    sleep 0.5
+    [[ $(pixels "${ms_level[@]}") != "$unlearned" ]] || fail "a left click learned no Mind Storm"
+    xdotool mousedown 3 sleep 0.15 mouseup 3
+    sleep 0.3
+    [[ $(pixels 319 374) == "255 0 0" ]] || fail "a right click did not frame Mind Storm as the active skill"
+    hold_key space 0.15
+    sleep 0.3
+    [[ $(pixels "${wm_code[@]}") != "$panel_look" ]] || fail "the Game Menu key did not close the panel"
+    # Mind Storm's grid of grey lines, white fading to black, turns by the player for two seconds.
+    xdotool key F1
+    waitfor 5 test -s "$work/screen$((k + 1)).bmp" || fail "F1 before the cast wrote no screen$((k + 1)).bmp"
+    xdotool mousedown 3 sleep 0.15 mouseup 3 sleep 0.2 key F1
+    waitfor 5 test -s "$work/screen$((k + 2)).bmp" || fail "F1 after the cast wrote no screen$((k + 2)).bmp"
+    grid=()
+    for ((y = 150; y < 350; y += 2)); do for ((x = 250; x < 550; x += 2)); do grid+=("$x" "$y"); done; done
+    grey() { bmp_pixels "$1" "${grid[@]}" | awk '$1 == $2 && $2 == $3 && $1 >= 100 { n++ } END { print n + 0 }'; }
+    grey_before=$(grey "$work/screen$((k + 1)).bmp")
+    grey_after=$(grey "$work/screen$((k + 2)).bmp")
+    ((grey_after > grey_before + 100)) ||
+        fail "screen$((k + 2)).bmp shows no Mind Storm grid ($grey_before grey points before, $grey_after after)"
+else
+    echo "note: this build has no console skills cheat; the panel was opened and described, not learned from"
+    hold_key space 0.15
+    sleep 0.3
+    [[ $(pixels "${wm_code[@]}") != "$panel_look" ]] || fail "the Game Menu key did not close the panel"
+fi
+
 # The console drops down on the game screen and echoes a line it does not know.
 hold_key grave 0.25
 sleep 0.3
@@ -313,6 +387,6 @@ stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
-    "the HUD, firing with the flash, the reload of an empty clip, the pause menu," \
-    "console echo, zoom, rain and fog from the console, dev_info, con_save, a damaged first map's box until" \
-    "OK, SIGTERM and SIGINT shutdowns"
+    "the HUD, firing with the flash, the reload of an empty clip, the pause menu, the skills panel" \
+    "with its hover box and a cast, console echo, zoom, rain and fog from the console, dev_info, con_save," \
+    "a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"

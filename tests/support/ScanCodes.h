@@ -11,6 +11,7 @@ inline constexpr int kScanMinus = 12;
 inline constexpr int kScanEquals = 13;
 inline constexpr int kScanBackspace = 14;
 inline constexpr int kScanTab = 15;
+inline constexpr int kScanQ = 16;
 inline constexpr int kScanW = 17;
 inline constexpr int kScanE = 18;
 inline constexpr int kScanR = 19;
