@@ -227,45 +227,38 @@ shot_matches "$work/screen$k.bmp" 132 229 300 320 400 330 145 230 ||
 
 # A skill is learned, chosen and cast once the character may learn: the console's "skills" cheat
 # opens the whole tree. Mind Storm's cell, (208, 276): 13 and 9 steps on from Weapon Mastery.
-if grep -aq "All skills are active now!" "$work/zentharo"; then
-    hold_key grave 0.25
-    for key in s k i l l s; do hold_key "$key" 0.25; done
-    hold_key Return 0.25
-    hold_key grave 0.25
-    # While the console slides up the control stands still and the cursor moves slower.
-    sleep 1.5
-    nudge 3 0 13
-    nudge 0 3 9
-    sleep 0.3
-    ms_level=($(band 229 241 294 304))
-    unlearned=$(pixels "${ms_level[@]}")
-    click
-    sleep 0.5
-    [[ $(pixels "${ms_level[@]}") != "$unlearned" ]] || fail "a left click learned no Mind Storm"
-    xdotool mousedown 3 sleep 0.15 mouseup 3
-    sleep 0.3
-    [[ $(pixels 319 374) == "255 0 0" ]] || fail "a right click did not frame Mind Storm as the active skill"
-    hold_key space 0.15
-    sleep 0.3
-    [[ $(pixels "${wm_code[@]}") != "$panel_look" ]] || fail "the Game Menu key did not close the panel"
-    # Mind Storm's grid of grey lines, white fading to black, turns by the player for two seconds.
-    xdotool key F1
-    waitfor 5 test -s "$work/screen$((k + 1)).bmp" || fail "F1 before the cast wrote no screen$((k + 1)).bmp"
-    xdotool mousedown 3 sleep 0.15 mouseup 3 sleep 0.2 key F1
-    waitfor 5 test -s "$work/screen$((k + 2)).bmp" || fail "F1 after the cast wrote no screen$((k + 2)).bmp"
-    grid=()
-    for ((y = 150; y < 350; y += 2)); do for ((x = 250; x < 550; x += 2)); do grid+=("$x" "$y"); done; done
-    grey() { bmp_pixels "$1" "${grid[@]}" | awk '$1 == $2 && $2 == $3 && $1 >= 100 { n++ } END { print n + 0 }'; }
-    grey_before=$(grey "$work/screen$((k + 1)).bmp")
-    grey_after=$(grey "$work/screen$((k + 2)).bmp")
-    ((grey_after > grey_before + 100)) ||
-        fail "screen$((k + 2)).bmp shows no Mind Storm grid ($grey_before grey points before, $grey_after after)"
-else
-    echo "note: this build has no console skills cheat; the panel was opened and described, not learned from"
-    hold_key space 0.15
-    sleep 0.3
-    [[ $(pixels "${wm_code[@]}") != "$panel_look" ]] || fail "the Game Menu key did not close the panel"
-fi
+hold_key grave 0.25
+for key in s k i l l s; do hold_key "$key" 0.25; done
+hold_key Return 0.25
+hold_key grave 0.25
+# While the console slides up the control stands still and the cursor moves slower.
+sleep 1.5
+nudge 3 0 13
+nudge 0 3 9
+sleep 0.3
+ms_level=($(band 229 241 294 304))
+unlearned=$(pixels "${ms_level[@]}")
+click
+sleep 0.5
+[[ $(pixels "${ms_level[@]}") != "$unlearned" ]] || fail "a left click learned no Mind Storm"
+xdotool mousedown 3 sleep 0.15 mouseup 3
+sleep 0.3
+[[ $(pixels 319 374) == "255 0 0" ]] || fail "a right click did not frame Mind Storm as the active skill"
+hold_key space 0.15
+sleep 0.3
+[[ $(pixels "${wm_code[@]}") != "$panel_look" ]] || fail "the Game Menu key did not close the panel"
+# Mind Storm's grid of grey lines, white fading to black, turns by the player for two seconds.
+xdotool key F1
+waitfor 5 test -s "$work/screen$((k + 1)).bmp" || fail "F1 before the cast wrote no screen$((k + 1)).bmp"
+xdotool mousedown 3 sleep 0.15 mouseup 3 sleep 0.2 key F1
+waitfor 5 test -s "$work/screen$((k + 2)).bmp" || fail "F1 after the cast wrote no screen$((k + 2)).bmp"
+grid=()
+for ((y = 150; y < 350; y += 2)); do for ((x = 250; x < 550; x += 2)); do grid+=("$x" "$y"); done; done
+grey() { bmp_pixels "$1" "${grid[@]}" | awk '$1 == $2 && $2 == $3 && $1 >= 100 { n++ } END { print n + 0 }'; }
+grey_before=$(grey "$work/screen$((k + 1)).bmp")
+grey_after=$(grey "$work/screen$((k + 2)).bmp")
+((grey_after > grey_before + 100)) ||
+    fail "screen$((k + 2)).bmp shows no Mind Storm grid ($grey_before grey points before, $grey_after after)"
 
 # The console drops down on the game screen and echoes a line it does not know.
 hold_key grave 0.25
