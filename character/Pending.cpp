@@ -2,7 +2,7 @@
 #include "character/CharacterScreen.h"
 #include "character/Experience.h"
 #include "character/HoverInfo.h"
-#include "character/QuestItems.h"
+#include "character/Inventory.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
 #include "character/SkillTree.h"
@@ -16,7 +16,12 @@ void RestockShop() {
 
 void CastActiveSkill() {}
 
-void DrawCharacterScreen() {}
+// Until the screen around them is built, its key shows the item icons and the backpack panel.
+void DrawCharacterScreen() {
+    DrawItemIcons();
+    DrawInventoryPanel();
+    ++UIClickDelay;
+}
 
 void SaveGame() {}
 
@@ -24,7 +29,11 @@ void LoadGame(const std::string&) {}
 
 void DrawShop() {}
 
-void PickUpGroundItem() {}
+std::int32_t ItemPrice(const TItemRec&) {
+    return 0;
+}
+
+void SellInventoryItem(int) {}
 
 void AwardKill(const std::string&, int) {}
 
