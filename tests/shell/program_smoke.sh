@@ -6,7 +6,8 @@
 # with W runs, scrolling the world under the player; the mouse turns him; released, the picture
 # holds still, and S walks him back so it moves again (a program that stopped drawing cannot
 # pass); the HUD shows health and energy; the held left button fires shots with the muzzle
-# flash, the emptied clip reloads, and Esc opens the pause menu that RETURN closes; the console
+# flash, the emptied clip reloads, Space shows the worn weapon in the item panel and closes it
+# again, and Esc opens the pause menu that RETURN closes; the console
 # opens with the grave accent and echoes a line; a campaign whose first map is damaged shows the
 # "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it through the normal
 # shutdown, which writes Config.ini and the log.
@@ -171,6 +172,33 @@ xdotool mouseup 1
 [[ -n $reloading ]] || fail "the clip never emptied into a reload"
 sleep 2
 [[ $(pixels "${ammo[@]}") == "$full" ]] || fail "the reload did not fill the clip"
+
+# Space, the character screen key, shows the item panel over the world: the worn MP37's icon
+# in the weapon cell, (469, 123) size 84 × 75 on the view, drawn over whatever lies there; the
+# screenshot shows it as the window does, and Space again closes the panel.
+weapon_cell=()
+for ((y = 133; y < 190; y += 8)); do for ((x = 479; x < 545; x += 8)); do weapon_cell+=("$x" "$y"); done; done
+weapon_cell_window=()
+for ((i = 0; i < ${#weapon_cell[@]}; i += 2)); do
+    weapon_cell_window+=($((weapon_cell[i] + 112)) $((weapon_cell[i + 1] + 84)))
+done
+cell_holds_still() {
+    local first
+    first=$(pixels "${weapon_cell_window[@]}")
+    sleep 0.3
+    [[ $(pixels "${weapon_cell_window[@]}") == "$first" ]]
+}
+waitfor 10 cell_holds_still || fail "the world under the weapon cell kept moving"
+closed_look=$(pixels "${weapon_cell_window[@]}")
+hold_key space 0.2
+panel_open() { [[ $(pixels "${weapon_cell_window[@]}") != "$closed_look" ]] && cell_holds_still; }
+waitfor 5 panel_open || fail "Space did not show the worn weapon in the item panel"
+xdotool key F1
+waitfor 5 test -s "$work/screen15.bmp" || fail "F1 over the item panel wrote no screen15.bmp"
+shot_matches "$work/screen15.bmp" "${weapon_cell[@]}" || fail "screen15.bmp does not show the item panel"
+hold_key space 0.2
+panel_closed() { [[ $(pixels "${weapon_cell_window[@]}") == "$closed_look" ]]; }
+waitfor 5 panel_closed || fail "Space again did not close the item panel"
 # Esc opens the pause menu over the world; RETURN, 300 pixels west of the crosshair, closes it.
 box=(477 414 530 414)
 open=$(pixels "${box[@]}")
@@ -225,5 +253,5 @@ stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
-    "the HUD, firing with the flash, the reload of an empty clip, the pause menu," \
+    "the HUD, firing with the flash, the reload of an empty clip, the item panel, the pause menu," \
     "console echo, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
