@@ -1,8 +1,13 @@
 #include "character/Inventory.h"
 
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
 #include "character/Trader.h"
+#include "engine/Settings.h"
+#include "game/PlayerControl.h"
+#include "game/PlayerFire.h"
+#include "shell/Screens.h"
 #include "tests/character/InventoryFixture.h"
 #include "world/GroundItems.h"
 #include "world/World.h"
@@ -310,6 +315,89 @@ TEST_F(Inventory_, RestoredImagesComeFromThePictures) {
     EXPECT_EQ(Equipment[kSlotHelm].Image, nullptr);
     EXPECT_EQ(Inventory[3].Image, Picture("health_75"));
     EXPECT_EQ(Inventory[2].Image, nullptr);
+}
+
+} // namespace
+} // namespace zen::test
+
+namespace zen::test {
+namespace {
+
+// The road of a found gun: the action button picks it up, the character screen's panel wears
+// it with a left click, and the next shot is the new gun's.
+class FoundGun : public InventoryFixture {
+protected:
+    void SetUp() override {
+        InventoryFixture::SetUp();
+        const std::size_t first = ItemPictureNames().size() + 2;
+        int n = 0;
+        for (const char* name : {"Bullet", "Plasma", "GunFire", "Gilsa"}) {
+            ImageNamesMain[first + static_cast<std::size_t>(n++)] = name;
+            listMain.Add(new plat::TAGFImage(MakeImage(4, 4, {0x00FFFF})));
+        }
+        for (const char* name : {"mp5", "shotgun"}) {
+            plat::TSoundPackEntry wave;
+            wave.Name = name;
+            wave.Samples.assign(16, 0);
+            waves.Items.Add(wave);
+        }
+        Player.Active = true;
+        Player.Life = 100;
+        Player.Angle = 0;
+    }
+    // One shot of the worn gun; gives the bullets it put in the air.
+    int Fire() {
+        ResetWorld();
+        Player.Active = true;
+        FireTicks = WeaponFireDelay();
+        PlayerFire();
+        int n = 0;
+        for (const TSprite& b : Bullets) n += b.Active;
+        return n;
+    }
+    void Press(bool left, bool right) {
+        input.MouseButtons = {};
+        input.MouseButtons[static_cast<std::size_t>(ActionButton)] = left ? 1 : 0;
+        input.MouseButtons[1] = right ? 1 : 0;
+        input.MouseDelta = {};
+    }
+};
+
+TEST_F(FoundGun, APickedUpShotgunWornFromTheBackpackFiresItsPellets) {
+    EXPECT_EQ(Fire(), 1) << "the MP37 fires one bullet";
+    EXPECT_EQ(CallsOf("Play", "mp5"), 1);
+
+    TItemRec shotgun = Item(kKindWeapon, "gun_4");
+    shotgun.Name = "Shotgun";
+    shotgun.WeaponType = 4;
+    ResetWorld();
+    Player.Active = true;
+    GroundItemRecs[1] = shotgun;
+    GroundItems[1] = TSprite();
+    GroundItems[1].Active = true;
+    GroundItems[1].X = 420;
+    GroundItems[1].Y = 280;
+    GroundItems[1].PatternWidth = GroundItems[1].PatternHeight = 48;
+    MousePos = {430, 290};
+    MoveGroundItems();
+    Press(true, false);
+    ClickDelay = 11;
+    UpdatePlayerControl();
+    ASSERT_EQ(Inventory[0].Name, "Shotgun") << "picked up into the first free slot";
+
+    GameMenuOpen = true;
+    MousePos = {400, 310}; // backpack cell 0
+    UIClickDelay = 11;
+    DrawCharacterScreen();
+    GameMenuOpen = false;
+    EXPECT_EQ(Equipment[kSlotWeapon].Name, "Shotgun");
+    EXPECT_EQ(Inventory[0].Name, "MP37") << "the old gun comes back into the clicked slot";
+    EXPECT_EQ(WeaponType, 4);
+    EXPECT_EQ(Ammo, WeaponMagazineSize());
+
+    Press(false, false);
+    EXPECT_GT(Fire(), 1) << "the shotgun fires its pellets";
+    EXPECT_EQ(CallsOf("Play", "shotgun"), 1);
 }
 
 } // namespace
