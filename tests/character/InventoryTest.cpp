@@ -275,6 +275,45 @@ TEST_F(InventoryPanel, QuestItemsIgnoreClicksAndKeepTheDebounce) {
     }
 }
 
+// While trading, a left click sells (the requirements play no part) and the trader's offer is
+// written at the top left: one line for a quest item, two for anything he buys.
+TEST_F(InventoryPanel, TradingSellsAndShowsTheTradersOffer) {
+    LoadFonts(6, 8);
+    struct Case {
+        const char* Name;
+        const char* Kind;
+        bool PriceLine;
+    };
+    const Case cases[] = {{"a helm he buys", kKindHelm, true}, {"a quest item he never buys", "$", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetPlayer();
+        TradeOpen = true;
+        plat::AudioRecord.Calls.clear();
+        TItemRec item = Item(c.Kind, "helm_5");
+        item.LevelRequired = 50;
+        Inventory[0] = item;
+        UIClickDelay = 11;
+        Buttons(true, false);
+        // The offer is written in black, so the panel is drawn over white here.
+        draw.Clear(0xFFFFFFFF);
+        draw.BeginScene();
+        DrawInventoryPanel();
+        draw.EndScene();
+        auto inked = [this](int y) {
+            for (int x = 34; x < 120; ++x)
+                if (Pixel(x, y + 3) != 0xFFFFFFu) return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(39));
+        EXPECT_EQ(inked(65), c.PriceLine);
+        EXPECT_TRUE(IsFreeSlot(Equipment[kSlotHelm])) << "a sale never wears the item";
+        EXPECT_EQ(CallsOf("Play", "error"), 0);
+        EXPECT_EQ(CallsOf("Play", "click"), c.PriceLine ? 1 : 0);
+    }
+    TradeOpen = false;
+}
+
 TEST_F(InventoryPanel, WornItemsAreNeverClicked) {
     MousePos = {500, 150}; // the weapon cell
     UIClickDelay = 30;
