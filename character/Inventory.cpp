@@ -284,6 +284,7 @@ void RestoreItemImages(const TSavedWornItems& worn, const TSavedBackpack& backpa
         if (!IsFreeSlot(worn[s]))
             Equipment[static_cast<std::size_t>(kSavedOrder[s])].Image =
                 FindImage(kTableMain, std::string_view(worn[s].Picture));
+    DropMalformedQuestItemPaths();
     for (int i = 0; i < kInventorySlots; ++i) {
         const TItemRec& saved = backpack[static_cast<std::size_t>(i)];
         if (IsQuestItem(saved))

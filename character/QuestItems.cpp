@@ -153,6 +153,11 @@ void PickUpGroundItem() {
     }
 }
 
+void DropMalformedQuestItemPaths() {
+    for (TQuestItemPath& stem : QuestItemPaths)
+        if (!stem.empty() && !IsWellFormedStem(std::string_view(stem))) stem.clear();
+}
+
 void ResetQuestItems() {
     GroundQuestItemPaths.fill(TQuestItemPath());
     QuestItemBitmaps.clear();

@@ -34,5 +34,9 @@ std::string QuestItemStem(std::string_view map, std::string_view name);
 // is well formed and the file can be read, else its own "quest_<n>" picture.
 plat::TAGFImage* QuestItemImage(int slot);
 
+// Empties every backpack path that is not in the one form the game writes, so a path read from
+// a save can never have a text or a picture read from outside a map's Items folder.
+void DropMalformedQuestItemPaths();
+
 // No ground paths and no pictures, as at program start.
 void ResetQuestItems();

@@ -225,13 +225,15 @@ TEST_F(QuestItems, AReloadFallsBackToTheItemsOwnPictureWhenTheBitmapIsGoneOrTheP
         bool Bitmap;
         const char* Stem;
         bool FromBitmap;
+        bool Kept;
     };
     const Case cases[] = {
-        {"the bitmap is there", true, "Maps\\Campaign\\test\\Items\\key", true},
-        {"the bitmap is gone", false, "Maps\\Campaign\\test\\Items\\key", false},
-        {"a path that leaves the map", true, "Maps\\Campaign\\test\\Items\\..\\..\\test\\Items\\key", false},
-        {"a path outside Maps", true, "Save\\Campaign\\test\\Items\\key", false},
-        {"no path", true, "", false},
+        {"the bitmap is there", true, "Maps\\Campaign\\test\\Items\\key", true, true},
+        {"the bitmap is gone", false, "Maps\\Campaign\\test\\Items\\key", false, true},
+        {"a path that leaves the map", true, "Maps\\Campaign\\test\\Items\\..\\..\\test\\Items\\key", false,
+         false},
+        {"a path outside Maps", true, "Save\\Campaign\\test\\Items\\key", false, false},
+        {"no path", true, "", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -250,6 +252,7 @@ TEST_F(QuestItems, AReloadFallsBackToTheItemsOwnPictureWhenTheBitmapIsGoneOrTheP
         if (c.FromBitmap) {
             EXPECT_EQ(Inventory[5].Image->PatternWidth(), 12);
         }
+        EXPECT_EQ(QuestItemPaths[5] == c.Stem, c.Kept) << "a malformed path is dropped, so no text is read";
     }
 }
 
