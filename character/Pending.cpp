@@ -2,7 +2,6 @@
 #include "character/CharacterScreen.h"
 #include "character/Experience.h"
 #include "character/Inventory.h"
-#include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
 #include "character/SkillTree.h"
@@ -14,10 +13,12 @@ void RestockShop() {
     plat::Randomize();
 }
 
-// Until the character screen is built, its key shows the skills panel alone, with the
-// screen's own count of the panels' click delay.
+// Until the character screen is built, its key shows the item icons, the skills panel and the
+// backpack panel, with the screen's own count of the panels' click delay.
 void DrawCharacterScreen() {
+    DrawItemIcons();
     DrawSkillsPanel();
+    DrawInventoryPanel();
     ++UIClickDelay;
 }
 
@@ -27,6 +28,10 @@ void LoadGame(const std::string&) {}
 
 void DrawShop() {}
 
-void PickUpGroundItem() {}
+std::int32_t ItemPrice(const TItemRec&) {
+    return 0;
+}
+
+void SellInventoryItem(int) {}
 
 void AwardKill(const std::string&, int) {}

@@ -5,6 +5,7 @@
 #include "character/HoverInfo.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
+#include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
@@ -238,6 +239,7 @@ void ResetProgramState() {
     ResetCharacterScreen();
     ResetSaveGame();
     ResetInventory();
+    ResetQuestItems();
     ResetTrader();
     ResetHoverInfo();
 }

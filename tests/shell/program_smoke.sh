@@ -6,13 +6,14 @@
 # with W runs, scrolling the world under the player; the mouse turns him; released, the picture
 # holds still, and S walks him back so it moves again (a program that stopped drawing cannot
 # pass); the HUD shows health and energy; the held left button fires shots with the muzzle
-# flash, the emptied clip reloads, and Esc opens the pause menu that RETURN closes; the Game
-# Menu key opens the skills panel, whose cell under the cursor shows its hover box, and with the
-# console's skills cheat a skill is learned, chosen and cast, its picture in a screenshot; the
-# console opens with the grave accent and echoes a line, and its commands zoom the view, start
-# the rain and the fog, switch the overlay and save its lines; a campaign whose first map is
-# damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
-# through the normal shutdown, which writes Config.ini and the log.
+# flash, the emptied clip reloads, Space shows the worn weapon in the item panel and closes it
+# again, and Esc opens the pause menu that RETURN closes; the Game Menu key opens the skills
+# panel, whose cell under the cursor shows its hover box, and with the console's skills cheat a
+# skill is learned, chosen and cast, its picture in a screenshot; the console opens with the
+# grave accent and echoes a line, and its commands zoom the view, start the rain and the fog,
+# switch the overlay and save its lines; a campaign whose first map is damaged shows the "Map
+# damaged!" box over the menu until OK; SIGTERM and SIGINT end it through the normal shutdown,
+# which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -179,6 +180,34 @@ xdotool mouseup 1
 [[ -n $reloading ]] || fail "the clip never emptied into a reload"
 sleep 2
 [[ $(pixels "${ammo[@]}") == "$full" ]] || fail "the reload did not fill the clip"
+
+# Space, the character screen key, shows the item panel over the world: the worn MP37's icon
+# in the weapon cell, (469, 123) size 84 × 75 on the view, drawn over whatever lies there; the
+# screenshot shows it as the window does, and Space again closes the panel.
+weapon_cell=()
+for ((y = 133; y < 190; y += 8)); do for ((x = 479; x < 545; x += 8)); do weapon_cell+=("$x" "$y"); done; done
+weapon_cell_window=()
+for ((i = 0; i < ${#weapon_cell[@]}; i += 2)); do
+    weapon_cell_window+=($((weapon_cell[i] + 112)) $((weapon_cell[i + 1] + 84)))
+done
+cell_holds_still() {
+    local first
+    first=$(pixels "${weapon_cell_window[@]}")
+    sleep 0.3
+    [[ $(pixels "${weapon_cell_window[@]}") == "$first" ]]
+}
+waitfor 10 cell_holds_still || fail "the world under the weapon cell kept moving"
+closed_look=$(pixels "${weapon_cell_window[@]}")
+hold_key space 0.2
+panel_open() { [[ $(pixels "${weapon_cell_window[@]}") != "$closed_look" ]] && cell_holds_still; }
+waitfor 5 panel_open || fail "Space did not show the worn weapon in the item panel"
+xdotool key F1
+waitfor 5 test -s "$work/screen15.bmp" || fail "F1 over the item panel wrote no screen15.bmp"
+shot_matches "$work/screen15.bmp" "${weapon_cell[@]}" || fail "screen15.bmp does not show the item panel"
+hold_key space 0.2
+# The world shows again, give or take the day and night cycle's darkening meanwhile.
+panel_closed() { nearly_same "$(pixels "${weapon_cell_window[@]}")" "$closed_look"; }
+waitfor 5 panel_closed || fail "Space again did not close the item panel"
 # Esc opens the pause menu over the world; RETURN, 300 pixels west of the crosshair, closes it.
 box=(477 414 530 414)
 open=$(pixels "${box[@]}")
@@ -380,6 +409,6 @@ stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
-    "the HUD, firing with the flash, the reload of an empty clip, the pause menu, the skills panel" \
-    "with its hover box and a cast, console echo, zoom, rain and fog from the console, dev_info, con_save," \
-    "a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
+    "the HUD, firing with the flash, the reload of an empty clip, the item panel, the pause menu, the" \
+    "skills panel with its hover box and a cast, console echo, zoom, rain and fog from the console," \
+    "dev_info, con_save, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
