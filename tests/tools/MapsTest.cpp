@@ -120,6 +120,11 @@ std::string TestSource(const std::string& header = "", const std::string& object
            spawns + "walls:\n  - {slot: 5, x: 1000, y: 0, width: 40, height: 400}\n" + walls;
 }
 
+// The base map with a second trigger of one line.
+std::string TriggerWith(const std::string& line) {
+    return TestSource("", "", "  - {x: 0, y: 0, width: 9, height: 9, script: ['" + line + "']}\n");
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -239,6 +244,50 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
                     "  - {type: swat, x: 900, y: 180}\n  - {type: swat, x: 900, y: 270}\n"
                     "  - {type: swat, x: 900, y: 360}\n  - {type: swat, x: 900, y: 450}\n"),
          none, TMapRule::FriendLimits, "spawn 8"},
+        {"unknown command", TriggerWith("teleport(3);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"second command on a line", TriggerWith("questdone;trading;"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"argument that is no number", TriggerWith("gold(x);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"trailing blank after a number", TriggerWith("gold(5 );"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"no closing bracket", TriggerWith("gold(5)"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"two arguments without a comma", TriggerWith("message(hello);"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"wall past 150", TriggerWith("remove_wall(151);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"missing dialog", TriggerWith("loaddialog(nobody);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"missing script", TriggerWith("loadscript(intro);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"dialog name leaving its folder", TriggerWith("loaddialog(../radio);"), none,
+         TMapRule::ScriptCommands, "trigger 2"},
+        {"map name leaving the maps folder", TriggerWith("loadmap(../../x);"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"condition past the first line", TriggerWith("questdone;', 'ifquest(1){"), none,
+         TMapRule::ScriptCommands, "trigger 2"},
+        {"condition that is no number", TriggerWith("ifquest(one){"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"switch spelt with a capital", TriggerWith("lightcontrol(True,2,100);"), none,
+         TMapRule::ScriptCommands, "trigger 2"},
+        {"broken command inside a timer", TriggerWith("ontimer(5,gold(x));"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"next map loaded from a header", TestSource("  - loadmap(test\\next);\n"), none,
+         TMapRule::ScriptCommands, "header"},
+        {"world moved from a header", TestSource("  - movecenter(10,10);\n"), none, TMapRule::ScriptCommands,
+         "header"},
+        {"script line after its end", TestSource(),
+         [](mkdata::TMapAssets& a) {
+             a.Scripts["intro"] = {"questdone;", "", "gold(5);"};
+         },
+         TMapRule::ScriptCommands, "script intro"},
+        {"script with a broken line", TestSource(),
+         [](mkdata::TMapAssets& a) {
+             a.Scripts["intro"] = {"questdone;", "setquest(two);"};
+         },
+         TMapRule::ScriptCommands, "script intro"},
+        {"dialog follow-up script missing", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs["radio"][15] = "$nothing"; }, TMapRule::ScriptCommands,
+         "dialog radio"},
+        {"next dialog missing", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs["radio"][15] = "GameEnd"; }, TMapRule::ScriptCommands,
+         "dialog radio"},
         {"quest title past 50 characters", TestSource(),
          [](mkdata::TMapAssets& a) { a.Dialogs["barneyquest1"][12] = std::string(51, 't'); },
          TMapRule::TextLengths, "dialog barneyquest1"},
@@ -257,6 +306,52 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
                 << message;
         }
     }
+}
+
+TEST(MapCompiler, AcceptsEveryCommandInTheFormTheGameRuns) {
+    mkdata::TMapAssets assets = TestAssets();
+    assets.Scripts["intro"] = {"questdone;"};
+    assets.Scripts["all"] = {"exitgame;",
+                             "surviving;",
+                             "trading;",
+                             "stopmusic;",
+                             "stopsound;",
+                             "questdone;",
+                             "secondfloor;",
+                             "pausemusic;",
+                             "playmusic;",
+                             "getskills;",
+                             "generateshop;",
+                             "nocamera;",
+                             "enemiesrespawn;",
+                             "movecenter(10, -20);",
+                             "message(Title,Text, with a comma);",
+                             "qitem_put(2,black box);",
+                             "qitem_take(black box);",
+                             "remove_wall(150);",
+                             "setquest($A);",
+                             "gold(-5);",
+                             "points(0x10);",
+                             "ontimer(3,message(Late,again));",
+                             "survive(20,2);",
+                             "loadmap(Test\\next);",
+                             "loadscript(intro);",
+                             "onzeroenemies(questdone);",
+                             "loaddialog(Radio);",
+                             "playsound(beep.wav);",
+                             "fog(254);",
+                             "enemylevel(3);",
+                             "playerxpincrease(20);",
+                             "rain(21);",
+                             "lightcontrol(false,2,100);"};
+    for (int r = 0; r < 4; ++r) assets.Dialogs["raider" + std::to_string(r)] = Dialog("raider");
+    assets.Dialogs["radio"][15] = "$intro";
+    assets.Dialogs["barneyquest1"][15] = "radio";
+    assets.Dialogs["barneyquestwait1"][15] = "gameend";
+    EXPECT_NO_THROW(Compile(TestSource("", "",
+                                       "  - {x: 0, y: 0, width: 9, height: 9, script: ['ifquest(2){', "
+                                       "setquest(3);, '}']}\n"),
+                            assets));
 }
 
 TEST(MapCompiler, HandMadeBitmapFillsItsListSlot) {
