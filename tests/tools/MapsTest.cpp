@@ -420,6 +420,9 @@ TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
     };
     const std::set<int> allTypes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const Case cases[] = {{"Campaign/aircrash.map", 0, allTypes},
+                          {"Campaign/outpost.map", 1, allTypes},
+                          {"Campaign/reactor.map", 2, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13}},
+                          {"CustomScenarious/demo.map", 6, {0, 1, 6}},
                           {"Survive/arena.map", 3, {0, 2, 3, 4, 9, 10, 11, 12, 13}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -448,6 +451,52 @@ TEST(BuiltMaps, CrashSiteUsesEveryKindOfScenery) {
     EXPECT_TRUE(shadow && noShadow && grid && bitmap && solid && open);
     EXPECT_EQ(bytes[WallAt(5)], 1) << "the east gate that a script opens";
     EXPECT_EQ(bytes[TriggerAt(1)], 1);
+}
+
+// The campaign's maps, their script files and the commands their timers keep use every one
+// of the game's 33 commands between them.
+TEST(BuiltMaps, TheCampaignUsesEveryCommand) {
+    std::set<std::string> used;
+    const auto take = [&](std::string line) {
+        for (;;) {
+            const std::size_t end = line.find_first_of(";(");
+            if (end == std::string::npos) return;
+            std::string name = line.substr(0, end + 1);
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            used.insert(name);
+            if (name != "ontimer(" && name != "onzeroenemies(") return;
+            // The kept command follows the seconds, or is the whole argument.
+            line = line.substr(end + 1);
+            if (name == "ontimer(") line = line.substr(line.find(',') + 1);
+        }
+    };
+    for (const char* map : {"aircrash", "outpost", "reactor"}) {
+        SCOPED_TRACE(map);
+        const auto bytes = FileBytes(kMaps / "Campaign" / (std::string(map) + ".map"));
+        ASSERT_EQ(bytes.size(), 72828u);
+        for (int line = 0; line < 11; ++line) take(TextAt(bytes, 66 + 51 * std::size_t(line)));
+        for (int trigger = 1; trigger <= 50; ++trigger) {
+            if (bytes[TriggerAt(trigger)] != 1) continue;
+            for (int line = 0; line < 11; ++line)
+                take(TextAt(bytes, TriggerAt(trigger) + 20 + 51 * std::size_t(line)));
+        }
+        const fs::path scripts = kMaps / "Campaign" / map / "Scripts";
+        if (!fs::is_directory(scripts)) continue;
+        for (const auto& file : fs::directory_iterator(scripts)) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);) take(line);
+        }
+    }
+    for (const char* command :
+         {"exitgame;",         "surviving;",   "trading;",        "stopmusic;",  "stopsound;",
+          "questdone;",        "secondfloor;", "pausemusic;",     "playmusic;",  "getskills;",
+          "generateshop;",     "nocamera;",    "enemiesrespawn;", "movecenter(", "message(",
+          "qitem_put(",        "qitem_take(",  "remove_wall(",    "setquest(",   "gold(",
+          "points(",           "ontimer(",     "survive(",        "loadmap(",    "loadscript(",
+          "onzeroenemies(",    "loaddialog(",  "playsound(",      "fog(",        "enemylevel(",
+          "playerxpincrease(", "rain(",        "lightcontrol("})
+        EXPECT_TRUE(used.contains(command)) << command;
 }
 
 TEST(BuiltMaps, ListedBitmapsAre24BitWithBlackForTransparent) {
