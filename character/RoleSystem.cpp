@@ -1,9 +1,9 @@
 #include "character/RoleSystem.h"
 
 #include "character/GameConst.h"
-#include "character/Int32.h"
 #include "character/Items.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "world/World.h"
 
@@ -54,12 +54,12 @@ std::int32_t MasteryLevel() {
 
 // Round of a real into a 32-bit integer, keeping the low 32 bits as the original did.
 std::int32_t Round32(long double x) {
-    return Wrap32(plat::Round(x));
+    return plat::Wrap32(plat::Round(x));
 }
 
 // 5 × level + 5, the percentage most skills give.
 std::int32_t FivePerLevel(std::int32_t level) {
-    return AddWrap(MulWrap(5, level), 5);
+    return plat::AddWrap(plat::MulWrap(5, level), 5);
 }
 
 std::int32_t EquippedDamageBonus() {
@@ -67,7 +67,7 @@ std::int32_t EquippedDamageBonus() {
 }
 
 std::int32_t PowerUpBonus() {
-    const std::int32_t perLevel = AddWrap(MulWrap(20, SkillLevels[kSkillWeaponPowerUp]), 10);
+    const std::int32_t perLevel = plat::AddWrap(plat::MulWrap(20, SkillLevels[kSkillWeaponPowerUp]), 10);
     return Round32(static_cast<long double>(perLevel) * Weapon().PowerUpFactor / DifficultyFactor());
 }
 
@@ -82,15 +82,15 @@ std::int32_t WeaponBaseDamage(int type) {
 }
 
 std::int32_t MaxHealth() {
-    return Wrap32(std::int64_t{2} * Vitality + 90 + ItemBonuses.Health);
+    return plat::Wrap32(std::int64_t{2} * Vitality + 90 + ItemBonuses.Health);
 }
 
 std::int32_t MaxEnergy() {
-    return Wrap32(std::int64_t{Round32(2.5L * Intelligence)} + 30 + ItemBonuses.Energy);
+    return plat::Wrap32(std::int64_t{Round32(2.5L * Intelligence)} + 30 + ItemBonuses.Energy);
 }
 
 std::int32_t MaxStamina() {
-    return Wrap32(std::int64_t{Strength / 5} + 25 + ItemBonuses.Stamina);
+    return plat::Wrap32(std::int64_t{Strength / 5} + 25 + ItemBonuses.Stamina);
 }
 
 std::int32_t MoveSpeed() {
@@ -103,14 +103,14 @@ std::int32_t ArmorRating() {
     const long double realHalf = static_cast<long double>(Armor) + static_cast<long double>(Strength) / 2;
     const std::int32_t stoneSkin = FivePerLevel(SkillLevels[kSkillStoneSkin]);
     const std::int32_t term = Round32(realHalf / 100 * static_cast<long double>(stoneSkin));
-    return Wrap32(std::int64_t{term} + Armor + Strength / 2);
+    return plat::Wrap32(std::int64_t{term} + Armor + Strength / 2);
 }
 
 std::int32_t WeaponDamage() {
     std::int64_t damage = std::int64_t{WeaponBaseDamage(WeaponType)} + Accuracy / 4 + ItemBonuses.Poison +
                           EquippedDamageBonus();
     if (WeaponPowerUpOn) damage += PowerUpBonus();
-    return Wrap32(damage);
+    return plat::Wrap32(damage);
 }
 
 std::int32_t EffectiveAccuracy() {
@@ -134,7 +134,7 @@ std::int32_t WeaponSpread() {
 
 std::int32_t WeaponFireDelay() {
     const std::int32_t mastery = Round32(0.2L * static_cast<long double>(MasteryLevel()) + 0.2L);
-    return Wrap32(std::int64_t{Weapon().F} - mastery - ItemBonuses.ShootSpeed - Dexterity / Weapon().E);
+    return plat::Wrap32(std::int64_t{Weapon().F} - mastery - ItemBonuses.ShootSpeed - Dexterity / Weapon().E);
 }
 
 std::int32_t WeaponReloadTime() {
@@ -142,25 +142,25 @@ std::int32_t WeaponReloadTime() {
     const std::int32_t fastReload = SkillLevels[kSkillFastReload];
     const std::int64_t masteryTerm = mastery > 0 ? std::int64_t{mastery} + 1 : 0;
     const std::int64_t reloadTerm = fastReload > 0 ? std::int64_t{2} * fastReload + 2 : 0;
-    return Wrap32(std::int64_t{Weapon().K} - Dexterity / 8 - Wrap32(masteryTerm) - Wrap32(reloadTerm) -
-                  ItemBonuses.ReloadSpeed);
+    return plat::Wrap32(std::int64_t{Weapon().K} - Dexterity / 8 - plat::Wrap32(masteryTerm) -
+                        plat::Wrap32(reloadTerm) - ItemBonuses.ReloadSpeed);
 }
 
 std::int32_t WeaponProjectileSpeed() {
     std::int32_t extra = 0;
     const std::int32_t powerGaiser = SkillLevels[kSkillPowerGaiser];
-    const std::int32_t cost = AddWrap(powerGaiser / 2, 1);
+    const std::int32_t cost = plat::AddWrap(powerGaiser / 2, 1);
     if (ActiveSkill == kSkillPowerGaiser && Energy >= cost) {
-        extra = Wrap32(std::int64_t{powerGaiser} + 1 + ItemBonuses.BulletSpeed);
-        Energy = SubWrap(Energy, cost);
+        extra = plat::Wrap32(std::int64_t{powerGaiser} + 1 + ItemBonuses.BulletSpeed);
+        Energy = plat::SubWrap(Energy, cost);
     }
     const std::int32_t mastery =
         Round32(0.5L * static_cast<long double>(SkillLevels[kSkillWeaponMastery]) + 0.5L);
-    return Wrap32(std::int64_t{Weapon().V} + mastery + extra);
+    return plat::Wrap32(std::int64_t{Weapon().V} + mastery + extra);
 }
 
 std::int32_t WeaponMagazineSize() {
     const std::int32_t clips = FivePerLevel(SkillLevels[kSkillMoreClips]);
     const std::int32_t extra = Round32(static_cast<long double>(clips) * Weapon().ClipFactor);
-    return Wrap32(std::int64_t{extra} + Weapon().C + ItemBonuses.Ammo);
+    return plat::Wrap32(std::int64_t{extra} + Weapon().C + ItemBonuses.Ammo);
 }

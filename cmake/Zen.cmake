@@ -1,9 +1,23 @@
-# zen_library(<name> [DEPS <targets>...])
-# One library per folder: every .cpp of the calling folder. A folder without sources yet
-# gives an interface library, so dependants link it the same way.
+# zen_library(<name> [FOLDERS <dirs>...] [FILES <files>...] [EXCLUDE <files>...] [DEPS <targets>...])
+# A library of every .cpp of the calling folder, or of every .cpp of the FOLDERS given (relative
+# to the project) and the single FILES, less the EXCLUDE files that another library builds. A
+# library without sources yet gives an interface library, so dependants link it the same way.
 function(zen_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;FILES;EXCLUDE;DEPS" ${ARGN})
+    set(sources)
+    if(NOT ARG_FOLDERS AND NOT ARG_FILES)
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
+    foreach(folder ${ARG_FOLDERS})
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
+    foreach(single ${ARG_FILES})
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/${single})
+    endforeach()
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${excluded})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -5,20 +5,12 @@
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/render/PowerFont.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 
 long double Zoom = 1.0L;
 
 namespace {
-
-// Screen coordinates are 32-bit: a sum past the range wraps as the original's did.
-std::int32_t Wrap32(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
-std::int32_t TruncTo32(long double v) {
-    return Wrap32(plat::Trunc(v));
-}
 
 // The zoomed left and top edges, shared by the box and the rotated routines' centres.
 long double ZoomedX(int x, long double zoom) {
@@ -37,8 +29,8 @@ void DrawRotatedQuad(const plat::TAGFImage* image, int pattern, int boxW, int bo
 
 // The zoomed centre of the image's own box at (x, y), the pivot of both rotated routines.
 plat::TPoint RotationCentre(const plat::TAGFImage& image, int x, int y, long double zoom) {
-    return {TruncTo32(ZoomedX(x, zoom) + image.PatternWidth() * zoom / 2),
-            TruncTo32(ZoomedY(y, zoom) + image.PatternHeight() * zoom / 2)};
+    return {plat::TruncTo32(ZoomedX(x, zoom) + image.PatternWidth() * zoom / 2),
+            plat::TruncTo32(ZoomedY(y, zoom) + image.PatternHeight() * zoom / 2)};
 }
 
 bool CanDraw(const plat::TAGFImage* image) {
@@ -48,11 +40,11 @@ bool CanDraw(const plat::TAGFImage* image) {
 } // namespace
 
 plat::TRect ScaledBounds(int x, int y, int w, int h, long double zoom) {
-    const std::int32_t left = TruncTo32(ZoomedX(x, zoom));
-    const std::int32_t top = TruncTo32(ZoomedY(y, zoom));
-    const std::int32_t width = TruncTo32(w * zoom);
-    const std::int32_t height = TruncTo32(h * zoom);
-    return {left, top, Wrap32(std::int64_t{left} + width), Wrap32(std::int64_t{top} + height)};
+    const std::int32_t left = plat::TruncTo32(ZoomedX(x, zoom));
+    const std::int32_t top = plat::TruncTo32(ZoomedY(y, zoom));
+    const std::int32_t width = plat::TruncTo32(w * zoom);
+    const std::int32_t height = plat::TruncTo32(h * zoom);
+    return {left, top, plat::Wrap32(std::int64_t{left} + width), plat::Wrap32(std::int64_t{top} + height)};
 }
 
 void BeginFrame(plat::TColor color) {
@@ -114,8 +106,9 @@ void DrawRotated(const plat::TAGFImage* image, int x, int y, int pattern, int an
     const int pw = image->PatternWidth();
     const int ph = image->PatternHeight();
     const plat::TPoint centre = RotationCentre(*image, x, y, zoom);
-    DrawRotatedQuad(image, pattern, TruncTo32(pw * zoom), TruncTo32(ph * zoom), TruncTo32(pw / 2.0L * zoom),
-                    TruncTo32(ph / 2.0L * zoom), centre.X, centre.Y, angle, color, kEffectBlend);
+    DrawRotatedQuad(image, pattern, plat::TruncTo32(pw * zoom), plat::TruncTo32(ph * zoom),
+                    plat::TruncTo32(pw / 2.0L * zoom), plat::TruncTo32(ph / 2.0L * zoom), centre.X, centre.Y,
+                    angle, color, kEffectBlend);
 }
 
 // The shadow turns about the centre of the image's own box, not of its stretched one.
@@ -123,9 +116,9 @@ void DrawRotatedShadow(const plat::TAGFImage* image, int x, int y, int width, in
                        int alpha, int angle, long double zoom) {
     if (!CanDraw(image)) return;
     const plat::TPoint centre = RotationCentre(*image, x, y, zoom);
-    DrawRotatedQuad(image, pattern, TruncTo32(width * zoom), TruncTo32(height * zoom),
-                    TruncTo32(width * zoom / 2), TruncTo32(height * zoom / 2), centre.X, centre.Y, angle,
-                    AlphaColor(alpha), kEffectShadow);
+    DrawRotatedQuad(image, pattern, plat::TruncTo32(width * zoom), plat::TruncTo32(height * zoom),
+                    plat::TruncTo32(width * zoom / 2), plat::TruncTo32(height * zoom / 2), centre.X, centre.Y,
+                    angle, AlphaColor(alpha), kEffectShadow);
 }
 
 void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, int lastCol, int effect,
@@ -160,4 +153,8 @@ bool RectsOverlap(const plat::TRect& a, const plat::TRect& b) {
 
 bool RectOnScreen(const plat::TRect& r) {
     return RectsOverlap(r, ScaledBounds(0, 0, ScreenWidth, ScreenHeight, 1.0L));
+}
+
+void ResetDraw() {
+    Zoom = 1.0L;
 }

@@ -27,6 +27,8 @@ inline constexpr int kSmallFont = 1;
 inline constexpr int kBigFont = 2;
 
 extern long double Zoom;
+// The zoom back to its value at program start.
+void ResetDraw();
 
 // The zoomed rectangle of a box at scale 1: each coordinate truncated toward zero, the
 // right and bottom edges from the truncated size.

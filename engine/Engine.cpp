@@ -1,3 +1,7 @@
 #include "engine/Engine.h"
 
 std::string GamePath;
+
+void ResetEngine() {
+    GamePath.clear();
+}

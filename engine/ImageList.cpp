@@ -26,13 +26,13 @@ constexpr int kSearched[5] = {0, 136, 27, 79, 15};
 
 TImageNames* NamesOf(int table) {
     switch (table) {
-    case 1:
+    case kTableMain:
         return &ImageNamesMain;
-    case 2:
+    case kTableModels:
         return &ImageNamesModels;
-    case 3:
+    case kTableObjects:
         return &ImageNamesObjects;
-    case 4:
+    case kTableEffects:
         return &ImageNamesEffects;
     default:
         return nullptr;
@@ -41,13 +41,13 @@ TImageNames* NamesOf(int table) {
 
 TAGFImageList* ListOf(int table) {
     switch (table) {
-    case 1:
+    case kTableMain:
         return ImageListMain;
-    case 2:
+    case kTableModels:
         return ImageListModels;
-    case 3:
+    case kTableObjects:
         return ImageListObjects;
-    case 4:
+    case kTableEffects:
         return ImageListEffects;
     default:
         return nullptr;
@@ -56,13 +56,13 @@ TAGFImageList* ListOf(int table) {
 
 plat::TVTDb* ArchiveOf(int table) {
     switch (table) {
-    case 1:
+    case kTableMain:
         return VTDMain;
-    case 2:
+    case kTableModels:
         return VTDModels;
-    case 3:
+    case kTableObjects:
         return VTDObjects;
-    case 4:
+    case kTableEffects:
         return VTDEffects;
     default:
         return nullptr;
@@ -157,7 +157,7 @@ int TAGFImageList::LoadFromVTDb(plat::TVTDb& db) {
 
 void LoadGraphPacks() {
     GraphicsLoadPending = false;
-    for (int table = 1; table <= 4; ++table) {
+    for (int table = kTableMain; table <= kTableEffects; ++table) {
         if (!LoadGraphPack(table)) {
             RequestTerminate();
             return;

@@ -62,8 +62,14 @@ extern bool LoadingScreenOn;
 // Loads the four archives into the four lists. A failure ends the program.
 void LoadGraphPacks();
 
-// The index of Name in table 1 main, 2 models, 3 map objects or 4 effects, searched over
-// the counts the game was made with. A missing name ends the program and gives 0.
+// The four image tables, numbered as the game has always named them.
+inline constexpr int kTableMain = 1;
+inline constexpr int kTableModels = 2;
+inline constexpr int kTableObjects = 3;
+inline constexpr int kTableEffects = 4;
+
+// The index of Name in one of the four tables, searched over the counts the game was made
+// with. A missing name ends the program and gives 0.
 int ImageIndex(int table, std::string_view name);
 // The image of that name in the table's list (null while the lists are empty).
 plat::TAGFImage* FindImage(int table, std::string_view name);

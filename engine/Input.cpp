@@ -74,3 +74,7 @@ std::string ReadTypedChar() {
     }
     return "";
 }
+
+void ResetInput() {
+    MousePos = {};
+}

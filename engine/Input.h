@@ -10,6 +10,8 @@
 
 // The cursor in the 800×600 view; the main loop keeps it inside the window every tick.
 extern plat::TPoint MousePos;
+// The cursor back to its place at program start.
+void ResetInput();
 
 // True when a key that is down has this name, without regard to case (A to Z only).
 bool IsKeyDown(std::string_view keyName);

@@ -2,7 +2,6 @@
 // shutdown, and read by every screen while the game runs.
 #pragma once
 
-#include <array>
 #include <string>
 
 extern int ScreenWidth;
@@ -39,17 +38,3 @@ inline constexpr const char* kPublisherWebSite = "https://zentharo.example.org/"
 
 // Every setting back to its value at program start.
 void ResetSettings();
-
-// The passwords the image archives were packed with. They are a check that the right file
-// sits in the right place, not a protection, and they never go into a log or Config.ini.
-// In the order of the archive components: main, models, map objects, effects (none).
-struct TArchiveKey {
-    const char* Component;
-    const char* Password;
-};
-inline constexpr std::array<TArchiveKey, 4> kArchiveKeys{{
-    {"VTDMain", "KRAV"},
-    {"VTDModels", "KRAVM"},
-    {"VTDObjects", "KRAVO"},
-    {"VTDEffects", ""},
-}};

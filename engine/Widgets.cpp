@@ -6,6 +6,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "platform/render/PowerDraw.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 
 #include <cmath>
@@ -25,15 +26,6 @@ constexpr plat::TColor kOutlineColor = 0x408000;
 constexpr int kGridSize = 21;
 
 using TGrid = std::array<std::array<plat::TPoint, kGridSize>, kGridSize>;
-
-// A grid scaled past the screen wraps its coordinates as 32-bit numbers do.
-std::int32_t Wrap32(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
-std::int32_t Trunc32(long double v) {
-    return Wrap32(plat::Trunc(v));
-}
 
 void FilledBox(const plat::TRect& box, int fillEffect) {
     PowerDraw->FillRect(box, kBoxColor, fillEffect);
@@ -82,16 +74,16 @@ void DrawRotatingGrid(int x, int y, int angle, long double scale, bool lines, bo
     const long double a = angle * kPi / 180;
     const long double cosA = cosl(a);
     const long double sinA = sinl(a);
-    const std::int32_t half = Trunc32(scale * 20 / 2);
+    const std::int32_t half = plat::TruncTo32(scale * 20 / 2);
     TGrid grid{};
     for (int i = 0; i < kGridSize; ++i) {
         for (int j = 0; j < kGridSize; ++j) {
-            const std::int32_t x0 = Trunc32(i * scale - scale * 20 / 2);
-            const std::int32_t y0 = Trunc32(j * scale - scale * 20 / 2);
-            const std::int32_t x1 = Trunc32(cosA * x0 - sinA * y0);
-            const std::int32_t y1 = Trunc32(sinA * x1 + cosA * y0);
+            const std::int32_t x0 = plat::TruncTo32(i * scale - scale * 20 / 2);
+            const std::int32_t y0 = plat::TruncTo32(j * scale - scale * 20 / 2);
+            const std::int32_t x1 = plat::TruncTo32(cosA * x0 - sinA * y0);
+            const std::int32_t y1 = plat::TruncTo32(sinA * x1 + cosA * y0);
             plat::TPoint& point = grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-            point = {Wrap32(std::int64_t{x1} + half + x), Wrap32(std::int64_t{y1} + half + y)};
+            point = {plat::Wrap32(std::int64_t{x1} + half + x), plat::Wrap32(std::int64_t{y1} + half + y)};
             if (!lines) PowerDraw->PutPixel(point.X, point.Y, kGridColor, kEffectCopy);
         }
     }
@@ -123,7 +115,7 @@ void DrawCursor() {
         ++CursorFrame;
         if (CursorFrame == 11) CursorFrame = 0;
     }
-    DrawImage(FindImage(1, "Cursor"), MousePos.X, MousePos.Y, CursorFrame, 1.0L);
+    DrawImage(FindImage(kTableMain, "Cursor"), MousePos.X, MousePos.Y, CursorFrame, 1.0L);
     ++CursorTick;
 }
 
@@ -136,8 +128,8 @@ void DrawSmokeParticles() {
     for (TSmokeParticle& puff : MenuSmoke) {
         if (!puff.Active) continue;
         AdvancePuff(puff);
-        DrawImageAlpha(FindImage(4, "smoke"), puff.X, static_cast<int>(plat::Round(puff.Y)), puff.Frame,
-                       puff.Alpha, 1.0L);
+        DrawImageAlpha(FindImage(kTableEffects, "smoke"), puff.X, static_cast<int>(plat::Round(puff.Y)),
+                       puff.Frame, puff.Alpha, 1.0L);
     }
     for (TSmokeParticle& puff : MenuSmoke)
         if (!puff.Active) RestartPuff(puff);

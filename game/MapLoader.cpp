@@ -1,21 +1,33 @@
 #include "game/MapLoader.h"
 
+#include "character/SaveGame.h"
+#include "character/Shop.h"
+#include "character/Trader.h"
 #include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "engine/Utils.h"
+#include "game/Dialogs.h"
+#include "game/PlayerControl.h"
+#include "game/Script.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Bitmap.h"
 #include "platform/system/Files.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
+#include "world/Allies.h"
+#include "world/Enemies.h"
 #include "world/MapObjects.h"
+#include "world/NPCs.h"
 #include "world/Player.h"
 #include "world/World.h"
 
@@ -59,33 +71,18 @@ void ClearMapArrays() {
 void ResetLevel() {
     Zoom = ZoomMax;
     TradeOpen = false;
-    TradingEnabled = true;
     NoCamera = false;
-    RainOn = false;
-    OnZeroEnemies = false;
+    DialogsLevelReset();
+    WeatherLevelReset();
+    TriggersLevelReset();
     if (CampaignMode || CustomMode) SurvivalMode = false;
     SecondFloor = false;
     StopSound("Rain");
     RestockShop();
-    RainSpawnTicks = 0;
-    EnemyLevel = 0;
     for (auto& image : MapImages) image.reset();
-    for (TScriptTimer& timer : ScriptTimers) {
-        timer.Active = false;
-        timer.Ticks = 0;
-    }
-    for (TRainDrop& drop : RainDrops) drop.Active = false;
     ClearMapArrays();
-    QuestDone = true;
-    OnZeroEnemiesCmd.clear();
-    QuestStage = 0;
     MapObjectCount = 0;
-    RespawnPeriod = 0;
-    RespawnKind = 0;
     ResetWorld();
-    DayNightOn = true;
-    LightPhase = 3;
-    Darkness = 0;
 }
 
 // The line runner: the prefix grows by one character at a time and is offered to the
@@ -114,7 +111,7 @@ plat::TAGFImage* MapObjectImage(int definition, const TMapObjectRec& def) {
     const int index = def.ImageIndex;
     plat::TAGFImage* image = nullptr;
     if (index < kObjectImages) {
-        image = FindImage(3, plat::IntToStr(index));
+        image = FindImage(kTableObjects, plat::IntToStr(index));
     } else if (index >= kFirstMapImageIndex && index - kFirstMapImageIndex < kMaxMapImages) {
         image = MapImages[static_cast<std::size_t>(index - kFirstMapImageIndex)].get();
     }
@@ -194,7 +191,7 @@ void BuildLevel() {
     AddMapObjects();
     SpawnAll();
     if (MapBackground >= 0)
-        SetFloorImage(FindImage(1, "Bg" + plat::IntToStr(MapBackground)), kFloorTiles, kFloorTiles);
+        SetFloorImage(FindImage(kTableMain, "Bg" + plat::IntToStr(MapBackground)), kFloorTiles, kFloorTiles);
     InitPlayer();
 }
 
@@ -240,14 +237,10 @@ bool LoadMapImage(int slot, const std::string& path) {
 }
 
 // Kept zones are 32-bit, and a wild scroll wraps them as it always did.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 template <typename TZone> void ShiftByScroll(TZone& zone) {
     if (zone.Active == 0) return;
-    zone.X = WrapAdd(zone.X, ScrollDX);
-    zone.Y = WrapAdd(zone.Y, ScrollDY);
+    zone.X = plat::AddWrap(zone.X, ScrollDX);
+    zone.Y = plat::AddWrap(zone.Y, ScrollDY);
 }
 
 } // namespace
@@ -338,4 +331,17 @@ void ShiftTriggers() {
 
 void ShiftWalls() {
     for (int i = 1; i <= kMaxWalls; ++i) ShiftByScroll(Walls[i]);
+}
+
+void ResetMapLoader() {
+    MapObjectDefs.fill(TMapObjectRec());
+    Triggers.fill(TTriggerRec());
+    SpawnPoints.fill(TSpawnRec());
+    Walls.fill(TWallRec());
+    CurrentMap.clear();
+    MapAuthor.clear();
+    MapName.clear();
+    MapBackground = -1;
+    for (auto& image : MapImages) image.reset();
+    HeaderCommandRunner = &RunScriptCommand;
 }

@@ -50,3 +50,6 @@ void LoadMapImages(const std::string& map);
 std::unique_ptr<plat::TAGFImage> LoadBitmapImage(const std::string& fileName);
 void ShiftTriggers();
 void ShiftWalls();
+
+// The level's blocks, names and images, and the header's runner, as at program start.
+void ResetMapLoader();

@@ -1,15 +1,23 @@
 #include "game/PlayerControl.h"
 
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
+#include "character/Inventory.h"
+#include "character/QuestItems.h"
 #include "character/RoleSystem.h"
+#include "character/SkillTree.h"
+#include "character/Skills.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
+#include "game/PlayerFire.h"
 #include "platform/system/DxMath.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
+#include "world/GroundItems.h"
+#include "world/NPCs.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -21,6 +29,7 @@ bool Reloading = false;
 long double ZoomMin = 0.82L;
 long double ZoomMax = 1.0L;
 long double ZoomSpeed = 0.002L;
+bool NoCamera = false;
 
 namespace {
 
@@ -212,4 +221,5 @@ void ResetPlayerControl() {
     ZoomMin = 0.82L;
     ZoomMax = 1.0L;
     ZoomSpeed = 0.002L;
+    NoCamera = false;
 }

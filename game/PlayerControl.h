@@ -13,6 +13,9 @@ extern long double ZoomMin;
 extern long double ZoomMax;
 extern long double ZoomSpeed;
 
+// Set by a script: the dynamic camera stays where it is.
+extern bool NoCamera;
+
 void UpdatePlayerControl();
 
 // The counters and the camera back to their values at program start.

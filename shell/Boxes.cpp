@@ -1,14 +1,16 @@
 #include "shell/Boxes.h"
 
+#include "character/Inventory.h"
+#include "character/SaveGame.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 
 bool NameEntryOpen = false;
@@ -81,7 +83,8 @@ void NameEntryKeys() {
 // Over its button a box counts the ticks, and a click closes the box; the caller acts on it.
 bool BoxButtonClicked(const TBoxButton& button) {
     if (!plat::PointInRect(MousePos, button.Zone)) return false;
-    DrawImageAlpha(FindImage(1, "MessageBlend"), button.HighlightX, kHighlightY, 0, kHighlightAlpha, 1.0L);
+    DrawImageAlpha(FindImage(kTableMain, "MessageBlend"), button.HighlightX, kHighlightY, 0, kHighlightAlpha,
+                   1.0L);
     ++UIClickDelay;
     if (!Clicked) return false;
     PlaySound("click");
@@ -126,7 +129,7 @@ void DrawPlayerNameEntry() {
 void DrawControlsPrompt() {
     MousePos = MoveCursor(MousePos);
     if (!MessageBoxOpen) return;
-    DrawImage(FindImage(1, "Prompt"), 275, 238, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "Prompt"), 275, 238, 0, 1.0L);
     DrawText("Yes", 344, 310, kBlack, kBigFont, true);
     DrawText("No", 454, 310, kBlack, kBigFont, true);
     DrawText("Do you want to set default controls?", 400, 280, kBlack, kSmallFont, true);
@@ -137,7 +140,7 @@ void DrawControlsPrompt() {
 void DrawErrorBox() {
     MousePos = MoveCursor(MousePos);
     if (!MessageBoxOpen) return;
-    DrawImage(FindImage(1, "ErrorMessage"), 275, 238, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "ErrorMessage"), 275, 238, 0, 1.0L);
     DrawText("OK", 398, 310, kBlack, kBigFont, true);
     DrawText(MessageTitle, 400, 269, kBlack, kSmallFont, true);
     DrawText(MessageText, 400, 288, kBlack, kSmallFont, true);

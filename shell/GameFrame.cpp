@@ -1,9 +1,11 @@
 #include "shell/GameFrame.h"
 
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
-#include "character/Int32.h"
 #include "character/RoleSystem.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
@@ -11,12 +13,18 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
+#include "game/Dialogs.h"
 #include "game/PlayerControl.h"
+#include "game/Survival.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
 #include "platform/render/PowerDraw.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
-#include "shell/Pending.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
+#include "world/GroundItems.h"
 #include "world/World.h"
 
 int SurvivalTicks = 0;
@@ -77,7 +85,7 @@ int SkillLevel(int skill) {
 
 // (k × L + base) × 33 ticks, taken in 32 bits as the game did.
 int SkillLimit(int perLevel, int skill, int base) {
-    return MulWrap(AddWrap(MulWrap(perLevel, SkillLevel(skill)), base), 33);
+    return plat::MulWrap(plat::AddWrap(plat::MulWrap(perLevel, SkillLevel(skill)), base), 33);
 }
 
 // Rage takes away what the cast added at today's level, not at the cast's.
@@ -85,17 +93,17 @@ void EndRage() {
     if (!RageOn) return;
     if (RageTimer > SkillLimit(4, kSkillRage, 10)) {
         RageOn = false;
-        const int amount = AddWrap(MulWrap(4, SkillLevel(kSkillRage)), 4);
+        const int amount = plat::AddWrap(plat::MulWrap(4, SkillLevel(kSkillRage)), 4);
         for (std::int32_t* stat : {&Strength, &Dexterity, &Accuracy, &Intelligence, &Vitality})
-            *stat = SubWrap(*stat, amount);
+            *stat = plat::SubWrap(*stat, amount);
     }
-    RageTimer = AddWrap(RageTimer, 1);
+    RageTimer = plat::AddWrap(RageTimer, 1);
 }
 
 void EndTimed(bool& on, std::int32_t& timer, int limit) {
     if (!on) return;
     if (timer > limit) on = false;
-    timer = AddWrap(timer, 1);
+    timer = plat::AddWrap(timer, 1);
 }
 
 // The grid is drawn in the tick the skill runs out as well.
@@ -103,21 +111,21 @@ void GridSkill(bool& on, std::int32_t& timer, int skill, bool lines) {
     if (!on) return;
     if (timer > kGridTicks) on = false;
     const int level = SkillLevel(skill);
-    const int inset = MulWrap(7, level);
-    DrawRotatingGrid(SubWrap(300, inset), SubWrap(170, inset), MulWrap(5, timer), AddWrap(level, 8), lines,
-                     false);
-    timer = AddWrap(timer, 1);
+    const int inset = plat::MulWrap(7, level);
+    DrawRotatingGrid(plat::SubWrap(300, inset), plat::SubWrap(170, inset), plat::MulWrap(5, timer),
+                     plat::AddWrap(level, 8), lines, false);
+    timer = plat::AddWrap(timer, 1);
 }
 
 // Adds, then caps at the maximum once the sum is not below it.
 void Regenerate(std::int32_t& value, int level, std::int32_t maximum) {
-    value = AddWrap(value, static_cast<std::int32_t>(plat::Round(level * 0.5L + 1)));
+    value = plat::AddWrap(value, static_cast<std::int32_t>(plat::Round(level * 0.5L + 1)));
     if (value >= maximum) value = maximum;
 }
 
 void RegenerateEnergy() {
     const int s13 = SkillLevel(kSkillMindPower);
-    if ((SubWrap(67, MulWrap(2, s13)) < EnergyRegenTicks && s13 < 27) ||
+    if ((plat::SubWrap(67, plat::MulWrap(2, s13)) < EnergyRegenTicks && s13 < 27) ||
         (EnergyRegenTicks > 15 && s13 > 26)) {
         EnergyRegenTicks = 0;
         Regenerate(Energy, s13, MaxEnergy());
@@ -128,7 +136,8 @@ void RegenerateEnergy() {
 // Outside survival, health comes back only with the skill.
 void RegenerateHealth() {
     const int s19 = SkillLevel(kSkillHealthRegeneration);
-    const bool due = (SubWrap(67, s19) < HealthRegenTicks && s19 < 41) || (HealthRegenTicks > 27 && s19 > 40);
+    const bool due =
+        (plat::SubWrap(67, s19) < HealthRegenTicks && s19 < 41) || (HealthRegenTicks > 27 && s19 > 40);
     if (due && (s19 > 0 || SurvivalMode)) {
         HealthRegenTicks = 0;
         Regenerate(Player.Life, s19, MaxHealth());
@@ -170,7 +179,7 @@ void TimedSkillsAndRegeneration() {
     RegenerateEnergy();
     RegenerateHealth();
     RailEyesStep();
-    FlamingCursorCharge = AddWrap(FlamingCursorCharge, 1);
+    FlamingCursorCharge = plat::AddWrap(FlamingCursorCharge, 1);
 }
 
 // Rain is drawn in every tick, paused or not.
@@ -206,7 +215,7 @@ void DrawWindows() {
 // arrow moves it.
 void DrawGameCursor() {
     if (!AnyWindowOpen() && GameLive())
-        DrawImage(FindImage(1, "Gamecur"), MousePos.X - 8, MousePos.Y - 8, 0, 1.0L);
+        DrawImage(FindImage(kTableMain, "Gamecur"), MousePos.X - 8, MousePos.Y - 8, 0, 1.0L);
     else
         DrawCursor();
 }

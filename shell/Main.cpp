@@ -1,7 +1,18 @@
 #include "shell/Main.h"
 
+#include "character/CharacterScreen.h"
+#include "character/GameConst.h"
+#include "character/HoverInfo.h"
+#include "character/Inventory.h"
+#include "character/Items.h"
+#include "character/SaveGame.h"
+#include "character/SkillTree.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
 #include "console/Commands.h"
+#include "console/Console.h"
 #include "engine/Draw.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Music.h"
@@ -9,11 +20,25 @@
 #include "engine/Settings.h"
 #include "engine/Utils.h"
 #include "engine/Widgets.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "game/PlayerControl.h"
+#include "game/Survival.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
 #include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
-#include "shell/Pending.h"
+#include "shell/FileSelect.h"
+#include "shell/GameFrame.h"
+#include "shell/Hud.h"
+#include "shell/Options.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "world/GroundItems.h"
+#include "world/MapObjects.h"
+#include "world/NPCs.h"
+#include "world/Player.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -162,16 +187,43 @@ void TMainForm::FPSTimerTimer() {
     FrameCount = 0;
 }
 
+// Every unit in one list. The engine's bindings to the form's components come and go with the
+// form, and the program folder a launcher or test chose is theirs: both stay.
 void ResetProgramState() {
+    ResetEngine();
     ResetSettings();
     ResetImageCatalog();
     ResetWidgets();
-    ResetScreens();
-    ResetPending();
     ResetMusic();
+    ResetDraw();
+    ResetInput();
+    FreeConsole();
+    ResetScreens();
     ResetBoxes();
-    Zoom = 1.0L;
-    MousePos = {};
+    ResetGameFrame();
+    ResetHud();
+    ResetFileSelect();
+    ResetOptions();
+    ResetWorldState();
+    ResetPlayerState();
+    ResetMapObjects();
+    ResetGroundItems();
+    ResetNPCs();
+    ResetMapLoader();
+    ResetPlayerControl();
+    ResetTriggers();
+    ResetDialogs();
+    ResetWeather();
+    ResetSurvival();
+    ResetCharacterBlock();
+    ResetItems();
+    ResetSkills();
+    ResetSkillTree();
+    ResetCharacterScreen();
+    ResetSaveGame();
+    ResetInventory();
+    ResetTrader();
+    ResetHoverInfo();
 }
 
 int ProgramMain() {

@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
@@ -8,9 +9,9 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
+#include "game/Dialogs.h"
 #include "platform/system/Application.h"
 #include "shell/Boxes.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 
 namespace {
@@ -68,7 +69,7 @@ constexpr TMainMenuButton kMainMenuButtons[] = {
 
 void DrawMenuBackground() {
     DrawMenuBackdrop();
-    DrawImage(FindImage(1, "MainMenu"), 310, 293, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "MainMenu"), 310, 293, 0, 1.0L);
 }
 
 void DrawButtonTexts() {
@@ -110,7 +111,7 @@ bool CursorInZone(const TMenuZone& zone) {
 }
 
 void DrawButtonHighlight(int x, int y) {
-    DrawImageAlpha(FindImage(1, "MenuButtonBlend"), x, y, 0, 50, 1.0L);
+    DrawImageAlpha(FindImage(kTableMain, "MenuButtonBlend"), x, y, 0, 50, 1.0L);
 }
 
 bool MenuButtonClicked() {
@@ -120,7 +121,7 @@ bool MenuButtonClicked() {
 }
 
 void DrawMenuBackdrop() {
-    DrawPatternGrid(FindImage(1, "MenuBack"), 5, 0, 0, 0, 1.0L);
+    DrawPatternGrid(FindImage(kTableMain, "MenuBack"), 5, 0, 0, 0, 1.0L);
     DrawMenuSmoke();
 }
 

@@ -1,5 +1,8 @@
 #include "shell/NewGame.h"
 
+#include "character/Items.h"
+#include "character/SaveGame.h"
+#include "console/Console.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
@@ -8,7 +11,6 @@
 #include "engine/Widgets.h"
 #include "shell/Boxes.h"
 #include "shell/MainMenu.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 
 #include <cstdint>
@@ -39,7 +41,8 @@ void DrawTexts() {
     for (const TDifficultyChoice& choice : kDifficultyChoices)
         DrawText(choice.Text, kChoiceTextX, choice.Y, kBlack, kBigFont, false);
     for (const TDifficultyChoice& choice : kDifficultyChoices)
-        DrawImage(FindImage(1, "HighLight"), kMarkX, choice.Y, choice.Value == Difficulty ? 0 : 1, 1.0L);
+        DrawImage(FindImage(kTableMain, "HighLight"), kMarkX, choice.Y, choice.Value == Difficulty ? 0 : 1,
+                  1.0L);
 }
 
 void DifficultyChoices() {
@@ -79,7 +82,7 @@ void Survive() {
 void DrawNewGameMenu() {
     BeginFrame(0x0FFFFFFF);
     DrawMenuBackdrop();
-    DrawImage(FindImage(1, "gtselect"), 310, 322, 0, 1.0L);
+    DrawImage(FindImage(kTableMain, "gtselect"), 310, 322, 0, 1.0L);
     MousePos = MoveCursor(MousePos);
     DrawTexts();
     // The tick goes on after the start, on this screen's frame.

@@ -1,16 +1,26 @@
 #include "shell/Screens.h"
 
+#include "character/HoverInfo.h"
+#include "character/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/Music.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Utils.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "game/Survival.h"
 #include "platform/system/Files.h"
 #include "shell/Boxes.h"
+#include "shell/Credits.h"
+#include "shell/FileSelect.h"
+#include "shell/GameFrame.h"
+#include "shell/Hud.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/NewGame.h"
-#include "shell/Pending.h"
+#include "shell/Options.h"
+#include "world/World.h"
 
 bool Clicked = false;
 bool LeftWasDown = false;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "platform/archive/ArchiveKeys.h"
 #include "platform/archive/VTDb.h"
 #include "platform/audio/DXSound.h"
 #include "platform/audio/FMod.h"
@@ -135,7 +136,7 @@ bool OpenArchives(const std::string& mainPack, const std::string& modelsPack, co
     plat::TVTDb* const dbs[4] = {VTDMain, VTDModels, VTDObjects, VTDEffects};
     const std::string* const packs[4] = {&mainPack, &modelsPack, &objectsPack, &effectsPack};
     for (std::size_t i = 0; i < 4; ++i)
-        if (!OpenArchive(*dbs[i], *packs[i], kArchiveKeys[i].Password)) return false;
+        if (!OpenArchive(*dbs[i], *packs[i], plat::kArchiveKeys[i].Password)) return false;
     return true;
 }
 

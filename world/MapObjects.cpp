@@ -4,11 +4,13 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/MapLoader.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -20,15 +22,6 @@ constexpr plat::TColor kSolidOutline = 0x4080FF;
 constexpr plat::TColor kOpenOutline = 0xFF;
 constexpr int kGridAlpha = 255;
 
-// Positions and sizes are 32-bit: a product past the range wraps as the original's did.
-std::int32_t Wrap32(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
-std::int32_t TruncTo32(long double v) {
-    return Wrap32(plat::Trunc(v));
-}
-
 int PatternCountOf(const TSprite& sprite) {
     return sprite.Image ? sprite.Image->PatternCount() : 0;
 }
@@ -36,12 +29,12 @@ int PatternCountOf(const TSprite& sprite) {
 // A grid object's box is (pattern count − Columns) rows high, not count div Columns: the two
 // agree only for four patterns in two columns, and the boxes have always been measured so.
 plat::TRect MapObjectRect(const TSprite& object) {
-    const int x = TruncTo32(object.X);
-    const int y = TruncTo32(object.Y);
+    const int x = plat::TruncTo32(object.X);
+    const int y = plat::TruncTo32(object.Y);
     const int columns = object.LastPattern;
     if (columns == 0) return ScaledBounds(x, y, object.PatternWidth, object.PatternHeight, Zoom);
-    const int width = Wrap32(std::int64_t{columns} * object.PatternWidth);
-    const int height = Wrap32((std::int64_t{PatternCountOf(object)} - columns) * object.PatternHeight);
+    const int width = plat::Wrap32(std::int64_t{columns} * object.PatternWidth);
+    const int height = plat::Wrap32((std::int64_t{PatternCountOf(object)} - columns) * object.PatternHeight);
     return ScaledBounds(x, y, width, height, Zoom);
 }
 
@@ -57,14 +50,15 @@ bool CastsShadow(const TSprite& object) {
 plat::TPoint ShadowAwayFromPlayer(const TSprite& object) {
     const int heading = HeadingFromCentre(object.X, object.Y);
     const int d = DegToAngle256(heading) - 64;
-    return {TruncTo32(object.X + static_cast<long double>(plat::Cos256(d)) * object.PatternWidth / 3.3L),
-            TruncTo32(object.Y + static_cast<long double>(plat::Sin256(d)) * object.PatternHeight / 3.3L)};
+    return {
+        plat::TruncTo32(object.X + static_cast<long double>(plat::Cos256(d)) * object.PatternWidth / 3.3L),
+        plat::TruncTo32(object.Y + static_cast<long double>(plat::Sin256(d)) * object.PatternHeight / 3.3L)};
 }
 
 // By day every shadow falls down and to the right.
 plat::TPoint ShadowByDaylight(const TSprite& object) {
-    return {TruncTo32(object.X + object.PatternWidth / 3.3L),
-            TruncTo32(object.Y + object.PatternHeight / 3.3L)};
+    return {plat::TruncTo32(object.X + object.PatternWidth / 3.3L),
+            plat::TruncTo32(object.Y + object.PatternHeight / 3.3L)};
 }
 
 plat::TRect ShadowBox(const TSprite& object, plat::TPoint at) {
@@ -112,8 +106,8 @@ void DrawMapObjects() {
     for (int i = 1; i <= VisitedMapObjects(); ++i) {
         const TSprite& object = MapObjects[i];
         if (!object.Active || !RectOnScreen(object.Rect)) continue;
-        const int x = TruncTo32(object.X);
-        const int y = TruncTo32(object.Y);
+        const int x = plat::TruncTo32(object.X);
+        const int y = plat::TruncTo32(object.Y);
         if (object.LastPattern == 0) {
             DrawImage(object.Image, x, y, 0, Zoom);
         } else {
@@ -132,8 +126,8 @@ void SetFloorImage(plat::TAGFImage* image, int tilesX, int tilesY) {
     Floor.Image = image;
     FloorTilesX = tilesX;
     FloorTilesY = tilesY;
-    Floor.X = Wrap32(ScreenWidth - std::int64_t{tilesX} * pw) / 2;
-    Floor.Y = Wrap32(ScreenHeight - std::int64_t{tilesY} * ph) / 2;
+    Floor.X = plat::Wrap32(ScreenWidth - std::int64_t{tilesX} * pw) / 2;
+    Floor.Y = plat::Wrap32(ScreenHeight - std::int64_t{tilesY} * ph) / 2;
     Floor.PatternWidth = pw;
     Floor.PatternHeight = ph;
 }
@@ -147,7 +141,7 @@ void ScrollFloor() {
 void DrawFloor() {
     if (MapBackground < 0) return;
     const int overlap = Zoom == 1.0L ? 0 : 2;
-    DrawTiledCulled(Floor.Image, TruncTo32(Floor.X), TruncTo32(Floor.Y), FloorTilesY, FloorTilesX,
+    DrawTiledCulled(Floor.Image, plat::TruncTo32(Floor.X), plat::TruncTo32(Floor.Y), FloorTilesY, FloorTilesX,
                     kEffectBlend, overlap, Zoom);
 }
 
@@ -172,4 +166,8 @@ void DrawFlashShadows() {
         const plat::TPoint at = ShadowAwayFromPlayer(object);
         if (RectsOverlap(ShadowBox(object, at), nearPlayer)) DrawShadow(object, at, alpha);
     }
+}
+
+void ResetMapObjects() {
+    MapObjectCount = 0;
 }

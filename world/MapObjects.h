@@ -2,7 +2,7 @@
 // without a shadow), the tiled floor under everything, and the shadows the objects throw.
 #pragma once
 
-#include "world/World.h"
+#include <cstdint>
 
 namespace plat {
 class TAGFImage;
@@ -10,6 +10,8 @@ class TAGFImage;
 
 // Every loop over MapObjects visits slots 1..MapObjectCount only.
 extern int MapObjectCount;
+// The count back to its value at program start.
+void ResetMapObjects();
 
 void AddMapObject(plat::TAGFImage* image, int x, int y, int columns, int castsShadow, std::uint8_t solid);
 void MoveMapObjects();

@@ -1,32 +1,37 @@
 #include "world/Player.h"
 
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
-#include "character/Int32.h"
 #include "character/RoleSystem.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
 #include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
+#include "game/Survival.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
+#include "world/Effects.h"
 #include "world/MapObjects.h"
+#include "world/Remains.h"
 #include "world/World.h"
 
 #include <algorithm>
 
-namespace {
+bool Immortal = false;
 
-constexpr int kModelsTable = 2;
-constexpr int kMainTable = 1;
-constexpr int kEffectsTable = 4;
+namespace {
 
 // The player's box is fixed round the screen centre, whatever the picture's size.
 plat::TRect PlayerBox() {
@@ -56,7 +61,7 @@ bool AnyGameWindowOpen() {
 bool Dodged() {
     const int roll = plat::Random(101);
     const int blocking = SkillLevels[kSkillBlocking];
-    return blocking != 0 && roll < AddWrap(MulWrap(5, blocking), 5);
+    return blocking != 0 && roll < plat::AddWrap(plat::MulWrap(5, blocking), 5);
 }
 
 int Capped(std::int64_t term, int cap) {
@@ -75,7 +80,7 @@ int ArmorTerm(int damage, int cap) {
 
 // The shield drinks the hit from the energy instead of the health.
 void ShieldTakes(int damage, int armorTerm) {
-    Energy = SubWrap(SubWrap(Energy, damage), armorTerm / 2);
+    Energy = plat::SubWrap(plat::SubWrap(Energy, damage), armorTerm / 2);
     AddEffect("shield", 368, 268);
     if (Energy <= 0) {
         Energy = 0;
@@ -89,7 +94,7 @@ void TakeHit(int damage, int armorTerm) {
         ShieldTakes(damage, armorTerm);
         return;
     }
-    Player.Life = SubWrap(SubWrap(Player.Life, damage), armorTerm);
+    Player.Life = plat::SubWrap(plat::SubWrap(Player.Life, damage), armorTerm);
     PlayerHurt();
 }
 
@@ -108,7 +113,7 @@ void PlasmaHit(int index) {
         ShieldTakes(shot.Damage, armorTerm);
         return;
     }
-    Player.Life = SubWrap(SubWrap(Player.Life, shot.Damage), armorTerm);
+    Player.Life = plat::SubWrap(plat::SubWrap(Player.Life, shot.Damage), armorTerm);
     AddEffect("electro", static_cast<int>(plat::Trunc(shot.X)), static_cast<int>(plat::Trunc(shot.Y)));
     PlayerHurt();
 }
@@ -191,7 +196,7 @@ plat::TColor PlayerTint() {
 
 void DrawPlayerLights() {
     if (LightPhase == 3 || !AlphaEffects) return;
-    plat::TAGFImage* light = FindImage(kEffectsTable, "lightbig");
+    plat::TAGFImage* light = FindImage(kTableEffects, "lightbig");
     DrawImageAdd(light, 272, 172, 0xB0FFFF, Zoom);
     if (MessageBoxOpen || DialogOpen || PauseMenuOpen || GameMenuOpen || TradeOpen) return;
     DrawImageAdd(light, MousePos.X - 128, MousePos.Y - 128, 0x75FFFF, 1.0L);
@@ -213,15 +218,16 @@ void DrawSkillReach() {
     if (!DevCollisions) return;
     PowerDraw->WireRect(Player.Rect, 0xFF, kEffectCopy);
     if (MonstersFallbackOn)
-        PowerDraw->Circle(400, 300,
-                          static_cast<int>(plat::Round(
-                              AddWrap(MulWrap(30, SkillLevels[kSkillMonstersFallback]), 50) * Zoom)),
-                          0x5E7847, kEffectAdd);
-    if (MindStormOn)
         PowerDraw->Circle(
             400, 300,
-            static_cast<int>(plat::Round(AddWrap(MulWrap(30, SkillLevels[kSkillMindStorm]), 50) * Zoom)),
-            0xC08000, kEffectAdd);
+            static_cast<int>(plat::Round(
+                plat::AddWrap(plat::MulWrap(30, SkillLevels[kSkillMonstersFallback]), 50) * Zoom)),
+            0x5E7847, kEffectAdd);
+    if (MindStormOn)
+        PowerDraw->Circle(400, 300,
+                          static_cast<int>(plat::Round(
+                              plat::AddWrap(plat::MulWrap(30, SkillLevels[kSkillMindStorm]), 50) * Zoom)),
+                          0xC08000, kEffectAdd);
 }
 
 } // namespace
@@ -230,7 +236,7 @@ void InitPlayer() {
     if (Player.Active) return;
     Player.Active = true;
     Player.Flag2 = 0;
-    Player.Image = FindImage(kModelsTable, "Player");
+    Player.Image = FindImage(kTableModels, "Player");
     Player.Pattern = 0;
     Player.FrameDelay = 2;
     Player.LastPattern = Player.Image ? Player.Image->PatternCount() : 0;
@@ -251,7 +257,7 @@ void AnimatePlayer() {
     } else {
         Player.Pattern = 0;
     }
-    Player.DelayCounter = AddWrap(Player.DelayCounter, 1);
+    Player.DelayCounter = plat::AddWrap(Player.DelayCounter, 1);
     Player.Rect = PlayerBox();
 }
 
@@ -262,7 +268,7 @@ void CheckPlayerCollisions() {
         CollideWithShotsAndActors();
         if (BlockedByWall() || BlockedByObject()) return;
     }
-    HitCooldown = AddWrap(HitCooldown, 1);
+    HitCooldown = plat::AddWrap(HitCooldown, 1);
 }
 
 void PlayerCollide(const std::string& kind, int index) {
@@ -302,7 +308,7 @@ void DrawPlayer() {
 
 void StartGunFire(plat::TColor flashColor, plat::TColor lightColor) {
     GunFire.Active = true;
-    GunFire.Image = FindImage(kMainTable, "GunFire");
+    GunFire.Image = FindImage(kTableMain, "GunFire");
     GunFire.Extra = static_cast<std::int32_t>(lightColor);
     GunFire.Life = static_cast<std::int32_t>(flashColor);
     GunFire.DelayCounter = 0;
@@ -312,7 +318,7 @@ void StartGunFire(plat::TColor flashColor, plat::TColor lightColor) {
 // The flash shows in the frames of the firing tick and the two after it.
 void UpdateGunFire() {
     if (GunFire.DelayCounter >= GunFire.FrameDelay) GunFire.Active = false;
-    GunFire.DelayCounter = AddWrap(GunFire.DelayCounter, 1);
+    GunFire.DelayCounter = plat::AddWrap(GunFire.DelayCounter, 1);
 }
 
 void DrawGunFire() {
@@ -320,11 +326,15 @@ void DrawGunFire() {
     if (AlphaEffects) {
         const int d = DegToAngle256(Player.Angle + 18) - 64;
         const plat::TColor color = WeaponType >= 10 ? 0xFF8000 : static_cast<plat::TColor>(GunFire.Extra);
-        DrawImageAdd(FindImage(kEffectsTable, "light"),
+        DrawImageAdd(FindImage(kTableEffects, "light"),
                      330 + static_cast<int>(plat::Trunc(plat::Cos256(d) * 78)),
                      230 + static_cast<int>(plat::Trunc(plat::Sin256(d) * 78)), color, Zoom);
     }
     if (GunFire.Image)
         DrawAtCentre(GunFire.Image, Player.Pattern, GunFire.Image->PatternWidth(),
                      GunFire.Image->PatternHeight(), static_cast<plat::TColor>(GunFire.Life));
+}
+
+void ResetPlayerState() {
+    Immortal = false;
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Set by the developer's console: a hit still hurts, but the player does not die.
+extern bool Immortal;
+
 // Makes the player alive for a new map; called after the map loader has filled the world.
 void InitPlayer();
 void AnimatePlayer();
@@ -21,3 +24,6 @@ void DrawPlayer();
 void StartGunFire(plat::TColor flashColor, plat::TColor lightColor);
 void UpdateGunFire();
 void DrawGunFire();
+
+// The player's own values back to their state at program start.
+void ResetPlayerState();

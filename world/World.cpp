@@ -1,15 +1,25 @@
 #include "world/World.h"
 
+#include "character/Trader.h"
 #include "engine/Draw.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/MapLoader.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
+#include "world/Allies.h"
+#include "world/Effects.h"
+#include "world/Enemies.h"
+#include "world/GroundItems.h"
 #include "world/MapObjects.h"
+#include "world/NPCs.h"
 #include "world/Player.h"
+#include "world/Remains.h"
+#include "world/Shots.h"
 
 #include <cmath>
 #include <numbers>
@@ -64,6 +74,7 @@ int WorldOffsetX = 0;
 int WorldOffsetY = 0;
 
 bool SecondFloor = false;
+bool DevCollisions = false;
 
 // "Неверный" is written in Windows-1251, as the log has always shown these codes.
 #define ZEN_INVALID "\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE9"
@@ -82,11 +93,6 @@ constexpr plat::TColor kWallOutline = 0x4080FF;
 
 template <std::size_t S> void ClearActive(std::array<TSprite, S>& family) {
     for (TSprite& sprite : family) sprite.Active = false;
-}
-
-// Wraps like the original's 32-bit sums, so a wild scroll never overflows.
-int WrappingSub(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 // Steps 1 to 7: what moves before the player is tested against the world.
@@ -158,8 +164,9 @@ int HeadingFromCentre(double x, double y) {
 
 void UpdateWorld() {
     MoveSceneryAndFriends();
-    WorldOffsetX = WrappingSub(WorldOffsetX, ScrollDX);
-    WorldOffsetY = WrappingSub(WorldOffsetY, ScrollDY);
+    // A wild scroll wraps the offset as the original's 32-bit sums did.
+    WorldOffsetX = plat::SubWrap(WorldOffsetX, ScrollDX);
+    WorldOffsetY = plat::SubWrap(WorldOffsetY, ScrollDY);
     ShiftTriggers();
     CheckTriggers();
     UpdateGunFire();
@@ -230,4 +237,39 @@ void ResetWorld() {
     Player.Active = false;
     Floor.Active = false;
     GunFire.Active = false;
+}
+
+void ResetWorldState() {
+    Effects.fill(TSprite());
+    GroundItems.fill(TSprite());
+    Corpses.fill(TSprite());
+    Casings.fill(TSprite());
+    Meat.fill(TSprite());
+    BloodLabels.fill(TSprite());
+    MapObjects.fill(TSprite());
+    Bullets.fill(TSprite());
+    Plasma.fill(TSprite());
+    NPCs.fill(TSprite());
+    Allies.fill(TSprite());
+    Enemies.fill(TSprite());
+    EffectRing = GroundItemRing = CorpseRing = CasingRing = MeatRing = BloodLabelRing = BulletRing =
+        PlasmaRing = 1;
+    EffectKind.fill(std::string());
+    BulletOwner.fill(std::string());
+    PlasmaOwner.fill(std::string());
+    NPCKind.fill(std::string());
+    AllyKind.fill(std::string());
+    EnemyKind.fill(std::string());
+    EnemyState.fill(0);
+    EnemyHomeTimer.fill(0);
+    EnemyTurnTimer.fill(0);
+    EnemyFled.fill(false);
+    Player = TSprite();
+    GunFire = TSprite();
+    Floor = TSprite();
+    FloorTilesX = FloorTilesY = 0;
+    HitCooldown = WeaponType = Energy = Armor = 0;
+    ScrollDX = ScrollDY = WorldOffsetX = WorldOffsetY = 0;
+    SecondFloor = false;
+    DevCollisions = false;
 }

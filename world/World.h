@@ -119,8 +119,11 @@ void UpdateWorld();
 void DrawWorld();
 // Empties the world: only Active is cleared, every other field keeps its value.
 void ResetWorld();
-// The developer overlay of the trigger zones and walls.
+// Every record, array and value of the world back to its state at program start.
+void ResetWorldState();
+// The developer overlay of the trigger zones and walls, drawn while DevCollisions is set.
 void DrawDebugObstacles();
+extern bool DevCollisions;
 // A blocked move: the player back to the tick's start, and this tick's scroll taken back from
 // the map objects, NPCs, allies and walls, so nothing later in the tick shifts.
 void TakeBackScroll();

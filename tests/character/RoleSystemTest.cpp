@@ -2,8 +2,9 @@
 
 #include "character/GameConst.h"
 #include "character/Items.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
 #include "platform/system/Rtl.h"
+#include "shell/Main.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,8 @@ namespace {
 class RoleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetCharacterBlock();
-        ResetItems();
-        ResetTimedSkills();
+        ResetProgramState();
         WeaponType = 3;
-        Energy = 0;
-        Armor = 0;
     }
 };
 

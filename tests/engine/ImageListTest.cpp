@@ -1,5 +1,7 @@
 #include "tests/engine/EngineFixture.h"
 
+#include "platform/archive/ArchiveKeys.h"
+
 namespace zen::test {
 namespace {
 
@@ -18,9 +20,9 @@ protected:
         plat::TVTDb* dbs[4] = {&vtdMain, &vtdModels, &vtdObjects, &vtdEffects};
         for (int i = 0; i < 4; ++i) {
             const std::string path = folder.Path() + "pack" + std::to_string(i) + ".pak";
-            WriteImageArchive(path, *names[i], kArchiveKeys[static_cast<std::size_t>(i)].Password);
+            WriteImageArchive(path, *names[i], plat::kArchiveKeys[static_cast<std::size_t>(i)].Password);
             dbs[i]->FileName = path;
-            dbs[i]->Password = kArchiveKeys[static_cast<std::size_t>(i)].Password;
+            dbs[i]->Password = plat::kArchiveKeys[static_cast<std::size_t>(i)].Password;
             ASSERT_EQ(dbs[i]->Open(), 0);
         }
     }

@@ -1,7 +1,7 @@
 #include "engine/Music.h"
 
 #include "platform/audio/FMod.h"
-#include "platform/audio/HeadlessAudio.h"
+#include "platform/backend/headless/HeadlessAudio.h"
 #include "platform/audio/Mixer.h"
 #include "tests/engine/EngineFixture.h"
 

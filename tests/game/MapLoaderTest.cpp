@@ -1,15 +1,23 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "character/Trader.h"
+#include "console/Console.h"
 #include "engine/Draw.h"
+#include "game/Dialogs.h"
 #include "game/MapFile.h"
+#include "game/MapLoader.h"
+#include "game/PlayerControl.h"
+#include "game/Script.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/Bitmap.h"
 #include "platform/system/DxMath.h"
 #include "platform/system/Rtl.h"
-#include "shell/Pending.h"
 #include "shell/Screens.h"
 #include "world/MapObjects.h"
+#include "world/World.h"
 
 #include <cstring>
 

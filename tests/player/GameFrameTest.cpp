@@ -1,7 +1,18 @@
 #include "tests/player/PlayerFixture.h"
 
+#include "character/CharacterScreen.h"
+#include "character/GameConst.h"
 #include "character/RoleSystem.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
 #include "console/Console.h"
+#include "engine/Draw.h"
+#include "engine/Input.h"
+#include "game/Dialogs.h"
+#include "game/Triggers.h"
+#include "shell/GameFrame.h"
+#include "shell/Hud.h"
+#include "world/World.h"
 
 namespace zen::test {
 namespace {

@@ -1,6 +1,15 @@
 #include "tests/player/PlayerFixture.h"
 
+#include "character/CharacterScreen.h"
+#include "character/GameConst.h"
+#include "character/Inventory.h"
 #include "character/RoleSystem.h"
+#include "engine/Draw.h"
+#include "engine/Input.h"
+#include "game/Dialogs.h"
+#include "game/PlayerControl.h"
+#include "world/NPCs.h"
+#include "world/World.h"
 
 namespace zen::test {
 namespace {

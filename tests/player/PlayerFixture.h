@@ -4,11 +4,12 @@
 
 #include "character/GameConst.h"
 #include "character/Items.h"
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
+#include "engine/Engine.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "shell/GameFrame.h"
-#include "shell/Pending.h"
+#include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
 #include "world/MapObjects.h"
@@ -36,25 +37,9 @@ protected:
     }
     // The game state alone, for tables that start each row afresh.
     void ResetGame() {
-        ResetPending();
-        ResetWorld();
-        ResetScreens();
-        ResetCharacterBlock();
-        ResetItems();
-        ResetTimedSkills();
-        ResetPlayerControl();
-        ResetGameFrame();
-        Player = TSprite();
-        GunFire = TSprite();
-        Floor = TSprite(); // a map of an earlier test leaves its floor's picture behind
-        MapBackground = -1;
-        for (TWallRec& wall : Walls) wall = TWallRec();
-        MapObjectCount = 0;
-        HitCooldown = 0;
+        ResetProgramState();
+        GamePath = folder.Path();
         WeaponType = 3;
-        Energy = 0;
-        Armor = 0;
-        Zoom = 1.0L;
         InitPlayer();
         Player.Life = 100;
         CampaignMode = true;

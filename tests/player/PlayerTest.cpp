@@ -1,6 +1,17 @@
 #include "tests/player/PlayerFixture.h"
 
+#include "character/CharacterScreen.h"
+#include "character/GameConst.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "game/Weather.h"
 #include "platform/system/Rtl.h"
+#include "shell/Hud.h"
+#include "world/MapObjects.h"
+#include "world/Player.h"
+#include "world/World.h"
 
 namespace zen::test {
 namespace {
@@ -243,7 +254,6 @@ TEST_F(PlayerSprite, ImmortalLivesOnBelowZero) {
 // message box, but not under the character screen; the cursor's light under all five.
 TEST_F(PlayerSprite, LaserAndLightsGiveWayToTheWindows) {
     listEffects.Add(new plat::TAGFImage(MakeImage(4, 4, {0xFFFFFF})));
-    ImageNamesEffects[0] = "lightbig";
     struct Case {
         const char* Name;
         bool* Window;
@@ -265,6 +275,7 @@ TEST_F(PlayerSprite, LaserAndLightsGiveWayToTheWindows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetGame();
+        ImageNamesEffects[0] = "lightbig";
         Player.Image = nullptr; // the sprite itself stays out of the count
         if (c.Window) *c.Window = true;
         AlphaEffects = false;

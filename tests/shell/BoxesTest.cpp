@@ -1,8 +1,10 @@
 #include "shell/Boxes.h"
+#include "character/Inventory.h"
+#include "character/SaveGame.h"
+#include "game/Dialogs.h"
 
 #include "engine/Input.h"
 #include "engine/Settings.h"
-#include "shell/Pending.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <cctype>

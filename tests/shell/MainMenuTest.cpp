@@ -1,8 +1,8 @@
 #include "shell/MainMenu.h"
+#include "game/Dialogs.h"
 
 #include "engine/Input.h"
 #include "engine/Settings.h"
-#include "shell/Pending.h"
 #include "tests/shell/MenusFixture.h"
 
 namespace zen::test {

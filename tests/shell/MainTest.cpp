@@ -1,11 +1,27 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "character/CharacterScreen.h"
+#include "character/GameConst.h"
+#include "character/SaveGame.h"
+#include "character/Trader.h"
+#include "console/Console.h"
+#include "engine/Draw.h"
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
-#include "shell/Pending.h"
+#include "game/PlayerControl.h"
+#include "platform/system/Rtl.h"
+#include "shell/GameFrame.h"
+#include "shell/Hud.h"
+#include "shell/Options.h"
 #include "shell/Screens.h"
+#include "world/World.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -275,6 +291,118 @@ TEST_F(MainForm, FpsTimerCopiesTheFrameCount) {
     form->FPSTimerTimer();
     EXPECT_EQ(FPS, 3);
     EXPECT_EQ(FrameCount, 0);
+}
+
+// What one run of the program showed: a fingerprint of frames along the way, the log lines it
+// wrote, the console's lines and the player's figures at the end.
+struct TRunRecord {
+    std::vector<std::uint64_t> Frames;
+    std::vector<std::string> Log;
+    std::vector<std::string> ConsoleLines;
+    std::string Figures;
+};
+
+class ProgramState : public ProgramRun {
+protected:
+    static constexpr int kScanW = 17;
+    static constexpr int kScanLeftShift = 42;
+    static constexpr int kScanGrave = 41;
+    static constexpr int kScanH = 35;
+    static constexpr int kScanEnter = 28;
+
+    void SetUp() override {
+        ProgramRun::SetUp();
+        const std::string game = ZEN_GAME_DIR "/";
+        ASSERT_TRUE(plat::FileExists(game + "Data/GraphMain.pak")) << "no game folder built at " << game;
+        for (const char* part : {"Data", "System", "Maps", "Music"}) {
+            std::filesystem::remove_all(Root() + part);
+            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
+        }
+    }
+
+    // FNV-1a over the shown pixels: equal frames give equal values.
+    std::uint64_t ShownFrame() const {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::uint32_t pixel : backend.LastPresented) {
+            hash ^= pixel;
+            hash *= 1099511628211ull;
+        }
+        return hash;
+    }
+
+    void Press(int scanCode) {
+        backend.SetKey(scanCode, true);
+        Tick(2);
+        backend.SetKey(scanCode, false);
+        Tick();
+    }
+
+    // Start, the campaign's first map, a walk, a hit from a shot and a line typed into the
+    // console, then the window closed. The files a run leaves are taken away first and the
+    // clocks and the generator set, so only the program's own state can tell two runs apart.
+    TRunRecord RunScenario() {
+        std::filesystem::remove(Root() + "Config.ini");
+        std::filesystem::remove(Root() + "Log.txt");
+        backend.CounterValue = 0;
+        backend.Time = 0;
+        plat::RandSeed = 4242;
+        TRunRecord run;
+        Start();
+        Tick();
+        run.Frames.push_back(ShownFrame());
+        CampaignMode = true;
+        SetScreen(kScreenGame);
+        Tick();
+        EXPECT_TRUE(Player.Active);
+        run.Frames.push_back(ShownFrame());
+        backend.SetKey(kScanW, true);
+        backend.SetKey(kScanLeftShift, true);
+        Tick(5);
+        backend.SetKey(kScanW, false);
+        backend.SetKey(kScanLeftShift, false);
+        Tick();
+        run.Frames.push_back(ShownFrame());
+        Player.Life = 100; // what the new character's health will be
+        const int life = Player.Life;
+        Bullets[1].Active = true;
+        BulletOwner[1] = "brut";
+        Bullets[1].Damage = 10;
+        Bullets[1].Rect = Player.Rect;
+        Tick();
+        EXPECT_LT(Player.Life, life) << "the shot hurt the player";
+        run.Frames.push_back(ShownFrame());
+        Press(kScanGrave);
+        Tick(30);
+        EXPECT_TRUE(Console && Console->Visible);
+        Press(kScanH);
+        Press(kScanEnter);
+        run.Frames.push_back(ShownFrame());
+        if (Console)
+            for (const std::string& line : Console->Lines) run.ConsoleLines.push_back(line);
+        run.Figures = "life " + std::to_string(Player.Life) + ", stamina " + std::to_string(Stamina) +
+                      ", energy " + std::to_string(Energy) + ", ammo " + std::to_string(Ammo) + ", offset " +
+                      std::to_string(WorldOffsetX) + " " + std::to_string(WorldOffsetY) + ", zoom " +
+                      std::to_string(static_cast<double>(Zoom)) + ", counters " + std::to_string(FireTicks) +
+                      " " + std::to_string(ReloadTicks) + " " + std::to_string(StaminaTicks) + " " +
+                      std::to_string(EnergyRegenTicks) + " " + std::to_string(HealthRegenTicks) + ", seed " +
+                      std::to_string(plat::RandSeed);
+        Quit();
+        form.reset();
+        run.Log = Log();
+        return run;
+    }
+};
+
+TEST_F(ProgramState, ASecondRunAfterTheResetShowsWhatTheFirstShowed) {
+    const TRunRecord first = RunScenario();
+    ASSERT_FALSE(first.ConsoleLines.empty());
+    ASSERT_EQ(first.ConsoleLines.back(), "h") << "the typed line was echoed";
+    ResetProgramState();
+    const TRunRecord second = RunScenario();
+    EXPECT_EQ(second.Frames, first.Frames);
+    EXPECT_EQ(second.Log, first.Log);
+    EXPECT_EQ(second.ConsoleLines, first.ConsoleLines);
+    EXPECT_EQ(second.Figures, first.Figures);
 }
 
 } // namespace

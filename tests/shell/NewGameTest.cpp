@@ -1,8 +1,11 @@
 #include "shell/NewGame.h"
+#include "character/Inventory.h"
+#include "character/Items.h"
+#include "character/SaveGame.h"
+#include "engine/Input.h"
 
 #include "shell/Boxes.h"
 #include "shell/MainMenu.h"
-#include "shell/Pending.h"
 #include "tests/shell/MenusFixture.h"
 
 namespace zen::test {

@@ -1,7 +1,13 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "character/HoverInfo.h"
+#include "character/SaveGame.h"
+#include "game/Dialogs.h"
+#include "game/Survival.h"
 #include "shell/Boxes.h"
-#include "shell/Pending.h"
+#include "shell/FileSelect.h"
+#include "shell/GameFrame.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
 
 namespace zen::test {

@@ -4,7 +4,8 @@
 #include "tests/engine/EngineFixture.h"
 
 #include "game/MapLoader.h"
-#include "shell/Pending.h"
+#include "game/Weather.h"
+#include "shell/Main.h"
 #include "world/MapObjects.h"
 #include "world/World.h"
 
@@ -13,18 +14,8 @@ namespace zen::test {
 class WorldFixture : public EngineFixture {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EngineFixture::SetUp();
-        ResetWorld();
-        for (TTriggerRec& t : Triggers) t = {};
-        for (TWallRec& w : Walls) w = {};
-        MapObjectCount = 0;
-        MapBackground = -1;
-        SecondFloor = false;
-        AlphaEffects = true;
-        DevCollisions = false;
-        LightPhase = 3;
-        Darkness = 0;
-        EffectsAmount = 1;
     }
 
     // Draws the world into a frame cleared to black and returns the primitives it drew.

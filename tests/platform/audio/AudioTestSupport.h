@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/audio/FMod.h"
-#include "platform/audio/HeadlessAudio.h"
+#include "platform/backend/headless/HeadlessAudio.h"
 #include "platform/audio/Mixer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 

@@ -1,4 +1,4 @@
-#include "character/TimedSkills.h"
+#include "character/Skills.h"
 
 bool RageOn = false;
 std::int32_t RageTimer = 0;
@@ -14,7 +14,7 @@ std::int32_t RailEyesTicks = 0;
 std::array<plat::TPoint, kRailEyesPoints> RailEyesBeam{};
 std::int32_t FlamingCursorCharge = 0;
 
-void ResetTimedSkills() {
+void ResetSkills() {
     RageOn = WeaponPowerUpOn = MonstersFallbackOn = EnergyShieldOn = MindStormOn = false;
     RageTimer = WeaponPowerUpTimer = MonstersFallbackTimer = EnergyShieldTimer = MindStormTimer = 0;
     RailEyesTicks = 0;

@@ -3,7 +3,11 @@
 // could leave 32 bits is taken through these helpers instead of relying on signed overflow.
 #pragma once
 
+#include "platform/system/Rtl.h"
+
 #include <cstdint>
+
+namespace plat {
 
 // The low 32 bits of v as a signed integer (two's complement).
 constexpr std::int32_t Wrap32(std::int64_t v) {
@@ -23,3 +27,10 @@ constexpr std::int32_t MulWrap(std::int32_t a, std::int32_t b) {
 constexpr std::int32_t DivWrap(std::int32_t a, std::int32_t b) {
     return Wrap32(std::int64_t{a} / b);
 }
+
+// Trunc, cut to 32 bits: positions and sizes past the range wrap as the original's did.
+inline std::int32_t TruncTo32(long double v) {
+    return Wrap32(Trunc(v));
+}
+
+} // namespace plat

@@ -1,5 +1,5 @@
-// The state of the skills that run for a while after their cast: each a flag with a timer
-// of ticks since the cast. The casts set them; the in-game frame ends them.
+// The skills' casts, and the state of the skills that run for a while after their cast: each a
+// flag with a timer of ticks since the cast. The casts set them; the in-game frame ends them.
 #pragma once
 
 #include "platform/Types.h"
@@ -24,5 +24,8 @@ extern std::int32_t RailEyesTicks;
 extern std::array<plat::TPoint, kRailEyesPoints> RailEyesBeam; // P0..P5
 extern std::int32_t FlamingCursorCharge;
 
+// Casts ActiveSkill.
+void CastActiveSkill();
+
 // Every flag, timer and point back to its value at program start.
-void ResetTimedSkills();
+void ResetSkills();

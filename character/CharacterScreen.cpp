@@ -1,0 +1,7 @@
+#include "character/CharacterScreen.h"
+
+bool GameMenuOpen = false;
+
+void ResetCharacterScreen() {
+    GameMenuOpen = false;
+}

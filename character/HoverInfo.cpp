@@ -1,0 +1,7 @@
+#include "character/HoverInfo.h"
+
+std::unique_ptr<plat::TStringList> HoverInfo;
+
+void ResetHoverInfo() {
+    HoverInfo.reset();
+}

@@ -1,0 +1,7 @@
+#include "character/Inventory.h"
+
+int UIClickDelay = 0;
+
+void ResetInventory() {
+    UIClickDelay = 0;
+}

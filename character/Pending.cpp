@@ -1,0 +1,26 @@
+// Empty steps until their units are built; each keeps the side effects its callers rely on.
+#include "character/CharacterScreen.h"
+#include "character/QuestItems.h"
+#include "character/SaveGame.h"
+#include "character/Shop.h"
+#include "character/Skills.h"
+#include "character/Trader.h"
+#include "platform/system/Rtl.h"
+
+void RestockShop() {
+    plat::Randomize();
+}
+
+void CastActiveSkill() {}
+
+void DrawCharacterScreen() {}
+
+void SaveGame() {}
+
+void LoadGame(const std::string&) {}
+
+void ResetPlayer() {}
+
+void DrawShop() {}
+
+void PickUpGroundItem() {}

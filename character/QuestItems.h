@@ -1,0 +1,4 @@
+// The quest items, and picking up what lies under the cursor.
+#pragma once
+
+void PickUpGroundItem();

@@ -1,0 +1,7 @@
+#include "character/SaveGame.h"
+
+std::string PlayerName;
+
+void ResetSaveGame() {
+    PlayerName.clear();
+}

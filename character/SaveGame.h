@@ -1,0 +1,15 @@
+// The save files of the campaign and custom games, and the new character they start from.
+#pragma once
+
+#include <string>
+
+void SaveGame();
+void LoadGame(const std::string& name);
+// The character of a new game.
+void ResetPlayer();
+
+// The player's name, which is also the save file's name.
+extern std::string PlayerName;
+
+// The name back to its value at program start.
+void ResetSaveGame();

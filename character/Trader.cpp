@@ -1,0 +1,7 @@
+#include "character/Trader.h"
+
+bool TradeOpen = false;
+
+void ResetTrader() {
+    TradeOpen = false;
+}

@@ -1,0 +1,7 @@
+#include "game/Survival.h"
+
+bool RecordNameEntry = false;
+
+void ResetSurvival() {
+    RecordNameEntry = false;
+}

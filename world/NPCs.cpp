@@ -1,0 +1,7 @@
+#include "world/NPCs.h"
+
+int HoveredNpc = 0;
+
+void ResetNPCs() {
+    HoveredNpc = 0;
+}
