@@ -24,3 +24,5 @@ void ResetPlayer() {}
 void DrawShop() {}
 
 void PickUpGroundItem() {}
+
+void PutQuestItem(int, const std::string&) {}

@@ -3,6 +3,8 @@
 
 extern int QuickSkillA;
 extern int QuickSkillB;
+// Set by a script: every skill can be learned, whatever the tree requires.
+extern bool AllSkills;
 
-// The quick skills back to their values at program start.
+// The quick skills and the script's grant back to their values at program start.
 void ResetSkillTree();

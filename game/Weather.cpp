@@ -7,10 +7,14 @@ int RainSpawnTicks = 0;
 bool DayNightOn = true;
 int LightPhase = 3;
 int Darkness = 0;
+bool FogOn = false;
+int FogDensity = 0;
 
 void ResetWeather() {
     RainDrops.fill(TRainDrop());
     RainIntensity = 0;
+    FogOn = false;
+    FogDensity = 0;
     WeatherLevelReset();
 }
 

@@ -15,6 +15,9 @@ extern bool DayNightOn;
 // 3 is full daylight; darker phases light the scene with lamps.
 extern int LightPhase;
 extern int Darkness;
+// Set by a script; kept from one map to the next.
+extern bool FogOn;
+extern int FogDensity; // 1..254
 
 void UpdateRain(int intensity);
 void DrawWeather();

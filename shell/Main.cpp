@@ -23,6 +23,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
+#include "game/Script.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
 #include "game/Weather.h"
@@ -211,6 +212,7 @@ void ResetProgramState() {
     ResetNPCs();
     ResetMapLoader();
     ResetPlayerControl();
+    ResetScript();
     ResetTriggers();
     ResetDialogs();
     ResetWeather();

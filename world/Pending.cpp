@@ -4,7 +4,6 @@
 #include "world/Effects.h"
 #include "world/Enemies.h"
 #include "world/GroundItems.h"
-#include "world/NPCs.h"
 #include "world/Remains.h"
 #include "world/Shots.h"
 
@@ -55,12 +54,6 @@ void AddEnemy(int, int, int, int, const std::string&, int) {
 void MoveEnemies() {}
 
 void DrawEnemies() {}
-
-void AddNPC(int, int, const std::string&) {}
-
-void MoveNPCs(bool) {}
-
-void DrawNPCs() {}
 
 void AddAlly(int, int, const std::string&) {}
 

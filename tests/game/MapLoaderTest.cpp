@@ -167,7 +167,7 @@ TEST_F(MapLoading, TheLevelIsResetBeforeTheMapIsRead) {
     TradingEnabled = QuestDone = DayNightOn = false;
     CampaignMode = SurvivalMode = true;
     RainSpawnTicks = EnemyLevel = QuestStage = RespawnPeriod = RespawnKind = 5;
-    ScriptTimers[10] = {true, 9};
+    ScriptTimers[10] = {.Active = true, .Command = "gold(1);", .Seconds = 3, .Ticks = 9};
     RainDrops[31].Active = true;
     OnZeroEnemiesCmd = "loadmap(next);";
     LightPhase = 0;
@@ -405,9 +405,12 @@ TEST_F(MapLoading, AMissingMapResetsTheLevelAndReturnsToTheMenu) {
         EXPECT_EQ(CurrentMap, "Test\\plain") << c.Name << ": the old name stays";
         EXPECT_EQ(MapObjectCount, 0) << c.Name << ": the level was reset";
         EXPECT_FALSE(CampaignMode) << c.Name << ": back at the menu";
+        const std::string shown = "\"maps\\" + std::string(c.Map) + ".map\"";
         EXPECT_EQ(ConsoleLines(),
-                  std::vector<std::string>{"Loading map \"Maps\\" + std::string(c.Map) + ".map\"..."})
+                  (std::vector<std::string>{"Loading map \"Maps\\" + std::string(c.Map) + ".map\"...",
+                                            "**ERROR**", "Map not found!", shown}))
             << c.Name;
+        EXPECT_TRUE(MessageBoxOpen) << c.Name << ": the box shows over the menu";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
 #include "engine/Draw.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
@@ -32,6 +33,10 @@ protected:
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
         ASSERT_TRUE(Player.Active);
+        // The opening trigger's message and the player's first words read: the world moves again.
+        ASSERT_TRUE(MessageBoxOpen && DialogOpen);
+        MessageBoxOpen = false;
+        DialogOpen = false;
     }
     // The map's own walls and solid scenery out of the way, so a test's wall is the only one.
     static void ClearTheWay() {

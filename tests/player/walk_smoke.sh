@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player walks in the real program under Xvfb: NEW GAME, CAMPAIGN and a name start the
-# first map, whose floor and scenery a screenshot shows; W walks and Left Shift runs, the world
+# first map, whose floor and scenery a screenshot shows; the first map's opening trigger shows
+# its message box over the player's dialog with his face, and both close at their OKs; W walks and Left Shift runs, the world
 # scrolls under the player, the mouse turns him, and a long walk north ends against the edge of
 # the world, where the picture holds still.
 # Usage: walk_smoke.sh <game folder with zentharo> <xwd_pixel>
@@ -46,6 +47,41 @@ for i, (x, y) in enumerate(zip(points[0::2], points[1::2])):
     assert pixel(x - 112, y - 84) == shown[i], (x, y, pixel(x - 112, y - 84), shown[i])
 PY
 
+# The opening trigger's message box stands over the player's dialog with his face: both stay
+# put from one screenshot to the next, and the box's OK and then the dialog's close them.
+xdotool key F1
+waitfor 5 test -s "$work/screen1.bmp" || fail "F1 wrote no second screenshot"
+cursor_to_corner
+# With a window open the cursor moves three times a tick, 2 pixels for every unit of motion: to
+# (402, 318), on the box's OK, and then 54 pixels down, onto the dialog's OK.
+nudge 3 0 67
+nudge 0 3 53
+sleep 0.2
+click
+sleep 0.4
+nudge 0 3 9
+sleep 0.2
+xdotool mousedown 1 sleep 1 mouseup 1
+sleep 0.4
+xdotool key F1
+waitfor 5 test -s "$work/screen2.bmp" || fail "F1 wrote no third screenshot"
+python3 - "$work" <<'PY' || fail "the message box and the dialog with a face did not show and close"
+import struct, sys
+def load(n):
+    data = open(f"{sys.argv[1]}/screen{n}.bmp", "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    return lambda x, y: data[offset + (599 - y) * 2400 + x * 3: offset + (599 - y) * 2400 + x * 3 + 3]
+shown, again, closed = load(0), load(1), load(2)
+face = [(x, y) for x in range(228, 275, 3) for y in range(206, 304, 3)]  # left of the box
+box = [(x, y) for x in range(280, 520, 6) for y in range(242, 345, 6)]
+for name, points in (("face", face), ("box", box)):
+    assert all(shown(*p) == again(*p) for p in points), f"the {name} did not stand still"
+    changed = sum(shown(*p) != closed(*p) for p in points)
+    assert changed > len(points) // 2, f"the {name} did not close ({changed} of {len(points)} changed)"
+assert len({shown(*p) for p in face}) >= 8, "no face in the dialog"
+assert any(shown(x, y) == b"\0\0\0" for x in range(280, 520) for y in range(262, 300)), "no text in the box"
+PY
+
 # Walking: the world scrolls under the player.
 before=$(pixels "${world[@]}")
 xdotool keydown w sleep 0.6 keyup w
@@ -77,4 +113,4 @@ kill -0 "$program" || fail "walking ended the program"
 kill -TERM "$program"
 wait "$program" || true
 program=
-echo "walk smoke: the first map, walking and running scroll the world, the player turns, the edge of the world stops him"
+echo "walk smoke: the first map, its message box over a dialog with a face, walking and running scroll the world, the player turns, the edge of the world stops him"

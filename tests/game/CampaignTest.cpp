@@ -1,0 +1,253 @@
+// The default campaign played through on the built game folder: the player goes from trigger
+// to trigger, talks to the quest givers and reads their dialogs to the end, over the three
+// maps to the helicopter; and the custom demo scenario to its beacon.
+#include "character/GameConst.h"
+#include "character/SkillTree.h"
+#include "character/Trader.h"
+#include "console/Console.h"
+#include "engine/Input.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "game/PlayerControl.h"
+#include "game/Script.h"
+#include "game/Triggers.h"
+#include "game/Weather.h"
+#include "shell/Screens.h"
+#include "tests/shell/ShellFixture.h"
+#include "world/MapObjects.h"
+#include "world/NPCs.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <set>
+
+namespace zen::test {
+namespace {
+
+class Campaign : public ProgramRun {
+protected:
+    void SetUp() override {
+        const std::string game = ZEN_GAME_DIR "/";
+        if (!plat::FileExists(game + "Data/GraphMain.pak"))
+            GTEST_SKIP() << "no game folder built at " << game;
+        ProgramRun::SetUp();
+        for (const char* part : {"Data", "System", "Maps"}) {
+            std::filesystem::remove_all(Root() + part);
+            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
+        }
+        Start();
+        Tick();
+    }
+
+    // Every box shown is read and closed; its title is kept.
+    void CloseBoxes() {
+        while (MessageBoxOpen) {
+            messages.push_back(MessageTitle);
+            MessageBoxOpen = false;
+        }
+    }
+    void Play(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            Tick();
+            CloseBoxes();
+        }
+    }
+    // The dialog read to its end: OK held until the window closes, the next one opening at
+    // once in the same click; the first line of each is kept.
+    void ReadDialogs() {
+        for (int guard = 0; DialogOpen && guard < 20; ++guard) {
+            dialogs.push_back(DialogLines[0]);
+            const std::string shown = DialogLines[0];
+            MousePos = {400, 375};
+            backend.SetMouseButton(0, true);
+            for (int t = 0; t < 40 && DialogOpen && DialogLines[0] == shown; ++t) Tick();
+            backend.SetMouseButton(0, false);
+            Tick();
+            CloseBoxes();
+        }
+    }
+    // Moves the view by (dx, dy) in steps of at most 40 pixels, each one world update, so every
+    // trigger on the way is entered; a box or dialog on the way is dealt with as it comes. The
+    // scenery is made passable so the walk needs no path; walls and people still stop it, and a
+    // stopped step goes round them sideways.
+    void WalkBy(int dx, int dy) {
+        const std::uint32_t level = ScriptLevelChanges;
+        for (int stuck = 0; (dx != 0 || dy != 0) && level == ScriptLevelChanges && stuck < 60;) {
+            for (int i = 1; i <= MapObjectCount; ++i) MapObjects[i].Flag = 0;
+            const int sx = std::clamp(dx, -40, 40);
+            const int sy = std::clamp(dy, -40, 40);
+            const int fromX = WorldOffsetX;
+            const int fromY = WorldOffsetY;
+            if (!Moved(sx, sy) && !Moved(sx, 0) && !Moved(0, sy)) {
+                // Round whoever stands in the way: a step across the way, one side or the other.
+                ++stuck;
+                const int side = (stuck / 4) % 2 == 0 ? 40 : -40;
+                if (!Moved(sy != 0 ? side : 0, sx != 0 ? side : 0))
+                    Moved(sy != 0 ? -side : 0, sx != 0 ? -side : 0);
+            }
+            dx -= WorldOffsetX - fromX;
+            dy -= WorldOffsetY - fromY;
+        }
+    }
+    // One step; false when a wall or a person stopped it.
+    bool Moved(int sx, int sy) {
+        if (sx == 0 && sy == 0) return false;
+        const int fromX = WorldOffsetX;
+        const int fromY = WorldOffsetY;
+        Step(sx, sy);
+        return WorldOffsetX != fromX || WorldOffsetY != fromY;
+    }
+    void Step(int sx, int sy) {
+        RunScriptLine("movecenter(" + std::to_string(sx) + "," + std::to_string(sy) + ");");
+        CloseBoxes();
+        ReadDialogs();
+    }
+    // To the map point (x, y) at the screen centre.
+    void WalkTo(int x, int y) { WalkBy(x - 400 - WorldOffsetX, y - 300 - WorldOffsetY); }
+
+    int Npc(const std::string& kind) const {
+        for (int i = 1; i <= kMaxNPCs; ++i)
+            if (NPCs[i].Active && NPCKind[i] == kind) return i;
+        return 0;
+    }
+    // Up to the NPC until its box stands just above the player, the cursor on it, the
+    // action button pressed, and the dialog it opens read to the end.
+    void TalkTo(const std::string& kind) {
+        const int npc = Npc(kind);
+        ASSERT_NE(npc, 0) << kind;
+        const plat::TRect& box = NPCs[npc].Rect;
+        WalkBy((box.Left + box.Right) / 2 - 400, box.Bottom - 262);
+        const plat::TRect& near = NPCs[npc].Rect;
+        MousePos = {(near.Left + near.Right) / 2, (near.Top + near.Bottom) / 2 + 8};
+        Play(12);
+        ASSERT_EQ(HoveredNpc, npc) << kind;
+        backend.SetMouseButton(0, true);
+        Tick();
+        backend.SetMouseButton(0, false);
+        ASSERT_TRUE(DialogOpen || TradeOpen) << kind;
+        Tick();
+        ReadDialogs();
+    }
+    bool Saw(const std::vector<std::string>& seen, const std::string& what) const {
+        return std::find(seen.begin(), seen.end(), what) != seen.end();
+    }
+    bool Loaded(const std::string& map) const {
+        const std::vector<std::string> lines = Console->Lines.Lines();
+        return std::find(lines.begin(), lines.end(),
+                         "Map \"Maps\\" + map + ".map\" has been load succesfully.") != lines.end();
+    }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> dialogs;
+};
+
+TEST_F(Campaign, FromTheCrashToTheHelicopter) {
+    CampaignMode = true;
+    SetScreen(kScreenGame);
+    Play(2);
+    ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    EXPECT_TRUE(Saw(messages, "Crash site"));
+
+    // The crash site: the black box from the wreck opens the east gate.
+    TalkTo("barney");
+    EXPECT_EQ(QuestStage, 1);
+    EXPECT_EQ(QuestTitle, "Black box");
+    WalkTo(-180, 440);
+    EXPECT_TRUE(Saw(messages, "Supplies"));
+    EXPECT_EQ(Credits, 25);
+    WalkTo(850, -50);
+    EXPECT_TRUE(Saw(messages, "Black box"));
+    EXPECT_TRUE(QuestDone);
+    TalkTo("barney");
+    EXPECT_EQ(QuestStage, 2);
+    EXPECT_EQ(QuestTitle, "The outpost");
+    EXPECT_TRUE(Saw(messages, "East gate")) << "the dialog's script ran";
+    EXPECT_EQ(Walls[5].Active, 0);
+    EXPECT_EQ(FreePoints, 22);
+    WalkTo(2600, 300);
+    ASSERT_EQ(CurrentMap, "Campaign\\outpost");
+    EXPECT_TRUE(Loaded("Campaign\\outpost"));
+
+    // The outpost: the yard, the generator and the radio.
+    Play(2);
+    EXPECT_TRUE(Saw(messages, "Outpost"));
+    EXPECT_TRUE(FogOn);
+    EXPECT_EQ(FogDensity, 120);
+    EXPECT_FALSE(TradingEnabled) << "the raider is too scared to trade";
+    TalkTo("barney");
+    EXPECT_EQ(QuestStage, 1);
+    EXPECT_TRUE(Saw(dialogs, "Leave the yard to me.")) << "the chained dialog with the player's face";
+    TalkTo("raider");
+    WalkTo(-20, 500);
+
+    EXPECT_TRUE(Saw(dialogs, "Private Okoye. Don't mind the leg."));
+    EXPECT_TRUE(Saw(dialogs, "Hang on, Okoye."));
+    WalkTo(400, -600);
+    EXPECT_TRUE(Saw(messages, "Ambush"));
+    // Every enemy of the yard falls; then the zero-enemies command marks the task done.
+    for (TSprite& enemy : Enemies) enemy.Active = false;
+    Play(2);
+    EXPECT_FALSE(OnZeroEnemies);
+    EXPECT_TRUE(QuestDone);
+    TalkTo("barney");
+    EXPECT_EQ(QuestStage, 2);
+    EXPECT_TRUE(Saw(messages, "Armory"));
+    EXPECT_TRUE(TradingEnabled);
+    EXPECT_TRUE(AllSkills);
+    WalkTo(2050, -240);
+    EXPECT_TRUE(Saw(messages, "Generator"));
+    Play(3 * 33 + 2);
+    EXPECT_TRUE(QuestDone) << "the generator's timer";
+    Play(20 * 33);
+    EXPECT_TRUE(Saw(messages, "radio")) << "the header's timer";
+    TalkTo("barney");
+    EXPECT_EQ(QuestStage, 3);
+    EXPECT_EQ(QuestTitle, "The reactor");
+    WalkTo(400, -1000);
+    ASSERT_EQ(CurrentMap, "Campaign\\reactor");
+
+    // The reactor: the hall held until the core is down, then the helicopter.
+    Play(2);
+    EXPECT_TRUE(Saw(messages, "Reactor"));
+    EXPECT_FALSE(FogOn);
+    EXPECT_TRUE(NoCamera);
+    EXPECT_TRUE(SecondFloor);
+    TalkTo("barney");
+    EXPECT_EQ(QuestTitle, "Hold the reactor hall");
+    Play(2);
+    EXPECT_TRUE(Saw(messages, "Hold out"));
+    EXPECT_TRUE(SurvivalMode);
+    EXPECT_EQ(RespawnPeriod, 10);
+    Play(30 * 33 + 2);
+    EXPECT_FALSE(SurvivalMode) << "the shutdown script ends the waves";
+    EXPECT_TRUE(QuestDone);
+    TalkTo("barney");
+    EXPECT_TRUE(Saw(dialogs, "Pilot here. You the one who called?"));
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu) << "the game has ended";
+}
+
+TEST_F(Campaign, TheEscapePodEndsTheGameAlone) {
+    CampaignMode = true;
+    SetScreen(kScreenGame);
+    Play(1);
+    RunScriptLine("loadmap(Campaign\\reactor);");
+    Play(1);
+    WalkTo(3000, 2700);
+    EXPECT_TRUE(Saw(messages, "Escape pod"));
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
+}
+
+TEST_F(Campaign, TheDemoScenarioRunsToItsBeacon) {
+    CustomMode = true;
+    SelectedName = "demo";
+    SetScreen(kScreenGame);
+    Play(2);
+    ASSERT_EQ(CurrentMap, "CustomScenarious\\demo");
+    EXPECT_TRUE(Saw(messages, "Demo"));
+    WalkTo(1400, 300);
+    EXPECT_TRUE(Saw(dialogs, "The beacon blinks. Somewhere a"));
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
+}
+
+} // namespace
+} // namespace zen::test
