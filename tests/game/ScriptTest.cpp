@@ -210,6 +210,34 @@ TEST_F(Script, AScriptThatLoadsItselfStopsAtTheNestingGuard) {
     EXPECT_EQ(ScriptDepth, 0);
 }
 
+TEST_F(Script, HeaderLinesRunLowerCasedWholeAndPassOverTheirGaps) {
+    TMapFile map;
+    map.Header.Script[1] = "lightcontrol(True,2,100);";
+    map.Header.Script[3] = "message(Hello,World);";
+    map.Header.Script[4] = "onzeroenemies(gold(3));";
+    WriteMap("Test/header", map);
+    Credits = 0;
+    LoadMap("Test\\header");
+    EXPECT_TRUE(DayNightOn) << "\"true\" once the header is lower-cased";
+    EXPECT_EQ(LightPhase, 2);
+    EXPECT_EQ(Darkness, 100);
+    EXPECT_EQ(MessageTitle, "hello");
+    EXPECT_EQ(MessageText, "world");
+    // No enemy spawn point: the command runs at the first test.
+    ASSERT_TRUE(OnZeroEnemies);
+    CheckZeroEnemies();
+    EXPECT_EQ(Credits, 3);
+    EXPECT_FALSE(OnZeroEnemies);
+}
+
+TEST_F(Script, AScriptMessageIsLoggedAndWrittenToTheConsole) {
+    RunScriptLine("message(Radio,Static on every band);");
+    const std::vector<std::string> lines = ConsoleLines();
+    EXPECT_EQ(lines, (std::vector<std::string>{"**ERROR**", "Radio", "Static on every band"}));
+    const std::vector<std::string> log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Radio Static on every band"), log.end());
+}
+
 TEST_F(Script, AHeaderThatLoadsItsOwnMapIsStoppedAndTheGameGoesOn) {
     TMapFile map;
     map.Header.Script[1] = "gold(1);";
