@@ -288,6 +288,8 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
         {"next dialog missing", TestSource(),
          [](mkdata::TMapAssets& a) { a.Dialogs["radio"][15] = "GameEnd"; }, TMapRule::ScriptCommands,
          "dialog radio"},
+        {"quest picture past quest_7", TriggerWith("qitem_put(8,key);"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
         {"quest title past 50 characters", TestSource(),
          [](mkdata::TMapAssets& a) { a.Dialogs["barneyquest1"][12] = std::string(51, 't'); },
          TMapRule::TextLengths, "dialog barneyquest1"},
@@ -408,6 +410,22 @@ TEST(MapCompiler, ChecksTheMapsThatFollowEachOther) {
             EXPECT_EQ(error.Rule(), *c.Rule);
             EXPECT_NE(std::string(error.what()).find(c.Blamed), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(MapCompiler, AQuestItemTakenOnALaterMapMustBeGivenOnSomeMap) {
+    mkdata::TMapAssets assets = TestAssets();
+    assets.ItemBitmaps.insert("badge");
+    const auto take = Compile(TriggerWith("qitem_take(badge);"), assets, "Test\\next");
+    const auto give = Compile(TriggerWith("qitem_put(3,badge);"), assets, "Test\\first");
+    EXPECT_NO_THROW(mkdata::CheckMapSet({give, take}));
+    try {
+        mkdata::CheckMapSet({take});
+        ADD_FAILURE() << "accepted";
+    } catch (const mkdata::EMapError& error) {
+        EXPECT_EQ(error.Rule(), TMapRule::ScriptCommands);
+        EXPECT_NE(std::string(error.what()).find("map Test\\next, trigger 2"), std::string::npos)
+            << error.what();
     }
 }
 

@@ -362,11 +362,37 @@ void CheckMapRules(const TCompiledMap& map, const TMapAssets& assets, const TMap
     TRuleChecker(map, assets, art).Check();
 }
 
+namespace {
+
+// The backpack goes from map to map, so an item may be taken on a later map than the one that
+// gave it; one that no map gives can never be taken.
+void CheckQuestItemsGiven(const std::vector<TCompiledMap>& maps) {
+    std::set<std::string> given;
+    for (const TCompiledMap& map : maps) {
+        for (const TScriptCommand& command : map.Commands) {
+            const std::size_t comma = command.Args.find(',');
+            if (command.Name == "qitem_put" && comma != std::string::npos)
+                given.insert(command.Args.substr(comma + 1));
+        }
+    }
+    for (const TCompiledMap& map : maps) {
+        for (const TScriptCommand& command : map.Commands) {
+            if (command.Name == "qitem_take" && !given.contains(command.Args)) {
+                throw EMapError(map.Name, command.Record, TMapRule::ScriptCommands,
+                                "no map gives the quest item \"" + command.Args + "\"");
+            }
+        }
+    }
+}
+
+} // namespace
+
 // Fog, its density, the rain and the darkening survive a map load, so a map entered from a
 // foggy one must set its own fog in its header.
 void CheckMapSet(const std::vector<TCompiledMap>& maps) {
     std::map<std::string, const TCompiledMap*> byName;
     for (const TCompiledMap& map : maps) byName[Lower(map.Name)] = &map;
+    CheckQuestItemsGiven(maps);
     for (const TCompiledMap& map : maps) {
         const bool foggy = std::any_of(map.Commands.begin(), map.Commands.end(), SwitchesFogOn);
         for (const TScriptCommand& command : map.Commands) {

@@ -70,6 +70,8 @@ const std::vector<TCommandForm>& Commands() {
 }
 
 constexpr std::size_t kStoredLength = 50;
+// The main list holds the fallback pictures "quest_0" to "quest_7"; another number ends the game.
+constexpr int kQuestPictures = 8;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -177,6 +179,11 @@ std::string ScriptLineFault(const std::string& line, TScriptPlace place, const T
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string fault = ArgFault(name, form->Args[i], args[i], place, assets);
         if (!fault.empty()) return fault;
+    }
+    if (name == "qitem_put(") {
+        const int picture = plat::StrToInt(args[0]);
+        if (picture < 0 || picture >= kQuestPictures)
+            return "the fallback picture quest_" + args[0] + " does not exist";
     }
     return "";
 }
