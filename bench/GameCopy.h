@@ -7,33 +7,19 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "shell/Main.h"
+#include "tests/support/GameCopy.h"
+#include "tests/support/ScratchFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 class TGameCopy {
 public:
-    TGameCopy() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zen-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern + "/";
-        for (const char* part : {"Data", "System", "Maps"})
-            std::filesystem::copy(std::string(ZEN_GAME_DIR "/") + part, path_ + part,
-                                  std::filesystem::copy_options::recursive);
-    }
-    ~TGameCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TGameCopy(const TGameCopy&) = delete;
-    TGameCopy& operator=(const TGameCopy&) = delete;
-    const std::string& Path() const { return path_; }
+    TGameCopy() { zentest::CopyBuiltGame(folder_.Path(), {"Data", "System", "Maps"}); }
+    const std::string& Path() const { return folder_.Path(); }
 
 private:
-    std::string path_;
+    zentest::TScratchFolder folder_{"bench"};
 };
 
 // The real program started headless on a copy of the game folder, its first menu tick (the

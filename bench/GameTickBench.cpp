@@ -13,6 +13,7 @@
 #include "shell/GameFrame.h"
 #include "shell/Main.h"
 #include "shell/Screens.h"
+#include "tests/support/ScanCodes.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +24,7 @@
 
 namespace {
 
-constexpr int kScanW = 17;
-constexpr int kScanS = 31;
+using namespace zentest::scancodes;
 
 // Up for a second, down for a second, so the player walks the same stretch of the map.
 void HoldWalkKey(plat::THeadlessBackend& backend, int tick) {

@@ -29,16 +29,25 @@ function(zen_library name)
     endif()
 endfunction()
 
-# zen_test(<name> [DEPS <targets>...])
-# One test program per test folder: every .cpp of the calling folder, with GoogleTest's main.
+# zen_test(<name> [GAME_DIR] [DEPS <targets>...])
+# One test program per test folder: every .cpp of the calling folder, with GoogleTest's main and
+# the shared helpers of tests/support/. Each case is its own ctest test, so a parallel run is not
+# held by one long program. GAME_DIR: the tests use the game folder the content builder makes
+# (ZEN_GAME_DIR), so building them builds it.
 function(zen_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GAME_DIR" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} zen_test_support GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(ARG_GAME_DIR)
+        target_compile_definitions(${name} PRIVATE ZEN_GAME_DIR="${ZEN_GAME_DIR}")
+        add_dependencies(${name} game_data)
+    endif()
+    # Listing the cases runs the program once; under the sanitizers that takes a few seconds.
+    gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         DISCOVERY_TIMEOUT 60)
 endfunction()

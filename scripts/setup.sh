@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need, when they are missing.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format
     libsdl2-dev libopenmpt-dev libsndfile1-dev libfreetype-dev libcairo2-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool sox python3

@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+# The layer rules of the includes and the checked-in formatting, before anything is built.
+python3 "$root/scripts/check_tree.py"
+
 "$root/scripts/build.sh" "$root/build" Release
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 

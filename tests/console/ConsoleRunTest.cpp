@@ -4,6 +4,7 @@
 
 #include "platform/system/Bitmap.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ScanCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +14,16 @@
 namespace zen::test {
 namespace {
 
-constexpr int kKeyGrave = 41;
-constexpr int kKeyH = 35;
-constexpr int kKeyI = 23;
-constexpr int kKeyEnter = 28;
-constexpr int kKeyTab = 15;
+using namespace zentest::scancodes;
+
 constexpr int kVirtualKeyF1 = 112;
 
 class ConsoleRun : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        const std::string game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
-        for (const char* part : {"Data", "System", "Music"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
         ConsoleCommands.Clear(); // the start-up itself must list the commands
-        Start();
-        Tick(); // the menu loads the images
+        StartOnTheBuiltGame({"Data", "System", "Music"});
     }
 
     void Press(int scanCode) {
@@ -51,24 +41,24 @@ protected:
 TEST_F(ConsoleRun, TheGraveKeyOpensItAndATypedLineIsEchoed) {
     ASSERT_NE(Console, nullptr);
     const plat::TColor closed = Shown(5, 5);
-    Press(kKeyGrave);
+    Press(kScanGrave);
     Tick(30);
     EXPECT_TRUE(Console->Visible);
     EXPECT_EQ(Console->Height, 300);
     EXPECT_NE(Shown(5, 5), closed) << "the panel lies over the menu";
     EXPECT_EQ(Shown(0, 300), 0xC0C0C0u) << "its bottom edge";
-    Press(kKeyH);
-    Press(kKeyI);
+    Press(kScanH);
+    Press(kScanI);
     EXPECT_EQ(Console->Input, "hi");
-    Press(kKeyEnter);
+    Press(kScanEnter);
     EXPECT_EQ(Console->Lines[Console->Lines.Count() - 1], "hi");
     EXPECT_EQ(Console->Input, "");
 }
 
 TEST_F(ConsoleRun, TabCompletesACommandTheStartUpListed) {
-    Press(kKeyGrave);
+    Press(kScanGrave);
     Console->Input = "gm_f";
-    Press(kKeyTab);
+    Press(kScanTab);
     EXPECT_EQ(Console->Input, "gm_fog ");
     EXPECT_EQ(ConsoleCommands.Count(), 26);
 }

@@ -3,6 +3,7 @@
 #include "console/Commands.h"
 #include "platform/input/PowerInput.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/ScanCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,7 @@
 
 namespace {
 
-// Scan codes of the keys the tests press.
-constexpr int kKey1 = 2;
-constexpr int kKeyMinus = 12;
-constexpr int kKeyBackspace = 14;
-constexpr int kKeyTab = 15;
-constexpr int kKeyEnter = 28;
-constexpr int kKeyA = 30;
-constexpr int kKeyGrave = 41;
-constexpr int kKeyLeftShift = 42;
-constexpr int kKeyZ = 44;
-constexpr int kKeySlash = 53;
-constexpr int kKeyRightShift = 54;
-constexpr int kKeySpace = 57;
-constexpr int kKeyNum5 = 76;
-constexpr int kKeyNumSlash = 181;
-constexpr int kKeyArrowUp = 200;
-constexpr int kKeyPageUp = 201;
-constexpr int kKeyEnd = 207;
-constexpr int kKeyEscape = 1;
-constexpr int kKeyF5 = 63;
+using namespace zentest::scancodes;
 
 class ConsoleKeys : public ::testing::Test {
 protected:
@@ -45,7 +27,7 @@ protected:
     void Release(int ticks = 1) { Hold({}, ticks); }
     // A press of the toggle key and its release.
     void Toggle() {
-        Hold({kKeyGrave}, 2);
+        Hold({kScanGrave}, 2);
         Release();
     }
     void Press(std::initializer_list<int> codes) {
@@ -76,43 +58,43 @@ TEST_F(ConsoleKeys, AHeldKeyTypesOnItsSecondTickThenEveryTwentyOneTicks) {
     for (const auto& c : cases) {
         console.Input.clear();
         Release();
-        Hold({kKeyA}, c.ticksHeld);
+        Hold({kScanA}, c.ticksHeld);
         EXPECT_EQ(console.Input, c.typed) << c.ticksHeld << " ticks";
     }
     console.Input.clear();
-    Hold({kKeyA}, 1);
+    Hold({kScanA}, 1);
     Release(5);
     EXPECT_EQ(console.Input, "") << "a key released after one tick types nothing";
 }
 
 TEST_F(ConsoleKeys, TheToggleKeyActsOncePerPressAndNeverTypes) {
-    Hold({kKeyGrave}, 1);
+    Hold({kScanGrave}, 1);
     EXPECT_FALSE(console.Opened) << "a key acts on its second tick";
-    Hold({kKeyGrave}, 66);
+    Hold({kScanGrave}, 66);
     EXPECT_TRUE(console.Opened);
     EXPECT_EQ(console.Input, "");
     Release();
-    Hold({kKeyGrave}, 2);
+    Hold({kScanGrave}, 2);
     EXPECT_FALSE(console.Opened);
 }
 
 TEST_F(ConsoleKeys, ClosedConsoleTypesNothing) {
-    Hold({kKeyA}, 30);
+    Hold({kScanA}, 30);
     EXPECT_EQ(console.Input, "");
 }
 
 TEST_F(ConsoleKeys, ThePanelSlidesTenPixelsATickOrAtOnceWithFastOpen) {
-    Hold({kKeyGrave}, 2);
+    Hold({kScanGrave}, 2);
     EXPECT_EQ(console.Height, 10);
     EXPECT_TRUE(console.Visible);
-    Hold({kKeyGrave}, 28);
+    Hold({kScanGrave}, 28);
     EXPECT_EQ(console.Height, 290);
-    Hold({kKeyGrave}, 1);
+    Hold({kScanGrave}, 1);
     EXPECT_EQ(console.Height, 300) << "30 ticks to open fully";
-    Hold({kKeyGrave}, 5);
+    Hold({kScanGrave}, 5);
     EXPECT_EQ(console.Height, 300);
     Release();
-    Hold({kKeyGrave}, 2);
+    Hold({kScanGrave}, 2);
     EXPECT_EQ(console.Height, 290) << "the toggle reverses the slide";
     Release(28);
     EXPECT_EQ(console.Height, 10);
@@ -121,22 +103,22 @@ TEST_F(ConsoleKeys, ThePanelSlidesTenPixelsATickOrAtOnceWithFastOpen) {
     EXPECT_FALSE(console.Visible);
 
     console.FastOpen = true;
-    Hold({kKeyGrave}, 2);
+    Hold({kScanGrave}, 2);
     EXPECT_EQ(console.Height, 300);
     EXPECT_EQ(console.SlideStep, 300);
 }
 
 TEST_F(ConsoleKeys, AnEditingKeyPausesTheSlideForOneTick) {
-    Hold({kKeyGrave}, 2);
+    Hold({kScanGrave}, 2);
     Release();
     EXPECT_EQ(console.Height, 20);
-    Hold({kKeyBackspace}, 1);
+    Hold({kScanBackspace}, 1);
     EXPECT_EQ(console.Height, 30);
-    Hold({kKeyBackspace}, 1);
+    Hold({kScanBackspace}, 1);
     EXPECT_EQ(console.Height, 30) << "Backspace acted: the tick ended before the slide";
-    Hold({kKeyA}, 1);
+    Hold({kScanA}, 1);
     EXPECT_EQ(console.Height, 40);
-    Hold({kKeyA}, 1);
+    Hold({kScanA}, 1);
     EXPECT_EQ(console.Height, 50) << "a typed letter lets the slide go on";
 }
 
@@ -146,21 +128,21 @@ TEST_F(ConsoleKeys, TypedCharactersFollowShiftAndTheKeypad) {
         std::initializer_list<int> keys;
         std::string typed;
     } cases[] = {
-        {"Z", {kKeyZ}, "z"},
-        {"Left Shift Z", {kKeyLeftShift, kKeyZ}, "Z"},
-        {"1", {kKey1}, "1"},
-        {"Left Shift 1", {kKeyLeftShift, kKey1}, "!"},
-        {"Right Shift /", {kKeyRightShift, kKeySlash}, "?"},
-        {"Left Shift -", {kKeyLeftShift, kKeyMinus}, "_"},
-        {"num5", {kKeyNum5}, "5"},
-        {"Left Shift num5", {kKeyLeftShift, kKeyNum5}, "5"},
-        {"Num /, a long name", {kKeyNumSlash}, "num /"},
-        {"Left Shift Num /", {kKeyLeftShift, kKeyNumSlash}, "Num /"},
-        {"Space", {kKeySpace}, " "},
-        {"A and Z, the highest scan code wins", {kKeyA, kKeyZ}, "z"},
-        {"Escape is ignored, A types", {kKeyEscape, kKeyA}, "a"},
-        {"F5 is ignored", {kKeyF5}, ""},
-        {"Left Shift alone", {kKeyLeftShift}, ""},
+        {"Z", {kScanZ}, "z"},
+        {"Left Shift Z", {kScanLeftShift, kScanZ}, "Z"},
+        {"1", {kScan1}, "1"},
+        {"Left Shift 1", {kScanLeftShift, kScan1}, "!"},
+        {"Right Shift /", {kScanRightShift, kScanSlash}, "?"},
+        {"Left Shift -", {kScanLeftShift, kScanMinus}, "_"},
+        {"num5", {kScanNum5}, "5"},
+        {"Left Shift num5", {kScanLeftShift, kScanNum5}, "5"},
+        {"Num /, a long name", {kScanNumSlash}, "num /"},
+        {"Left Shift Num /", {kScanLeftShift, kScanNumSlash}, "Num /"},
+        {"Space", {kScanSpace}, " "},
+        {"A and Z, the highest scan code wins", {kScanA, kScanZ}, "z"},
+        {"Escape is ignored, A types", {kScanEscape, kScanA}, "a"},
+        {"F5 is ignored", {kScanF5}, ""},
+        {"Left Shift alone", {kScanLeftShift}, ""},
     };
     Toggle();
     for (const auto& c : cases) {
@@ -172,39 +154,39 @@ TEST_F(ConsoleKeys, TypedCharactersFollowShiftAndTheKeypad) {
 
 TEST_F(ConsoleKeys, EnterEchoesAnUnknownLineAndArrowUpBringsItBack) {
     Toggle();
-    Press({kKeyEnter});
+    Press({kScanEnter});
     EXPECT_EQ(console.Lines.Count(), 1) << "Enter on an empty input does nothing";
     EXPECT_EQ(console.LastCommand, "");
 
     console.Input = "hello world";
     console.Scroll = -45;
-    Press({kKeyEnter});
+    Press({kScanEnter});
     EXPECT_EQ(console.Lines.Count(), 2);
     EXPECT_EQ(console.Lines[1], "hello world");
     EXPECT_EQ(console.Input, "");
     EXPECT_EQ(console.LastCommand, "hello world");
     EXPECT_EQ(console.Scroll, 0);
 
-    Press({kKeyArrowUp});
+    Press({kScanArrowUp});
     EXPECT_EQ(console.Input, "hello world");
 }
 
 TEST_F(ConsoleKeys, BackspaceRemovesTheLastCharacter) {
     Toggle();
     console.Input = "ab";
-    Press({kKeyBackspace});
+    Press({kScanBackspace});
     EXPECT_EQ(console.Input, "a");
     console.Input.clear();
-    Press({kKeyBackspace});
+    Press({kScanBackspace});
     EXPECT_EQ(console.Input, "");
 }
 
 TEST_F(ConsoleKeys, PageUpMovesTheLinesDownAndEndPutsThemBack) {
     Toggle();
-    Press({kKeyPageUp});
-    Press({kKeyPageUp});
+    Press({kScanPageUp});
+    Press({kScanPageUp});
     EXPECT_EQ(console.Scroll, -30);
-    Press({kKeyEnd});
+    Press({kScanEnd});
     EXPECT_EQ(console.Scroll, 0);
 }
 
@@ -225,13 +207,13 @@ TEST_F(ConsoleKeys, TabListsEveryMatchAndCompletesASingleOne) {
     for (const auto& c : cases) {
         console.Lines.Clear();
         console.Input = c.typed;
-        Press({kKeyTab});
+        Press({kScanTab});
         EXPECT_EQ(console.Lines.Lines(), c.listed) << c.typed;
         EXPECT_EQ(console.Input, c.input) << c.typed;
     }
     console.Lines.Clear();
     console.Input.clear();
-    Press({kKeyTab});
+    Press({kScanTab});
     EXPECT_EQ(console.Lines.Count(), 0) << "Tab on an empty input lists nothing";
 }
 
@@ -299,7 +281,7 @@ TEST_F(ConsoleDispatch, ARegisteredWordReachesItsHandlerAndAnyOtherLineIsEchoed)
         handled.clear();
         console.Lines.Clear();
         console.Input = c.typed;
-        Press({kKeyEnter});
+        Press({kScanEnter});
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(console.Lines.Lines(), c.lines);
         EXPECT_EQ(console.Input, "");

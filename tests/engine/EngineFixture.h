@@ -21,10 +21,10 @@
 #include "platform/render/PowerFont.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,30 +32,7 @@
 
 namespace zen::test {
 
-class TScratchFolder {
-public:
-    TScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zen-engine-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern + "/";
-    }
-    ~TScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-    // With a trailing '/', as GamePath is written.
-    const std::string& Path() const { return path_; }
-    std::string ReadFile(const std::string& relative) const {
-        std::ifstream in(path_ + relative, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::string path_;
-};
+using zentest::TScratchFolder;
 
 // An image of `count` patterns of w×h, pattern p filled with colours[p] (opaque).
 inline plat::TAGFImage MakeImage(int w, int h, const std::vector<plat::TColor>& colours) {

@@ -1,16 +1,10 @@
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/ScanCodes.h"
 
 namespace zen::test {
 namespace {
 
-constexpr int kScanA = 30;
-constexpr int kScan5 = 6;
-constexpr int kScanSpace = 57;
-constexpr int kScanEnter = 28;
-constexpr int kScanLeftShift = 42;
-constexpr int kScanRightShift = 54;
-constexpr int kScanArrowUp = 200;
-constexpr int kScanAcute = 40;
+using namespace zentest::scancodes;
 
 class KeyInput : public EngineFixture {
 protected:

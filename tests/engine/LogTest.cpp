@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/system/Files.h"
-#include "tests/platform/system/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
     std::string Log() const { return dir.ReadFile("Log.txt"); }
 
     plat::THeadlessBackend backend;
-    plat::test::TTempFolder dir;
+    zentest::TScratchFolder dir;
 };
 
 TEST_F(LogTest, EachLineIsTimeBlankMessageCrlf) {

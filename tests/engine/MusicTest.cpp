@@ -1,9 +1,10 @@
 #include "engine/Music.h"
 
 #include "platform/audio/FMod.h"
-#include "platform/backend/headless/HeadlessAudio.h"
 #include "platform/audio/Mixer.h"
+#include "platform/backend/headless/HeadlessAudio.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/GameCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ class Music : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        const std::string game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Music/Menu.mic")) GTEST_SKIP() << "no game folder built at " << game;
+        const std::string game = zentest::BuiltGameFolder();
         std::filesystem::create_directories(folder.Path() + "Music");
         std::filesystem::create_directories(folder.Path() + "maps/Campaign/aircrash/sounds");
         std::filesystem::copy_file(game + "Music/Menu.mic", folder.Path() + "Music/Menu.mic");

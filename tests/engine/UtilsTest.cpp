@@ -18,26 +18,8 @@
 namespace zen::test {
 namespace {
 
-// A reader of our own, apart from the game's bitmap code: a 24-bit uncompressed BMP turned
-// into a binary PPM (rows top-down, RGB), or exit code 1 for any other kind of file.
-constexpr const char* kBmpToPpm = R"(import struct, sys
-data = open(sys.argv[1], 'rb').read()
-if data[:2] != b'BM': sys.exit(1)
-offset, = struct.unpack_from('<I', data, 10)
-size, width, height, planes, bits, compression = struct.unpack_from('<IiiHHI', data, 14)
-if planes != 1 or bits != 24 or compression != 0: sys.exit(1)
-rows = abs(height)
-stride = (width * 3 + 3) & ~3
-if len(data) < offset + stride * rows: sys.exit(1)
-out = bytearray()
-for y in range(rows):
-    start = offset + stride * ((rows - 1 - y) if height > 0 else y)
-    row = data[start:start + width * 3]
-    for x in range(width):
-        b, g, r = row[3 * x:3 * x + 3]
-        out += bytes((r, g, b))
-open(sys.argv[2], 'wb').write(b'P6\n%d %d\n255\n' % (width, rows) + out)
-)";
+// The tests' own bitmap reader, apart from the game's bitmap code.
+const std::string kBmpPixels = ZEN_TEST_SUPPORT_DIR "/bmp_pixels.py";
 
 class Screenshots : public EngineFixture {
 protected:
@@ -85,9 +67,8 @@ TEST_F(Screenshots, TheFileIsTheShownFrameAt24Bits) {
     PresentPatternFrame();
     draw.BackBuffer().Pixels.assign(draw.BackBuffer().Pixels.size(), 0xFF00FF00u); // drawn, not shown
     TakeScreenshot();
-    std::ofstream(folder.Path() + "bmp2ppm.py") << kBmpToPpm;
-    const std::string command = "python3 '" + folder.Path() + "bmp2ppm.py' '" + folder.Path() +
-                                "screen0.bmp' '" + folder.Path() + "shot.ppm'";
+    const std::string command = "python3 '" + kBmpPixels + "' '" + folder.Path() + "screen0.bmp' --ppm '" +
+                                folder.Path() + "shot.ppm'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "not a 24-bit uncompressed BMP";
     const std::string ppm = folder.ReadFile("shot.ppm");
     const std::string header = "P6\n800 600\n255\n";

@@ -27,16 +27,8 @@ namespace {
 class Campaign : public ProgramRun {
 protected:
     void SetUp() override {
-        const std::string game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
         ProgramRun::SetUp();
-        for (const char* part : {"Data", "System", "Maps"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
     }
 
     // Every box shown is read and closed; its title is kept.

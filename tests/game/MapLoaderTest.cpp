@@ -430,18 +430,9 @@ TEST_F(MapLoading, AShortMapRaisesToScriptsAndReturnsToTheMenuFromTheGameStart) 
 class ContentMaps : public MapLoading {
 protected:
     void SetUp() override {
-        game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
         ProgramRun::SetUp();
-        for (const char* part : {"Data", "System", "Maps"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
     }
-    std::string game;
 };
 
 TEST_F(ContentMaps, EveryMapLoadsWithItsSceneryAndFloor) {

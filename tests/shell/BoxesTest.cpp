@@ -6,19 +6,13 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/support/ScanCodes.h"
 
 #include <cctype>
 #include <functional>
 
 namespace zen::test {
 namespace {
-
-constexpr int kScanA = 30;
-constexpr int kScanB = 48;
-constexpr int kScanMinus = 12;
-constexpr int kScanEquals = 13;
-constexpr int kScanSemicolon = 39;
-constexpr int kScanSpace = 57;
 
 // The name box as the new-game screen hosts it, outside a campaign so that no game starts.
 class NameBox : public MenusRun {

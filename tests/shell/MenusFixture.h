@@ -4,28 +4,17 @@
 
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
-
-#include <filesystem>
+#include "tests/support/ScanCodes.h"
 
 namespace zen::test {
 
-inline constexpr int kScanBackspace = 14;
-inline constexpr int kScanEnter = 28;
-inline constexpr int kScanLeftShift = 42;
+using namespace zentest::scancodes;
 
 class MenusRun : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        const std::string game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
-        for (const char* part : {"Data", "System", "Music", "Maps"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Music", "Maps"});
         plat::AudioRecord.Calls.clear();
         plat::AudioRecord.Enabled = true;
     }

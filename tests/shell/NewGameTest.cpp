@@ -7,14 +7,10 @@
 #include "shell/Boxes.h"
 #include "shell/MainMenu.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/support/ScanCodes.h"
 
 namespace zen::test {
 namespace {
-
-constexpr int kScanH = 35;
-constexpr int kScanE = 18;
-constexpr int kScanR = 19;
-constexpr int kScanO = 24;
 
 class NewGame : public MenusRun {
 protected:

@@ -10,10 +10,12 @@
 #include "platform/system/Rtl.h"
 #include "shell/Main.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/GameCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +80,14 @@ protected:
     }
 
     void Tick(int count = 1) { plat::Application.RunTicks(count); }
+
+    // The program on these folders of the built game, past its first menu tick, which loads
+    // the images.
+    void StartOnTheBuiltGame(std::initializer_list<const char*> parts) {
+        zentest::CopyBuiltGame(Root(), parts);
+        Start();
+        Tick();
+    }
 
     // The window's close: the loop ends and the form's shutdown runs.
     void Quit() {

@@ -2,6 +2,7 @@
 
 #include "engine/Settings.h"
 #include "shell/Startup.h"
+#include "tests/support/GameCopy.h"
 
 namespace zen::test {
 namespace {
@@ -180,12 +181,7 @@ TEST_F(Startup, AnArchiveUnderTheWrongPasswordDoesNotOpen) {
 }
 
 TEST_F(Startup, OnTheRealContentEveryStepAndTheLoadSucceed) {
-    const std::string game = ZEN_GAME_DIR "/";
-    if (!plat::FileExists(game + "Data/GraphMain.pak")) GTEST_SKIP() << "no game folder built at " << game;
-    for (const char* part : {"Data", "System"}) {
-        std::filesystem::remove_all(Root() + part);
-        std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-    }
+    zentest::CopyBuiltGame(Root(), {"Data", "System"});
     Start();
     std::vector<std::string> expected =
         NormalStart(Root(), {"Config file (" + Root() + "Config.ini) not found, useing game defaults"},

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb, on the built game content: it starts windowed,
-# loads its images behind the loading screen and shows the menu with its music; F1 writes a
-# screenshot of what the window shows and Esc reaches the menu; NEW GAME, CAMPAIGN and a typed
-# name start the game; the console opens with the grave accent and echoes a line; SIGTERM and
-# SIGINT end it through the normal shutdown, which writes Config.ini and the log.
+# loads its images behind the loading screen and shows the menu with its smoke; F1 writes a
+# screenshot of what the window shows and Esc keeps the menu; NEW GAME, CAMPAIGN and a typed
+# name start the first map, whose floor and scenery a screenshot shows; its opening trigger's
+# message box stands over the player's dialog with his face, and both close at their OKs; W
+# walks and Left Shift with W runs, scrolling the world under the player; the mouse turns him; released, the picture
+# holds still, and S walks him back so it moves again (a program that stopped drawing cannot
+# pass); the console opens with the grave accent and echoes a line; SIGTERM and SIGINT end it
+# through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -38,37 +42,6 @@ window=$(xdotool search --onlyvisible --name '^Zentharo$' | head -n1) || fail "n
 xdotool windowfocus "$window" 2>/dev/null || true
 grep -q "FMod Error\|not found!" "$work/Log.txt" && fail "the menu music did not start"
 
-# bmp_pixels <file> <x y...>: the screenshot's pixels, one "r g b" a line as pixels prints them.
-bmp_pixels() {
-    python3 - "$@" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-offset, = struct.unpack_from("<I", data, 10)
-width, height = struct.unpack_from("<ii", data, 18)
-bits, = struct.unpack_from("<H", data, 28)
-if data[:2] != b"BM" or (width, abs(height), bits) != (800, 600, 24):
-    sys.exit("not a 24-bit 800x600 bitmap")
-stride = (width * 3 + 3) // 4 * 4
-points = list(map(int, sys.argv[2:]))
-for x, y in zip(points[::2], points[1::2]):
-    row = y if height < 0 else height - 1 - y
-    b, g, r = data[offset + row * stride + x * 3:][:3]
-    print(r, g, b)
-PY
-}
-
-# shot_matches <file> <window x y...>: the screenshot shows what the window shows there.
-shot_matches() {
-    local file=$1 points=() screen=()
-    shift
-    while (($#)); do
-        points+=("$1" "$2")
-        screen+=($(($1 + 112)) $(($2 + 84)))
-        shift 2
-    done
-    [[ $(bmp_pixels "$file" "${points[@]}") == "$(pixels "${screen[@]}")" ]]
-}
-
 xdotool key F1
 waitfor 5 test -s "$work/screen0.bmp" || fail "F1 wrote no screen0.bmp"
 shot_matches "$work/screen0.bmp" 400 50 700 100 100 150 20 20 ||
@@ -78,12 +51,97 @@ sleep 0.5
 kill -0 "$program" || fail "F1 or Esc on the main menu ended the program"
 
 start_campaign hero
-sleep 0.5
+sleep 1
 kill -0 "$program" || fail "the game screen ended the program"
+
+# Points of the world around the player, in the window, clear of the HUD and of the player at
+# the centre; `world` holds them on the screen.
+world_in_window=()
+for x in 50 150 250 550 650 750; do world_in_window+=("$x" 50 "$x" 150 "$x" 450); done
+world=()
+for ((i = 0; i < ${#world_in_window[@]}; i += 2)); do
+    world+=($((world_in_window[i] + 112)) $((world_in_window[i + 1] + 84)))
+done
+
+# F1 on the first map: the screenshot shows the floor and the scenery around the player, the
+# same picture the window shows.
 xdotool key F1
 waitfor 5 test -s "$work/screen1.bmp" || fail "F1 on the game screen wrote no screen1.bmp"
-shot_matches "$work/screen1.bmp" 50 50 700 500 200 400 600 100 ||
+shot_matches "$work/screen1.bmp" "${world_in_window[@]}" 700 500 200 400 600 100 ||
     fail "screen1.bmp does not show the game the window shows"
+grid=()
+for ((y = 0; y < 600; y += 8)); do for ((x = 0; x < 800; x += 8)); do grid+=("$x" "$y"); done; done
+colours=$(bmp_pixels "$work/screen1.bmp" "${grid[@]}" | sort -u | wc -l)
+((colours > 50)) || fail "screen1.bmp has only $colours colours: no floor and scenery"
+
+# The opening trigger's message box stands over the player's dialog with his face: both stay
+# put from one screenshot to the next, and the box's OK and then the dialog's close them.
+xdotool key F1
+waitfor 5 test -s "$work/screen2.bmp" || fail "F1 wrote no screen2.bmp"
+cursor_to_corner
+# With a window open the cursor moves three times a tick, 2 pixels for every unit of motion: to
+# (402, 318), on the box's OK, and then 54 pixels down, onto the dialog's OK.
+nudge 3 0 67
+nudge 0 3 53
+sleep 0.2
+click
+sleep 0.4
+nudge 0 3 9
+sleep 0.2
+xdotool mousedown 1 sleep 1 mouseup 1
+sleep 0.4
+xdotool key F1
+waitfor 5 test -s "$work/screen3.bmp" || fail "F1 wrote no screen3.bmp"
+python3 - "$work" <<'PY' || fail "the message box and the dialog with a face did not show and close"
+import struct, sys
+def load(n):
+    data = open(f"{sys.argv[1]}/screen{n}.bmp", "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    return lambda x, y: data[offset + (599 - y) * 2400 + x * 3: offset + (599 - y) * 2400 + x * 3 + 3]
+shown, again, closed = load(1), load(2), load(3)
+face = [(x, y) for x in range(228, 275, 3) for y in range(206, 304, 3)]  # left of the box
+box = [(x, y) for x in range(280, 520, 6) for y in range(242, 345, 6)]
+for name, points in (("face", face), ("box", box)):
+    assert all(shown(*p) == again(*p) for p in points), f"the {name} did not stand still"
+    changed = sum(shown(*p) != closed(*p) for p in points)
+    assert changed > len(points) // 2, f"the {name} did not close ({changed} of {len(points)} changed)"
+assert len({shown(*p) for p in face}) >= 8, "no face in the dialog"
+assert any(shown(x, y) == b"\0\0\0" for x in range(280, 520) for y in range(262, 300)), "no text in the box"
+PY
+
+# Walking: the world scrolls under the player.
+before=$(pixels "${world[@]}")
+xdotool keydown w sleep 0.6 keyup w
+sleep 0.3
+after=$(pixels "${world[@]}")
+[[ $before != "$after" ]] || fail "W did not scroll the world"
+
+# Running: Left Shift with W scrolls it on.
+xdotool keydown Shift_L keydown w sleep 0.6 keyup w keyup Shift_L
+sleep 0.3
+[[ $(pixels "${world[@]}") != "$after" ]] || fail "running did not scroll the world"
+
+# Turning: the player's picture at the centre changes as the mouse goes round him.
+centre=(505 340 512 348 520 356 497 360 527 372 512 330)
+standing=$(pixels "${centre[@]}")
+for ((i = 0; i < 40; i++)); do xdotool mousemove_relative -- 6 4 sleep 0.01; done
+sleep 0.4
+[[ $(pixels "${centre[@]}") != "$standing" ]] || fail "the player did not turn to the mouse"
+
+# Standing, the picture around him holds still once the camera has settled; walking back with S
+# moves it again, which a program that hung or stopped drawing cannot do.
+holds_still() {
+    local first
+    first=$(pixels "${world[@]}")
+    sleep 0.3
+    [[ $(pixels "${world[@]}") == "$first" ]]
+}
+waitfor 10 holds_still || fail "the world kept moving after the player stopped"
+still=$(pixels "${world[@]}")
+xdotool keydown s sleep 0.6 keyup s
+sleep 0.3
+[[ $(pixels "${world[@]}") != "$still" ]] || fail "S did not walk the player back: the picture stood still"
+kill -0 "$program" || fail "walking ended the program"
 
 # The console drops down on the game screen and echoes a line it does not know.
 hold_key grave 0.25
@@ -99,5 +157,6 @@ start_program
 waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
 stop_program INT
 
-echo "program smoke: windowed start, loading screen, menu with smoke and music, screenshot, Esc, new campaign" \
-    "with a typed name, console echo, SIGTERM and SIGINT shutdowns"
+echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
+    "map, new campaign with a typed name, the opening message box over a dialog with a face, walking, running, turning, standing still and walking back," \
+    "console echo, SIGTERM and SIGINT shutdowns"

@@ -5,38 +5,11 @@
 game=$1
 xwdpixel=$2
 
-fail() {
-    echo "PROGRAM SMOKE FAILED: $*" >&2
-    for f in out Log.txt; do
-        [[ -s ${work:-}/$f ]] && { echo "--- $f ---" >&2; cat "$work/$f" >&2; }
-    done
-    exit 1
-}
-
-for tool in Xvfb xdotool xwd python3; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
+fail_label="PROGRAM SMOKE"
+fail_files="out Log.txt"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_harness.sh"
+need_tools Xvfb xdotool xwd python3
 [[ -x $game/zentharo && -d $game/Data ]] || fail "no built game folder at $game"
-
-work=$(mktemp -d)
-xvfb=
-program=
-cleanup() {
-    [[ -n $program ]] && kill -KILL "$program" 2>/dev/null || true
-    [[ -n $xvfb ]] && kill -TERM "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-waitfor() {
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # The program writes beside itself, so it runs from a copy of the game folder.
 cp "$game/zentharo" "$work/"
@@ -49,10 +22,7 @@ printf '%s\r\n' '[System]' 'Windowed mode=1' 'Antialias=1' 'Alpha effects=1' 'VS
     'Right=d' 'Change skill=q' 'Game Menu=space' 'Reload=r' 'Action=0' 'Run=Left Shift' 'Use skill=1' \
     'Dynamic camera=1' 'Mouse sens=1.5' >"$work/Config.ini"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-waitfor 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb 1024x768
 
 logged() { grep -q "$1" "$work/Log.txt" 2>/dev/null; }
 
@@ -95,11 +65,6 @@ stop_program() {
     grep -q $'^Mouse sens=1.5\r$' "$work/Config.ini" || fail "Config.ini was not written at exit"
 }
 
-# pixels <x y...>: what the X server shows there, one "r g b" a point.
-pixels() {
-    xwd -root -silent >"$work/screen.xwd" && "$xwdpixel" "$work/screen.xwd" "$@"
-}
-
 # The game moves its own cursor by the raw motion, twice a tick on the menus at Mouse sens
 # 1.5: a motion of 3 moves it 4 pixels. Steps of 3 stay below the pointer's acceleration.
 nudge() {
@@ -140,4 +105,26 @@ start_campaign() {
     hold_key Return
     name_box_closed() { ! name_box; }
     waitfor 3 name_box_closed || fail "Enter did not close the name box"
+}
+
+# bmp_pixels <file> <x y...>: a screenshot's pixels, one "r g b" a line as pixels prints them,
+# read by the tests' own bitmap reader; the file must be a 24-bit 800×600 bitmap.
+bmp_reader="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/bmp_pixels.py"
+bmp_pixels() {
+    local file=$1
+    shift
+    python3 "$bmp_reader" "$file" --size 800x600 "$@"
+}
+
+# shot_matches <file> <window x y...>: the screenshot shows what the window shows there. The
+# borderless 800×600 window sits centred on the 1024×768 screen, its top-left at (112, 84).
+shot_matches() {
+    local file=$1 points=() screen=()
+    shift
+    while (($#)); do
+        points+=("$1" "$2")
+        screen+=($(($1 + 112)) $(($2 + 84)))
+        shift 2
+    done
+    [[ $(bmp_pixels "$file" "${points[@]}") == "$(pixels "${screen[@]}")" ]]
 }

@@ -6,57 +6,8 @@ set -euo pipefail
 smoke=$1
 xwdpixel=$2
 
-fail() {
-    echo "SMOKE FAILED: $*" >&2
-    if [[ -s ${work:-}/out ]]; then
-        echo "--- program output ---" >&2
-        cat "$work/out" >&2
-    fi
-    exit 1
-}
-
-# Without the X tools this test must not pass quietly: CI installs them (scripts/setup.sh).
-for tool in Xvfb xdotool xwd; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
-
-work=$(mktemp -d)
-xvfb=
-program=
-cleanup() {
-    [[ -n $program ]] && kill -KILL "$program" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# waitfor <seconds> <command...>: retries the command every 0.1 s.
-waitfor() {
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# start_xvfb <width>x<height>: the server picks a free display itself, so parallel runs never
-# collide.
-start_xvfb() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    waitfor 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-stop_xvfb() {
-    [[ -n $xvfb ]] || return 0
-    kill -TERM "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=
-}
+source "$(dirname "$0")/xvfb_harness.sh"
+need_tools Xvfb xdotool xwd
 
 # start_program [args...]: runs it and waits until its window is mapped and showing frames.
 # Under the sanitizers, memory errors still abort the run; leaks are not checked here, since
@@ -88,8 +39,7 @@ stop_program() {
 screen_shows() {
     local expected=$1
     shift
-    xwd -root -silent >"$work/screen.xwd" || return 1
-    "$xwdpixel" "$work/screen.xwd" "$@" >"$work/pixels" || return 1
+    pixels "$@" >"$work/pixels" || return 1
     [[ $(cat "$work/pixels") == "$expected" ]]
 }
 expect_pixels() {

@@ -4,6 +4,7 @@
 
 #include "platform/archive/VTDb.h"
 #include "platform/render/AGFImage.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -460,8 +459,8 @@ std::vector<char> FileBytes(const fs::path& path) {
 }
 
 TEST(ContentBuildTest, TwoBuildsGiveIdenticalArchivesAndFonts) {
-    const fs::path root = fs::temp_directory_path() / ("zen-art-" + std::to_string(::getpid()));
-    const fs::path first = root / "a", second = root / "b";
+    const zentest::TScratchFolder root;
+    const fs::path first = root.Folder() / "a", second = root.Folder() / "b";
     for (const fs::path& dir : {first, second}) {
         const mkdata::TBuildContext context{dir, ZEN_CONTENT_DIR};
         mkdata::BuildImageArchives(context);
@@ -476,7 +475,6 @@ TEST(ContentBuildTest, TwoBuildsGiveIdenticalArchivesAndFonts) {
         // and the build tree's copy, made by the build step, is the same too
         EXPECT_TRUE(a == FileBytes(fs::path(ZEN_GAME_DIR) / file));
     }
-    fs::remove_all(root);
 }
 
 std::uint32_t BigEndian32(const std::vector<char>& bytes, std::size_t at) {
@@ -486,10 +484,10 @@ std::uint32_t BigEndian32(const std::vector<char>& bytes, std::size_t at) {
 }
 
 TEST(ContentBuildTest, ContactSheetIsAPngTallEnoughForEveryRecord) {
-    const fs::path png = fs::temp_directory_path() / ("zen-sheet-" + std::to_string(::getpid()) + ".png");
+    const zentest::TScratchFolder scratch;
+    const fs::path png = scratch.Folder() / "sheet.png";
     mkdata::WriteContactSheet({ZEN_GAME_DIR, ZEN_CONTENT_DIR}, png);
     const std::vector<char> bytes = FileBytes(png);
-    fs::remove(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
     // 257 labelled cells of at least 40 px, at most about fifteen to a row
@@ -497,7 +495,8 @@ TEST(ContentBuildTest, ContactSheetIsAPngTallEnoughForEveryRecord) {
 }
 
 TEST(ContentBuildTest, ContactSheetRefusesAGameFolderWithoutArchives) {
-    const fs::path empty = fs::temp_directory_path() / ("zen-empty-" + std::to_string(::getpid()));
+    const zentest::TScratchFolder scratch;
+    const fs::path empty = scratch.Folder() / "empty";
     EXPECT_THROW(mkdata::WriteContactSheet({empty, ZEN_CONTENT_DIR}, empty / "sheet.png"),
                  std::runtime_error);
 }

@@ -1,13 +1,13 @@
 // The map compiler and the maps, map bitmaps and map sounds of the built game folder.
 #include "platform/system/Bitmap.h"
 #include "platform/system/Records.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/mkdata/MapCompiler.h"
 #include "tools/mkdata/MkData.h"
 
 #include <sndfile.h>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -571,22 +571,20 @@ namespace {
 class MapsBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::remove_all(root_);
         fs::create_directories(game_ / "Data");
         for (const char* archive : {"GraphMain.pak", "MapObjects.pak"}) {
             fs::copy_file(fs::path(ZEN_GAME_DIR) / "Data" / archive, game_ / "Data" / archive);
         }
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void Write(const fs::path& relative, const std::string& text) {
         fs::create_directories((content_ / relative).parent_path());
         std::ofstream(content_ / relative, std::ios::binary) << text;
     }
 
-    const fs::path root_ = fs::temp_directory_path() / ("zen-maps-test-" + std::to_string(getpid()));
-    const fs::path content_ = root_ / "content";
-    const fs::path game_ = root_ / "game";
+    const zentest::TScratchFolder root_;
+    const fs::path content_ = root_.Folder() / "content";
+    const fs::path game_ = root_.Folder() / "game";
 };
 
 TEST_F(MapsBuildTest, SameSourcesGiveTheSameBytes) {

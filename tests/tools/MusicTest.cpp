@@ -1,12 +1,12 @@
 // The music pieces of the built game folder as the audio back end plays them (libopenmpt),
 // and the module writer they are made with.
+#include "tests/support/ScratchFolder.h"
 #include "tools/mkdata/MkData.h"
 #include "tools/mkdata/ModuleWriter.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -48,15 +48,14 @@ TEST(Music, EveryPieceIsAModuleOfSomeTensOfSeconds) {
 }
 
 TEST(Music, SameCompositionGivesTheSameBytes) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zen-music-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    const zentest::TScratchFolder scratch;
+    const std::filesystem::path dir = scratch.Folder();
     mkdata::BuildMusic({dir, ZEN_CONTENT_DIR});
     for (const char* file : {"Menu.mic", "Game.mic", "Authors.mic"}) {
         EXPECT_EQ(FileBytes(dir / "Music" / file),
                   FileBytes(std::filesystem::path(ZEN_GAME_DIR) / "Music" / file))
             << file;
     }
-    std::filesystem::remove_all(dir);
 }
 
 class ModuleWriterTest : public ::testing::Test {

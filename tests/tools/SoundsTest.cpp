@@ -1,10 +1,10 @@
 // The sound pack of the built game folder, read with the game's own loader.
 #include "platform/audio/SoundPack.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/mkdata/MkData.h"
 #include "tools/mkdata/SoundSynth.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,11 +129,9 @@ TEST_F(SoundsTest, NoTwoWavesAreTheSame) {
 }
 
 TEST(SoundsBuild, SameRecipesGiveTheSameBytes) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zen-sounds-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    mkdata::BuildSounds({dir, ZEN_CONTENT_DIR});
-    EXPECT_EQ(FileBytes(dir / "Data" / "Sound.pak"), FileBytes(kPackPath));
-    std::filesystem::remove_all(dir);
+    const zentest::TScratchFolder scratch;
+    mkdata::BuildSounds({scratch.Folder(), ZEN_CONTENT_DIR});
+    EXPECT_EQ(FileBytes(scratch.Folder() / "Data" / "Sound.pak"), FileBytes(kPackPath));
 }
 
 TEST(SoundSynth, SeamlessLoopJoinsTailToHead) {

@@ -2,12 +2,12 @@
 #include "platform/render/AGFImage.h"
 #include "platform/system/Bitmap.h"
 
-#include "TempDir.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
-using zentest::TTempDir;
+using zentest::TScratchFolder;
 using zentest::WriteAll;
 
 namespace {
@@ -79,7 +79,7 @@ TEST(ImageRecord, DamagedRecordsLeaveTheImageEmpty) {
 }
 
 TEST(ImageRecord, LoadFromVTDbFindsTheRecordByItsStoredName) {
-    TTempDir dir;
+    TScratchFolder dir;
     TVTDbWriter writer;
     writer.Add("readme", 2, {1, 2, 3});
     writer.Add("Cursor", kRecordTypeImage, EncodeImageRecord(TwoPatterns()));
@@ -116,7 +116,7 @@ TEST(ImageRecord, LoadFromVTDbFindsTheRecordByItsStoredName) {
 }
 
 TEST(ImageFile, ABitmapLoadsAsOnePatternOfItsFullSize) {
-    TTempDir dir;
+    TScratchFolder dir;
     // Larger than the 256×256 textures the map loader asks for.
     const int w = 300, h = 260;
     std::vector<TColor> pixels(static_cast<std::size_t>(w * h));
@@ -142,7 +142,7 @@ TEST(ImageFile, ABitmapLoadsAsOnePatternOfItsFullSize) {
 }
 
 TEST(ImageFile, AMissingOrForeignFileFails) {
-    TTempDir dir;
+    TScratchFolder dir;
     WriteAll(dir / "text.bmp", {'h', 'e', 'l', 'l', 'o'});
     for (const std::string& path : {dir / "none.bmp", dir / "text.bmp"}) {
         SCOPED_TRACE(path);

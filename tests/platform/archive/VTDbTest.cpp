@@ -1,12 +1,12 @@
 #include "platform/archive/VTDb.h"
 
-#include "TempDir.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
 using zentest::ReadAll;
-using zentest::TTempDir;
+using zentest::TScratchFolder;
 using zentest::WriteAll;
 
 namespace {
@@ -17,7 +17,7 @@ struct TStored {
     std::vector<std::uint8_t> Bytes;
 };
 
-std::string SaveArchive(const TTempDir& dir, const std::vector<TStored>& records,
+std::string SaveArchive(const TScratchFolder& dir, const std::vector<TStored>& records,
                         const std::string& password = "KRAV", const std::string& leaf = "test.pak") {
     TVTDbWriter writer;
     for (const TStored& r : records) writer.Add(r.Name, r.Type, r.Bytes);
@@ -36,7 +36,7 @@ int OpenArchive(TVTDb& db, const std::string& path, const std::string& password 
 } // namespace
 
 TEST(VTDb, RecordsComeBackAsStored) {
-    TTempDir dir;
+    TScratchFolder dir;
     const std::vector<TStored> stored = {
         {"MenuBack", 1, {1, 2, 3}},
         {"smoke", 1, {}},
@@ -61,7 +61,7 @@ TEST(VTDb, RecordsComeBackAsStored) {
 }
 
 TEST(VTDb, AnArchiveWithoutRecordsOpens) {
-    TTempDir dir;
+    TScratchFolder dir;
     TVTDb db;
     EXPECT_EQ(OpenArchive(db, SaveArchive(dir, {}, ""), ""), 0);
     EXPECT_TRUE(db.IsOpen());
@@ -69,7 +69,7 @@ TEST(VTDb, AnArchiveWithoutRecordsOpens) {
 }
 
 TEST(VTDb, OpeningAnOpenArchiveAgainGivesZero) {
-    TTempDir dir;
+    TScratchFolder dir;
     const std::string path = SaveArchive(dir, {{"Cursor", 1, {1}}});
     TVTDb db;
     ASSERT_EQ(OpenArchive(db, path), 0);
@@ -80,7 +80,7 @@ TEST(VTDb, OpeningAnOpenArchiveAgainGivesZero) {
 }
 
 TEST(VTDb, LookupIsByExactNameAndTheFirstMatchWins) {
-    TTempDir dir;
+    TScratchFolder dir;
     TVTDb db;
     ASSERT_EQ(OpenArchive(db, SaveArchive(dir, {{"Smoke", 1, {1}}, {"smoke", 1, {2}}, {"Smoke", 1, {3}}})),
               0);
@@ -113,7 +113,7 @@ TEST(VTDb, PasswordMustMatch) {
         {"missing", "KRAVO", "", kVTDbWrongPassword},
         {"where none is set", "", "KRAV", kVTDbWrongPassword},
     };
-    TTempDir dir;
+    TScratchFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TVTDb db;
@@ -124,14 +124,14 @@ TEST(VTDb, PasswordMustMatch) {
 }
 
 TEST(VTDb, PasswordIsNotStoredInTheFile) {
-    TTempDir dir;
+    TScratchFolder dir;
     const std::vector<std::uint8_t> file = ReadAll(SaveArchive(dir, {}, "KRAVO"));
     const std::string text(file.begin(), file.end());
     EXPECT_EQ(text.find("KRAVO"), std::string::npos);
 }
 
 TEST(VTDb, EveryTruncationIsRefused) {
-    TTempDir dir;
+    TScratchFolder dir;
     const std::vector<std::uint8_t> whole =
         ReadAll(SaveArchive(dir, {{"first", 1, {1, 2, 3, 4}}, {"second", 2, {5, 6}}}));
     const std::string cut = dir / "cut.pak";
@@ -146,7 +146,7 @@ TEST(VTDb, EveryTruncationIsRefused) {
 }
 
 TEST(VTDb, ForeignAndDamagedFilesAreRefused) {
-    TTempDir dir;
+    TScratchFolder dir;
     const std::vector<std::uint8_t> good = ReadAll(SaveArchive(dir, {{"a", 1, {1}}}));
     auto withTail = good;
     withTail.push_back(0);
@@ -179,20 +179,20 @@ TEST(VTDb, ForeignAndDamagedFilesAreRefused) {
     TVTDb missing;
     EXPECT_EQ(OpenArchive(missing, dir / "none.pak"), kVTDbCannotRead);
     TVTDb folder;
-    EXPECT_EQ(OpenArchive(folder, dir.Path().string()), kVTDbCannotRead);
+    EXPECT_EQ(OpenArchive(folder, dir.Folder().string()), kVTDbCannotRead);
 }
 
 TEST(VTDb, PathsWrittenTheGameWayAreFound) {
-    TTempDir dir;
-    std::filesystem::create_directories(dir.Path() / "Data");
+    TScratchFolder dir;
+    std::filesystem::create_directories(dir.Folder() / "Data");
     SaveArchive(dir, {{"a", 1, {1}}}, "KRAV", "Data/GraphMain.pak");
     TVTDb db;
-    EXPECT_EQ(OpenArchive(db, dir.Path().string() + "\\data\\GRAPHMAIN.PAK"), 0);
+    EXPECT_EQ(OpenArchive(db, dir.Folder().string() + "\\data\\GRAPHMAIN.PAK"), 0);
     EXPECT_EQ(db.RecordCount(), 1);
 }
 
 TEST(VTDbWriter, RefusesNamesPastThirtyOneCharacters) {
-    TTempDir dir;
+    TScratchFolder dir;
     TVTDbWriter writer;
     writer.Add(std::string(32, 'n'), 1, {});
     std::string error;

@@ -3,30 +3,36 @@
 #pragma once
 
 #include "platform/audio/FMod.h"
-#include "platform/backend/headless/HeadlessAudio.h"
 #include "platform/audio/Mixer.h"
+#include "platform/backend/headless/HeadlessAudio.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace plat::testing {
 
-// Installed by the set-up script: a tracker module written by a Debian package's authors.
-inline const std::string kTrackerModule = "/usr/share/games/tecnoballz/musics/high-score.mod";
+// A tracker module written by a Debian package's authors with a tool other than ours: the
+// player's independent oracle. The set-up script installs the package; a test that plays the
+// module fails, naming it, when it is absent.
+inline std::string TrackerModule() {
+    const std::string path = "/usr/share/games/tecnoballz/musics/high-score.mod";
+    if (!std::filesystem::exists(path))
+        throw std::runtime_error(path +
+                                 " is missing: install the tecnoballz-data package (scripts/setup.sh does)");
+    return path;
+}
 
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zen_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         SetBackend(&backend_);
         AudioRecord.Calls.clear();
         AudioRecord.Enabled = true;
@@ -39,10 +45,9 @@ protected:
         SetBackend(nullptr);
         AudioRecord.Enabled = false;
         AudioRecord.Calls.clear();
-        std::filesystem::remove_all(dir_);
     }
 
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return dir_ / name; }
 
     // Interleaved stereo, as the device would be handed it.
     std::vector<std::int16_t> Pull(int frames) {
@@ -76,7 +81,7 @@ protected:
     }
 
     THeadlessBackend backend_;
-    std::filesystem::path dir_;
+    zentest::TScratchFolder dir_;
 };
 
 inline bool IsSilent(const std::vector<std::int16_t>& samples) {

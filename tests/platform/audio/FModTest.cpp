@@ -15,7 +15,7 @@ namespace {
 
 using testing::AudioTest;
 using testing::IsSilent;
-using testing::kTrackerModule;
+using testing::TrackerModule;
 
 // The frames of a 16-bit file as the file itself holds them, read past our stream code.
 std::vector<std::int16_t> ReadFileSamples(const std::string& path, int& channels) {
@@ -40,8 +40,7 @@ int LastSoundingFrame(const std::vector<std::int16_t>& stereo) {
 class FModTest : public AudioTest {};
 
 TEST_F(FModTest, ModulePlaysToItsEndReportsFinishedAndRestarts) {
-    ASSERT_TRUE(std::filesystem::exists(kTrackerModule)) << "the set-up script installs " << kTrackerModule;
-    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    const FMusicModule module = FMUSIC_LoadSong(TrackerModule());
     ASSERT_GT(module, 0);
     EXPECT_FALSE(FMUSIC_IsPlaying(module));
     EXPECT_FALSE(FMUSIC_IsFinished(module));
@@ -66,7 +65,7 @@ TEST_F(FModTest, ModulePlaysToItsEndReportsFinishedAndRestarts) {
 
 TEST_F(FModTest, ModuleIsTriedWhateverItsNameAndTheWayThePathIsWritten) {
     std::filesystem::create_directories(PathOf("Music"));
-    std::filesystem::copy_file(kTrackerModule, PathOf("Music/Menu.mic"));
+    std::filesystem::copy_file(TrackerModule(), PathOf("Music/Menu.mic"));
     const std::string gamePath = PathOf("music\\MENU.MIC");
     const FMusicModule module = FMUSIC_LoadSong(gamePath);
     ASSERT_GT(module, 0);
@@ -74,7 +73,7 @@ TEST_F(FModTest, ModuleIsTriedWhateverItsNameAndTheWayThePathIsWritten) {
 }
 
 TEST_F(FModTest, PausedModuleReportsNotPlayingAndTheSecondPauseReleasesIt) {
-    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    const FMusicModule module = FMUSIC_LoadSong(TrackerModule());
     ASSERT_TRUE(FMUSIC_PlaySong(module));
     Advance(100);
     // As "pausemusic;" does it: pause while playing, release otherwise.
@@ -202,7 +201,7 @@ TEST_F(FModTest, MissingOrForeignFilesGiveZeroAndSilence) {
         {"empty file", PathOf("empty.wav"), false, false},
         {"folder", PathOf("folder.wav"), false, false},
         {"wave file: no module, a stream", wav, false, true},
-        {"module: no stream", kTrackerModule, true, false},
+        {"module: no stream", TrackerModule(), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,9 +218,9 @@ TEST_F(FModTest, MissingOrForeignFilesGiveZeroAndSilence) {
 }
 
 TEST_F(FModTest, NoHandleAndUnknownHandlesAreHarmlessInEveryCall) {
-    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    const FMusicModule module = FMUSIC_LoadSong(TrackerModule());
     ASSERT_TRUE(FMUSIC_PlaySong(module));
-    const FSoundStream stream = FSOUND_Stream_Open(kTrackerModule, FSOUND_NORMAL, 0, 0); // no stream: 0
+    const FSoundStream stream = FSOUND_Stream_Open(TrackerModule(), FSOUND_NORMAL, 0, 0); // no stream: 0
     struct Case {
         const char* name;
         int handle;
@@ -246,7 +245,7 @@ TEST_F(FModTest, NoHandleAndUnknownHandlesAreHarmlessInEveryCall) {
 
 TEST_F(FModTest, StopMusicTwiceInARowIsHarmless) {
     const std::string wav = MakeSoundFile("tone.wav", 44100, 1, "synth 0.5 sine 440");
-    FMusicModule musicModule = FMUSIC_LoadSong(kTrackerModule);
+    FMusicModule musicModule = FMUSIC_LoadSong(TrackerModule());
     FSoundStream musicStream = FSOUND_Stream_Open(wav, FSOUND_LOOP_NORMAL, 0, 0);
     ASSERT_TRUE(FMUSIC_PlaySong(musicModule));
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, musicStream), 0);
@@ -271,7 +270,7 @@ TEST_F(FModTest, StopMusicTwiceInARowIsHarmless) {
 }
 
 TEST_F(FModTest, StoppedSongIsNeitherPlayingNorFinishedAndPlaysAgainFromTheStart) {
-    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    const FMusicModule module = FMUSIC_LoadSong(TrackerModule());
     ASSERT_TRUE(FMUSIC_PlaySong(module));
     const std::vector<std::int16_t> opening = Pull(4410);
     Advance(1000);
@@ -292,7 +291,7 @@ TEST_F(FModTest, HandlesAreNeverReused) {
     const std::string wav = MakeSoundFile("tone.wav", 44100, 1, "synth 0.01 sine 440");
     std::vector<int> seen;
     for (int round = 0; round < 3; ++round) {
-        const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+        const FMusicModule module = FMUSIC_LoadSong(TrackerModule());
         const FSoundStream stream = FSOUND_Stream_Open(wav, FSOUND_NORMAL, 0, 0);
         FSOUND_Stream_Play(FSOUND_FREE, stream);
         Advance(100); // the stream ends and its handle is dropped
@@ -308,12 +307,12 @@ TEST_F(FModTest, HandlesAreNeverReused) {
 }
 
 TEST_F(FModTest, CallsAreRecordedWithTheirHandles) {
-    const FMusicModule module = FMUSIC_LoadSong(kTrackerModule);
+    const FMusicModule module = FMUSIC_LoadSong(TrackerModule());
     FMUSIC_PlaySong(module);
     FMUSIC_IsFinished(module);
     FSOUND_Stream_Stop(0);
     const std::vector<TAudioCall> expected = {
-        {"FSOUND_Init", "", 0, 1},          {"FMUSIC_LoadSong", kTrackerModule, module, module},
+        {"FSOUND_Init", "", 0, 1},          {"FMUSIC_LoadSong", TrackerModule(), module, module},
         {"FMUSIC_PlaySong", "", module, 1}, {"FMUSIC_IsFinished", "", module, 0},
         {"FSOUND_Stream_Stop", "", 0, 0},
     };

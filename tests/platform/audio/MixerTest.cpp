@@ -4,6 +4,7 @@
 #include "platform/audio/FMod.h"
 #include "platform/audio/SoundPack.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "tests/platform/audio/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(MixerWithoutDevice, GameThreadCallsWhileTheOutputRuns) {
     TWaveCollection waves;
     TWaveCollectionItem& shot = waves.Add({"pistol", false, 44100, 1, std::vector<std::int16_t>(2000, 100)});
     TWaveCollectionItem& rain = waves.Add({"Rain", true, 44100, 2, std::vector<std::int16_t>(2000, 50)});
-    const FMusicModule module = FMUSIC_LoadSong("/usr/share/games/tecnoballz/musics/high-score.mod");
+    const FMusicModule module = FMUSIC_LoadSong(testing::TrackerModule());
     ASSERT_GT(module, 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
     for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {

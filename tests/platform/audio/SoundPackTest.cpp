@@ -1,5 +1,7 @@
 #include "platform/audio/SoundPack.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,20 +10,11 @@
 namespace plat {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SoundPackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("zen_soundpack_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return dir_ / name; }
 
-    fs::path dir_;
+    zentest::TScratchFolder dir_;
 };
 
 std::vector<TSoundPackEntry> SampleEntries() {

@@ -1,7 +1,7 @@
 #include "platform/system/Files.h"
 
 #include "platform/system/Rtl.h"
-#include "tests/platform/system/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ protected:
 
     std::string Real(const std::string& relative) const { return dir.Path() + relative; }
 
-    test::TTempFolder dir;
+    zentest::TScratchFolder dir;
 };
 
 TEST_F(FilesTest, ResolvesGamePathsWrittenWithBackslashesInAnyCase) {

@@ -1,7 +1,7 @@
 #include "platform/system/IniFile.h"
 
 #include "platform/system/Rtl.h"
-#include "tests/platform/system/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ protected:
 
     std::string Path() const { return dir.Path() + "Config.ini"; }
 
-    test::TTempFolder dir;
+    zentest::TScratchFolder dir;
 };
 
 TEST_F(IniFileTest, AMissingKeyReadsAsTheDefault) {

@@ -1,7 +1,7 @@
 #include "platform/system/Records.h"
 
 #include "platform/system/Rtl.h"
-#include "tests/platform/system/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(RecordsTest, RealsKeepEveryBit) {
 }
 
 TEST(RecordsTest, RecordFilesRoundTripThroughTheResolver) {
-    test::TTempFolder dir;
+    zentest::TScratchFolder dir;
     dir.MakeFolder("Save");
     TRecordWriter w;
     w.WriteShortString<20>("Hero");

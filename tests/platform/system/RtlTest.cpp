@@ -1,7 +1,7 @@
 #include "platform/system/Rtl.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "tests/platform/system/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -208,7 +208,7 @@ TEST_F(DecimalSeparatorTest, WrittenRealsReadBackTheSame) {
 }
 
 TEST(DecimalSeparatorLocaleTest, ComesFromTheUsersNumericLocale) {
-    test::TTempFolder dir;
+    zentest::TScratchFolder dir;
     const std::string build = "localedef -i de_DE -f ISO-8859-1 " + dir.Path() + "de_DE >/dev/null 2>&1";
     if (std::system(build.c_str()) < 0 || !dir.Has("de_DE/LC_NUMERIC"))
         GTEST_SKIP() << "no locale sources to build a comma locale from";

@@ -1,7 +1,7 @@
 #include "platform/system/StringList.h"
 
 #include "platform/system/Rtl.h"
-#include "tests/platform/system/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(StringListTest, AddInsertDeleteAndIndex) {
 }
 
 TEST(StringListTest, SavesWithCrlfAndLoadsEveryBreak) {
-    test::TTempFolder dir;
+    zentest::TScratchFolder dir;
     TStringList list;
     list.BeginUpdate();
     list.Add("first");

@@ -1,12 +1,12 @@
 #include "platform/system/Bitmap.h"
 
-#include "TempDir.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
 using zentest::ReadAll;
-using zentest::TTempDir;
+using zentest::TScratchFolder;
 using zentest::WriteAll;
 
 namespace {
@@ -204,7 +204,7 @@ TEST(Bitmap, EveryTruncationIsRefused) {
 }
 
 TEST(Bitmap, ReadBitmapSizeGivesTheSizeOrThrows) {
-    TTempDir dir;
+    TScratchFolder dir;
     WriteAll(dir / "ok.bmp", MakeBmp(Spec(3, 2, true, 32), TopDownRows(32)));
     WriteAll(dir / "garbage.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'});
     int w = 0, h = 0;
@@ -213,7 +213,7 @@ TEST(Bitmap, ReadBitmapSizeGivesTheSizeOrThrows) {
     EXPECT_EQ(h, 2);
     EXPECT_THROW(ReadBitmapSize(dir / "garbage.bmp", w, h), EInOutError);
     EXPECT_THROW(ReadBitmapSize(dir / "missing.bmp", w, h), EInOutError);
-    EXPECT_THROW(ReadBitmapSize(dir.Path().string(), w, h), EInOutError);
+    EXPECT_THROW(ReadBitmapSize(dir.Folder().string(), w, h), EInOutError);
 }
 
 TEST(Bitmap, ScreenshotFileHasTheExactHeaderAndSize) {
@@ -256,7 +256,7 @@ TEST(Bitmap, RowsArePaddedToFourBytes) {
 }
 
 TEST(DIB, SavesACopyOfTheFrame) {
-    TTempDir dir;
+    TScratchFolder dir;
     std::vector<TColor> frame(800 * 600);
     for (std::size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<TColor>(i * 2654435761u) | 0xFF000000u;
@@ -284,7 +284,7 @@ TEST(DIB, CopiesOnlyTheOverlapOfASmallerFrame) {
 }
 
 TEST(DIB, SaveFailureThrows) {
-    TTempDir dir;
+    TScratchFolder dir;
     TDIB dib;
     dib.SetSize(2, 2);
     EXPECT_THROW(dib.SaveToFile(dir / "no-such-folder/screen0.bmp"), EInOutError);

@@ -1,12 +1,12 @@
 #include "platform/render/FontFile.h"
 
-#include "TempDir.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
 using zentest::ReadAll;
-using zentest::TTempDir;
+using zentest::TScratchFolder;
 using zentest::WriteAll;
 
 namespace {
@@ -50,7 +50,7 @@ void ExpectSameFont(const TFontFile& a, const TFontFile& b) {
 } // namespace
 
 TEST(FontFile, RoundTripKeepsEveryGlyph) {
-    TTempDir dir;
+    TScratchFolder dir;
     std::string error;
     ASSERT_TRUE(SaveFontFile(dir / "Techno7.fnt", SampleFont(), &error)) << error;
     TFontFile loaded;
@@ -59,7 +59,7 @@ TEST(FontFile, RoundTripKeepsEveryGlyph) {
 }
 
 TEST(FontFile, DamagedFilesAreRefusedAndLeaveTheFontAsItWas) {
-    TTempDir dir;
+    TScratchFolder dir;
     ASSERT_TRUE(SaveFontFile(dir / "good.fnt", SampleFont()));
     const std::vector<std::uint8_t> good = ReadAll(dir / "good.fnt");
     auto hugeGlyph = good;
@@ -88,7 +88,7 @@ TEST(FontFile, DamagedFilesAreRefusedAndLeaveTheFontAsItWas) {
 }
 
 TEST(FontFile, SavingRefusesCoverageOfTheWrongSize) {
-    TTempDir dir;
+    TScratchFolder dir;
     TFontFile font = SampleFont();
     font.Glyphs['A'].Alpha.pop_back();
     std::string error;

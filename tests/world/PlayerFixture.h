@@ -12,19 +12,14 @@
 #include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/ScanCodes.h"
 #include "world/MapObjects.h"
 #include "world/Player.h"
 #include "world/World.h"
 
 namespace zen::test {
 
-inline constexpr int kScanW = 17;
-inline constexpr int kScanA = 30;
-inline constexpr int kScanS = 31;
-inline constexpr int kScanD = 32;
-inline constexpr int kScanR = 19;
-inline constexpr int kScanLeftShift = 42;
-inline constexpr int kScanSpace = 57;
+using namespace zentest::scancodes;
 
 class PlayerFixture : public EngineFixture {
 protected:

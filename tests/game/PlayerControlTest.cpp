@@ -1,4 +1,4 @@
-#include "tests/player/PlayerFixture.h"
+#include "tests/world/PlayerFixture.h"
 
 #include "character/CharacterScreen.h"
 #include "character/GameConst.h"

@@ -3,12 +3,12 @@
 #include "platform/render/FontFile.h"
 #include "platform/render/PowerDraw.h"
 
-#include "TempDir.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
-using zentest::TTempDir;
+using zentest::TScratchFolder;
 
 namespace {
 
@@ -36,7 +36,7 @@ TFontFile KnownFont() {
     return font;
 }
 
-std::string SaveKnownFont(const TTempDir& dir, const TFontFile& font = KnownFont()) {
+std::string SaveKnownFont(const TScratchFolder& dir, const TFontFile& font = KnownFont()) {
     const std::string path = dir / "Techno7.fnt";
     EXPECT_TRUE(SaveFontFile(path, font));
     return path;
@@ -53,7 +53,7 @@ TEST(PowerFont, StartsWithTheFormSettings) {
 }
 
 TEST(PowerFont, WidthIsTheSumOfTheStepsAndHeightTheLine) {
-    TTempDir dir;
+    TScratchFolder dir;
     TPowerFont font;
     ASSERT_EQ(font.LoadFromFile(SaveKnownFont(dir), 21), 0);
     struct Case {
@@ -80,7 +80,7 @@ TEST(PowerFont, WidthIsTheSumOfTheStepsAndHeightTheLine) {
 }
 
 TEST(PowerFont, AFailedLoadKeepsTheFontLoadedBefore) {
-    TTempDir dir;
+    TScratchFolder dir;
     TPowerFont font;
     ASSERT_EQ(font.LoadFromFile(SaveKnownFont(dir), 21), 0);
     zentest::WriteAll(dir / "broken.fnt", {'Z', 'F', 'N', 'T'});
@@ -91,11 +91,11 @@ TEST(PowerFont, AFailedLoadKeepsTheFontLoadedBefore) {
 }
 
 TEST(PowerFont, FoundByThePathTheGameWrites) {
-    TTempDir dir;
-    std::filesystem::create_directories(dir.Path() / "System");
+    TScratchFolder dir;
+    std::filesystem::create_directories(dir.Folder() / "System");
     ASSERT_TRUE(SaveFontFile(dir / "System/Techno14.fnt", KnownFont()));
     TPowerFont font;
-    EXPECT_EQ(font.LoadFromFile(dir.Path().string() + "\\system\\TECHNO14.FNT", 21), 0);
+    EXPECT_EQ(font.LoadFromFile(dir.Folder().string() + "\\system\\TECHNO14.FNT", 21), 0);
     EXPECT_EQ(font.TextWidth("A"), 7);
 }
 
@@ -115,7 +115,7 @@ protected:
         draw.Clear(kGrey);
     }
 
-    TTempDir dir;
+    TScratchFolder dir;
     TPowerDraw draw;
     TPowerFont font;
 };

@@ -5,29 +5,21 @@
 #include "game/MapLoader.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ScanCodes.h"
 #include "world/MapObjects.h"
 #include "world/World.h"
 
 namespace zen::test {
 namespace {
 
-constexpr int kScanW = 17;
-constexpr int kScanLeftShift = 42;
+using namespace zentest::scancodes;
 
 // The real program on the content builder's game folder, in the campaign's first map.
 class FirstMap : public ProgramRun {
 protected:
     void SetUp() override {
-        const std::string game = ZEN_GAME_DIR "/";
-        if (!plat::FileExists(game + "Data/GraphMain.pak"))
-            GTEST_SKIP() << "no game folder built at " << game;
         ProgramRun::SetUp();
-        for (const char* part : {"Data", "System", "Maps"}) {
-            std::filesystem::remove_all(Root() + part);
-            std::filesystem::copy(game + part, Root() + part, std::filesystem::copy_options::recursive);
-        }
-        Start();
-        Tick();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
         CampaignMode = true;
         SetScreen(kScreenGame);
         Tick();
