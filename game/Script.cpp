@@ -244,8 +244,10 @@ std::string ScriptPath(const std::string& name) {
     return "Maps\\" + CurrentMap + "\\Scripts\\" + name + ".txt";
 }
 
+// 0 without the program's own window, as in the tests of single units.
 std::uint8_t CurrentScreen() {
-    return MainForm ? TheMainForm().CurrentScreen : 0;
+    const auto* form = dynamic_cast<const TMainForm*>(MainForm);
+    return form ? form->CurrentScreen : 0;
 }
 
 } // namespace

@@ -77,12 +77,6 @@ protected:
         const std::vector<std::string> lines = ConsoleLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    // The box's two lines, then closed as its OK would.
-    std::pair<std::string, std::string> TakeMessage() {
-        if (!MessageBoxOpen) return {};
-        MessageBoxOpen = false;
-        return {MessageTitle, MessageText};
-    }
 };
 
 } // namespace zen::test
