@@ -1,7 +1,7 @@
 #include "character/HoverInfo.h"
 
-std::unique_ptr<plat::TStringList> HoverInfo;
+std::unique_ptr<plat::TStringList> HoverInfo = std::make_unique<plat::TStringList>();
 
 void ResetHoverInfo() {
-    HoverInfo.reset();
+    HoverInfo->Clear();
 }

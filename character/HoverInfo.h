@@ -1,4 +1,6 @@
-// The lines of the tooltip over an item; they exist while a game is on.
+// The lines of the tooltip over an item: one list for the whole run, emptied when a game starts
+// and when it is left, never freed, so a step that runs after a return to the menu inside a
+// tick still has a list to write to.
 #pragma once
 
 #include "platform/system/StringList.h"
@@ -7,5 +9,5 @@
 
 extern std::unique_ptr<plat::TStringList> HoverInfo;
 
-// No lines, as at program start.
+// No lines, as at program start; the list itself stays.
 void ResetHoverInfo();

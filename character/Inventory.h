@@ -3,6 +3,8 @@
 
 // The debounce of the panels, dialogs and name boxes.
 extern int UIClickDelay;
+// The amulet slot the next equipped amulet takes: 0 for a new character, then 1 or 2.
+extern int NextAmuletSlot;
 
-// The debounce back to its value at program start.
+// The debounce and the amulet slot back to their values at program start.
 void ResetInventory();

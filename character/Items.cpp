@@ -4,7 +4,7 @@ std::array<TItemRec, kInventorySlots> Inventory;
 std::array<TItemRec, kEquipmentSlots> Equipment;
 std::array<TItemRec, kShopSlots> ShopStock;
 std::array<TItemRec, kGroundItemSlots + 1> GroundItemRecs;
-std::array<std::string, kInventorySlots> QuestItemPaths;
+std::array<TQuestItemPath, kInventorySlots> QuestItemPaths;
 TItemBonuses ItemBonuses;
 std::uint8_t Difficulty = 1;
 
@@ -80,7 +80,7 @@ void ResetItems() {
     Equipment.fill(TItemRec());
     ShopStock.fill(TItemRec());
     GroundItemRecs.fill(TItemRec());
-    QuestItemPaths.fill(std::string());
+    QuestItemPaths.fill(TQuestItemPath());
     ItemBonuses = TItemBonuses();
     Difficulty = 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/system/Records.h"
+#include "platform/system/ShortString.h"
 
 #include <array>
 #include <cstdint>
@@ -35,9 +36,9 @@ struct TItemBonuses {
 };
 
 struct TItemRec {
-    std::string Kind;    // String[20]; empty marks a free slot
-    std::string Name;    // String[150]
-    std::string Picture; // String[15], a name of the main image list
+    plat::TShortString<kItemKindLength> Kind; // empty marks a free slot
+    plat::TShortString<kItemNameLength> Name;
+    plat::TShortString<kItemPictureLength> Picture; // a name of the main image list
     std::int32_t WeaponType = 0;
     std::int32_t Armor = 0; // a potion's restore percentage
     std::int32_t DamageBonus = 0;
@@ -97,7 +98,8 @@ extern std::array<TItemRec, kInventorySlots> Inventory;           // 0..7
 extern std::array<TItemRec, kEquipmentSlots> Equipment;           // 0..4
 extern std::array<TItemRec, kShopSlots> ShopStock;                // 0..8
 extern std::array<TItemRec, kGroundItemSlots + 1> GroundItemRecs; // 1..20; slot 0 spare
-extern std::array<std::string, kInventorySlots> QuestItemPaths;   // 0..7, String[100] each
+using TQuestItemPath = plat::TShortString<kQuestItemPathLength>;
+extern std::array<TQuestItemPath, kInventorySlots> QuestItemPaths; // 0..7
 extern TItemBonuses ItemBonuses;
 
 // 0 Easy, 1 Normal, 2 Difficult.

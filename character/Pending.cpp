@@ -19,8 +19,6 @@ void SaveGame() {}
 
 void LoadGame(const std::string&) {}
 
-void ResetPlayer() {}
-
 void DrawShop() {}
 
 void PickUpGroundItem() {}

@@ -5,7 +5,8 @@
 
 void SaveGame();
 void LoadGame(const std::string& name);
-// The character of a new game.
+// The character of a new game: the MP37 in the weapon slot, the starting values, no skills and
+// no running skill effects, full health, energy, stamina and clip.
 void ResetPlayer();
 
 // The player's name, which is also the save file's name.

@@ -3,8 +3,8 @@
 
 extern int QuickSkillA;
 extern int QuickSkillB;
-// Set by a script: every skill can be learned, whatever the tree requires.
+// Every skill may be learned; cleared for each new character.
 extern bool AllSkills;
 
-// The quick skills and the script's grant back to their values at program start.
+// The quick skills and the learning flag back to their values at program start.
 void ResetSkillTree();

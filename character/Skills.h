@@ -9,6 +9,9 @@
 
 extern bool RageOn;
 extern std::int32_t RageTimer;
+// What the running Rage added to each attribute; its end takes away exactly this, so a level
+// or an item's bonus that changes meanwhile can never leave the attributes raised or lowered.
+extern std::int32_t RageBonus;
 extern bool WeaponPowerUpOn;
 extern std::int32_t WeaponPowerUpTimer;
 extern bool MonstersFallbackOn;
@@ -26,6 +29,10 @@ extern std::int32_t FlamingCursorCharge;
 
 // Casts ActiveSkill.
 void CastActiveSkill();
+// The cast's raise of the five attributes, 4 × level + 4, remembered for Rage's end.
+void RaiseRage(int level);
+// Rage's end: the five attributes lose what the cast added.
+void LowerRage();
 
 // Every flag, timer and point back to its value at program start.
 void ResetSkills();

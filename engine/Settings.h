@@ -31,6 +31,9 @@ extern int UseSkillButton;
 extern long double MouseSens;
 
 inline constexpr long double kDefaultMouseSens = 1.5L;
+// The range the console allows; the cursor stays usable anywhere inside it.
+inline constexpr long double kMinMouseSens = 0.2L;
+inline constexpr long double kMaxMouseSens = 4.0L;
 
 // The publisher's web site, opened by the main menu's WEB SITE. A fixed address of ours, never
 // read from data or Config.ini, so nothing outside the program can point it elsewhere.

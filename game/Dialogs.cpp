@@ -24,6 +24,16 @@ bool MessageBoxOpen = false;
 std::string MessageTitle;
 std::string MessageText;
 
+bool DialogOpen = false;
+std::array<std::string, kDialogWindowLines> DialogLines;
+std::string DialogNext;
+std::string DialogFace;
+bool QuestDone = true;
+int QuestStage = 0;
+std::string QuestTitle;
+std::string QuestText;
+bool TradingEnabled = true;
+
 // The one box for errors and story messages: heard, logged and kept in the console, then shown
 // by the error box of whatever screen is up until its OK. A second message replaces the first.
 void ShowMessageBox(const std::string& title, const std::string& text) {
@@ -36,16 +46,6 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
     AddConsoleLine(title);
     AddConsoleLine(text);
 }
-
-bool DialogOpen = false;
-std::array<std::string, kDialogWindowLines> DialogLines;
-std::string DialogNext;
-std::string DialogFace;
-bool QuestDone = true;
-int QuestStage = 0;
-std::string QuestTitle;
-std::string QuestText;
-bool TradingEnabled = true;
 
 namespace {
 

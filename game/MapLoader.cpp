@@ -211,7 +211,7 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos;
 }
 
-// False when the renderer refused a bitmap that exists: the game then has to end.
+// False when a bitmap that exists cannot be read or the renderer refuses it.
 bool LoadMapImage(int slot, const std::string& path) {
     int width = 0;
     int height = 0;
@@ -277,6 +277,18 @@ void LoadMapOrReturnToMenu(const std::string& name) {
     }
 }
 
+void LoadNamedMapOrReturnToMenu(const std::string& prefix, const std::string& nameFile,
+                                const std::string& shownFile) {
+    std::string name;
+    try {
+        name = prefix + plat::ReadFirstLine(nameFile);
+        LoadMap(name);
+    } catch (const plat::EInOutError&) {
+        ShowMessageBox("Map damaged!", name.empty() ? kQuote + shownFile + kQuote : QuotedMapPath(name));
+        ReturnToMenu();
+    }
+}
+
 void LoadMapImages(const std::string& map) {
     const std::string folder = plat::SafeJoin(MapsFolder(), map);
     if (folder.empty()) return;
@@ -292,10 +304,11 @@ void LoadMapImages(const std::string& map) {
         if (!IsPlainFileName(line)) continue;
         const std::string path = imagesFolder + line + ".bmp";
         if (!plat::FileExists(path)) continue;
-        if (!LoadMapImage(i, path)) {
-            RequestTerminate();
-            return;
-        }
+        // A picture that is there but cannot be read counts as a missing one: the map still
+        // loads, the objects that use it are skipped, and the line says which picture it was.
+        if (!LoadMapImage(i, path))
+            AddConsoleLine("Map image " + kQuote + "maps\\" + map + "\\Images\\" + line + ".bmp" + kQuote +
+                           " cannot be read and is left out.");
     }
     AddConsoleLine(plat::IntToStr(static_cast<std::int64_t>(lines.size())) + " images loaded succesfully.");
 }

@@ -45,6 +45,10 @@ void LoadMap(const std::string& name);
 // LoadMap for the game start, the survival restart and the console: a damaged map takes the
 // missing map's road, with its own box.
 void LoadMapOrReturnToMenu(const std::string& name);
+// The same road for a map named by the first line of a file (a custom scenario): the file's read
+// is part of the load, and a file that cannot be read shows the damaged box with shownFile.
+void LoadNamedMapOrReturnToMenu(const std::string& prefix, const std::string& nameFile,
+                                const std::string& shownFile);
 void LoadMapImages(const std::string& map);
 // A new image of one pattern from a bitmap, black transparent; null when it cannot be read.
 std::unique_ptr<plat::TAGFImage> LoadBitmapImage(const std::string& fileName);

@@ -53,8 +53,17 @@ bool ConsoleVisible() {
     return Console && Console->Visible;
 }
 
+// With the console open the world goes on without the player's control, so the control's
+// last scroll and walk must not go on with it: the world and the walk stand still.
 void PlayerControlStep() {
-    if (!PauseMenuOpen && GameLive() && !ConsoleVisible() && !TradeOpen) UpdatePlayerControl();
+    if (PauseMenuOpen || !GameLive() || TradeOpen) return;
+    if (ConsoleVisible()) {
+        ScrollDX = 0;
+        ScrollDY = 0;
+        Player.Flag2 = 0;
+        return;
+    }
+    UpdatePlayerControl();
 }
 
 void WorldStep() {
@@ -88,14 +97,12 @@ int SkillLimit(int perLevel, int skill, int base) {
     return plat::MulWrap(plat::AddWrap(plat::MulWrap(perLevel, SkillLevel(skill)), base), 33);
 }
 
-// Rage takes away what the cast added at today's level, not at the cast's.
+// The level at the test sets when Rage runs out; what it takes away is what the cast added.
 void EndRage() {
     if (!RageOn) return;
     if (RageTimer > SkillLimit(4, kSkillRage, 10)) {
         RageOn = false;
-        const int amount = plat::AddWrap(plat::MulWrap(4, SkillLevel(kSkillRage)), 4);
-        for (std::int32_t* stat : {&Strength, &Dexterity, &Accuracy, &Intelligence, &Vitality})
-            *stat = plat::SubWrap(*stat, amount);
+        LowerRage();
     }
     RageTimer = plat::AddWrap(RageTimer, 1);
 }

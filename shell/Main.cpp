@@ -80,6 +80,11 @@ void MapSoundFileMissing(const std::string& title, const std::string& text) {
     ReturnToMenu();
 }
 
+void CloseTick() {
+    if (DevInfo) ++FrameCount;
+    Clicked = false;
+}
+
 void CopyConsoleIntoLog() {
     WriteLog("Closeing programm", true);
     WriteLog("-----Console log-----", true);
@@ -178,9 +183,15 @@ void TMainForm::PowerTimerProcess() {
     if (Console) Console->ProcessInput(PowerInput, "`");
     ClampMousePos();
     DetectClick();
-    RunScreenTick();
-    if (DevInfo) ++FrameCount;
-    Clicked = false;
+    // A screen tick that raised still closes the tick: a click left standing would be taken
+    // again by the next tick. The failure itself goes on to the application's report.
+    try {
+        RunScreenTick();
+    } catch (...) {
+        CloseTick();
+        throw;
+    }
+    CloseTick();
 }
 
 void TMainForm::FPSTimerTimer() {

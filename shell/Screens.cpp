@@ -62,7 +62,7 @@ void StartByMode() {
             ReturnToMenu();
             return;
         }
-        LoadMapOrReturnToMenu("CustomScenarious\\" + plat::ReadFirstLine(safeScenario));
+        LoadNamedMapOrReturnToMenu("CustomScenarious\\", safeScenario, scenario);
     }
     // The new character comes after the map, so whatever the map load does sees the old one.
     ResetPlayer();
@@ -93,7 +93,7 @@ void EnterMainMenu() {
 void StartGame() {
     StopMusic();
     PlayMusicFile("Music\\Game.mic");
-    HoverInfo = std::make_unique<plat::TStringList>();
+    HoverInfo->Clear();
     if (ContinueMode) {
         LoadGame(SelectedName);
         return;
@@ -107,7 +107,9 @@ void LeaveGame() {
     SurvivedSeconds = 0;
     PauseMenuOpen = false;
     StopSound("Rain");
-    HoverInfo.reset();
+    // Emptied, never freed: a return to the menu from inside a tick must leave the later
+    // steps of that tick a list to write to.
+    HoverInfo->Clear();
 }
 
 void EnterCredits() {

@@ -17,6 +17,7 @@
 #include "platform/system/IniFile.h"
 #include "platform/system/Rtl.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,7 +51,8 @@ int ConfigInteger(const std::string& section, const std::string& key) {
     }
 }
 
-// The cursor divides by it: zero, a negative or a bad number takes the default.
+// The cursor divides by it: zero, a negative or a bad number takes the default, and anything
+// else is held to the console's range, since a tiny value throws the cursor out of all reach.
 long double ConfigMouseSens() {
     long double sens = 0;
     try {
@@ -58,7 +60,8 @@ long double ConfigMouseSens() {
     } catch (const plat::EConvertError&) {
         sens = 0;
     }
-    return sens > 0 ? sens : kDefaultMouseSens;
+    if (!(sens > 0)) return kDefaultMouseSens;
+    return std::clamp(sens, kMinMouseSens, kMaxMouseSens);
 }
 
 // Three Boolean rules: "Windowed mode" and "Alpha effects" only for exactly 1, the other

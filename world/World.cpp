@@ -51,7 +51,7 @@ TKindArray<kMaxBullets> BulletOwner;
 TKindArray<50> PlasmaOwner;
 TKindArray<kMaxNPCs> NPCKind;
 TKindArray<kMaxAllies> AllyKind;
-TKindArray<kMaxEnemies> EnemyKind;
+std::array<TEnemyKind, kMaxEnemies + 1> EnemyKind;
 std::array<std::int32_t, kMaxEnemies + 1> EnemyState{};
 std::array<std::int32_t, kMaxEnemies + 1> EnemyHomeTimer{};
 std::array<std::int32_t, kMaxEnemies + 1> EnemyTurnTimer{};
@@ -259,7 +259,7 @@ void ResetWorldState() {
     PlasmaOwner.fill(std::string());
     NPCKind.fill(std::string());
     AllyKind.fill(std::string());
-    EnemyKind.fill(std::string());
+    EnemyKind.fill(TEnemyKind());
     EnemyState.fill(0);
     EnemyHomeTimer.fill(0);
     EnemyTurnTimer.fill(0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/system/ShortString.h"
 #include "world/Sprite.h"
 
 #include <array>
@@ -25,6 +26,9 @@ inline constexpr int kMaxEnemies = 400;
 
 template <int N> using TFamily = std::array<TSprite, N + 1>;
 template <int N> using TKindArray = std::array<std::string, N + 1>;
+// An enemy's kind holds at most 10 characters; a longer name is cut as it is stored.
+inline constexpr std::size_t kEnemyKindLength = 10;
+using TEnemyKind = plat::TShortString<kEnemyKindLength>;
 
 extern TFamily<kMaxEffects> Effects;
 extern TFamily<kMaxGroundItems> GroundItems;
@@ -55,7 +59,7 @@ extern TKindArray<kMaxBullets> BulletOwner; // "player", "npc" or "brut"
 extern TKindArray<50> PlasmaOwner;          // slots 1..20 used: "player" or "slith"
 extern TKindArray<kMaxNPCs> NPCKind;
 extern TKindArray<kMaxAllies> AllyKind;
-extern TKindArray<kMaxEnemies> EnemyKind;
+extern std::array<TEnemyKind, kMaxEnemies + 1> EnemyKind;
 extern std::array<std::int32_t, kMaxEnemies + 1> EnemyState;
 extern std::array<std::int32_t, kMaxEnemies + 1> EnemyHomeTimer;
 extern std::array<std::int32_t, kMaxEnemies + 1> EnemyTurnTimer;

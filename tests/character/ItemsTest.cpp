@@ -107,15 +107,29 @@ TEST(ItemsTest, LeftoverBytesAndTheImageSlotAreIgnored) {
     EXPECT_EQ(item.Image, nullptr);
 }
 
-TEST(ItemsTest, TextsAreCutToTheirCapacity) {
+// A text is cut when it is assigned, as the counted strings of the records always were: what
+// the game compares and shows is what a save would keep.
+TEST(ItemsTest, TextsAreCutToTheirCapacityAsTheyAreAssigned) {
     TItemRec item = SampleItem();
     item.Kind = std::string(30, 'k');
     item.Name = std::string(200, 'n');
     item.Picture = std::string(16, 'p');
+    EXPECT_EQ(item.Kind, std::string(20, 'k'));
+    EXPECT_EQ(item.Name, std::string(150, 'n'));
+    EXPECT_EQ(item.Picture, std::string(15, 'p'));
+    EXPECT_EQ(item.Name.size(), kItemNameLength);
     const TItemRec back = ReadBack(Written(item));
-    EXPECT_EQ(back.Kind, std::string(20, 'k'));
-    EXPECT_EQ(back.Name, std::string(150, 'n'));
-    EXPECT_EQ(back.Picture, std::string(15, 'p'));
+    EXPECT_EQ(back.Kind, item.Kind);
+    EXPECT_EQ(back.Name, item.Name);
+    EXPECT_EQ(back.Picture, item.Picture);
+    item.Kind = std::string(20, 'a') + "rmor";
+    EXPECT_NE(item.Kind, std::string(20, 'a') + "rmor") << "the cut text is another kind";
+    item.Kind = "armor";
+    EXPECT_EQ(item.Kind, kKindArmor) << "a short text is kept whole";
+    QuestItemPaths[3] = std::string(101, 'q');
+    EXPECT_EQ(QuestItemPaths[3], std::string(100, 'q'));
+    ResetItems();
+    EXPECT_TRUE(QuestItemPaths[3].empty());
 }
 
 TEST(ItemsTest, AFreeSlotIsAnEmptyKindWhateverElseItHolds) {
@@ -124,7 +138,7 @@ TEST(ItemsTest, AFreeSlotIsAnEmptyKindWhateverElseItHolds) {
     item.Kind.clear();
     EXPECT_TRUE(IsFreeSlot(item));
     EXPECT_FALSE(IsQuestItem(item));
-    item.Kind.assign(1, kQuestItemMark);
+    item.Kind = std::string(1, kQuestItemMark);
     EXPECT_TRUE(IsQuestItem(item));
 }
 

@@ -308,17 +308,32 @@ TEST_F(MapLoading, ListTxtKeepsToItsFiftySlotsAndToItsOwnFolder) {
     EXPECT_FALSE(plat::Application.Terminated());
 }
 
-TEST_F(MapLoading, ABitmapTheRendererCannotReadEndsTheProgramAtThatLine) {
+TEST_F(MapLoading, ABitmapThatCannotBeReadIsLeftOutWithAConsoleLineAndTheMapLoads) {
     WriteList("Test/broken", {"good", "junk", "later"});
     WriteBitmap("Maps/Test/broken/Images/good.bmp", 0x00FF00);
     std::ofstream(Root() + "Maps/Test/broken/Images/junk.bmp") << "not a picture";
     WriteBitmap("Maps/Test/broken/Images/later.bmp", 0x00FF00);
-    WriteMap("Test/broken", EmptyMap());
+    TMapFile map = EmptyMap();
+    map.MapObjectDefs[1] = {1, 0, 10, 10, 0, 0, 80};
+    map.MapObjectDefs[2] = {1, 0, 40, 10, 0, 0, 81};
+    map.MapObjectDefs[3] = {1, 0, 70, 10, 0, 0, 82};
+    WriteMap("Test/broken", map);
     LoadMap("Test\\broken");
-    EXPECT_TRUE(plat::Application.Terminated());
+    EXPECT_FALSE(plat::Application.Terminated());
     EXPECT_NE(MapImages[0], nullptr);
-    EXPECT_EQ(MapImages[2], nullptr) << "the list stops at the bad bitmap";
-    EXPECT_FALSE(ConsoleHas("3 images loaded succesfully."));
+    EXPECT_EQ(MapImages[1], nullptr) << "the unreadable picture's slot stays empty";
+    EXPECT_NE(MapImages[2], nullptr) << "the list goes on after it";
+    const std::vector<std::string> expected = {
+        "Loading external map graphics....",
+        "Map image \"maps\\Test\\broken\\Images\\junk.bmp\" cannot be read and is left out.",
+        "3 images loaded succesfully.", "Map object 2 skipped: image 81 does not exist.",
+        "Map \"Maps\\Test\\broken.map\" has been load succesfully."};
+    const std::vector<std::string> lines = ConsoleLines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), expected);
+    EXPECT_EQ(MapObjectCount, 3);
+    EXPECT_TRUE(MapObjects[1].Active && MapObjects[2].Active);
+    EXPECT_FALSE(MapObjects[3].Active) << "two objects made, the one on the unreadable picture skipped";
 }
 
 TEST_F(MapLoading, ABitmapImageIsOnePatternOfItsSizeWithBlackTransparent) {
@@ -411,6 +426,9 @@ TEST_F(MapLoading, AMissingMapResetsTheLevelAndReturnsToTheMenu) {
                                             "**ERROR**", "Map not found!", shown}))
             << c.Name;
         EXPECT_TRUE(MessageBoxOpen) << c.Name << ": the box shows over the menu";
+        EXPECT_EQ(MessageTitle, "Map not found!") << c.Name;
+        EXPECT_EQ(MessageText, shown) << c.Name;
+        MessageBoxOpen = false;
     }
 }
 

@@ -80,6 +80,28 @@ TEST_F(GameFrame, WhichStepsRunWithEachWindow) {
     }
 }
 
+// The world's own life goes on under the console, but what the control put into motion stops.
+TEST_F(GameFrame, WithTheConsoleOpenTheWorldAndTheWalkStandStill) {
+    DynamicControls = false;
+    Walls[1] = {1, 100, 100, 10, 10};
+    Hold({kScanW});
+    DrawGameFrame();
+    ASSERT_NE(ScrollDY, 0) << "walking scrolls the world";
+    ASSERT_EQ(Player.Flag2, 1);
+    const int wallY = Walls[1].Y;
+    CreateConsole(&fontSmall);
+    Console->Visible = true;
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        DrawGameFrame();
+        EXPECT_EQ(ScrollDX, 0);
+        EXPECT_EQ(ScrollDY, 0);
+        EXPECT_EQ(Player.Flag2, 0) << "no walk animation";
+        EXPECT_EQ(Walls[1].Y, wallY) << "the walls stay where they were";
+        EXPECT_EQ(HitCooldown, tick + 2) << "the world's update still runs";
+    }
+}
+
 TEST_F(GameFrame, ClickDelayRisesTwiceInPlay) {
     ClickDelay = 0;
     DrawGameFrame();
@@ -159,17 +181,33 @@ TEST_F(GameFrame, RegenerationStopsAtTheMaximum) {
     EXPECT_EQ(Energy, MaxEnergy());
 }
 
-// Rage takes away 4 × level + 4 at the level it has when it runs out.
-TEST_F(GameFrame, RageExpiresWithTheCurrentLevel) {
-    RageOn = true;
-    RageTimer = 0;
-    SkillLevels[kSkillRage] = 3;
-    Strength = Dexterity = Accuracy = Intelligence = Vitality = 20;
-    Frames((4 * 3 + 10) * 33 + 1);
-    EXPECT_TRUE(RageOn);
-    Frames(1);
-    EXPECT_FALSE(RageOn);
-    for (int stat : {Strength, Dexterity, Accuracy, Intelligence, Vitality}) EXPECT_EQ(stat, 4);
+// Rage takes away exactly what its cast added, whatever the level has become since; the
+// level at the time of the test still sets when it runs out.
+TEST_F(GameFrame, RageTakesAwayWhatItsCastAdded) {
+    struct Case {
+        const char* Name;
+        int CastLevel;
+        int LevelAtExpiry;
+    };
+    const Case cases[] = {{"level unchanged", 3, 3},
+                          {"a level learned meanwhile", 2, 3},
+                          {"a Ra item taken off meanwhile", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        Strength = Dexterity = Accuracy = Intelligence = Vitality = 20;
+        SkillLevels[kSkillRage] = c.CastLevel;
+        RageTimer = 0;
+        RageOn = true;
+        RaiseRage(c.CastLevel);
+        EXPECT_EQ(Strength, 20 + 4 * c.CastLevel + 4);
+        SkillLevels[kSkillRage] = c.LevelAtExpiry;
+        Frames((4 * c.LevelAtExpiry + 10) * 33 + 1);
+        EXPECT_TRUE(RageOn);
+        Frames(1);
+        EXPECT_FALSE(RageOn);
+        for (int stat : {Strength, Dexterity, Accuracy, Intelligence, Vitality}) EXPECT_EQ(stat, 20);
+    }
 }
 
 TEST_F(GameFrame, GridSkillsEndOnTheSixtyEighthTick) {

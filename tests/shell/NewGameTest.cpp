@@ -1,13 +1,20 @@
 #include "shell/NewGame.h"
+
+#include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/SaveGame.h"
 #include "engine/Input.h"
-
+#include "game/Dialogs.h"
+#include "game/MapFile.h"
+#include "game/MapLoader.h"
+#include "game/Script.h"
 #include "shell/Boxes.h"
+#include "shell/Hud.h"
 #include "shell/MainMenu.h"
 #include "tests/shell/MenusFixture.h"
 #include "tests/support/ScanCodes.h"
+#include "world/World.h"
 
 namespace zen::test {
 namespace {
@@ -56,6 +63,19 @@ TEST_F(NewGame, CampaignWithANameStartsTheGameOnTheNextTick) {
     EXPECT_TRUE(CampaignMode);
     EXPECT_EQ(PlayerName, "Hero");
     EXPECT_EQ(Difficulty, 2);
+    // The new character on the first map: alive, full health, energy, stamina and clip, and
+    // the MP37 in the weapon slot.
+    EXPECT_EQ(CurrentMap, "Campaign\\aircrash");
+    EXPECT_TRUE(Player.Active);
+    EXPECT_EQ(Player.Life, 100);
+    EXPECT_EQ(Energy, 42);
+    EXPECT_EQ(Stamina, 26);
+    EXPECT_EQ(Ammo, 30);
+    EXPECT_EQ(Armor, 2);
+    EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37");
+    EXPECT_NE(Equipment[kSlotWeapon].Image, nullptr);
+    // The one box is the story's opening message, no error.
+    EXPECT_EQ(MessageTitle, "Crash site");
 }
 
 TEST_F(NewGame, SurviveGoesToTheMapChoiceWithTheGameWaiting) {
@@ -142,6 +162,43 @@ TEST_F(NewGame, TheCursorMovesTwiceATick) {
     backend.MoveMouse(-30, 15);
     Tick();
     EXPECT_EQ(MousePos, (plat::TPoint{60, 120}));
+}
+
+void FailingHeaderCommand(const std::string&, const std::string&, int) {
+    throw std::runtime_error("a header command failed");
+}
+
+// A screen tick that raises still clears the tick's click and counts its frame; the failure
+// itself reaches the application's report, and the program goes on.
+TEST_F(NewGame, ATickThatRaisesStillClosesTheTick) {
+    TMapFile map;
+    map.Header.Script[1] = "boom;";
+    const plat::TBytes bytes = WriteMapFile(map);
+    std::ofstream(Root() + "Maps/Campaign/aircrash.map", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::vector<std::string> reported;
+    plat::Application.OnException = [&](const std::exception& e) { reported.push_back(e.what()); };
+    HeaderCommandRunner = &FailingHeaderCommand;
+    SetScreen(kScreenNewGame);
+    CampaignMode = true;
+    DevInfo = true;
+    FrameCount = 0;
+    MousePos = {10, 10};
+    backend.SetMouseButton(0, true);
+    Tick();
+    backend.SetMouseButton(0, false);
+    // The name is in: the screen starts the campaign in the next tick, the one that sees the
+    // click, and the map's header raises.
+    PlayerName = "Hero";
+    Tick();
+    HeaderCommandRunner = &RunScriptCommand;
+    plat::Application.OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{"a header command failed"});
+    EXPECT_FALSE(Clicked) << "the click of the failed tick is not taken again";
+    EXPECT_EQ(FrameCount, 2);
+    Tick();
+    EXPECT_EQ(FrameCount, 3) << "the program goes on";
+    EXPECT_FALSE(plat::Application.Terminated());
 }
 
 } // namespace

@@ -1,14 +1,22 @@
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/MenusFixture.h"
 
 #include "character/HoverInfo.h"
 #include "character/SaveGame.h"
+#include "console/Console.h"
+#include "engine/ImageList.h"
+#include "engine/Music.h"
+#include "engine/Services.h"
 #include "game/Dialogs.h"
 #include "game/Survival.h"
+#include "platform/render/AGFImage.h"
 #include "shell/Boxes.h"
 #include "shell/FileSelect.h"
 #include "shell/GameFrame.h"
 #include "shell/Hud.h"
 #include "shell/Screens.h"
+
+#include <functional>
+#include <unistd.h>
 
 namespace zen::test {
 namespace {
@@ -46,18 +54,27 @@ TEST_F(Screens, FileSelectionWithAnEmptyFolderKeepsTheChosenName) {
     EXPECT_EQ(FileList, nullptr) << "the leave step frees the list";
 }
 
-TEST_F(Screens, TheGameScreenKeepsAHoverListUntilItIsLeft) {
+// The hover list lives for the whole run: entering a game and leaving it empty it, so a step
+// that runs after a return to the menu inside a tick still has a list to write to.
+TEST_F(Screens, TheHoverListIsEmptiedNeverFreedWhenAGameIsLeft) {
     WriteEmptyMap("Maps/Campaign/aircrash.map");
+    const plat::TStringList* list = HoverInfo.get();
+    ASSERT_NE(list, nullptr) << "there from the start";
+    HoverInfo->Add("left over from before");
     CampaignMode = true;
     SetScreen(kScreenGame);
-    EXPECT_NE(HoverInfo, nullptr);
+    EXPECT_EQ(HoverInfo->Count(), 0) << "a game starts with an empty list";
+    HoverInfo->Add("Ak47");
     PauseMenuOpen = true;
     SurvivalTicks = 12;
     WaveSeconds = 3;
     SurvivedSeconds = 40;
     ReturnToMenu();
     EXPECT_EQ(Current(), kScreenMainMenu);
-    EXPECT_EQ(HoverInfo, nullptr);
+    ASSERT_EQ(HoverInfo.get(), list) << "the same list, not freed";
+    EXPECT_EQ(HoverInfo->Count(), 0);
+    HoverInfo->Add("a later step of the same tick");
+    EXPECT_EQ(HoverInfo->Count(), 1);
     EXPECT_FALSE(PauseMenuOpen);
     EXPECT_EQ(SurvivalTicks + WaveSeconds + SurvivedSeconds, 0);
     EXPECT_FALSE(CampaignMode);
@@ -78,7 +95,7 @@ TEST_F(Screens, AMissingScenarioSendsThePlayerBackToTheMenu) {
         SetScreen(kScreenGame);
         EXPECT_EQ(Current(), kScreenMainMenu) << c.Name;
         EXPECT_FALSE(CustomMode) << c.Name;
-        EXPECT_EQ(HoverInfo, nullptr) << c.Name;
+        EXPECT_EQ(HoverInfo->Count(), 0) << c.Name;
     }
 }
 
@@ -91,6 +108,33 @@ TEST_F(Screens, AScenarioThatExistsStartsTheGame) {
     SetScreen(kScreenGame);
     EXPECT_EQ(Current(), kScreenGame);
     EXPECT_TRUE(CustomMode);
+}
+
+// The scenario's first line is read inside the map load's guard: a damaged map it names, or
+// a scenario that cannot be read, takes the damaged map's road back to the menu.
+TEST_F(Screens, AScenarioOnADamagedMapReturnsToTheMenu) {
+    std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
+    std::ofstream(Root() + "Maps/CustomScenarious/tale.txt") << "tale\r\n";
+    std::ofstream(Root() + "Maps/CustomScenarious/tale.map", std::ios::binary) << std::string(100, '\0');
+    CustomMode = true;
+    SelectedName = "tale";
+    SetScreen(kScreenGame);
+    EXPECT_EQ(Current(), kScreenMainMenu);
+    EXPECT_FALSE(CustomMode);
+}
+
+TEST_F(Screens, AScenarioThatCannotBeReadReturnsToTheMenu) {
+    if (geteuid() == 0) GTEST_SKIP() << "a file the owner may not read is readable to root";
+    std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
+    const std::string file = Root() + "Maps/CustomScenarious/locked.txt";
+    std::ofstream(file) << "tale\r\n";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    CustomMode = true;
+    SelectedName = "locked";
+    SetScreen(kScreenGame);
+    EXPECT_EQ(Current(), kScreenMainMenu);
+    EXPECT_FALSE(CustomMode);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
 TEST_F(Screens, EnterStepsSetTheirState) {
@@ -131,6 +175,109 @@ TEST_F(Screens, ANewScreensTickRunsFromTheNextTick) {
     SetScreen(kScreenMainMenu);
     Tick();
     EXPECT_EQ(backend.PresentCount, presented + 1);
+}
+
+// The program on the real content, on its main menu: a game that cannot start sends the
+// player back there with its box over the menu, the "Error" sound, the log line and the
+// console's three lines, and the box stays until its OK.
+class ErrorPaths : public MenusRun {
+protected:
+    void SetUp() override {
+        MenusRun::SetUp();
+        if (IsSkipped()) return;
+        firstMap = Root() + "Maps/Campaign/aircrash.map";
+        std::filesystem::copy_file(firstMap, Root() + "aircrash.kept");
+    }
+    void RestoreFirstMap() const {
+        std::filesystem::copy_file(Root() + "aircrash.kept", firstMap,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    static void StartCampaign() {
+        CampaignMode = true;
+        PlayerName = "Hero";
+        SetScreen(kScreenGame);
+    }
+    int ErrorSounds() const {
+        int count = 0;
+        for (const plat::TAudioCall& call : plat::AudioRecord.Calls)
+            if (call.Call == "Play" && call.Name == "Error") ++count;
+        return count;
+    }
+    bool ConsoleHasInOrder(const std::vector<std::string>& wanted) const {
+        const std::vector<std::string> lines = Console->Lines.Lines();
+        return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
+    }
+    // A texel of the box's panel that the box's texts never cover, drawn where the panel lies.
+    bool PanelShows() const {
+        const plat::TAGFImage* panel = FindImage(1, "ErrorMessage");
+        const int x = 5;
+        const int y = 100;
+        const plat::TColor texel = panel->PatternTexels(0)[y * panel->PatternWidth() + x];
+        return texel >> 24 == 0xFF &&
+               (form->PowerDraw.BackBuffer().At(275 + x, 238 + y) & 0x00FFFFFFu) == (texel & 0x00FFFFFFu);
+    }
+    std::string firstMap;
+};
+
+TEST_F(ErrorPaths, EachFailedStartShowsItsBoxOverTheMenuUntilOk) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Break;
+        std::function<void()> Start;
+        std::string Title;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"a missing map", [&] { std::filesystem::remove(firstMap); }, StartCampaign, "Map not found!",
+         "\"maps\\Campaign\\aircrash.map\""},
+        {"a damaged map", [&] { std::filesystem::resize_file(firstMap, 1000); }, StartCampaign,
+         "Map damaged!", "\"maps\\Campaign\\aircrash.map\""},
+        {"a missing map sound", [] {},
+         [] {
+             StartCampaign();
+             ASSERT_EQ(TheMainForm().CurrentScreen, kScreenGame);
+             PlayMapSound("nosuch.ogg"); // as a map's script asks for it
+         },
+         "File not found!", "\"" + GamePath + "maps\\Campaign\\aircrash\\sounds\\nosuch.ogg\""},
+        {"a missing custom scenario", [] {},
+         [] {
+             CustomMode = true;
+             SelectedName = "lost";
+             SetScreen(kScreenGame);
+         },
+         "File not found!", "\"" + GamePath + "Maps\\CustomScenarious\\lost.txt\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RestoreFirstMap();
+        SetScreen(kScreenMainMenu);
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        plat::AudioRecord.Calls.clear();
+        c.Break();
+        c.Start();
+        EXPECT_EQ(Current(), kScreenMainMenu);
+        EXPECT_FALSE(CampaignMode || CustomMode);
+        ASSERT_TRUE(MessageBoxOpen);
+        EXPECT_EQ(MessageTitle, c.Title);
+        EXPECT_EQ(MessageText, c.Text);
+        EXPECT_EQ(ErrorSounds(), 1);
+        const std::vector<std::string> log = Log();
+        EXPECT_NE(std::find(log.begin(), log.end(), c.Title + " " + c.Text), log.end());
+        EXPECT_TRUE(ConsoleHasInOrder({"**ERROR**", c.Title, c.Text}));
+        MousePos = {700, 60};
+        Tick(5);
+        EXPECT_TRUE(MessageBoxOpen) << "the box stays until OK";
+        EXPECT_TRUE(PanelShows()) << "drawn over the menu";
+        EXPECT_EQ(Clicks(), 0);
+        Click(398, 320);
+        EXPECT_FALSE(MessageBoxOpen) << "OK closes it";
+        EXPECT_EQ(Clicks(), 1);
+        Tick();
+        EXPECT_FALSE(PanelShows());
+        EXPECT_EQ(Current(), kScreenMainMenu);
+        EXPECT_EQ(ErrorSounds(), 1);
+    }
 }
 
 } // namespace

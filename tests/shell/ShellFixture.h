@@ -33,14 +33,17 @@ inline void WriteFixtureGame(const std::string& root) {
     std::filesystem::create_directories(root + "Data");
     std::filesystem::create_directories(root + "System");
     WriteImageArchive(root + "Data/GraphMain.pak",
-                      Filler("main", 136, {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire"}), "KRAV");
+                      Filler("main", 136, {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire", "gun_3"}),
+                      "KRAV");
     WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {"Player"}), "KRAVM");
     WriteImageArchive(root + "Data/MapObjects.pak", Filler("", 79, {}), "KRAVO");
     WriteImageArchive(root + "Data/Effects.pak", Filler("effect", 15, {"smoke", "lightbig", "light"}), "");
     plat::TSoundPackEntry click;
     click.Name = "click";
     click.Samples.assign(64, 0);
-    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click}));
+    plat::TSoundPackEntry error = click;
+    error.Name = "Error";
+    ASSERT_TRUE(plat::SaveSoundPack(root + "Data/Sound.pak", {click, error}));
     WriteSquareFont(root + "System/Techno7.fnt", 3);
     WriteSquareFont(root + "System/Techno14.fnt", 6);
     std::ofstream(root + "System/PDrawEx.dll") << "support";

@@ -85,6 +85,12 @@ TEST_F(Startup, ConfigValuesFollowTheirOwnRules) {
          [] { return MouseSens == 1.5L; }},
         {"a bad Mouse sens is the default", "[Controls]\nMouse sens=fast\n",
          [] { return MouseSens == 1.5L; }},
+        {"a tiny Mouse sens is raised to the console's least", "[Controls]\nMouse sens=0.0001\n",
+         [] { return MouseSens == 0.2L; }},
+        {"a huge Mouse sens is held to the console's most", "[Controls]\nMouse sens=1e300\n",
+         [] { return MouseSens == 4.0L; }},
+        {"the console's bounds themselves are kept", "[Controls]\nMouse sens=0.2\n",
+         [] { return MouseSens == 0.2L; }},
     };
     for (const Case& c : cases) {
         ResetProgramState();

@@ -4,9 +4,10 @@
 # screenshot of what the window shows and Esc keeps the menu; NEW GAME, CAMPAIGN and a typed
 # name start the first map, whose floor and scenery a screenshot shows; its opening trigger's
 # message box stands over the player's dialog with his face, and both close at their OKs; W
-# walks and Left Shift with W runs, scrolling the world under the player; the mouse turns him; released, the picture
-# holds still, and S walks him back so it moves again (a program that stopped drawing cannot
-# pass); the console opens with the grave accent and echoes a line; SIGTERM and SIGINT end it
+# walks and Left Shift with W runs, scrolling the world under the player; the mouse turns him;
+# released, the picture holds still, and S walks him back so it moves again (a program that
+# stopped drawing cannot pass); the console opens with the grave accent and echoes a line; a campaign whose first map
+# is damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
 # through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
@@ -152,11 +153,37 @@ sleep 0.3
 stop_program TERM
 grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
 
-# Once more, ended by Ctrl+C as from a terminal.
+# Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
+# with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
+# terminal.
+head -c 1000 "$work/Maps/Campaign/aircrash.map" >"$work/damaged.map"
+mv "$work/damaged.map" "$work/Maps/Campaign/aircrash.map"
 start_program
 waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+# Points inside the box's panel, (275, 238) size 250 × 110 on the view, where the menu shows
+# when no box is open.
+panel=(402 334 512 340 622 350 402 418 622 418)
+sleep 0.5
+menu_look=$(pixels "${panel[@]}")
+start_campaign hero
+waitfor 5 logged 'Map damaged! "maps\\Campaign\\aircrash.map"' || fail "the damaged map logged no error"
+sleep 0.3
+box_look=$(pixels "${panel[@]}")
+[[ $box_look != "$menu_look" ]] || fail "no box shows over the menu"
+sleep 0.3
+[[ $(pixels "${panel[@]}") == "$box_look" ]] || fail "the box does not stay until OK"
+# OK, x 372 to 425 and y 308 to 333 of the view: from the corner to (400, 320).
+cursor_to_corner
+nudge 0 3 80
+nudge 3 0 100
+sleep 0.2
+click
+sleep 0.5
+[[ $(pixels "${panel[@]}") != "$box_look" ]] || fail "OK did not close the box"
+kill -0 "$program" || fail "the damaged map ended the program"
 stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
-    "map, new campaign with a typed name, the opening message box over a dialog with a face, walking, running, turning, standing still and walking back," \
-    "console echo, SIGTERM and SIGINT shutdowns"
+    "map, new campaign with a typed name, the opening message box over a dialog with a face, walking," \
+    "running, turning, standing still and walking back, console echo, a damaged first map's box until" \
+    "OK, SIGTERM and SIGINT shutdowns"

@@ -109,6 +109,15 @@ TEST_F(World, ResetClearsOnlyActive) {
     EXPECT_EQ(Player.LastX + Player.LastY + ScrollDX + ScrollDY + WorldOffsetX + WorldOffsetY, 0);
 }
 
+// An enemy's kind is a counted string of 10: a longer name is cut as soon as it is stored,
+// with its letters as given.
+TEST_F(World, AnEnemyKindHoldsTenCharacters) {
+    EnemyKind[1] = std::string("Nightflyer01");
+    EXPECT_EQ(EnemyKind[1], "Nightflyer");
+    EnemyKind[2] = "bug";
+    EXPECT_EQ(EnemyKind[2], "bug");
+}
+
 TEST_F(World, HeadingsStepByWholePixels) {
     struct Case {
         const char* Name;
