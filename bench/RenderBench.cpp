@@ -269,7 +269,33 @@ void FrameBench(benchmark::State& state, int parts) {
     SetBackend(nullptr);
 }
 
+// The first map's floor while the dynamic camera holds the zoom at 0.824: 128-texel tiles with
+// their 2-pixel overlap, drawn 107 pixels wide, through the general sampler or the tile cache.
+void ZoomedFloor(benchmark::State& state, bool cached) {
+    TPowerDraw draw;
+    draw.Antialias = true;
+    std::vector<TColor> texels;
+    for (int i = 0; i < 128 * 128; ++i) texels.push_back(static_cast<TColor>(i * 2654435761u) | 0xFF000000u);
+    TAGFImage tile;
+    tile.Assign(128, 128, 1, std::move(texels));
+    constexpr int kDrawn = 107;
+    for (auto _ : state) {
+        for (int top = -40; top < 600; top += kDrawn - 2)
+            for (int left = -60; left < 800; left += kDrawn - 2) {
+                const TRect box{left, top, left + kDrawn, top + kDrawn};
+                if (cached)
+                    draw.RenderTile(&tile, box, 0, 4);
+                else
+                    draw.RenderImage(&tile, box, 0, 4);
+            }
+        benchmark::DoNotOptimize(draw.BackBuffer().Pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void RegisterAll() {
+    benchmark::RegisterBenchmark("BM_ZoomedFloor/sampled", ZoomedFloor, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ZoomedFloor/cached", ZoomedFloor, true)->Unit(benchmark::kMillisecond);
     for (const TCase& c : kCases)
         for (const TEffectSetup& e : kEffects) {
             const std::string name = std::string("BM_") + c.Name + "_E" + std::to_string(e.Effect);

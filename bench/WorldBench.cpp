@@ -10,7 +10,10 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "shell/Main.h"
+#include "world/Effects.h"
+#include "world/Enemies.h"
 #include "world/MapObjects.h"
+#include "world/Remains.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -53,6 +57,62 @@ void BM_WorldTickOnTheFirstMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldTickOnTheFirstMap)->Unit(benchmark::kMillisecond);
+
+const char* const kKinds[] = {"bug",    "fly",     "nightfly", "krall", "bull",
+                              "skardg", "lyagush", "brut",     "slith"};
+const char* const kCorpseKinds[] = {"player", "krall", "bull", "skardg", "lyagush", "fly", "nightfly", "bug"};
+const char* const kEffectKinds[] = {"explo", "bigexplo", "blueexplo", "blood",  "electro",    "portal",
+                                    "iskry", "fire",     "flame",     "shield", "plasmaexplo"};
+
+// A point of the view for the n-th record of a family, spread over the whole screen.
+int SpreadX(int n) {
+    return n * 37 % 760;
+}
+int SpreadY(int n) {
+    return n * 53 % 560;
+}
+
+// Every debris family full, the effects and the flying meat topped up so they never run out.
+void FillDebris() {
+    for (int n = 1; FreeSlot(Effects) != 0; ++n) AddEffect(kEffectKinds[n % 11], SpreadX(n), SpreadY(n));
+    for (int n = 1; FreeSlot(Meat) != 0; ++n) AddMeat(SpreadX(n), SpreadY(n));
+    for (int n = 1; FreeSlot(Casings) != 0; ++n) AddShellCasing(SpreadX(n), SpreadY(n), n * 7);
+    for (int n = 1; FreeSlot(Corpses) != 0; ++n) AddCorpse(kCorpseKinds[n % 8], SpreadX(n), SpreadY(n), n, n);
+    for (int n = 1; FreeSlot(BloodLabels) != 0; ++n) AddBloodLabel(n % 3, SpreadX(n), SpreadY(n));
+}
+
+// 400 enemies on screen, each testing itself against a full family of bullets in flight that
+// touch none of them, among every debris family full; updated and drawn as one tick.
+void BM_FullCombatTick(benchmark::State& state) {
+    if (!plat::FileExists(ZEN_GAME_DIR "/Data/GraphMain.pak")) {
+        state.SkipWithError("no game folder built");
+        return;
+    }
+    TRunningProgram program;
+    LoadMap("Campaign\\aircrash");
+    AlphaEffects = true;
+    for (int n = 1; FreeSlot(Enemies) != 0; ++n)
+        AddEnemy(SpreadX(n), SpreadY(n), n * 10, 0, kKinds[n % 9], n % 120);
+    for (int j = 1; j <= kMaxBullets; ++j) {
+        Bullets[j].Active = true;
+        Bullets[j].Rect = plat::Bounds(-100 - j, -100, 4, 4);
+        BulletOwner[j] = "player";
+    }
+    int step = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillDebris();
+        state.ResumeTiming();
+        ScrollDX = ScrollDY = step;
+        step = -step;
+        UpdateWorld();
+        BeginFrame(0);
+        DrawWorld();
+        PowerDraw->EndScene();
+        benchmark::DoNotOptimize(PowerDraw->PrimitiveCount());
+    }
+}
+BENCHMARK(BM_FullCombatTick)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
+#include "character/Experience.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
@@ -24,3 +25,5 @@ void DrawShop() {}
 void PickUpGroundItem() {}
 
 void PutQuestItem(int, const std::string&) {}
+
+void AwardKill(const std::string&, int) {}

@@ -8,6 +8,8 @@
 #include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 
+#include <vector>
+
 long double Zoom = 1.0L;
 
 namespace {
@@ -35,6 +37,10 @@ plat::TPoint RotationCentre(const plat::TAGFImage& image, int x, int y, long dou
 
 bool CanDraw(const plat::TAGFImage* image) {
     return image && PowerDraw;
+}
+
+plat::TRect ScreenBounds() {
+    return {0, 0, ScreenWidth, ScreenHeight};
 }
 
 } // namespace
@@ -121,18 +127,47 @@ void DrawRotatedShadow(const plat::TAGFImage* image, int x, int y, int width, in
                     angle, AlphaColor(alpha), kEffectShadow);
 }
 
+namespace {
+
+// One column's (or row's) edges on screen.
+struct TTileEdges {
+    std::int32_t Start;
+    std::int32_t End;
+};
+
+// The edges of every tile along one axis that reach into [screenStart, screenEnd): the same
+// truncations ScaledBounds makes, once per column or row instead of once per tile.
+template <typename Zoomed>
+std::vector<TTileEdges> TilesOnScreen(int origin, int pitch, int size, int last, long double zoom,
+                                      std::int32_t screenStart, std::int32_t screenEnd, Zoomed zoomed) {
+    std::vector<TTileEdges> edges;
+    const std::int32_t scaledSize = plat::TruncTo32(size * zoom);
+    for (int i = 0; i <= last; ++i) {
+        const std::int32_t start = plat::TruncTo32(zoomed(origin + i * pitch, zoom));
+        const std::int32_t end = plat::Wrap32(std::int64_t{start} + scaledSize);
+        if (start < screenEnd && end > screenStart) edges.push_back({start, end});
+    }
+    return edges;
+}
+
+} // namespace
+
+// A tile is on screen when both its columns and its rows reach it, so the floor is culled by
+// column and by row before any tile's rectangle is made; the tiles drawn, and their order, stay.
 void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, int lastCol, int effect,
                      int overlap, long double zoom) {
     if (!CanDraw(image)) return;
     const int pw = image->PatternWidth();
     const int ph = image->PatternHeight();
-    for (int row = 0; row <= lastRow; ++row) {
-        for (int col = 0; col <= lastCol; ++col) {
-            const plat::TRect box = ScaledBounds(x - overlap + col * pw, y - overlap + row * ph, pw + overlap,
-                                                 ph + overlap, zoom);
-            if (RectOnScreen(box)) PowerDraw->RenderImage(image, box, 0, effect);
-        }
-    }
+    const plat::TRect screen = ScreenBounds();
+    const std::vector<TTileEdges> columns =
+        TilesOnScreen(x - overlap, pw, pw + overlap, lastCol, zoom, screen.Left, screen.Right, ZoomedX);
+    if (columns.empty()) return;
+    const std::vector<TTileEdges> rows =
+        TilesOnScreen(y - overlap, ph, ph + overlap, lastRow, zoom, screen.Top, screen.Bottom, ZoomedY);
+    for (const TTileEdges& row : rows)
+        for (const TTileEdges& column : columns)
+            PowerDraw->RenderTile(image, {column.Start, row.Start, column.End, row.End}, 0, effect);
 }
 
 void DrawText(const std::string& text, int x, int y, plat::TColor color, int fontKind, bool centered) {
@@ -152,7 +187,7 @@ bool RectsOverlap(const plat::TRect& a, const plat::TRect& b) {
 }
 
 bool RectOnScreen(const plat::TRect& r) {
-    return RectsOverlap(r, ScaledBounds(0, 0, ScreenWidth, ScreenHeight, 1.0L));
+    return RectsOverlap(r, ScreenBounds());
 }
 
 void ResetDraw() {

@@ -1,6 +1,11 @@
 // The items lying in the world, and the one under the cursor.
 #pragma once
 
+#include <string>
+
+// An item on the ground at (X, Y): InventorySlot 0..7 copies that backpack item; -1 rolls for
+// random loot of quality Level, which mostly drops nothing. Name: empty from every caller.
+void DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
 void MoveGroundItems();
 void DrawGroundItems();
 void DrawGroundItemHighlight();

@@ -141,6 +141,10 @@ void OutlineZone(int x, int y, int width, int height, plat::TColor color) {
 
 } // namespace
 
+plat::TRect SpriteBox(const TSprite& sprite, int width, int height) {
+    return ScaledBounds(plat::TruncTo32(sprite.X), plat::TruncTo32(sprite.Y), width, height, Zoom);
+}
+
 int DetailRingLimit(int capacity) {
     return capacity / (EffectsAmount >= 1 ? EffectsAmount : 1);
 }

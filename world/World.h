@@ -107,6 +107,9 @@ template <std::size_t S> void RecycleRingSlot(std::array<TSprite, S>& family, in
     if (ring == limit) ring = 1;
 }
 
+// The box ScaledBounds gives a record of width × height at its truncated position.
+plat::TRect SpriteBox(const TSprite& sprite, int width, int height);
+
 // The ring limit of a family thinned by the detail level (corpses, casings, meat, blood).
 int DetailRingLimit(int capacity);
 

@@ -1,8 +1,18 @@
 #include "platform/render/AGFImage.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace plat {
+
+namespace {
+
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
 
 const TColor* TAGFImage::PatternTexels(int pattern) const {
     if (patternCount_ <= 0) return nullptr;
@@ -25,11 +35,13 @@ void TAGFImage::Assign(int patternWidth, int patternHeight, int count, std::vect
     patternHeight_ = patternHeight;
     patternCount_ = count;
     texels_ = std::move(texels);
+    revision_ = NextRevision();
 }
 
 void TAGFImage::SetTransparent(TColor color) {
     const TColor key = color & 0x00FFFFFFu;
     for (TColor& t : texels_) t = (t & 0x00FFFFFFu) | ((t & 0x00FFFFFFu) == key ? 0u : 0xFF000000u);
+    revision_ = NextRevision();
 }
 
 } // namespace plat

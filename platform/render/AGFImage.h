@@ -51,6 +51,9 @@ public:
     void Assign(int patternWidth, int patternHeight, int count, std::vector<TColor> texels);
     const std::vector<TColor>& Texels() const { return texels_; }
     TPowerDraw* Owner() const { return owner_; }
+    // Changes with every change of the texels, and no two contents share one: the renderer
+    // keeps patterns sampled at a size under it.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
     TPowerDraw* owner_ = nullptr;
@@ -58,6 +61,7 @@ private:
     int patternHeight_ = 0;
     int patternCount_ = 0;
     std::vector<TColor> texels_;
+    std::uint64_t revision_ = 0;
 };
 
 // The archive record of an image (record type 1), shared by the loader, the content builder

@@ -67,6 +67,9 @@ struct TPaint {
     bool Bilinear = false;
     TPlane U;
     TPlane V;
+    // The planes' steps along a row in 16.16, the same for every span: worked out once.
+    std::int64_t DU = 0;
+    std::int64_t DV = 0;
     bool Varying = false;
     TColor Color = kWhite;
     std::array<TPlane, 4> Channels{}; // red, green, blue, alpha
@@ -79,9 +82,15 @@ bool Tinted(const TPaint& paint) {
     return (paint.Color & kRgbMask) != kRgbMask || (paint.Effect.VertexAlpha && (paint.Color >> 24) != 0xFF);
 }
 
+void SetTexturePlanes(TPaint& paint, const TPlane& u, const TPlane& v) {
+    paint.U = u;
+    paint.V = v;
+    paint.DU = ToFixed(u.DX);
+    paint.DV = ToFixed(v.DX);
+}
+
 TSpanCoords SpanCoords(double px, double py, const TPaint& paint) {
-    return {ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), ToFixed(paint.U.DX),
-            ToFixed(paint.V.DX)};
+    return {ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), paint.DU, paint.DV};
 }
 
 // The pattern's own row under the span where it maps texel for pixel (zoom 1, no turn; a
@@ -105,6 +114,7 @@ public:
     void Span(int y, int x0, int x1, const TPaint& paint);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
+    void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision, TScaledTileCache& cache);
     void Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend);
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
@@ -213,6 +223,62 @@ void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
     for (int y = y0; y < y1; ++y) Span(y, x0, x1, paint);
 }
 
+// An axis-aligned pattern from the cache of sampled tiles. The cache holds exactly the samples
+// the spans would take: a row's U depends only on the distance from the clipped left edge, and
+// each row's V is checked against the cached one, so a row that rounds differently (a far
+// position) is sampled as ever.
+void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision,
+                         TScaledTileCache& cache) {
+    const int x0 = std::max(rect.Left, 0);
+    const int x1 = std::min(rect.Right, Width());
+    const int y0 = std::max(rect.Top, 0);
+    const int y1 = std::min(rect.Bottom, Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
+    const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
+    const bool cacheable = paint.Textured() && !paint.Varying && !Tinted(paint) && paint.U.DY == 0 &&
+                           paint.V.DX == 0 && width * height <= TScaledTileCache::kMaxPixels;
+    if (!cacheable) {
+        Rect(rect, paint);
+        return;
+    }
+    if (DirectRows(x0, x1, y0, y1, paint)) return;
+    const double px = x0 + 0.5;
+    const TSpanCoords first = SpanCoords(px, y0 + 0.5, paint);
+    const TScaledTileKey key{paint.Texture.Texels,
+                             revision,
+                             paint.Texture.Width,
+                             paint.Texture.Height,
+                             paint.Bilinear,
+                             static_cast<int>(width),
+                             static_cast<int>(height),
+                             x0 - rect.Left,
+                             first.U,
+                             first.DU};
+    const auto rowV = [&](int y) { return ToFixed(paint.V.At(px, y + 0.5)); };
+    const TScaledTile& tile = cache.Get(key, [&](int k) { return rowV(rect.Top + k); });
+    const int n = x1 - x0;
+    const TBlendKind blend = paint.Effect.Blend;
+    // Blending an opaque texel by its alpha gives the texel, so such rows are copied.
+    const auto kindOf = [&](int y) {
+        return blend == TBlendKind::Alpha && tile.Opaque[static_cast<std::size_t>(y - rect.Top)]
+                   ? TBlendKind::Replace
+                   : blend;
+    };
+    const auto cached = [&](int y) { return rowV(y) == tile.V[static_cast<std::size_t>(y - rect.Top)]; };
+    for (int y = y0; y < y1;) {
+        if (!cached(y)) {
+            Span(y++, x0, x1, paint);
+            continue;
+        }
+        const TBlendKind kind = kindOf(y);
+        int end = y + 1;
+        while (end < y1 && kindOf(end) == kind && cached(end)) ++end;
+        BlendRows({RowStart(y, x0), Width(), tile.Row(y - rect.Top), tile.Stride, n, end - y}, kind);
+        y = end;
+    }
+}
+
 // A pattern drawn texel for pixel: the rows of the pattern go straight to the blend, with the
 // row set up once for the whole rect. Gives the same pixels as the spans would.
 bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
@@ -274,8 +340,7 @@ void SetPlanes(TPaint& paint, const TQuadPaint& q, const std::array<TSnappedPoin
                std::array<std::size_t, 3> idx) {
     const std::array<TSnappedPoint, 3> tri{p[idx[0]], p[idx[1]], p[idx[2]]};
     const auto plane = [&](const TCorners& v) { return PlaneThrough(tri, v[idx[0]], v[idx[1]], v[idx[2]]); };
-    paint.U = plane(q.U);
-    paint.V = plane(q.V);
+    SetTexturePlanes(paint, plane(q.U), plane(q.V));
     if (paint.Varying)
         for (int k = 0; k < 4; ++k) paint.Channels[static_cast<std::size_t>(k)] = plane(Channel(q.Colors, k));
 }
@@ -305,6 +370,24 @@ void DrawQuad(TCanvas& canvas, const std::array<TSnappedPoint, 4>& p, const TQua
         const std::array<TSnappedPoint, 3> v{p[tri[0]], p[tri[1]], p[tri[2]]};
         canvas.Polygon(TConvexPolygon(v.data(), 3), paint);
     }
+}
+
+// An image stretched over a rect: texel u at pixel centre x + 0.5 is
+// (x + 0.5 − Left) · width / (Right − Left).
+TPaint ImagePaint(const TAGFImage& image, const TRect& dest, int pattern, TColor color, int effect,
+                  bool bilinear) {
+    TPaint paint;
+    paint.Effect = DecodeEffect(effect);
+    paint.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight()};
+    paint.Bilinear = bilinear;
+    paint.Color = color;
+    const double sx =
+        static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
+    const double sy =
+        static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
+    SetTexturePlanes(paint, {-static_cast<double>(dest.Left) * sx, sx, 0},
+                     {-static_cast<double>(dest.Top) * sy, 0, sy});
+    return paint;
 }
 
 bool SnapQuad(const TQuad& quad, std::array<TSnappedPoint, 4>& out) {
@@ -387,7 +470,34 @@ std::uint32_t TPowerDraw::TextureFormat() const {
     return BitDepth == TBitDepth::bd32 ? kTexFormatA8R8G8B8 : kTexFormatA4R4G4B4;
 }
 
+// The frame just presented is still the back buffer, and the front is made from it only when it
+// is needed: a clear hands the back's pixels to the front instead of copying them, and any other
+// drawing (or a look at either buffer) copies first.
+void TPowerDraw::KeepPresentedFrame() const {
+    if (!frontPending_) return;
+    front_.Pixels = back_.Pixels;
+    frontPending_ = false;
+}
+
+TFramebuffer& TPowerDraw::DrawTarget() {
+    KeepPresentedFrame();
+    return back_;
+}
+
+const TFramebuffer& TPowerDraw::FrontBuffer() const {
+    KeepPresentedFrame();
+    return front_;
+}
+
+TFramebuffer& TPowerDraw::BackBuffer() {
+    return DrawTarget();
+}
+
 void TPowerDraw::Clear(TColor color) {
+    if (frontPending_) {
+        std::swap(front_.Pixels, back_.Pixels);
+        frontPending_ = false;
+    }
     std::fill(back_.Pixels.begin(), back_.Pixels.end(), color | kOpaque);
 }
 
@@ -400,8 +510,8 @@ void TPowerDraw::EndScene() {
 }
 
 void TPowerDraw::Present() {
-    front_.Pixels = back_.Pixels;
-    Backend().Present(front_.Pixels.data(), front_.Width, front_.Height, gammaRamp_);
+    Backend().Present(back_.Pixels.data(), back_.Width, back_.Height, gammaRamp_);
+    frontPending_ = true;
     ++presentCount_;
 }
 
@@ -414,20 +524,17 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TPaint paint;
-    paint.Effect = DecodeEffect(effect);
-    paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight()};
-    paint.Bilinear = Antialias;
-    paint.Color = color;
-    // Texel u at pixel centre x + 0.5 is (x + 0.5 − Left) · width / (Right − Left).
-    const double sx =
-        static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
-    const double sy =
-        static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
-    paint.U = {-static_cast<double>(dest.Left) * sx, sx, 0};
-    paint.V = {-static_cast<double>(dest.Top) * sy, 0, sy};
-    TCanvas canvas(back_, spanTexels_, spanColors_);
-    canvas.Rect(dest, paint);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    canvas.Rect(dest, ImagePaint(*image, dest, pattern, color, effect, Antialias));
+}
+
+void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
+    if (image == nullptr || image->Empty()) return;
+    ++primitiveCount_;
+    if (RectEmpty(dest)) return;
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    canvas.CachedRect(dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), image->Revision(),
+                      tileCache_);
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -445,7 +552,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     const double h = image->PatternHeight();
     q.U = {0, w, w, 0};
     q.V = {0, 0, h, h};
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     DrawQuad(canvas, p, q);
 }
 
@@ -455,7 +562,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     canvas.Rect(rect, paint);
 }
 
@@ -474,7 +581,7 @@ void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) 
     TQuadPaint q;
     q.Paint.Effect = DecodeEffect(effect);
     q.Colors = colors;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     DrawQuad(canvas, p, q);
 }
 
@@ -488,7 +595,7 @@ void TPowerDraw::WireRect4(const TRect& rect, TColor c1, TColor c2, TColor c3, T
     ++primitiveCount_;
     if (RectEmpty(rect)) return;
     const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right - std::int64_t{1},
                        b = rect.Bottom - std::int64_t{1};
     const auto row = [&](std::int64_t y, TColor from, TColor to) {
@@ -526,7 +633,7 @@ void TPowerDraw::Line(int x1, int y1, int x2, int y2, TColor color1, TColor colo
     std::int64_t last = sign > 0 ? limit - 1 - major : major;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, steps - 1);
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = major + sign * i;
         const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
@@ -551,7 +658,7 @@ void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor c
     const double dx = x2 - x1;
     if (dx == 0) return;
     const double gradient = (y2 - y1) / dx;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     const auto plot = [&](std::int64_t major, std::int64_t minor, double coverage) {
         const auto alpha = static_cast<TColor>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255.0));
         if (alpha == 0) return;
@@ -581,7 +688,7 @@ void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor c
 
 void TPowerDraw::PutPixel(int x, int y, TColor color, int effect) {
     ++primitiveCount_;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     canvas.Pixel(x, y, color, DecodeEffect(effect).Blend);
 }
 
@@ -592,7 +699,7 @@ void TPowerDraw::Circle(int x, int y, int radius, TColor color, int effect) {
     ++primitiveCount_;
     if (radius < 0) return;
     const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(back_, spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
     const std::int64_t r = radius;
     if (r == 0) {
         canvas.Pixel(x, y, color, blend);

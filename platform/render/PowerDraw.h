@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterTile.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,9 @@ public:
 
     void RenderImage(const TAGFImage* image, const TRect& dest, int pattern, int effect);
     void RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color, int effect);
+    // The same pixels as RenderImage, for a pattern drawn many times at one size (the floor's
+    // tiles): it is sampled once at that size and kept, so the tiles after it are plain blends.
+    void RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect);
     void TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
                     int effect);
     void FillRect(const TRect& rect, TColor color, int effect);
@@ -82,14 +86,18 @@ public:
     const std::array<std::uint8_t, 256>& GammaRamp() const { return gammaRamp_; }
 
     const TFramebuffer& BackBuffer() const { return back_; }
-    TFramebuffer& BackBuffer() { return back_; }
-    const TFramebuffer& FrontBuffer() const { return front_; } // the last presented frame
+    TFramebuffer& BackBuffer();
+    const TFramebuffer& FrontBuffer() const; // the last presented frame
     int PresentCount() const { return presentCount_; }
 
 private:
+    void KeepPresentedFrame() const;
+    TFramebuffer& DrawTarget(); // the back buffer, about to change
+
     std::string supportLibrary_;
     TFramebuffer back_;
-    TFramebuffer front_;
+    mutable TFramebuffer front_;
+    mutable bool frontPending_ = false; // the front is the back buffer as it stands
     std::array<std::uint8_t, 256> gammaRamp_{};
     int sceneDepth_ = 0;
     int primitiveCount_ = 0;
@@ -98,6 +106,7 @@ private:
     // Scratch rows of one span: sampled texels and interpolated vertex colours.
     std::vector<TColor> spanTexels_;
     std::vector<TColor> spanColors_;
+    TScaledTileCache tileCache_;
 };
 
 // A box of w×h whose pivot (px, py), measured inside the box, is placed on (cx, cy), turned

@@ -1,6 +1,7 @@
 #include "platform/render/RasterBlend.h"
 
 #include "platform/render/RasterPixel.h"
+#include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
@@ -143,14 +144,191 @@ template <typename LoopFn> ZEN_INLINE void BlendAll(TBlendKind blend, LoopFn loo
     }
 }
 
+namespace {
+
+ZEN_INLINE void AlphaRowsGeneric(const TBlendRows& rows) {
+    SourceLoop(
+        rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; },
+        [](TColor c, TColor d) ZEN_INLINE_LAMBDA { return AlphaPixel(c, d); });
+}
+
+void AlphaRowsBaseline(const TBlendRows& rows) {
+    AlphaRowsGeneric(rows);
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRowsAvx2(const TBlendRows& rows) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 8) {
+            const int count = rows.Width - i;
+            const __m256i s =
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), simd::CountMask8(count));
+            simd::BlendOver8(dst + i, count, s);
+        }
+    }
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRowsAvx512(const TBlendRows& rows) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 16) {
+            const int count = rows.Width - i;
+            simd::BlendOver16(dst + i, count, _mm512_maskz_loadu_epi32(simd::CountMask16(count), src + i));
+        }
+    }
+}
+
+[[gnu::target("default")]] void AlphaRows(const TBlendRows& rows) {
+    AlphaRowsBaseline(rows);
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRows(const TBlendRows& rows) {
+    AlphaRowsAvx2(rows);
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRows(const TBlendRows& rows) {
+    AlphaRowsAvx512(rows);
+}
+
+// Tinted sources (the lights' colour-add, the text's alpha blend): the tint's channels as the
+// u16 lanes of one pixel, repeated.
+constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
+    const std::uint64_t alpha = alphaToo ? Channel(tint, 24) : 255u;
+    return static_cast<std::int64_t>(Channel(tint, 0) | std::uint64_t{Channel(tint, 8)} << 16 |
+                                     std::uint64_t{Channel(tint, 16)} << 32 | alpha << 48);
+}
+
+// ColorAdd: Saturate(Mul255(s, s) + d), the saturation done by the pack. Alpha: AlphaPixel.
+template <bool ColorAdd>
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i TintedLanes(__m256i t, __m256i d,
+                                                                                __m256i tint) {
+    const __m256i s = simd::Mul255Lanes(t, tint);
+    if constexpr (ColorAdd)
+        return _mm256_add_epi16(simd::Mul255Lanes(s, s), d);
+    else
+        return simd::AlphaLanesBlend(s, d);
+}
+
+template <bool ColorAdd>
+[[gnu::target(ZEN_TARGET_AVX2)]] void TintedRowsAvx2(const TBlendRows& rows, TColor tint, bool alphaToo) {
+    const __m256i tints = _mm256_set1_epi64x(TintLanes(tint, alphaToo));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 8) {
+            const __m256i mask = simd::CountMask8(rows.Width - i);
+            const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+            const __m256i low =
+                TintedLanes<ColorAdd>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tints);
+            const __m256i high =
+                TintedLanes<ColorAdd>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tints);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask,
+                                   _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+        }
+    }
+}
+
+template <bool ColorAdd>
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline __m512i TintedLanes(__m512i t, __m512i d,
+                                                                                  __m512i tint) {
+    const __m512i s = simd::Mul255Lanes(t, tint);
+    if constexpr (ColorAdd)
+        return _mm512_add_epi16(simd::Mul255Lanes(s, s), d);
+    else
+        return simd::AlphaLanesBlend(s, d);
+}
+
+template <bool ColorAdd>
+[[gnu::target(ZEN_TARGET_AVX512)]] void TintedRowsAvx512(const TBlendRows& rows, TColor tint, bool alphaToo) {
+    const __m512i tints = _mm512_set1_epi64(TintLanes(tint, alphaToo));
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 16) {
+            const __mmask16 mask = simd::CountMask16(rows.Width - i);
+            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
+            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
+            const __m512i low =
+                TintedLanes<ColorAdd>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero), tints);
+            const __m512i high =
+                TintedLanes<ColorAdd>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero), tints);
+            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
+        }
+    }
+}
+
+void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
+
+// The two tinted blends with kernels of their own; false for the others.
+[[gnu::target("default")]] bool TintedRows(const TBlendRows&, TBlendKind, TColor, bool) {
+    return false;
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] bool TintedRows(const TBlendRows& rows, TBlendKind blend, TColor tint,
+                                                 bool alphaToo) {
+    if (blend == TBlendKind::ColorAdd) TintedRowsAvx2<true>(rows, tint, alphaToo);
+    if (blend == TBlendKind::Alpha) TintedRowsAvx2<false>(rows, tint, alphaToo);
+    return blend == TBlendKind::ColorAdd || blend == TBlendKind::Alpha;
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] bool TintedRows(const TBlendRows& rows, TBlendKind blend, TColor tint,
+                                                   bool alphaToo) {
+    if (blend == TBlendKind::ColorAdd) TintedRowsAvx512<true>(rows, tint, alphaToo);
+    if (blend == TBlendKind::Alpha) TintedRowsAvx512<false>(rows, tint, alphaToo);
+    return blend == TBlendKind::ColorAdd || blend == TBlendKind::Alpha;
+}
+
+} // namespace
+
+void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+    if (!KernelsAvailable(kernels)) return;
+    const bool colorAdd = blend == TBlendKind::ColorAdd;
+    if (kernels == TKernels::Baseline || (!colorAdd && blend != TBlendKind::Alpha))
+        return BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
+    if (kernels == TKernels::Avx2)
+        return colorAdd ? TintedRowsAvx2<true>(rows, tint, alphaToo)
+                        : TintedRowsAvx2<false>(rows, tint, alphaToo);
+    return colorAdd ? TintedRowsAvx512<true>(rows, tint, alphaToo)
+                    : TintedRowsAvx512<false>(rows, tint, alphaToo);
+}
+
+void BlendAlphaWith(TKernels kernels, const TBlendRows& rows) {
+    switch (kernels) {
+    case TKernels::Baseline:
+        return AlphaRowsBaseline(rows);
+    case TKernels::Avx2:
+        if (KernelsAvailable(kernels)) AlphaRowsAvx2(rows);
+        return;
+    case TKernels::Avx512:
+        if (KernelsAvailable(kernels)) AlphaRowsAvx512(rows);
+        return;
+    }
+}
+
 ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+    // The sprites' and the floor's blend, in the explicit kernels.
+    if (blend == TBlendKind::Alpha) return AlphaRows(rows);
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA {
         SourceLoop(
             rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; }, pixel);
     });
 }
 
-ZEN_VECTOR_CLONES void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+    if (!TintedRows(rows, blend, tint, alphaToo)) BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
+}
+
+namespace {
+
+ZEN_VECTOR_CLONES void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint,
+                                              bool alphaToo) {
     const std::uint32_t cr = Channel(tint, 0);
     const std::uint32_t cg = Channel(tint, 8);
     const std::uint32_t cb = Channel(tint, 16);
@@ -161,6 +339,8 @@ ZEN_VECTOR_CLONES void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend,
     };
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { SourceLoop(rows, tinted, pixel); });
 }
+
+} // namespace
 
 ZEN_VECTOR_CLONES void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterVector.h"
 
 #include <cstdint>
 
@@ -50,6 +51,12 @@ struct TBlendRows {
 // Blends source rows into target rows. The frame's alpha is always kept at 255: no effect
 // reads the target's alpha, and a screenshot must never come out see-through.
 void BlendRows(const TBlendRows& rows, TBlendKind blend);
+// The alpha blend (TBlendKind::Alpha) through the given kernel set; nothing when the processor
+// lacks it. BlendRows picks the widest set itself.
+void BlendAlphaWith(TKernels kernels, const TBlendRows& rows);
+// BlendRowsTinted through the given kernel set (the blends without kernels of their own run
+// the baseline's loops); nothing when the processor lacks the set.
+void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
 // The same with each source pixel first tinted, in the one pass: its RGB multiplied by the
 // tint's RGB, and its alpha by the tint's alpha when `alphaToo` (the odd codes).
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);

@@ -1,6 +1,7 @@
 #include "platform/render/RasterSample.h"
 
 #include "platform/render/RasterPixel.h"
+#include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
@@ -190,29 +191,266 @@ ZEN_INLINE void Nearest(const TTexture& t, const TSpanCoords& c, int n, TColor* 
         NearestLoop<std::int64_t, Sink>(t, c, n, out);
 }
 
-ZEN_VECTOR_CLONES void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
-    Bilinear<TWriteSamples>(t, c, n, out);
+// Whether the explicit kernels take a chunk: 32-bit coordinates, and for bilinear sampling the
+// pair taps of patterns of at least 2×2 texels. Anything else runs the loops above.
+ZEN_INLINE bool ExplicitFits(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n) {
+    const bool bilinear = op == TSampleOp::Bilinear || op == TSampleOp::BilinearBlend;
+    return FitsNarrow(c, n) && (!bilinear || (t.Width >= 2 && t.Height >= 2));
 }
 
-ZEN_VECTOR_CLONES void NearestChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
-    Nearest<TWriteSamples>(t, c, n, out);
+ZEN_INLINE void GenericChunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+    switch (op) {
+    case TSampleOp::Nearest:
+        Nearest<TWriteSamples>(t, c, n, out);
+        break;
+    case TSampleOp::Bilinear:
+        Bilinear<TWriteSamples>(t, c, n, out);
+        break;
+    case TSampleOp::NearestBlend:
+        Nearest<TBlendSamples>(t, c, n, out);
+        break;
+    case TSampleOp::BilinearBlend:
+        Bilinear<TBlendSamples>(t, c, n, out);
+        break;
+    }
 }
 
-ZEN_VECTOR_CLONES void BilinearBlendChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* dst) {
-    Bilinear<TBlendSamples>(t, c, n, dst);
+// ---- AVX2: eight pixels a step ----
+
+template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Finish8(__m256i samples, TColor* out,
+                                                                         int count) {
+    using namespace simd;
+    if constexpr (Blend) {
+        BlendOver8(out, count, samples);
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), samples); // the row has room for whole blocks
+    }
 }
 
-ZEN_VECTOR_CLONES void NearestBlendChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* dst) {
-    Nearest<TBlendSamples>(t, c, n, dst);
+template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX2)]] void NearestAvx2(const TTexture& t, const TSpanCoords& c, int n,
+                                                  TColor* out) {
+    const int* texels = reinterpret_cast<const int*>(t.Texels);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lastX = _mm256_set1_epi32(t.Width - 1);
+    const __m256i lastY = _mm256_set1_epi32(t.Height - 1);
+    const __m256i width = _mm256_set1_epi32(t.Width);
+    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(u0), _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes));
+    const __m256i stepU = _mm256_slli_epi32(_mm256_set1_epi32(du), 3);
+    const __m256i stepV = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
+    for (int offset = 0; offset < n; offset += 8) {
+        const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), lastX);
+        const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), lastY);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
+        Finish8<Blend>(_mm256_i32gather_epi32(texels, index, 4), out + offset, n - offset);
+        u = _mm256_add_epi32(u, stepU);
+        v = _mm256_add_epi32(v, stepV);
+    }
 }
 
-template <typename ChunkFn>
-void ByChunks(const TTexture& t, const TSpanCoords& coords, int n, TColor* out, ChunkFn chunk) {
+// PairTap on eight coordinates: the first column (or row) and the second one's weight.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Taps8(__m256i coord, int size,
+                                                                       __m256i& first, __m256i& weight) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i whole = _mm256_srai_epi32(coord, 16);
+    const __m256i beforeLast = _mm256_set1_epi32(size - 2);
+    weight = _mm256_and_si256(_mm256_srli_epi32(coord, 8), _mm256_set1_epi32(0xFF));
+    weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(whole, beforeLast));
+    weight = _mm256_blendv_epi8(weight, zero, _mm256_cmpgt_epi32(zero, whole));
+    first = _mm256_min_epi32(_mm256_max_epi32(whole, zero), beforeLast);
+}
+
+template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX2)]] void BilinearAvx2(const TTexture& t, const TSpanCoords& c, int n,
+                                                   TColor* out) {
+    using namespace simd;
+    const int* texels = reinterpret_cast<const int*>(t.Texels);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i width = _mm256_set1_epi32(t.Width);
+    const __m256i one = _mm256_set1_epi32(1);
+    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
+    const std::int32_t half = static_cast<std::int32_t>(kFixedOne / 2);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i u =
+        _mm256_add_epi32(_mm256_set1_epi32(u0 - half), _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes));
+    __m256i v =
+        _mm256_add_epi32(_mm256_set1_epi32(v0 - half), _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes));
+    const __m256i stepU = _mm256_slli_epi32(_mm256_set1_epi32(du), 3);
+    const __m256i stepV = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
+    for (int offset = 0; offset < n; offset += 8) {
+        __m256i x, fx, y, fy;
+        Taps8(u, t.Width, x, fx);
+        Taps8(v, t.Height, y, fy);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
+        const __m256i below = _mm256_add_epi32(index, width);
+        const __m256i tl = _mm256_i32gather_epi32(texels, index, 4);
+        const __m256i tr = _mm256_i32gather_epi32(texels, _mm256_add_epi32(index, one), 4);
+        const __m256i bl = _mm256_i32gather_epi32(texels, below, 4);
+        const __m256i br = _mm256_i32gather_epi32(texels, _mm256_add_epi32(below, one), 4);
+        __m256i fxLow, fxHigh, fyLow, fyHigh;
+        WeightLanes(fx, fxLow, fxHigh);
+        WeightLanes(fy, fyLow, fyHigh);
+        const __m256i low =
+            MixLanes(MixLanes(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(tr, zero), fxLow),
+                     MixLanes(_mm256_unpacklo_epi8(bl, zero), _mm256_unpacklo_epi8(br, zero), fxLow), fyLow);
+        const __m256i high = MixLanes(
+            MixLanes(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero), fxHigh),
+            MixLanes(_mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero), fxHigh), fyHigh);
+        Finish8<Blend>(_mm256_packus_epi16(low, high), out + offset, n - offset);
+        u = _mm256_add_epi32(u, stepU);
+        v = _mm256_add_epi32(v, stepV);
+    }
+}
+
+// ---- AVX-512: sixteen pixels a step ----
+
+template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void Finish16(__m512i samples, TColor* out,
+                                                                            int count) {
+    using namespace simd;
+    if constexpr (Blend) {
+        BlendOver16(out, count, samples);
+    } else {
+        _mm512_storeu_si512(out, samples); // the row has room for whole blocks
+    }
+}
+
+template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX512)]] void NearestAvx512(const TTexture& t, const TSpanCoords& c, int n,
+                                                      TColor* out) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i lastX = _mm512_set1_epi32(t.Width - 1);
+    const __m512i lastY = _mm512_set1_epi32(t.Height - 1);
+    const __m512i width = _mm512_set1_epi32(t.Width);
+    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(u0), _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes));
+    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(v0), _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes));
+    const __m512i stepU = _mm512_slli_epi32(_mm512_set1_epi32(du), 4);
+    const __m512i stepV = _mm512_slli_epi32(_mm512_set1_epi32(dv), 4);
+    for (int offset = 0; offset < n; offset += 16) {
+        const __m512i x = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(u, 16), zero), lastX);
+        const __m512i y = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(v, 16), zero), lastY);
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, width), x);
+        Finish16<Blend>(_mm512_i32gather_epi32(index, t.Texels, 4), out + offset, n - offset);
+        u = _mm512_add_epi32(u, stepU);
+        v = _mm512_add_epi32(v, stepV);
+    }
+}
+
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void Taps16(__m512i coord, int size,
+                                                                          __m512i& first, __m512i& weight) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i whole = _mm512_srai_epi32(coord, 16);
+    const __m512i beforeLast = _mm512_set1_epi32(size - 2);
+    weight = _mm512_and_si512(_mm512_srli_epi32(coord, 8), _mm512_set1_epi32(0xFF));
+    weight =
+        _mm512_mask_mov_epi32(weight, _mm512_cmpgt_epi32_mask(whole, beforeLast), _mm512_set1_epi32(256));
+    weight = _mm512_mask_mov_epi32(weight, _mm512_cmplt_epi32_mask(whole, zero), zero);
+    first = _mm512_min_epi32(_mm512_max_epi32(whole, zero), beforeLast);
+}
+
+template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX512)]] void BilinearAvx512(const TTexture& t, const TSpanCoords& c, int n,
+                                                       TColor* out) {
+    using namespace simd;
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i width = _mm512_set1_epi32(t.Width);
+    const __m512i one = _mm512_set1_epi32(1);
+    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
+    const std::int32_t half = static_cast<std::int32_t>(kFixedOne / 2);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i u =
+        _mm512_add_epi32(_mm512_set1_epi32(u0 - half), _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes));
+    __m512i v =
+        _mm512_add_epi32(_mm512_set1_epi32(v0 - half), _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes));
+    const __m512i stepU = _mm512_slli_epi32(_mm512_set1_epi32(du), 4);
+    const __m512i stepV = _mm512_slli_epi32(_mm512_set1_epi32(dv), 4);
+    for (int offset = 0; offset < n; offset += 16) {
+        __m512i x, fx, y, fy;
+        Taps16(u, t.Width, x, fx);
+        Taps16(v, t.Height, y, fy);
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, width), x);
+        const __m512i below = _mm512_add_epi32(index, width);
+        const __m512i tl = _mm512_i32gather_epi32(index, t.Texels, 4);
+        const __m512i tr = _mm512_i32gather_epi32(_mm512_add_epi32(index, one), t.Texels, 4);
+        const __m512i bl = _mm512_i32gather_epi32(below, t.Texels, 4);
+        const __m512i br = _mm512_i32gather_epi32(_mm512_add_epi32(below, one), t.Texels, 4);
+        __m512i fxLow, fxHigh, fyLow, fyHigh;
+        WeightLanes(fx, fxLow, fxHigh);
+        WeightLanes(fy, fyLow, fyHigh);
+        const __m512i low =
+            MixLanes(MixLanes(_mm512_unpacklo_epi8(tl, zero), _mm512_unpacklo_epi8(tr, zero), fxLow),
+                     MixLanes(_mm512_unpacklo_epi8(bl, zero), _mm512_unpacklo_epi8(br, zero), fxLow), fyLow);
+        const __m512i high = MixLanes(
+            MixLanes(_mm512_unpackhi_epi8(tl, zero), _mm512_unpackhi_epi8(tr, zero), fxHigh),
+            MixLanes(_mm512_unpackhi_epi8(bl, zero), _mm512_unpackhi_epi8(br, zero), fxHigh), fyHigh);
+        Finish16<Blend>(_mm512_packus_epi16(low, high), out + offset, n - offset);
+        u = _mm512_add_epi32(u, stepU);
+        v = _mm512_add_epi32(v, stepV);
+    }
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void ChunkAvx2(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
+                                                TColor* out) {
+    if (!ExplicitFits(op, t, c, n)) return GenericChunk(op, t, c, n, out);
+    switch (op) {
+    case TSampleOp::Nearest:
+        return NearestAvx2<false>(t, c, n, out);
+    case TSampleOp::Bilinear:
+        return BilinearAvx2<false>(t, c, n, out);
+    case TSampleOp::NearestBlend:
+        return NearestAvx2<true>(t, c, n, out);
+    case TSampleOp::BilinearBlend:
+        return BilinearAvx2<true>(t, c, n, out);
+    }
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void ChunkAvx512(TSampleOp op, const TTexture& t, const TSpanCoords& c,
+                                                    int n, TColor* out) {
+    if (!ExplicitFits(op, t, c, n)) return GenericChunk(op, t, c, n, out);
+    switch (op) {
+    case TSampleOp::Nearest:
+        return NearestAvx512<false>(t, c, n, out);
+    case TSampleOp::Bilinear:
+        return BilinearAvx512<false>(t, c, n, out);
+    case TSampleOp::NearestBlend:
+        return NearestAvx512<true>(t, c, n, out);
+    case TSampleOp::BilinearBlend:
+        return BilinearAvx512<true>(t, c, n, out);
+    }
+}
+
+void ChunkBaseline(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+    GenericChunk(op, t, c, n, out);
+}
+
+// Picked once, at load time, by what the processor has.
+[[gnu::target("default")]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
+                                      TColor* out) {
+    ChunkBaseline(op, t, c, n, out);
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
+                                            TColor* out) {
+    ChunkAvx2(op, t, c, n, out);
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
+                                              TColor* out) {
+    ChunkAvx512(op, t, c, n, out);
+}
+
+void ByChunks(TSampleOp op, const TTexture& t, const TSpanCoords& coords, int n, TColor* out) {
     if (t.Texels == nullptr || t.Width <= 0 || t.Height <= 0) return;
     TSpanCoords c = coords;
     for (int done = 0; done < n; done += kChunk) {
         const int m = std::min(kChunk, n - done);
-        chunk(t, c, m, out + done);
+        Chunk(op, t, c, m, out + done);
         c.U += c.DU * m;
         c.V += c.DV * m;
     }
@@ -221,18 +459,29 @@ void ByChunks(const TTexture& t, const TSpanCoords& coords, int n, TColor* out, 
 } // namespace
 
 void SampleNearest(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out) {
-    ByChunks(texture, coords, n, out, NearestChunk);
+    ByChunks(TSampleOp::Nearest, texture, coords, n, out);
 }
 
 void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out) {
-    ByChunks(texture, coords, n, out, BilinearChunk);
+    ByChunks(TSampleOp::Bilinear, texture, coords, n, out);
 }
 
 void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n, bool bilinear, TColor* dst) {
-    if (bilinear)
-        ByChunks(texture, coords, n, dst, BilinearBlendChunk);
-    else
-        ByChunks(texture, coords, n, dst, NearestBlendChunk);
+    ByChunks(bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend, texture, coords, n, dst);
+}
+
+void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
+                TColor* out) {
+    if (texture.Texels == nullptr || texture.Width <= 0 || texture.Height <= 0 || n > kChunk) return;
+    if (!KernelsAvailable(kernels)) return;
+    switch (kernels) {
+    case TKernels::Baseline:
+        return ChunkBaseline(op, texture, coords, n, out);
+    case TKernels::Avx2:
+        return ChunkAvx2(op, texture, coords, n, out);
+    case TKernels::Avx512:
+        return ChunkAvx512(op, texture, coords, n, out);
+    }
 }
 
 } // namespace plat

@@ -35,4 +35,10 @@ void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, T
 // pixels, in one pass with no row in between.
 void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n, bool bilinear, TColor* dst);
 
+// The kernels behind these: see TKernels.
+enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
+// One chunk of at most 256 pixels through the given set (nothing when the processor lacks it).
+void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
+                TColor* out);
+
 } // namespace plat

@@ -30,4 +30,20 @@ template <typename BlockFn> ZEN_INLINE void ForEachBlock(int n, BlockFn block) {
     if (i < n) block(i, n - i);
 }
 
+// The explicit kernels of the hottest loops (sampling, alpha blending), one set per vector width;
+// the widest the processor has is picked at load time. Each set can also be called by name, so
+// tests hold every set against the baseline on any machine that has it.
+enum class TKernels { Baseline, Avx2, Avx512 };
+
+inline bool KernelsAvailable(TKernels kernels) {
+    switch (kernels) {
+    case TKernels::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case TKernels::Avx512:
+        return __builtin_cpu_supports("x86-64-v4");
+    default:
+        return true;
+    }
+}
+
 } // namespace plat

@@ -4,8 +4,10 @@
 #include "platform/system/Strings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -334,22 +336,33 @@ std::string ExecutableDir() {
     return exe.substr(0, exe.find_last_of('/') + 1);
 }
 
+// One read of the size the file has: the pack files are megabytes, and a stream read byte by
+// byte was a quarter of the start-up. A file that changes under the read still comes back whole.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     const std::optional<std::string> real = ResolvePath(path);
     if (!real) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*real, ec)) return false;
-    std::ifstream in(*real, std::ios::binary);
-    if (!in) return false;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // the stream library throws on a read error whatever its exception mask says
-        bytes.clear();
-        return false;
+    const int fd = open(real->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1); // one more byte tells a grown file
+        std::size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(ok ? done : 0);
     }
-    return !in.bad();
+    close(fd);
+    return ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {

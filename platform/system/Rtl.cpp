@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <langinfo.h>
+#include <limits>
 #include <locale.h>
 #include <optional>
 
@@ -18,7 +20,32 @@ namespace {
 // 2^63 is exact in an 80-bit real, so the range test is exact too.
 constexpr long double kTwoPow63 = 9223372036854775808.0L;
 
+static_assert(std::numeric_limits<long double>::digits == 64, "the extended real of x86");
+
+// Truncation read off the number's bits. The x87's own conversion switches the control word
+// to chop and back on every call, and each switch waits for the stores in flight: in the
+// per-tile loops of a frame that cost more than the drawing. This covers every zero and
+// normal value below 2^63 in magnitude; anything else (denormals, 2^63 and up, infinities,
+// NaN) is left to the library's path, which also raises.
+std::optional<std::int64_t> TruncBits(long double x) {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signExponent = 0;
+    unsigned char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    std::memcpy(&mantissa, bytes, sizeof mantissa);
+    std::memcpy(&signExponent, bytes + sizeof mantissa, sizeof signExponent);
+    const int biased = signExponent & 0x7FFF;
+    if (biased == 0 && mantissa == 0) return 0;
+    if ((mantissa >> 63) == 0) return std::nullopt; // denormals and the x87's unnormals
+    const int exponent = biased - 16383;
+    if (exponent < 0) return 0;
+    if (exponent > 62) return std::nullopt;
+    const std::uint64_t magnitude = mantissa >> (63 - exponent);
+    return static_cast<std::int64_t>((signExponent & 0x8000) != 0 ? 0 - magnitude : magnitude);
+}
+
 std::int64_t ToInt64(long double whole, const char* what) {
+    if (const std::optional<std::int64_t> quick = TruncBits(whole)) return *quick;
     if (!(whole >= -kTwoPow63 && whole < kTwoPow63)) throw EInvalidOp(std::string(what) + ": invalid value");
     return static_cast<std::int64_t>(whole);
 }
@@ -163,6 +190,7 @@ std::int64_t Round(long double x) {
 }
 
 std::int64_t Trunc(long double x) {
+    if (const std::optional<std::int64_t> quick = TruncBits(x)) return *quick;
     return ToInt64(std::truncl(x), "Trunc");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ public:
     friend std::string operator+(std::string_view a, const TShortString& b) {
         return std::string(a) + b.text_;
     }
+    friend std::ostream& operator<<(std::ostream& out, const TShortString& s) { return out << s.text_; }
 
 private:
     void Cut() {

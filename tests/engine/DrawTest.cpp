@@ -204,6 +204,69 @@ TEST_F(DrawRoutines, TiledCulledTilesReachOverlapFurtherLeftAndUp) {
     EXPECT_EQ(Pixel(110, 109), 0u);
 }
 
+// A tile with a different colour and alpha in every texel, so that a tile drawn at the wrong
+// place, size or order shows.
+plat::TAGFImage MakeGradientTile(int w, int h) {
+    std::vector<plat::TColor> texels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            texels.push_back(static_cast<plat::TColor>((x * 7) & 0xFF) |
+                             static_cast<plat::TColor>((y * 5) & 0xFF) << 8 |
+                             static_cast<plat::TColor>((x * y) & 0xFF) << 16 |
+                             static_cast<plat::TColor>(96 + (x + y) % 160) << 24);
+    plat::TAGFImage image;
+    image.Assign(w, h, 1, std::move(texels));
+    return image;
+}
+
+// The floor as it was drawn before the culling by column and row: every tile's rectangle
+// made, and the ones on screen drawn.
+void DrawEveryTileOnScreen(const plat::TAGFImage& image, int x, int y, int lastRow, int lastCol, int overlap,
+                           long double zoom) {
+    const int pw = image.PatternWidth();
+    const int ph = image.PatternHeight();
+    for (int row = 0; row <= lastRow; ++row)
+        for (int col = 0; col <= lastCol; ++col) {
+            const plat::TRect box = ScaledBounds(x - overlap + col * pw, y - overlap + row * ph, pw + overlap,
+                                                 ph + overlap, zoom);
+            if (RectOnScreen(box)) PowerDraw->RenderImage(&image, box, 0, kEffectBlend);
+        }
+}
+
+TEST_F(DrawRoutines, TiledCulledDrawsTheSameTilesAsVisitingEveryOne) {
+    struct Case {
+        const char* Name;
+        int TileW, TileH, X, Y, LastRow, LastCol, Overlap;
+        long double Zoom;
+        bool Bilinear;
+    };
+    const Case cases[] = {
+        {"first map, zoomed out", 128, 128, -2864, -2964, 50, 50, 2, 0.824L, true},
+        {"first map, nearer", 128, 128, -2801, -2900, 50, 50, 2, 0.926L, true},
+        {"texel for pixel", 64, 64, -1000, -700, 40, 40, 0, 1.0L, true},
+        {"nearest, odd sizes", 37, 23, -13, 5, 30, 25, 2, 0.7L, false},
+        {"magnified", 16, 16, 200, 100, 10, 10, 2, 2.5L, true},
+        {"tiny zoom, every tile on screen", 20, 20, -500, -500, 60, 60, 2, 0.05L, false},
+        {"all off to the right", 64, 64, 2000, 0, 5, 5, 0, 1.0L, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const plat::TAGFImage image = MakeGradientTile(c.TileW, c.TileH);
+        draw.Antialias = c.Bilinear;
+        draw.Clear(0x203040);
+        int before = draw.PrimitiveCount();
+        DrawEveryTileOnScreen(image, c.X, c.Y, c.LastRow, c.LastCol, c.Overlap, c.Zoom);
+        const int expectedCount = draw.PrimitiveCount() - before;
+        const std::vector<plat::TColor> expected = draw.BackBuffer().Pixels;
+
+        draw.Clear(0x203040);
+        before = draw.PrimitiveCount();
+        DrawTiledCulled(&image, c.X, c.Y, c.LastRow, c.LastCol, kEffectBlend, c.Overlap, c.Zoom);
+        EXPECT_EQ(draw.PrimitiveCount() - before, expectedCount);
+        EXPECT_TRUE(draw.BackBuffer().Pixels == expected);
+    }
+}
+
 TEST_F(DrawRoutines, NullImagesDrawNothing) {
     const int before = draw.PrimitiveCount();
     DrawImage(nullptr, 0, 0, 0, 1.0L);

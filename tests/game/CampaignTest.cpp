@@ -14,8 +14,10 @@
 #include "game/Weather.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "world/Enemies.h"
 #include "world/MapObjects.h"
 #include "world/NPCs.h"
+#include "world/Player.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -29,6 +31,19 @@ protected:
     void SetUp() override {
         ProgramRun::SetUp();
         StartOnTheBuiltGame({"Data", "System", "Maps"});
+        // The story is played, not the fights: the player cannot die, as the console's cheat
+        // makes him; the enemies' own tests fight.
+        Immortal = true;
+    }
+    // Every enemy of the map falls, each through the enemies' own death.
+    static void KillEveryEnemy() {
+        // One that flees on its first hit regains its life once.
+        for (int i = 1; i <= kMaxEnemies; ++i) {
+            for (int hit = 0; hit < 3 && Enemies[i].Active; ++hit) {
+                Enemies[i].Life = 0;
+                EnemyHit(i, 0, "plasma", false);
+            }
+        }
     }
 
     // Every box shown is read and closed; its title is kept.
@@ -176,8 +191,9 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     EXPECT_TRUE(Saw(dialogs, "Hang on, Okoye."));
     WalkTo(400, -600);
     EXPECT_TRUE(Saw(messages, "Ambush"));
-    // Every enemy of the yard falls; then the zero-enemies command marks the task done.
-    for (TSprite& enemy : Enemies) enemy.Active = false;
+    // Every enemy falls; then the zero-enemies command marks the task done.
+    EXPECT_TRUE(OnZeroEnemies);
+    KillEveryEnemy();
     Play(2);
     EXPECT_FALSE(OnZeroEnemies);
     EXPECT_TRUE(QuestDone);
@@ -216,6 +232,33 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     TalkTo("barney");
     EXPECT_TRUE(Saw(dialogs, "Pilot here. You the one who called?"));
     EXPECT_EQ(form->CurrentScreen, kScreenMainMenu) << "the game has ended";
+}
+
+// A respawn puts a portal and one new enemy on every enemy spawn point, at its map point less
+// the world's offset, whatever is already there; friendly spawn points get nothing.
+TEST_F(Campaign, ARespawnFillsEveryEnemySpawnPointOnce) {
+    CampaignMode = true;
+    SetScreen(kScreenGame);
+    Play(1);
+    KillEveryEnemy();
+    for (TSprite& effect : Effects) effect.Active = false;
+    for (TSpawnRec& spawn : SpawnPoints) spawn.Active = 0;
+    const int types[] = {0, 1, 2, 7, 13}; // bug, drone, krall, swat, skardg
+    for (int i = 0; i < 5; ++i) SpawnPoints[i + 1] = {1, 100 * i, 200, static_cast<std::uint8_t>(types[i])};
+    RespawnKind = 2;
+    WorldOffsetX = 30;
+    RunScriptLine("enemiesrespawn;");
+    std::vector<int> xs;
+    for (int i = 1; i <= kMaxEnemies; ++i) {
+        if (!Enemies[i].Active) continue;
+        xs.push_back(static_cast<int>(Enemies[i].X));
+        EXPECT_EQ(EnemyState[i], 2);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<int>{-30, 170, 370}));
+    int portals = 0;
+    for (int i = 1; i <= kMaxEffects; ++i) portals += Effects[i].Active && EffectKind[i] == "portal";
+    EXPECT_EQ(portals, 3);
 }
 
 TEST_F(Campaign, TheEscapePodEndsTheGameAlone) {

@@ -9,6 +9,8 @@
 #include "world/MapObjects.h"
 #include "world/World.h"
 
+#include <set>
+
 namespace zen::test {
 namespace {
 
@@ -68,6 +70,25 @@ TEST_F(FirstMap, AWallAheadStopsThePlayer) {
     const plat::TRect wall = ScaledBounds(Walls[1].X, Walls[1].Y, Walls[1].Width, Walls[1].Height, Zoom);
     EXPECT_FALSE(RectsOverlap(Player.Rect, wall));
     EXPECT_GT(wall.Bottom, Player.Rect.Top - 10) << "stopped right at the wall";
+}
+
+// Every kind of enemy waits within a few seconds' walk (at most 700 pixels) of the start,
+// with the stats of its kind; one of them stands in view.
+TEST_F(FirstMap, EveryEnemyKindSpawnsNearTheStart) {
+    std::set<std::string> near;
+    bool inView = false;
+    for (int i = 1; i <= kMaxEnemies; ++i) {
+        const TSprite& e = Enemies[i];
+        if (!e.Active) continue;
+        EXPECT_GT(e.Life, 0) << EnemyKind[i];
+        const double dx = e.X + e.PatternWidth / 2.0 - 400;
+        const double dy = e.Y + e.PatternHeight / 2.0 - 300;
+        if (dx * dx + dy * dy <= 700.0 * 700.0) near.insert(EnemyKind[i]);
+        inView = inView || RectOnScreen(e.Rect);
+    }
+    EXPECT_EQ(near, (std::set<std::string>{"brut", "bug", "bull", "fly", "krall", "lyagush", "nightfly",
+                                           "skardg", "slith"}));
+    EXPECT_TRUE(inView);
 }
 
 } // namespace

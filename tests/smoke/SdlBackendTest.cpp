@@ -118,5 +118,25 @@ TEST(SdlBackendMessageBox, TextReachesStderrAsUtf8Lines) {
         "Error: DirectX Error:\"\xD0\x9D\xD0\xB5\".\nYou need DirectX 9.0 or above to run this game!\n");
 }
 
+// OpenGL on the processor is not worth presenting through; a GPU's renderer is.
+TEST(SdlBackendPresent, SoftwareRasterizersAreToldFromGpus) {
+    struct Case {
+        const char* Renderer;
+        bool Software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Software Rasterizer", true},
+        {"Gallium 0.4 on SWR", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false}, // not asked (no OpenGL renderer): the accelerated renderer stays
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasterizer(c.Renderer), c.Software) << c.Renderer;
+}
+
 } // namespace
 } // namespace plat

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the picture the X server shows (centred window, then full screen
-# letterboxed), a key and the mouse driven with xdotool, and the shutdown on SIGTERM and SIGINT.
+# letterboxed) through both ways of presenting, a key and the mouse driven with xdotool, and the
+# shutdown on SIGTERM and SIGINT.
 # Usage: smoke.sh <zen_smoke> <xwd_pixel>
 set -euo pipefail
 smoke=$1
@@ -47,13 +48,63 @@ expect_pixels() {
 }
 
 # The quadrants of the picture as the inverting ramp shows them, and the black background.
-tl='55 155 225' tr='225 55 155' bl='155 225 55' br='5 5 5' none='0 0 0'
+inverted() {
+    tl='55 155 225' tr='225 55 155' bl='155 225 55' br='5 5 5' none='0 0 0'
+}
+inverted
+
+# The way of presenting is chosen once and said once on stderr, never in the game's log.
+expect_one_present_line() {
+    local lines
+    lines=$(grep -c '^present: ' "$work/out" || true)
+    ((lines == 1)) || fail "expected one 'present:' line on stderr, got $lines"
+}
 
 # A borderless 800×600 window centred on a 1024×768 screen: its top-left pixel is (112, 84).
+expect_window_picture() {
+    expect_pixels "$(printf '%s\n' "$tl" "$tl" "$tr" "$tr" "$bl" "$bl" "$br" "$br" "$none" "$none" "$none" "$none")" \
+        112 84 511 383 512 84 911 383 112 384 511 683 512 384 911 683 111 84 912 683 112 83 911 684
+}
+
+# Full screen on a 1280×800 desktop: the frame scaled by 4/3 to 1067×800, centred between
+# black bars at the sides. Quadrant centres are checked, clear of the filtered edges. The
+# plain ramp shows the colours as drawn, the top-right one opaque although its alpha is 0.
+expect_fullscreen_picture() {
+    tl='200 100 30' tr='30 200 100' bl='100 30 200' br='250 250 250'
+    expect_pixels "$(printf '%s\n' "$tl" "$tr" "$bl" "$br" "$none" "$none")" \
+        373 200 907 200 373 600 907 600 20 400 1260 400
+    inverted
+}
+
+# Both ways of presenting show the same picture: the window pixel for pixel, full screen at the
+# quadrant centres (the two filters may differ at the edges they blur).
+start_xvfb 1024x768
+for path in framebuffer accelerated; do
+    export ZEN_PRESENT=$path
+    start_program
+    expect_window_picture
+    expect_one_present_line
+    xwd -root -silent >"$work/window-$path.xwd" || fail "xwd failed"
+    stop_program TERM
+done
+cmp -s "$work/window-framebuffer.xwd" "$work/window-accelerated.xwd" ||
+    fail "the framebuffer and the accelerated renderer show different windows"
+stop_xvfb
+start_xvfb 1280x800
+for path in framebuffer accelerated; do
+    export ZEN_PRESENT=$path
+    start_program --fullscreen --plain
+    expect_fullscreen_picture
+    stop_program INT
+done
+stop_xvfb
+unset ZEN_PRESENT
+
+# The choice the program makes by itself, with the input checks.
 start_xvfb 1024x768
 start_program
-expect_pixels "$(printf '%s\n' "$tl" "$tl" "$tr" "$tr" "$bl" "$bl" "$br" "$br" "$none" "$none" "$none" "$none")" \
-    112 84 511 383 512 84 911 383 112 384 511 683 512 384 911 683 111 84 912 683 112 83 911 684
+expect_window_picture
+expect_one_present_line
 
 # Held until a tick has sampled it: the game's input is sampled, never latched.
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -84,14 +135,9 @@ xdotool mouseup 3
 stop_program TERM
 stop_xvfb
 
-# Full screen on a 1280×800 desktop: the frame scaled by 4/3 to 1067×800, centred between
-# black bars at the sides. Quadrant centres are checked, clear of the filtered edges. The
-# plain ramp shows the colours as drawn, the top-right one opaque although its alpha is 0.
 start_xvfb 1280x800
 start_program --fullscreen --plain
-tl='200 100 30' tr='30 200 100' bl='100 30 200' br='250 250 250'
-expect_pixels "$(printf '%s\n' "$tl" "$tr" "$bl" "$br" "$none" "$none")" \
-    373 200 907 200 373 600 907 600 20 400 1260 400
+expect_fullscreen_picture
 stop_program INT
 
-echo "smoke: window and full-screen pictures, key A (event 65, scan code 30), mouse motion and button, and both shutdowns seen"
+echo "smoke: window and full-screen pictures through the framebuffer and the accelerated renderer alike, key A (event 65, scan code 30), mouse motion and button, and both shutdowns seen"

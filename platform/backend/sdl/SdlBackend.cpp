@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
 namespace plat {
 namespace {
+
+// How frames reach the window: SDL's accelerated renderer, or the window's own framebuffer.
+enum class TPresentPath { Undecided, Accelerated, Framebuffer };
 
 struct TKeyRow {
     SDL_Scancode Sdl;
@@ -198,7 +203,68 @@ std::string DisplayText(const std::string& text) {
     return lines;
 }
 
+// A GPU the OpenGL library could drive. Without one, Mesa can only rasterise on the processor,
+// so there is nothing to probe.
+bool HasGpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+}
+
+// The name of the OpenGL implementation behind the renderer just created (its context is
+// current), or empty where it cannot be asked.
+std::string GlRendererName() {
+    using TGetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+void ReportPresent(const char* path, const std::string& why) {
+    std::cerr << "present: " << path << " (" << why << ")" << std::endl;
+}
+
+// The frame (0xAABBGGRR) into the X server's usual 0xAARRGGBB pixels, opaque, in one pass that
+// the compiler vectorises; SDL's general converter takes several times as long.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]] void
+SwapRedAndBlue(const std::uint32_t* from, int width, int height, Uint8* to, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* __restrict source =
+            from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        auto* __restrict target = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) *
+                                                                            static_cast<std::size_t>(pitch));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = source[x];
+            target[x] = 0xFF000000u | (c & 0x0000FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+        }
+    }
+}
+
+// Where the frame goes in a window of w×h: scaled to fit, centred between black bars, as the
+// renderer's logical size places it.
+SDL_Rect Letterbox(int frameW, int frameH, int w, int h) {
+    const double scaleX = static_cast<double>(w) / frameW;
+    const double scaleY = static_cast<double>(h) / frameH;
+    if (scaleX <= scaleY) {
+        const int shownH = static_cast<int>(frameH * scaleX);
+        return {0, (h - shownH) / 2, w, shownH};
+    }
+    const int shownW = static_cast<int>(frameW * scaleY);
+    return {(w - shownW) / 2, 0, shownW, h};
+}
+
 } // namespace
+
+bool IsSoftwareRasterizer(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR", "lavapipe"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
 
 int ScanCodeFromSdl(int sdlScancode) {
     return Lookup(std::begin(kScanCodes), std::end(kScanCodes), sdlScancode);
@@ -237,15 +303,25 @@ struct TSdlBackend::TState {
     SDL_Texture* Texture = nullptr;
     int TextureWidth = 0;
     int TextureHeight = 0;
+    TPresentPath Path = TPresentPath::Undecided; // chosen at the first window, kept after
+    SDL_Surface* Staging = nullptr;              // the frame in the window's format, to be scaled
+    std::vector<std::uint32_t> Ramped;
     std::array<std::uint8_t, SDL_NUM_SCANCODES> ScanCodes{};
     SDL_AudioDeviceID AudioDevice = 0;
     bool AudioStarted = false;
     TAudioCallback Audio;
 
+    bool CreateWindow(const TWindowSettings& settings);
+    bool OpenRenderer(const TWindowSettings& settings);
+    void ChoosePath(const TWindowSettings& settings);
     bool CreateTexture(int width, int height);
     void Redraw();
+    const std::uint32_t* ShownPixels(const std::uint32_t* pixels, int width, int height,
+                                     const std::array<std::uint8_t, 256>& ramp);
     void UploadFrame(const std::uint32_t* pixels, int width, int height,
                      const std::array<std::uint8_t, 256>& ramp);
+    void PresentToSurface(const std::uint32_t* pixels, int width, int height,
+                          const std::array<std::uint8_t, 256>& ramp);
     int Fail(int code, const char* what);
     static void FillAudio(void* self, Uint8* stream, int length);
 };
@@ -266,8 +342,72 @@ bool TSdlBackend::TState::CreateTexture(int width, int height) {
     return true;
 }
 
+bool TSdlBackend::TState::CreateWindow(const TWindowSettings& settings) {
+    const std::string caption = DisplayText(settings.Caption);
+    if (settings.Windowed) {
+        Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.Width, settings.Height, SDL_WINDOW_BORDERLESS);
+    } else {
+        // Created at the desktop's size as well as flagged full screen: the window then covers
+        // the screen even where no window manager carries out the full-screen request.
+        SDL_DisplayMode desktop{};
+        const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+        Window = SDL_CreateWindow(caption.c_str(), 0, 0, known ? desktop.w : settings.Width,
+                                  known ? desktop.h : settings.Height,
+                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return Window != nullptr;
+}
+
+bool TSdlBackend::TState::OpenRenderer(const TWindowSettings& settings) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Renderer = SDL_CreateRenderer(
+        Window, -1, SDL_RENDERER_ACCELERATED | (settings.VSync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    return Renderer != nullptr;
+}
+
+// An accelerated renderer is worth it only on a GPU. Where OpenGL runs on the processor
+// (llvmpipe under Xvfb, or a machine without a GPU) it costs more than drawing the whole frame,
+// and the window's own framebuffer carries the frame for a fraction of it. ZEN_PRESENT
+// ("accelerated" or "framebuffer") overrides the choice, to compare the two.
+void TSdlBackend::TState::ChoosePath(const TWindowSettings& settings) {
+    const char* asked = std::getenv("ZEN_PRESENT");
+    const std::string forced = asked ? asked : "";
+    if (forced == "framebuffer" || (forced != "accelerated" && !HasGpuDevice())) {
+        Path = TPresentPath::Framebuffer;
+        ReportPresent("window framebuffer", forced.empty() ? "no GPU device" : "ZEN_PRESENT");
+        return;
+    }
+    if (!OpenRenderer(settings)) {
+        Path = TPresentPath::Framebuffer;
+        ReportPresent("window framebuffer", std::string("no accelerated renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(Renderer, &info);
+    const std::string driver = info.name ? info.name : "?";
+    const std::string gl = driver.starts_with("opengl") ? GlRendererName() : std::string();
+    if (forced.empty() && IsSoftwareRasterizer(gl)) {
+        // A window made for OpenGL keeps the library loaded; a new one lets it go.
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+        SDL_DestroyWindow(Window);
+        Window = nullptr;
+        Path = TPresentPath::Framebuffer;
+        ReportPresent("window framebuffer", "the accelerated renderer is " + gl + ", a software rasterizer");
+        CreateWindow(settings);
+        return;
+    }
+    Path = TPresentPath::Accelerated;
+    ReportPresent("accelerated renderer", gl.empty() ? driver : driver + " on " + gl);
+}
+
 // Black first: in full screen the bars around the scaled frame stay black.
 void TSdlBackend::TState::Redraw() {
+    if (!Renderer) {
+        if (Window) SDL_UpdateWindowSurface(Window);
+        return;
+    }
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
     if (Texture) SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
@@ -275,28 +415,55 @@ void TSdlBackend::TState::Redraw() {
 }
 
 // The ramp changes only what is shown: the frame, which screenshots copy, stays as drawn.
+const std::uint32_t* TSdlBackend::TState::ShownPixels(const std::uint32_t* pixels, int width, int height,
+                                                      const std::array<std::uint8_t, 256>& ramp) {
+    if (IsIdentity(ramp)) return pixels;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    Ramped.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t c = pixels[i];
+        Ramped[i] = std::uint32_t(ramp[c & 0xFF]) | std::uint32_t(ramp[(c >> 8) & 0xFF]) << 8 |
+                    std::uint32_t(ramp[(c >> 16) & 0xFF]) << 16 | (c & 0xFF000000u);
+    }
+    return Ramped.data();
+}
+
 void TSdlBackend::TState::UploadFrame(const std::uint32_t* pixels, int width, int height,
                                       const std::array<std::uint8_t, 256>& ramp) {
-    const int pitch = width * 4;
-    if (IsIdentity(ramp)) {
-        SDL_UpdateTexture(Texture, nullptr, pixels, pitch);
+    SDL_UpdateTexture(Texture, nullptr, ShownPixels(pixels, width, height, ramp), width * 4);
+}
+
+// One conversion straight into the window's pixels at the frame's size; scaled (full screen),
+// the frame is converted once and stretched with filtering into the letterbox.
+void TSdlBackend::TState::PresentToSurface(const std::uint32_t* pixels, int width, int height,
+                                           const std::array<std::uint8_t, 256>& ramp) {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    if (!surface) return;
+    const std::uint32_t* shown = ShownPixels(pixels, width, height, ramp);
+    const Uint32 format = surface->format->format;
+    if (surface->w == width && surface->h == height) {
+        if (SDL_LockSurface(surface) != 0) return;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+            SwapRedAndBlue(shown, width, height, static_cast<Uint8*>(surface->pixels), surface->pitch);
+        else
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, shown, width * 4, format,
+                              surface->pixels, surface->pitch);
+        SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(Window);
         return;
     }
-    void* target = nullptr;
-    int targetPitch = 0;
-    if (SDL_LockTexture(Texture, nullptr, &target, &targetPitch) != 0) return;
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target) +
-                                                    static_cast<std::size_t>(y) *
-                                                        static_cast<std::size_t>(targetPitch));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = from[x];
-            to[x] = std::uint32_t(ramp[c & 0xFF]) | std::uint32_t(ramp[(c >> 8) & 0xFF]) << 8 |
-                    std::uint32_t(ramp[(c >> 16) & 0xFF]) << 16 | (c & 0xFF000000u);
-        }
+    if (!Staging || Staging->w != width || Staging->h != height || Staging->format->format != format) {
+        SDL_FreeSurface(Staging);
+        Staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+        if (!Staging) return;
     }
-    SDL_UnlockTexture(Texture);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, shown, width * 4, format, Staging->pixels,
+                      Staging->pitch);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Rect box = Letterbox(width, height, surface->w, surface->h);
+    if (SDL_SoftStretchLinear(Staging, nullptr, surface, &box) != 0)
+        SDL_BlitScaled(Staging, nullptr, surface, &box);
+    SDL_UpdateWindowSurface(Window);
 }
 
 int TSdlBackend::TState::Fail(int code, const char* what) {
@@ -331,6 +498,9 @@ bool TSdlBackend::Start() {
     // Ctrl+C and a kill from the session must end the game through its normal shutdown, which
     // writes Config.ini and the log: SDL turns both signals into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // SDL would otherwise back the window's framebuffer with an OpenGL texture, the very cost
+    // the framebuffer path is there to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         state_->Fail(0, "SDL_Init");
         return false;
@@ -356,33 +526,27 @@ int TSdlBackend::OpenWindow(const TWindowSettings& settings) {
     }
     CloseWindow();
     TState& s = *state_;
-    const std::string caption = DisplayText(settings.Caption);
-    if (settings.Windowed) {
-        s.Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    settings.Width, settings.Height, SDL_WINDOW_BORDERLESS);
-    } else {
-        // Created at the desktop's size as well as flagged full screen: the window then covers
-        // the screen even where no window manager carries out the full-screen request.
-        SDL_DisplayMode desktop{};
-        const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-        s.Window = SDL_CreateWindow(caption.c_str(), 0, 0, known ? desktop.w : settings.Width,
-                                    known ? desktop.h : settings.Height,
-                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (!s.CreateWindow(settings)) return s.Fail(2, "SDL_CreateWindow");
+    if (s.Path == TPresentPath::Undecided)
+        s.ChoosePath(settings);
+    else if (s.Path == TPresentPath::Accelerated)
+        s.OpenRenderer(settings);
     if (!s.Window) return s.Fail(2, "SDL_CreateWindow");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    s.Renderer = SDL_CreateRenderer(s.Window, -1, settings.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (!s.Renderer) s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.Renderer) {
-        CloseWindow();
-        return s.Fail(3, "SDL_CreateRenderer");
-    }
-    // In full screen the 800×600 frame is scaled to the desktop, letterboxed; the game keeps
-    // seeing an 800×600 client area.
-    SDL_RenderSetLogicalSize(s.Renderer, settings.Width, settings.Height);
-    if (!s.CreateTexture(settings.Width, settings.Height)) {
-        CloseWindow();
-        return s.Fail(4, "SDL_CreateTexture");
+    if (s.Renderer) {
+        // In full screen the 800×600 frame is scaled to the desktop, letterboxed; the game keeps
+        // seeing an 800×600 client area.
+        SDL_RenderSetLogicalSize(s.Renderer, settings.Width, settings.Height);
+        if (!s.CreateTexture(settings.Width, settings.Height)) {
+            CloseWindow();
+            return s.Fail(4, "SDL_CreateTexture");
+        }
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(s.Window);
+        if (!surface) {
+            CloseWindow();
+            return s.Fail(3, "SDL_GetWindowSurface");
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
     SDL_ShowCursor(SDL_DISABLE);
     // The game draws its own cursor and moves it by raw motion; not every server grants
@@ -400,6 +564,8 @@ void TSdlBackend::CloseWindow() {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         SDL_DestroyWindow(s.Window);
     }
+    SDL_FreeSurface(s.Staging);
+    s.Staging = nullptr;
     s.Texture = nullptr;
     s.Renderer = nullptr;
     s.Window = nullptr;
@@ -409,7 +575,9 @@ void TSdlBackend::CloseWindow() {
 void TSdlBackend::Present(const std::uint32_t* pixels, int width, int height,
                           const std::array<std::uint8_t, 256>& gammaRamp) {
     TState& s = *state_;
-    if (s.Renderer && pixels && width > 0 && height > 0) {
+    if (s.Window && !s.Renderer && pixels && width > 0 && height > 0) {
+        s.PresentToSurface(pixels, width, height, gammaRamp);
+    } else if (s.Renderer && pixels && width > 0 && height > 0) {
         if ((width == s.TextureWidth && height == s.TextureHeight) || s.CreateTexture(width, height)) {
             s.UploadFrame(pixels, width, height, gammaRamp);
             s.Redraw();
@@ -429,7 +597,7 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
             event.Kind = TEventKind::Quit;
             return true;
         }
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && state_->Renderer) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && state_->Window) {
             state_->Redraw();
             continue;
         }

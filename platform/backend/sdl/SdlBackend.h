@@ -15,6 +15,9 @@ int ScanCodeFromSdl(int sdlScancode);   // the game's keyboard scan code; 0 when
 int VirtualKeyFromSdl(int sdlScancode); // the Windows virtual-key code; 0 when the key has none
 int MouseButtonFromSdl(int sdlButton);  // 0 left, 1 right, 2 middle, 3..7 extra; -1 when none
 
+// Whether an OpenGL renderer string names an implementation that runs on the processor.
+bool IsSoftwareRasterizer(const std::string& glRenderer);
+
 class TSdlBackend final : public IBackend {
 public:
     TSdlBackend();

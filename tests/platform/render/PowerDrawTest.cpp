@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <utility>
@@ -235,6 +236,66 @@ TEST_F(PowerDrawTest, BilinearSamplesFollowAPlainFilterUpToTheClampedEdges) {
                         << c.Name << " pixel " << x << "," << y << " channel " << shift / 8;
             }
     }
+}
+
+// Every texel different, and alpha varied so that blends show a wrong sample.
+TAGFImage VariedImage(int w, int h, std::uint32_t seed) {
+    std::vector<TColor> texels;
+    std::uint32_t state = seed;
+    for (int i = 0; i < w * h; ++i) {
+        state = state * 1664525u + 1013904223u;
+        texels.push_back(state);
+    }
+    return MakeImage(w, h, 1, texels);
+}
+
+// The floor's tiles: a grid of one pattern at one drawn size, cut by every screen edge.
+void DrawTileGrid(TPowerDraw& draw, const TAGFImage& image, int size, int effect, bool cached) {
+    for (int top = -size / 3; top < 600; top += size)
+        for (int left = -size / 2 - 7; left < 800; left += size) {
+            const TRect box{left, top, left + size, top + size};
+            if (cached)
+                draw.RenderTile(&image, box, 0, effect);
+            else
+                draw.RenderImage(&image, box, 0, effect);
+        }
+}
+
+TEST_F(PowerDrawTest, CachedTilesAreThePixelsOfTheSampler) {
+    // Opaque bands, as a floor has, beside see-through ones: blending the opaque ones is a copy.
+    std::vector<TColor> texels = VariedImage(130, 130, 7).Texels();
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        if (i / 130 % 50 < 30) texels[i] |= kBlack;
+    TAGFImage image = MakeImage(130, 130, 1, texels);
+    const std::vector<TColor> background = [] {
+        std::vector<TColor> pixels(800 * 600);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<TColor>(i * 2654435761u) | kBlack;
+        return pixels;
+    }();
+    const auto drawn = [&](int size, int effect, bool cached) {
+        draw.BackBuffer().Pixels = background;
+        DrawTileGrid(draw, image, size, effect, cached);
+        return draw.BackBuffer().Pixels;
+    };
+    const long double zooms[] = {0.31L, 0.5L, 0.73L, 0.824L, 0.9L, 0.926L, 1.0L, 1.37L, 2.0L, 3.1L};
+    for (const bool bilinear : {true, false}) {
+        draw.Antialias = bilinear;
+        for (const long double zoom : zooms) {
+            const int size = static_cast<int>(132 * zoom);
+            for (const int effect : {4, 5, 2, 0}) {
+                SCOPED_TRACE(testing::Message() << "bilinear " << bilinear << ", zoom "
+                                                << static_cast<double>(zoom) << ", effect " << effect);
+                EXPECT_TRUE(drawn(size, effect, true) == drawn(size, effect, false));
+            }
+        }
+    }
+    // New texels in the same image are sampled anew, even where the old ones were held.
+    draw.Antialias = true;
+    const std::vector<TColor> before = drawn(107, 4, true);
+    image.Assign(130, 130, 1, VariedImage(130, 130, 8).Texels());
+    EXPECT_TRUE(drawn(107, 4, true) == drawn(107, 4, false));
+    EXPECT_FALSE(drawn(107, 4, true) == before);
 }
 
 TEST_F(PowerDrawTest, NullAndEmptyImagesDrawNothing) {
@@ -549,6 +610,34 @@ TEST_F(PowerDrawTest, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
     EXPECT_EQ(At(0, 0), 0xFF554740);
     draw.PutPixel(2, 2, kWhite, 0);
     EXPECT_EQ(draw.FrontBuffer().At(2, 2), 0xFF554740) << "the front is the presented frame";
+}
+
+// The presented frame stays the front whatever follows it, before anyone looks at the front: a
+// clear, a drawing call, a write through the back buffer, or another present.
+TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
+    struct Case {
+        const char* Name;
+        std::function<void(TPowerDraw&)> Then;
+        TColor BackAfter; // at (1, 1)
+    };
+    const Case cases[] = {
+        {"clear", [](TPowerDraw& d) { d.Clear(0x00102030); }, 0xFF102030},
+        {"drawing", [](TPowerDraw& d) { d.PutPixel(1, 1, 0xFF0000FF, 0); }, 0xFF0000FF},
+        {"the back buffer", [](TPowerDraw& d) { d.BackBuffer().Pixels[801] = 0xFF00FF00; }, 0xFF00FF00},
+        {"another present", [](TPowerDraw& d) { d.Present(); }, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        draw.Clear(0x00554740);
+        draw.PutPixel(1, 1, kWhite, 0);
+        draw.Present();
+        c.Then(draw);
+        const TFramebuffer& front = std::as_const(draw).FrontBuffer();
+        EXPECT_EQ(front.At(1, 1), kWhite);
+        EXPECT_EQ(front.At(0, 0), 0xFF554740);
+        EXPECT_EQ(At(1, 1), c.BackAfter);
+        EXPECT_EQ(headless.LastPresented[801], kWhite);
+    }
 }
 
 TEST_F(PowerDrawTest, WholeFramesNestInsideABegunFrame) {

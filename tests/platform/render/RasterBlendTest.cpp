@@ -71,5 +71,47 @@ TEST(RasterBlend, AlphaBlendMatchesTheRoundedFormulaOnEveryChannel) {
             }
 }
 
+// Every channel value against every alpha, in rows of every tail length: each kernel set the
+// processor has gives the baseline's pixels and leaves the pixels past a row alone.
+TEST(RasterBlend, EveryKernelSetBlendsAsTheBaseline) {
+    std::vector<TColor> source;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t c = 0; c < 256; c += 3)
+            source.push_back(MakeColor(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
+                                       static_cast<std::uint8_t>(c * 7), static_cast<std::uint8_t>(a)));
+    std::vector<TColor> target(source.size());
+    for (std::size_t i = 0; i < target.size(); ++i) target[i] = static_cast<TColor>(i * 2654435761u);
+    int compared = 0;
+    for (const TKernels kernels : {TKernels::Avx2, TKernels::Avx512}) {
+        if (!KernelsAvailable(kernels)) continue;
+        for (const int width : {1, 7, 8, 9, 15, 16, 17, 31, 33, 107}) {
+            const int height = static_cast<int>(source.size()) / (width + 3) - 1;
+            const auto rows = [&](std::vector<TColor>& frame) {
+                return TBlendRows{frame.data(), width + 3, source.data(), width + 3, width, height};
+            };
+            std::vector<TColor> expected = target;
+            std::vector<TColor> got = target;
+            BlendAlphaWith(TKernels::Baseline, rows(expected));
+            BlendAlphaWith(kernels, rows(got));
+            ASSERT_TRUE(got == expected) << "kernels " << static_cast<int>(kernels) << ", width " << width;
+            // The tinted blends of the lights (colour-add) and of the text (alpha).
+            for (const TBlendKind kind : {TBlendKind::ColorAdd, TBlendKind::Alpha, TBlendKind::Add})
+                for (const TColor tint : {0xFF40A0FFu, 0x80FFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xC0123456u})
+                    for (const bool alphaToo : {false, true}) {
+                        expected = target;
+                        got = target;
+                        BlendTintedWith(TKernels::Baseline, rows(expected), kind, tint, alphaToo);
+                        BlendTintedWith(kernels, rows(got), kind, tint, alphaToo);
+                        ASSERT_TRUE(got == expected)
+                            << "kernels " << static_cast<int>(kernels) << ", width " << width << ", kind "
+                            << static_cast<int>(kind) << ", tint " << std::hex << tint << ", alpha too "
+                            << alphaToo;
+                    }
+            ++compared;
+        }
+    }
+    if (compared == 0) GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
+}
+
 } // namespace
 } // namespace plat

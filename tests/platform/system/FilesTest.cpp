@@ -132,6 +132,33 @@ TEST_F(FilesTest, FileAndDirectoryExistTellFilesFromFolders) {
     EXPECT_FALSE(FileExists(dir.Path() + "maps\\none.map"));
 }
 
+TEST_F(FilesTest, ReadFileBytesGivesWholeFilesAndRefusesWhatIsNoFile) {
+    std::string large(3 * 1024 * 1024 + 5, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 4096);
+    dir.MakeFolder("Data");
+    dir.WriteFile("Data/empty.bin", "");
+    dir.WriteFile("Data/large.bin", large);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool ok;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"small, any case", dir.Path() + "MAPS\\test.map", true, "map"},
+        {"empty", dir.Path() + "Data\\empty.bin", true, ""},
+        {"megabytes", dir.Path() + "data\\LARGE.bin", true, large},
+        {"missing", dir.Path() + "Data\\none.bin", false, ""},
+        {"a folder", dir.Path() + "Maps\\Survive", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(ReadFileBytes(c.path, bytes), c.ok);
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == c.expected);
+    }
+}
+
 TEST_F(FilesTest, OpenWriteUsesAnExistingEntryOrTheGivenCase) {
     OpenWrite(dir.Path() + "SAVE\\Hero.SAV") << "new";
     EXPECT_EQ(dir.ReadFile("Save/hero.sav"), "new") << "the existing file, not a second one";

@@ -3,9 +3,13 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <random>
 
 // glibc keeps the folder list of LOCPATH for good once a locale was looked up there, which
 // the leak checker of the sanitizer build reports; it is the C library's, not ours.
@@ -61,6 +65,88 @@ TEST(RtlTest, RoundAndTruncRefuseValuesWithoutAnInteger) {
         EXPECT_THROW(Trunc(v), EInvalidOp) << static_cast<double>(v);
     }
     EXPECT_EQ(Trunc(-9223372036854775808.0L), std::numeric_limits<std::int64_t>::min());
+}
+
+// The routine Trunc replaced: the library's truncation and the compiler's conversion. Trunc
+// must agree with it on every input, raising exactly where it raised.
+std::optional<std::int64_t> LibraryTrunc(long double x) {
+    const long double whole = std::truncl(x);
+    if (!(whole >= -9223372036854775808.0L && whole < 9223372036854775808.0L)) return std::nullopt;
+    return static_cast<std::int64_t>(whole);
+}
+
+std::optional<std::int64_t> TruncOrNothing(long double x) {
+    try {
+        return Trunc(x);
+    } catch (const EInvalidOp&) {
+        return std::nullopt;
+    }
+}
+
+long double FromBits(std::uint64_t mantissa, std::uint16_t signExponent) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &mantissa, sizeof mantissa);
+    std::memcpy(bytes + sizeof mantissa, &signExponent, sizeof signExponent);
+    long double x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+TEST(RtlTest, TruncAgreesWithTheLibraryOnEveryKindOfValue) {
+    using Limits = std::numeric_limits<long double>;
+    const long double table[] = {0.0L,
+                                 -0.0L,
+                                 0.5L,
+                                 -0.5L,
+                                 0.9999999999999999999L,
+                                 -0.9999999999999999999L,
+                                 1.0L,
+                                 -1.0L,
+                                 1.5L,
+                                 -1.5L,
+                                 399.99999L,
+                                 -400.00001L,
+                                 2147483647.5L,
+                                 -2147483648.5L,
+                                 4294967296.25L,
+                                 4503599627370497.5L,
+                                 9223372036854775807.0L,
+                                 -9223372036854775807.0L,
+                                 9223372036854775807.5L,
+                                 -9223372036854775807.5L,
+                                 9223372036854775808.0L,
+                                 -9223372036854775808.0L,
+                                 -9223372036854775809.0L,
+                                 1e19L,
+                                 -1e19L,
+                                 1e300L,
+                                 -1e4000L,
+                                 Limits::max(),
+                                 Limits::lowest(),
+                                 Limits::min(),
+                                 -Limits::min(),
+                                 Limits::denorm_min(),
+                                 -Limits::denorm_min(),
+                                 Limits::infinity(),
+                                 -Limits::infinity(),
+                                 Limits::quiet_NaN(),
+                                 -Limits::quiet_NaN(),
+                                 Limits::signaling_NaN()};
+    for (long double v : table) EXPECT_EQ(TruncOrNothing(v), LibraryTrunc(v)) << static_cast<double>(v);
+
+    // Random bit patterns, most of them with exponents around the 64-bit range, some anywhere
+    // (unnormals, pseudo-denormals and NaN payloads included).
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t mantissa = random() >> (random() % 64);
+        const std::uint64_t pick = random();
+        const auto sign = static_cast<std::uint16_t>((pick & 1) << 15);
+        const auto exponent = static_cast<std::uint16_t>(
+            pick & 2 ? (pick >> 8) & 0x7FFF : 16383 - 4 + static_cast<int>((pick >> 8) % 72));
+        const std::uint64_t normal = pick & 4 ? mantissa : mantissa | std::uint64_t{1} << 63;
+        const long double v = FromBits(normal, static_cast<std::uint16_t>(sign | exponent));
+        ASSERT_EQ(TruncOrNothing(v), LibraryTrunc(v)) << std::hex << normal << " " << (sign | exponent);
+    }
 }
 
 TEST(RtlTest, RandomFollowsTheLinearCongruentialSequence) {
