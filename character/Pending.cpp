@@ -4,6 +4,7 @@
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
+#include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
 #include "platform/system/Rtl.h"
@@ -27,3 +28,7 @@ void PickUpGroundItem() {}
 void PutQuestItem(int, const std::string&) {}
 
 void AwardKill(const std::string&, int) {}
+
+std::string SkillCode(int) {
+    return "";
+}

@@ -1,8 +1,12 @@
 #include "engine/Services.h"
 
+#include "engine/Input.h"
+#include "engine/Log.h"
 #include "platform/audio/DXSound.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
+
+#include <set>
 
 plat::TForm* MainForm = nullptr;
 plat::TPowerDraw* PowerDraw = nullptr;
@@ -21,6 +25,14 @@ plat::TPowerFont* PowerFontBold = nullptr;
 plat::TPowerTimer* PowerTimer = nullptr;
 
 std::string ProgramFolderOverride;
+
+namespace {
+
+// The sounds already reported missing, lower-cased as the wave list compares them: a sound
+// played every tick writes its line once, not every tick.
+std::set<std::string> MissingSoundsReported;
+
+} // namespace
 
 void BindEngine(plat::TForm* form, plat::TPowerDraw* powerDraw, plat::TVTDb* vtdMain, plat::TVTDb* vtdModels,
                 plat::TVTDb* vtdObjects, plat::TVTDb* vtdEffects, TAGFImageList* imageListMain,
@@ -54,7 +66,12 @@ void RequestTerminate() {
 
 void PlaySound(const std::string& name) {
     if (!DXWaveList) return;
-    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) wave->Play();
+    if (plat::TWaveCollectionItem* wave = DXWaveList->Items.Find(name)) {
+        wave->Play();
+        return;
+    }
+    if (MissingSoundsReported.insert(LowerAscii(name)).second)
+        WriteLog("Sound \"" + name + "\" is not in the sound pack", true);
 }
 
 void StopSound(const std::string& name) {
@@ -64,4 +81,8 @@ void StopSound(const std::string& name) {
 
 std::string ProgramFolder() {
     return ProgramFolderOverride.empty() ? plat::ExecutableDir() : ProgramFolderOverride;
+}
+
+void ResetServices() {
+    MissingSoundsReported.clear();
 }

@@ -41,7 +41,8 @@ void BindEngine(plat::TForm* form, plat::TPowerDraw* powerDraw, plat::TVTDb* vtd
 // Asks the application to end; the program then leaves through the normal shutdown.
 void RequestTerminate();
 
-// Plays a named sound effect once, without waiting; a name the list lacks plays nothing.
+// Plays a named sound effect once, without waiting; a name the list lacks plays nothing and is
+// written to the log, once per name.
 void PlaySound(const std::string& name);
 // Stops every playing instance of a named sound effect; a name the list lacks stops nothing.
 void StopSound(const std::string& name);
@@ -50,3 +51,6 @@ void StopSound(const std::string& name);
 // the one a test or tool has put in its place.
 std::string ProgramFolder();
 extern std::string ProgramFolderOverride;
+
+// The missing sounds forgotten, so each is reported again, as at program start.
+void ResetServices();

@@ -1,9 +1,6 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
-#include "game/PlayerFire.h"
 #include "game/Survival.h"
 #include "game/Weather.h"
-
-void PlayerFire() {}
 
 void UpdateRain(int) {}
 

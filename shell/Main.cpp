@@ -23,6 +23,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
+#include "game/PlayerFire.h"
 #include "game/Script.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
@@ -39,6 +40,7 @@
 #include "world/MapObjects.h"
 #include "world/NPCs.h"
 #include "world/Player.h"
+#include "world/Shots.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -209,6 +211,7 @@ void ResetProgramState() {
     ResetMusic();
     ResetDraw();
     ResetInput();
+    ResetServices();
     FreeConsole();
     ResetScreens();
     ResetBoxes();
@@ -218,12 +221,14 @@ void ResetProgramState() {
     ResetOptions();
     ResetWorldState();
     ResetPlayerState();
+    ResetShots();
     ResetMapObjects();
     ResetGroundItems();
     ResetNPCs();
     ResetMapLoader();
     ResetPlayerControl();
     ResetScript();
+    ResetPlayerFire();
     ResetTriggers();
     ResetDialogs();
     ResetWeather();

@@ -3,16 +3,7 @@
 #include "world/Allies.h"
 #include "world/Enemies.h"
 #include "world/GroundItems.h"
-#include "world/Shots.h"
 #include "world/World.h"
-
-void MoveBullets() {}
-
-void DrawBullets() {}
-
-void MovePlasma() {}
-
-void DrawPlasma() {}
 
 void MoveGroundItems() {}
 

@@ -79,18 +79,24 @@ protected:
     // stopped step goes round them sideways.
     void WalkBy(int dx, int dy) {
         const std::uint32_t level = ScriptLevelChanges;
-        for (int stuck = 0; (dx != 0 || dy != 0) && level == ScriptLevelChanges && stuck < 60;) {
+        int detour = 0;
+        for (int tries = 0; (dx != 0 || dy != 0) && level == ScriptLevelChanges && tries < 400; ++tries) {
             for (int i = 1; i <= MapObjectCount; ++i) MapObjects[i].Flag = 0;
             const int sx = std::clamp(dx, -40, 40);
             const int sy = std::clamp(dy, -40, 40);
             const int fromX = WorldOffsetX;
             const int fromY = WorldOffsetY;
             if (!Moved(sx, sy) && !Moved(sx, 0) && !Moved(0, sy)) {
-                // Round whoever stands in the way: a step across the way, one side or the other.
-                ++stuck;
-                const int side = (stuck / 4) % 2 == 0 ? 40 : -40;
-                if (!Moved(sy != 0 ? side : 0, sx != 0 ? side : 0))
-                    Moved(sy != 0 ? -side : 0, sx != 0 ? -side : 0);
+                // Round what stands in the way: across it, one side and then the other, a step
+                // farther each time.
+                ++detour;
+                const int across = detour % 2 == 1 ? 40 : -40;
+                for (int k = 0; k < detour; ++k) {
+                    if (std::abs(sx) >= std::abs(sy))
+                        Moved(0, across);
+                    else
+                        Moved(across, 0);
+                }
             }
             dx -= WorldOffsetX - fromX;
             dy -= WorldOffsetY - fromY;
@@ -165,6 +171,9 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     WalkTo(850, -50);
     EXPECT_TRUE(Saw(messages, "Black box"));
     EXPECT_TRUE(QuestDone);
+    // The bugs that came out of the hull fall before the way back.
+    EXPECT_TRUE(std::any_of(Enemies.begin(), Enemies.end(), [](const TSprite& e) { return e.Active; }));
+    KillEveryEnemy();
     TalkTo("barney");
     EXPECT_EQ(QuestStage, 2);
     EXPECT_EQ(QuestTitle, "The outpost");

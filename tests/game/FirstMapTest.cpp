@@ -3,13 +3,18 @@
 #include "engine/Draw.h"
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
+#include "game/PlayerControl.h"
+#include "shell/Hud.h"
+#include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ScanCodes.h"
 #include "world/MapObjects.h"
+#include "world/Shots.h"
 #include "world/World.h"
 
 #include <set>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -89,6 +94,95 @@ TEST_F(FirstMap, EveryEnemyKindSpawnsNearTheStart) {
     EXPECT_EQ(near, (std::set<std::string>{"brut", "bug", "bull", "fly", "krall", "lyagush", "nightfly",
                                            "skardg", "slith"}));
     EXPECT_TRUE(inView);
+}
+
+std::vector<std::string> SeenEffects;
+
+void WatchEffect(const std::string& kind, int, int) {
+    SeenEffects.push_back(kind);
+}
+
+// The MP37 of a new character, aimed east at the fence by the start.
+class FirstMapFiring : public FirstMap {
+protected:
+    void SetUp() override {
+        FirstMap::SetUp();
+        if (IsSkipped()) return;
+        SeenEffects.clear();
+        ShotEffect = WatchEffect;
+        WeaponType = 3;
+        Ammo = WeaponMagazineSize();
+        MousePos = {700, 300};
+    }
+    void TearDown() override {
+        ResetShots();
+        FirstMap::TearDown();
+    }
+    void Click(plat::TPoint at) {
+        MousePos = at;
+        backend.SetMouseButton(0, true);
+        Tick();
+        backend.SetMouseButton(0, false);
+        Tick();
+    }
+};
+
+TEST_F(FirstMapFiring, HoldingTheButtonFiresAndTheFenceStopsTheShots) {
+    backend.SetMouseButton(0, true);
+    int seenFlying = 0;
+    int through = 0; // beyond the wall within its height
+    for (int tick = 0; tick < 80; ++tick) {
+        Tick();
+        for (int i = 1; i <= kMaxBullets; ++i) {
+            if (!Bullets[i].Active) continue;
+            ++seenFlying;
+            EXPECT_EQ(BulletOwner[i], "player");
+            if (Bullets[i].Y > 125 && Bullets[i].Y < 370 && Bullets[i].X >= 704) ++through;
+        }
+    }
+    backend.SetMouseButton(0, false);
+    EXPECT_LT(Ammo, WeaponMagazineSize() - 2) << "the burst fires on while the button is held";
+    EXPECT_EQ(Player.Angle, 90);
+    EXPECT_GT(seenFlying, 0);
+    EXPECT_EQ(through, 0) << "no bullet gets through the wall behind the fence";
+    EXPECT_NE(std::find(SeenEffects.begin(), SeenEffects.end(), "iskry"), SeenEffects.end())
+        << "sparks where the bullets hit";
+}
+
+TEST_F(FirstMapFiring, AnEmptyClipReloads) {
+    Ammo = 1;
+    backend.SetMouseButton(0, true);
+    for (int tick = 0; tick < 60 && Ammo > 0; ++tick) Tick();
+    backend.SetMouseButton(0, false);
+    EXPECT_EQ(Ammo, 0);
+    EXPECT_TRUE(Reloading) << "the last round starts the reload";
+    Tick(WeaponReloadTime() + 1);
+    EXPECT_FALSE(Reloading);
+    EXPECT_EQ(Ammo, WeaponMagazineSize());
+}
+
+TEST_F(FirstMapFiring, EscapeOpensThePauseMenuAndReturnClosesIt) {
+    Tick(12);
+    backend.QueueKeyDown(kVirtualKeyEscape);
+    Tick();
+    ASSERT_TRUE(PauseMenuOpen);
+    const int ammo = Ammo;
+    const double x = Bullets[1].X;
+    backend.SetMouseButton(0, true);
+    Tick(5);
+    backend.SetMouseButton(0, false);
+    Tick();
+    EXPECT_EQ(Ammo, ammo) << "no shot while paused";
+    EXPECT_EQ(Bullets[1].X, x) << "the world stands still";
+    EXPECT_TRUE(PauseMenuOpen) << "a click beside the words";
+    Tick(12);
+    Click({400, 296});
+    EXPECT_FALSE(PauseMenuOpen) << "RETURN";
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenGame);
+    backend.QueueKeyDown(kVirtualKeyEscape);
+    Tick(12);
+    Click({400, 318});
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << "QUIT";
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 # message box stands over the player's dialog with his face, and both close at their OKs; W
 # walks and Left Shift with W runs, scrolling the world under the player; the mouse turns him;
 # released, the picture holds still, and S walks him back so it moves again (a program that
-# stopped drawing cannot pass); the console opens with the grave accent and echoes a line; a campaign whose first map
-# is damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
-# through the normal shutdown, which writes Config.ini and the log.
+# stopped drawing cannot pass); the HUD shows health and energy; the held left button fires
+# shots with the muzzle flash, the emptied clip reloads, and Esc opens the pause menu that
+# RETURN closes; the console opens with the grave accent and echoes a line; a campaign whose
+# first map is damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT
+# end it through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -79,18 +81,7 @@ colours=$(bmp_pixels "$work/screen1.bmp" "${grid[@]}" | sort -u | wc -l)
 # put from one screenshot to the next, and the box's OK and then the dialog's close them.
 xdotool key F1
 waitfor 5 test -s "$work/screen2.bmp" || fail "F1 wrote no screen2.bmp"
-cursor_to_corner
-# With a window open the cursor moves three times a tick, 2 pixels for every unit of motion: to
-# (402, 318), on the box's OK, and then 54 pixels down, onto the dialog's OK.
-nudge 3 0 67
-nudge 0 3 53
-sleep 0.2
-click
-sleep 0.4
-nudge 0 3 9
-sleep 0.2
-xdotool mousedown 1 sleep 1 mouseup 1
-sleep 0.4
+read_opening_windows
 xdotool key F1
 waitfor 5 test -s "$work/screen3.bmp" || fail "F1 wrote no screen3.bmp"
 python3 - "$work" <<'PY' || fail "the message box and the dialog with a face did not show and close"
@@ -109,6 +100,8 @@ for name, points in (("face", face), ("box", box)):
 assert len({shown(*p) for p in face}) >= 8, "no face in the dialog"
 assert any(shown(x, y) == b"\0\0\0" for x in range(280, 520) for y in range(262, 300)), "no text in the box"
 PY
+# Later screenshots count from 2 again.
+rm -f "$work/screen2.bmp" "$work/screen3.bmp"
 
 # Walking: the world scrolls under the player.
 before=$(pixels "${world[@]}")
@@ -143,6 +136,80 @@ xdotool keydown s sleep 0.6 keyup s
 sleep 0.3
 [[ $(pixels "${world[@]}") != "$still" ]] || fail "S did not walk the player back: the picture stood still"
 kill -0 "$program" || fail "walking ended the program"
+
+# Firing, aimed east with the crosshair at (700, 300): the game moves its cursor twice a tick,
+# a raw motion of 3 by 4 pixels.
+cursor_to_corner
+nudge 3 0 175
+nudge 0 3 75
+sleep 1
+# The HUD shows health in red and energy in azure.
+hud=()
+for ((y = 540; y < 600; y++)); do for ((x = 0; x < 140; x++)); do hud+=("$x" "$y"); done; done
+hud_colours=$(bmp_pixels "$work/screen1.bmp" "${hud[@]}" | sort -u)
+grep -qx "175 33 3" <<<"$hud_colours" || fail "the HUD shows no health in red"
+grep -qx "0 128 255" <<<"$hud_colours" || fail "the HUD shows no energy in azure"
+# brightness <file> <x0 y0 x1 y1>: the sum of the screenshot's channels over every other pixel.
+brightness() {
+    local points=() x y
+    for ((y = $3; y < $5; y += 2)); do for ((x = $2; x < $4; x += 2)); do points+=("$x" "$y"); done; done
+    bmp_pixels "$1" "${points[@]}" | awk '{ s += $1 + $2 + $3 } END { print s }'
+}
+lane=(440 230 680 400)   # east of the player, where the shots fly
+muzzle=(400 260 520 380) # where the flash's light shines
+# The ammunition count of the HUD, in the window; the clip is full before the first shot.
+ammo=()
+for y in 647 651 655 659; do for x in 250 254 258 262 266 270; do ammo+=("$x" "$y"); done; done
+full=$(pixels "${ammo[@]}")
+xdotool key F1
+waitfor 5 test -s "$work/screen2.bmp" || fail "F1 before firing wrote no screen2.bmp"
+quiet_lane=$(brightness "$work/screen2.bmp" "${lane[@]}")
+quiet_muzzle=$(brightness "$work/screen2.bmp" "${muzzle[@]}")
+# Held, the left button fires: of twelve screenshots most show shots in the lane, and one at
+# least catches the flash of the three ticks after a shot.
+xdotool mousedown 1
+shots=0 flashes=0
+for n in $(seq 3 14); do
+    xdotool key F1
+    waitfor 5 test -s "$work/screen$n.bmp" || fail "F1 while firing wrote no screen$n.bmp"
+    sleep 0.2
+    [[ $(brightness "$work/screen$n.bmp" "${lane[@]}") != "$quiet_lane" ]] && shots=$((shots + 1))
+    (($(brightness "$work/screen$n.bmp" "${muzzle[@]}") * 100 > quiet_muzzle * 105)) && flashes=$((flashes + 1))
+done
+((shots >= 6)) || fail "only $shots of 12 screenshots show shots east of the player"
+((flashes >= 1)) || fail "no screenshot caught the muzzle flash"
+# Still held, the clip empties: the count holds still through the reload's 40 ticks, and once
+# released the count is the full clip again.
+last=$(pixels "${ammo[@]}")
+since=$(date +%s%N)
+reloading=
+for ((i = 0; i < 300; i++)); do
+    now=$(pixels "${ammo[@]}")
+    if [[ $now != "$last" ]]; then
+        last=$now
+        since=$(date +%s%N)
+    elif [[ $now != "$full" ]] && (($(date +%s%N) - since > 900000000)); then
+        reloading=1
+        break
+    fi
+    sleep 0.05
+done
+xdotool mouseup 1
+[[ -n $reloading ]] || fail "the clip never emptied into a reload"
+sleep 2
+[[ $(pixels "${ammo[@]}") == "$full" ]] || fail "the reload did not fill the clip"
+# Esc opens the pause menu over the world; RETURN, 300 pixels west of the crosshair, closes it.
+box=(477 414 530 414)
+open=$(pixels "${box[@]}")
+xdotool key Escape
+sleep 0.6
+[[ $(pixels "${box[@]}") != "$open" ]] || fail "Esc did not open the pause menu"
+nudge -3 0 75
+sleep 0.6
+click
+sleep 0.6
+[[ $(pixels "${box[@]}") == "$open" ]] || fail "RETURN did not close the pause menu"
+kill -0 "$program" || fail "firing or the pause menu ended the program"
 
 # The console drops down on the game screen and echoes a line it does not know.
 hold_key grave 0.25
@@ -185,5 +252,6 @@ stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, the opening message box over a dialog with a face, walking," \
-    "running, turning, standing still and walking back, console echo, a damaged first map's box until" \
-    "OK, SIGTERM and SIGINT shutdowns"
+    "running, turning, standing still and walking back, the HUD, firing with the flash, the reload of" \
+    "an empty clip, the pause menu, console echo, a damaged first map's box until OK, SIGTERM and" \
+    "SIGINT shutdowns"

@@ -34,8 +34,12 @@ protected:
     }
 
     static void PlaceBullet(int j, const plat::TRect& rect, const char* owner, int incendiary = 0) {
+        // A shot standing still where it is placed, so a world tick's move keeps it there.
         Bullets[j].Active = true;
         Bullets[j].Rect = rect;
+        Bullets[j].X = rect.Left;
+        Bullets[j].Y = rect.Top;
+        Bullets[j].Speed = 0;
         Bullets[j].Level = incendiary;
         Bullets[j].Damage = 1000;
         BulletOwner[j] = owner;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # An enemy of the first map is shot dead in the real program under Xvfb: NEW GAME, CAMPAIGN and
-# a name start the crash site, where a krall stands in view to the east, level with the player;
-# the cursor goes onto it and the fire button is held until it falls. Screenshots then show the
-# blood of the hits, and once the spurts have played out, the corpse and the blood decal that
-# stay on the ground where the krall stood.
+# a name start the crash site, where a krall stands in view to the west, level with the player;
+# once the opening message and dialog are read, the cursor goes onto it and the fire button is
+# held until it falls. Screenshots then show the blood of the hits, and once the spurts have
+# played out, the corpse and the blood decal that stay on the ground where the krall stood.
 # Usage: enemy_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -17,19 +17,20 @@ xdotool windowfocus "$window" 2>/dev/null || true
 start_campaign hero
 sleep 1
 kill -0 "$program" || fail "the game screen ended the program"
+read_opening_windows
 
-# The krall's picture covers window pixels 720..800 × 250..330; a grid over it and a margin.
+# The krall's picture covers window pixels 0..80 × 250..330; a grid over it and a margin.
 region=()
 for ((y = 230; y < 360; y += 6)); do
-    for ((x = 700; x < 800; x += 6)); do region+=($((x + 112)) $((y + 84))); done
+    for ((x = 0; x < 100; x += 6)); do region+=($((x + 112)) $((y + 84))); done
 done
 # red_points <"r g b" lines>: how many are blood: red well over green and blue.
 red_points() { awk '$1 > 90 && $1 > 2 * $2 && $1 > 2 * $3 { n++ } END { print n + 0 }' <<<"$1"; }
 
 before=$(pixels "${region[@]}")
-# The cursor onto the krall's middle, (740, 300): from the corner, 4 pixels a nudge of 3.
+# The cursor onto the krall's middle, (40, 300): from the corner, 4 pixels a nudge of 3.
 cursor_to_corner
-nudge 3 0 185
+nudge 3 0 10
 nudge 0 3 75
 sleep 0.3
 
