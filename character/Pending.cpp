@@ -1,6 +1,7 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
 #include "character/Experience.h"
+#include "character/HoverInfo.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
@@ -31,4 +32,9 @@ void AwardKill(const std::string&, int) {}
 
 std::string SkillCode(int) {
     return "";
+}
+
+// The box is drawn later; the list is emptied as the box would, so lines never pile up.
+void DrawHoverInfo(plat::TPoint) {
+    if (HoverInfo) HoverInfo->Clear();
 }

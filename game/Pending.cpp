@@ -1,10 +1,5 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "game/Survival.h"
-#include "game/Weather.h"
-
-void UpdateRain(int) {}
-
-void DrawWeather() {}
 
 void LoadRecords(const std::string&) {}
 

@@ -2,9 +2,18 @@
 // keys of every tick, and the menu draws it last in the frame it presents.
 #include "console/Console.h"
 
+#include "engine/Draw.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "game/PlayerControl.h"
+#include "game/Script.h"
+#include "game/Weather.h"
 #include "platform/system/Bitmap.h"
+#include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/GameCopy.h"
 #include "tests/support/ScanCodes.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +87,111 @@ TEST_F(ConsoleRun, F1SavesTheShownFrameAndSaysSoInTheConsole) {
     for (std::size_t i = 0; i < shot.Pixels.size() && i < shown.size(); ++i)
         if ((shot.Pixels[i] & 0x00FFFFFFu) != (shown[i] & 0x00FFFFFFu)) ++differing;
     EXPECT_EQ(differing, 0) << "the menu as it was shown when F1 came";
+}
+
+// The console's commands in a campaign on the first map, typed as a player types them.
+class ConsoleInGame : public ConsoleRun {
+protected:
+    void SetUp() override {
+        ConsoleRun::SetUp();
+        zentest::CopyBuiltGame(Root(), {"Maps"});
+        CampaignMode = true;
+        SetScreen(kScreenGame);
+        Tick();
+        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+        // The opening trigger's message and the player's first words read: the world moves again.
+        MessageBoxOpen = false;
+        DialogOpen = false;
+        Console->FastOpen = true;
+        Press(kScanGrave);
+        ASSERT_TRUE(Console->Visible);
+    }
+
+    void Enter(const std::string& line) {
+        Console->Input = line;
+        Press(kScanEnter);
+    }
+
+    // The world below the open panel, its pixels as shown.
+    std::vector<plat::TColor> World() const {
+        return {backend.LastPresented.begin() + 310 * 800, backend.LastPresented.end()};
+    }
+    static int Differing(const std::vector<plat::TColor>& a, const std::vector<plat::TColor>& b) {
+        int count = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) count += (a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu) ? 1 : 0;
+        return count;
+    }
+    static long Brightness(const std::vector<plat::TColor>& pixels) {
+        long sum = 0;
+        for (plat::TColor p : pixels) sum += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+        return sum / static_cast<long>(pixels.size());
+    }
+};
+
+TEST_F(ConsoleInGame, RainFogAndScaleChangeThePictureUnderTheOpenConsole) {
+    DayNightOn = false;                           // the picture holds still but for the commands
+    RunScriptLine("rain(0);");                    // and the first map's own rain stops
+    for (TSprite& npc : NPCs) npc.Active = false; // and its people, who walk about
+    Tick(2);
+    const std::vector<plat::TColor> clear = World();
+    Tick();
+    ASSERT_EQ(Differing(World(), clear), 0) << "nothing else moves";
+
+    Enter("gm_rain 20");
+    EXPECT_EQ(Console->Lines[Console->Lines.Count() - 1], "\"gm_rain\" has been changed to 20.");
+    Tick(10);
+    EXPECT_TRUE(RainOn);
+    int lit = 0;
+    for (int i = 1; i <= kRainDropCount; ++i) lit += RainDrops[i].Active ? 1 : 0;
+    EXPECT_GT(lit, 20);
+    EXPECT_GT(Differing(World(), clear), 200) << "the streaks";
+    Enter("gm_rain 0");
+    Tick();
+    EXPECT_EQ(Differing(World(), clear), 0) << "the streaks are gone";
+
+    Enter("gm_fog 100");
+    Tick();
+    EXPECT_GT(Brightness(World()), Brightness(clear) + 60) << "a white veil of alpha 111";
+    Enter("gm_fog 0");
+    Tick();
+    EXPECT_EQ(Differing(World(), clear), 0);
+
+    Enter("gm_scale 1.5");
+    Tick();
+    EXPECT_EQ(Zoom, 1.5L) << "the control that pulls it back waits while the console is open";
+    EXPECT_GT(Differing(World(), clear), 10000);
+    Press(kScanGrave);
+    Tick(2);
+    EXPECT_EQ(Zoom, ZoomMax) << "pulled back into the camera's bounds";
+}
+
+TEST_F(ConsoleInGame, ExitReturnsToTheMenuAndQuitEndsTheProgram) {
+    Enter("exit");
+    Tick();
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
+    Enter("quit");
+    Tick();
+    EXPECT_TRUE(plat::Application.Finished());
+}
+
+TEST_F(ConsoleInGame, DevLoadMapLoadsANameTypedInAnyCaseAndKeepsTheMode) {
+    Enter("dev_loadmap Campaign\\AirCrash");
+    EXPECT_EQ(CurrentMap, "campaign\\aircrash") << "the line arrives in lower case";
+    EXPECT_EQ(form->CurrentScreen, kScreenGame);
+    EXPECT_TRUE(CampaignMode);
+    Enter("dev_loadmap ..\\..\\config");
+    Tick();
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu) << "a name that leaves the maps folder is a missing map";
+}
+
+TEST_F(ConsoleInGame, ConSaveWritesTheConsoleLogBesideTheProgram) {
+    Enter("version");
+    Enter("con_save");
+    const std::string log = folder.ReadFile("ConsoleLog.txt");
+    EXPECT_NE(log.find("Tolv SPRITE ENGINE V 1.0\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Version: 1.0 Release: 7 Build: 20:10,20.09.2005\r\n"), std::string::npos);
+    EXPECT_EQ(Console->Lines[Console->Lines.Count() - 1],
+              "Console logfile has been saved to \"" + GamePath + "ConsoleLog.txt\".");
 }
 
 } // namespace

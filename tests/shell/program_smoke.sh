@@ -8,9 +8,10 @@
 # released, the picture holds still, and S walks him back so it moves again (a program that
 # stopped drawing cannot pass); the HUD shows health and energy; the held left button fires
 # shots with the muzzle flash, the emptied clip reloads, and Esc opens the pause menu that
-# RETURN closes; the console opens with the grave accent and echoes a line; a campaign whose
-# first map is damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT
-# end it through the normal shutdown, which writes Config.ini and the log.
+# RETURN closes; the console opens with the grave accent and echoes a line, and its commands
+# zoom the view, start the rain and the fog, switch the overlay and save its lines; a campaign
+# whose first map is damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and
+# SIGINT end it through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -157,6 +158,7 @@ brightness() {
 }
 lane=(440 230 680 400)   # east of the player, where the shots fly
 muzzle=(400 260 520 380) # where the flash's light shines
+control=(40 20 200 120)  # far from the shots: darkens with the day and night cycle alone
 # The ammunition count of the HUD, in the window; the clip is full before the first shot.
 ammo=()
 for y in 647 651 655 659; do for x in 250 254 258 262 266 270; do ammo+=("$x" "$y"); done; done
@@ -165,8 +167,10 @@ xdotool key F1
 waitfor 5 test -s "$work/screen2.bmp" || fail "F1 before firing wrote no screen2.bmp"
 quiet_lane=$(brightness "$work/screen2.bmp" "${lane[@]}")
 quiet_muzzle=$(brightness "$work/screen2.bmp" "${muzzle[@]}")
+quiet_control=$(brightness "$work/screen2.bmp" "${control[@]}")
 # Held, the left button fires: of twelve screenshots most show shots in the lane, and one at
-# least catches the flash of the three ticks after a shot.
+# least catches the flash of the three ticks after a shot: the muzzle brighter against the
+# control area than before firing, whatever the cycle darkened meanwhile.
 xdotool mousedown 1
 shots=0 flashes=0
 for n in $(seq 3 14); do
@@ -174,7 +178,9 @@ for n in $(seq 3 14); do
     waitfor 5 test -s "$work/screen$n.bmp" || fail "F1 while firing wrote no screen$n.bmp"
     sleep 0.2
     [[ $(brightness "$work/screen$n.bmp" "${lane[@]}") != "$quiet_lane" ]] && shots=$((shots + 1))
-    (($(brightness "$work/screen$n.bmp" "${muzzle[@]}") * 100 > quiet_muzzle * 105)) && flashes=$((flashes + 1))
+    lit=$(brightness "$work/screen$n.bmp" "${muzzle[@]}")
+    dark=$(brightness "$work/screen$n.bmp" "${control[@]}")
+    ((lit * quiet_control * 100 > quiet_muzzle * dark * 105)) && flashes=$((flashes + 1))
 done
 ((shots >= 6)) || fail "only $shots of 12 screenshots show shots east of the player"
 ((flashes >= 1)) || fail "no screenshot caught the muzzle flash"
@@ -203,12 +209,15 @@ box=(477 414 530 414)
 open=$(pixels "${box[@]}")
 xdotool key Escape
 sleep 0.6
-[[ $(pixels "${box[@]}") != "$open" ]] || fail "Esc did not open the pause menu"
+paused=$(pixels "${box[@]}")
+[[ $paused != "$open" ]] || fail "Esc did not open the pause menu"
 nudge -3 0 75
 sleep 0.6
 click
 sleep 0.6
-[[ $(pixels "${box[@]}") == "$open" ]] || fail "RETURN did not close the pause menu"
+# The world shows again, give or take the day and night cycle's darkening since Esc.
+shown=$(pixels "${box[@]}")
+[[ $shown != "$paused" ]] && nearly_same "$shown" "$open" || fail "RETURN did not close the pause menu"
 kill -0 "$program" || fail "firing or the pause menu ended the program"
 
 # The console drops down on the game screen and echoes a line it does not know.
@@ -217,8 +226,87 @@ sleep 0.3
 for key in p i n g; do hold_key "$key" 0.25; done
 hold_key Return 0.25
 sleep 0.3
+
+# console_line <text>: typed key by key into the open console, then Enter. The console acts on
+# a key's second tick, so each key is held for several even on a busy machine; "_" is the minus
+# key with a shift key held.
+console_line() {
+    local text=$1 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        case $c in
+        " ") hold_key space 0.25 ;;
+        _) xdotool keydown shift keydown minus sleep 0.25 keyup minus keyup shift sleep 0.25 ;;
+        .) hold_key period 0.25 ;;
+        *) hold_key "$c" 0.25 ;;
+        esac
+    done
+    hold_key Return 0.25
+    sleep 0.3
+}
+# shot <n>: F1 writes screen<n>.bmp of the frame the window shows.
+shot() {
+    xdotool key F1
+    waitfor 5 test -s "$work/screen$1.bmp" || fail "F1 wrote no screen$1.bmp"
+}
+# compare_shots <a> <b>: of the world below the open console (rows 310 to 599), the pixels
+# whose colour differs by more than 24 in some channel (the day and night cycle moves every
+# pixel by a step or two meanwhile), and the mean brightness of each shot.
+compare_shots() {
+    python3 - "$work/screen$1.bmp" "$work/screen$2.bmp" <<'PY'
+import struct, sys
+def rows(path):
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) // 4 * 4
+    out = []
+    for y in range(310, 600):
+        row = y if height < 0 else height - 1 - y
+        out.append(data[offset + row * stride:offset + row * stride + width * 3])
+    return out
+a, b = rows(sys.argv[1]), rows(sys.argv[2])
+strong = sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 3)
+             if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 24)
+mean = lambda rs: sum(sum(r) for r in rs) // sum(len(r) for r in rs)
+print(strong, mean(a), mean(b))
+PY
+}
+
+# The console's commands change the game under the open panel: the zoom, rain streaks and a
+# white fog; the overlay switch answers, and the console's lines go to ConsoleLog.txt.
+# F1 writes the first free number: the screenshots above hold 0 to s − 1.
+s=$(find "$work" -maxdepth 1 -name 'screen*.bmp' | wc -l)
+shot $s
+console_line "gm_scale 1.5"
+shot $((s + 1))
+read -r strong _ _ <<<"$(compare_shots $s $((s + 1)))"
+((strong > 5000)) || fail "gm_scale 1.5 did not zoom the picture ($strong pixels changed)"
+console_line "gm_rain 20"
+# The streaks live a few ticks each and fall anywhere, so a few shots are taken: one of them
+# must show many.
+n=$((s + 1)) most=0
+for ((try = 0; try < 6 && most <= 300; try++)); do
+    shot $((++n))
+    read -r strong _ _ <<<"$(compare_shots $((s + 1)) $n)"
+    ((strong > most)) && most=$strong
+    sleep 0.2
+done
+((most > 300)) || fail "gm_rain 20 drew no streaks (at most $most pixels changed)"
+console_line "gm_fog 100"
+shot $((n + 1))
+read -r _ before after <<<"$(compare_shots $n $((n + 1)))"
+((after > before + 40)) || fail "gm_fog 100 laid no white veil (brightness $before to $after)"
+console_line "dev_info on"
+console_line "con_save"
+waitfor 3 test -s "$work/ConsoleLog.txt" || fail "con_save wrote no ConsoleLog.txt"
+grep -q $'^"gm_fog" has been changed to 100.\r$' "$work/ConsoleLog.txt" ||
+    fail "ConsoleLog.txt lacks the console's lines"
 stop_program TERM
 grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
+grep -q $'^.\{9\}"dev_info" has been set to on.\r$' "$work/Log.txt" || fail "dev_info on did not answer"
+grep -q $'^.\{9\}Console logfile has been saved to ".*ConsoleLog.txt".\r$' "$work/Log.txt" ||
+    fail "con_save did not say where it saved"
 
 # Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
 # with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
@@ -253,5 +341,5 @@ stop_program INT
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, the opening message box over a dialog with a face, walking," \
     "running, turning, standing still and walking back, the HUD, firing with the flash, the reload of" \
-    "an empty clip, the pause menu, console echo, a damaged first map's box until OK, SIGTERM and" \
-    "SIGINT shutdowns"
+    "an empty clip, the pause menu, console echo, zoom, rain and fog from the console, dev_info," \
+    "con_save, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"

@@ -147,5 +147,15 @@ shot_matches() {
         screen+=($(($1 + 112)) $(($2 + 84)))
         shift 2
     done
-    [[ $(bmp_pixels "$file" "${points[@]}") == "$(pixels "${screen[@]}")" ]]
+    nearly_same "$(bmp_pixels "$file" "${points[@]}")" "$(pixels "${screen[@]}")"
+}
+
+# nearly_same <pixels> <pixels>: the same picture, give or take the few levels by which the day
+# and night cycle may darken the whole of it between two looks.
+nearly_same() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+a, b = ([int(v) for v in text.split()] for text in sys.argv[1:3])
+sys.exit(0 if len(a) == len(b) and all(abs(x - y) <= 3 for x, y in zip(a, b)) else 1)
+PY
 }

@@ -1,0 +1,483 @@
+#include "character/ItemGen.h"
+
+#include "character/GameConst.h"
+#include "character/Items.h"
+#include "character/RoleSystem.h"
+#include "character/SkillTree.h"
+#include "character/Uniques.h"
+#include "tests/character/ItemFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace zen::test {
+namespace {
+
+using TGenerator = void (*)(int, int);
+
+struct TStats {
+    int Str = 0, Vit = 0, Dex = 0, Acc = 0, Int = 0;
+};
+
+// A record as the generator must leave it; every field not named is 0.
+struct TExpected {
+    const char* Kind;
+    std::string Name;
+    const char* Picture;
+    int WeaponType, Armor, Damage, Frame;
+    TStats Stats;
+    TItemBonuses Bonus;
+    std::map<int, int> Skills;
+    int StrRequired, LevelRequired;
+
+    TItemRec Record() const {
+        TItemRec e;
+        e.Kind = Kind;
+        e.Name = Name;
+        e.Picture = Picture;
+        e.WeaponType = WeaponType;
+        e.Armor = Armor;
+        e.DamageBonus = Damage;
+        e.Frame = Frame;
+        e.StrBonus = Stats.Str;
+        e.VitBonus = Stats.Vit;
+        e.DexBonus = Stats.Dex;
+        e.AccBonus = Stats.Acc;
+        e.IntBonus = Stats.Int;
+        e.Bonus = Bonus;
+        for (auto [k, v] : Skills) e.SkillBonus[static_cast<std::size_t>(k)] = v;
+        e.StrRequired = StrRequired;
+        e.LevelRequired = LevelRequired;
+        return e;
+    }
+};
+
+TItemBonuses Bonuses(std::function<void(TItemBonuses&)> set) {
+    TItemBonuses b;
+    set(b);
+    return b;
+}
+
+// Seeds spread over the whole range, as a clock gives them.
+std::uint32_t Scattered(std::uint32_t n) {
+    std::uint32_t x = n * 2654435761u + 0x6A09E667u;
+    x ^= x >> 15;
+    x *= 0x2C1B3C6Du;
+    x ^= x >> 12;
+    return x;
+}
+
+std::string Skill(int k) {
+    return SkillCode(k);
+}
+
+class ItemGenTest : public ItemFixture {
+protected:
+    // The item generated into slot 5 with the clock at seed, for the character at level.
+    const TItemRec& Generate(TGenerator generator, std::uint32_t seed, int level, int quality) {
+        PlayerLevel = level;
+        Clock(seed);
+        generator(5, quality);
+        return GroundItemRecs[5];
+    }
+    void ExpectRecord(const TItemRec& got, const TExpected& want) {
+        const TItemRec expected = want.Record();
+        EXPECT_EQ(std::string(got.Name), std::string(expected.Name));
+        EXPECT_EQ(ItemBytes(got), ItemBytes(expected));
+        EXPECT_EQ(got.Image, Picture(want.Picture));
+    }
+    // What a character wearing the item has: its attribute bonuses on his attributes and its
+    // bonuses in the equipped sum.
+    static void Wear(const TItemRec& item) {
+        Strength += item.StrBonus;
+        Dexterity += item.DexBonus;
+        Accuracy += item.AccBonus;
+        Intelligence += item.IntBonus;
+        Vitality += item.VitBonus;
+        TItemBonuses& b = ItemBonuses;
+        const TItemBonuses& i = item.Bonus;
+        b.Health += i.Health;
+        b.Energy += i.Energy;
+        b.Stamina += i.Stamina;
+        b.Poison += i.Poison;
+        b.ReloadSpeed += i.ReloadSpeed;
+        b.ShootSpeed += i.ShootSpeed;
+        b.BulletSpeed += i.BulletSpeed;
+        b.Ammo += i.Ammo;
+        b.ExpPercent += i.ExpPercent;
+        b.CreditsPercent += i.CreditsPercent;
+    }
+};
+
+// Records worked out by hand from the draws of each seed, for a fresh character on Normal
+// (maximum health 100, energy 42, stamina 26, a magazine of 30); SeedAfter pins the number
+// and the order of the draws.
+TEST_F(ItemGenTest, EachGeneratorMakesTheRecordItsDrawsGive) {
+    struct Case {
+        const char* Label;
+        TGenerator Generator;
+        std::uint32_t Seed;
+        int Level, Quality;
+        TExpected Want;
+        std::uint32_t SeedAfter;
+    };
+    const std::string amuletSkill = "of " + Skill(3) + " and of Experience and of fast reload";
+    const std::string minigun = "of knowledge and of " + Skill(3) +
+                                " and of Health and of Energy and of Experience and of fast reload and of "
+                                "fast shooting and of fast bullets";
+    const Case cases[] = {
+        {"rare armour above 90 with several skills; 172.5 rounds to even",
+         GenerateArmor,
+         0xb52a43ab,
+         40,
+         20,
+         {"armor",
+          "Hi-tech kevlar suit of vitality and skills and of Health and of Energy and of Experience",
+          "armor_40",
+          0,
+          92,
+          0,
+          0,
+          {.Vit = 25},
+          Bonuses([](TItemBonuses& b) { b.Health = 18, b.Energy = 13, b.ExpPercent = 111; }),
+          {{18, 9}, {16, 8}, {10, 8}, {14, 1}},
+          172,
+          19},
+         1582041602u},
+        {"two attributes tied at the top name none; the name keeps its blank",
+         GenerateArmor,
+         0x4765857c,
+         30,
+         16,
+         {"armor", "Titan armor ", "armor_60", 0, 70, 0, 0, {.Str = 11, .Vit = 11}, {}, {}, 131, 15},
+         2805126742u},
+        {"rare helm above 35; 85.5 rounds to even",
+         GenerateHelm,
+         0x4692ba03,
+         40,
+         30,
+         {"helm",
+          "Ancient helm of knowledge and skills and of Stamina",
+          "helm_20",
+          0,
+          38,
+          0,
+          0,
+          {.Int = 10},
+          Bonuses([](TItemBonuses& b) { b.Stamina = 12; }),
+          {{2, 2}, {4, 1}, {19, 6}},
+          86,
+          20},
+         583979896u},
+        {"helm band, credits",
+         GenerateHelm,
+         0x453c59a6,
+         10,
+         16,
+         {"helm",
+          "Old helm of strength and of Health and of Energy and of Credits",
+          "helm_5",
+          0,
+          5,
+          0,
+          0,
+          {.Str = 2},
+          Bonuses([](TItemBonuses& b) { b.Health = 15, b.Energy = 12, b.CreditsPercent = 69; }),
+          {},
+          11,
+          3},
+         3867400925u},
+        {"amulet: frame, poison and the three-m ammo phrase",
+         GenerateAmulet,
+         0xea83854a,
+         20,
+         27,
+         {"amul",
+          "Amulet of marksmanship and of Energy and of poisoning and of more ammmo",
+          "artifacts",
+          0,
+          0,
+          0,
+          5,
+          {.Vit = 10, .Acc = 15},
+          Bonuses([](TItemBonuses& b) { b.Energy = 19, b.Poison = 20, b.Ammo = 9; }),
+          {},
+          0,
+          32},
+         2491879884u},
+        {"amulet: a skill first, the level from the suffix's length",
+         GenerateAmulet,
+         0xdd0d2149,
+         3,
+         0,
+         {"amul",
+          "Amulet " + amuletSkill,
+          "artifacts",
+          0,
+          0,
+          0,
+          2,
+          {},
+          Bonuses([](TItemBonuses& b) { b.ExpPercent = 6, b.ReloadSpeed = 2; }),
+          {{3, 1}},
+          0,
+          static_cast<int>(amuletSkill.size() / 2)},
+         3784862467u},
+        {"a suffix past 150 characters: the name is cut, the level counts the whole suffix",
+         GenerateAmulet,
+         0x6f1daace,
+         30,
+         40,
+         {"amul",
+          "Amulet of marksmanship and skills and of Stamina and of Experience and of Credits and of fast "
+          "shooting and of poisoning and of fast bullets and of mor",
+          "artifacts",
+          0,
+          0,
+          0,
+          1,
+          {.Acc = 45, .Int = 26},
+          Bonuses([](TItemBonuses& b) {
+              b.Stamina = 2, b.ExpPercent = 221, b.CreditsPercent = 105, b.ShootSpeed = 1, b.Poison = 22,
+              b.BulletSpeed = 26, b.Ammo = 11;
+          }),
+          {{11, 18}, {17, 18}, {8, 15}, {13, 6}, {6, 14}, {5, 9}, {4, 15}, {2, 5}, {14, 18}},
+          0,
+          75},
+         3143143454u},
+        {"weapon with a damage bonus and many phrases",
+         GenerateWeapon,
+         0xe1f5fc0c,
+         30,
+         20,
+         {"weapon",
+          "Minigun " + minigun,
+          "gun_9",
+          9,
+          0,
+          14,
+          0,
+          {.Int = 29},
+          Bonuses([](TItemBonuses& b) {
+              b.Health = 27, b.Energy = 8, b.ExpPercent = 201, b.ReloadSpeed = 10, b.ShootSpeed = 1,
+              b.BulletSpeed = 7;
+          }),
+          {{3, 16}},
+          123,
+          13},
+         3957618256u},
+        {"level 1: the Jack hummer needs level 8",
+         GenerateWeapon,
+         0xc4fb2176,
+         1,
+         0,
+         {"weapon",
+          "Jack hummer of Experience",
+          "gun_8",
+          8,
+          0,
+          1,
+          0,
+          {},
+          Bonuses([](TItemBonuses& b) { b.ExpPercent = 8; }),
+          {},
+          13,
+          8},
+         3562117149u},
+        {"level 1: twenty refused draws give the Ak47",
+         GenerateWeapon,
+         0x613ecb00,
+         1,
+         0,
+         {"weapon", "Ak47 ", "gun_1", 1, 0, 6, 0, {}, {}, {}, 45, 8},
+         1422551330u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        ExpectRecord(Generate(c.Generator, c.Seed, c.Level, c.Quality), c.Want);
+        EXPECT_EQ(plat::RandSeed, c.SeedAfter);
+    }
+}
+
+TEST_F(ItemGenTest, GeneratorsReseedFromTheClockAndWriteOnlyTheirSlot) {
+    GroundItemRecs[4].Name = "untouched";
+    GroundItemRecs[5].SkillBonus[20] = 7; // a leftover of the slot's last item
+    const TItemRec first = Generate(GenerateHelm, 777, 12, 5);
+    plat::RandSeed = 1;
+    const TItemRec again = Generate(GenerateHelm, 777, 12, 5);
+    EXPECT_EQ(ItemBytes(first), ItemBytes(again)) << "the seed before the call does not matter";
+    EXPECT_EQ(first.SkillBonus[20], 0);
+    EXPECT_EQ(std::string(GroundItemRecs[4].Name), "untouched");
+}
+
+// Low levels: the armour and helm values and their strength requirements by difficulty.
+TEST_F(ItemGenTest, LowLevelRequirementsFollowTheDifficulty) {
+    struct Case {
+        const char* Label;
+        TGenerator Generator;
+        std::uint8_t Difficulty;
+        int Level;
+        std::map<int, int> StrengthByValue;
+    };
+    const Case cases[] = {
+        {"armour, Normal", GenerateArmor, 1, 1, {{1, 2}, {2, 4}}},
+        {"armour, Difficult", GenerateArmor, 2, 1, {{1, 2}, {2, 5}}},
+        {"armour, Easy", GenerateArmor, 0, 1, {{1, 1}, {2, 2}}},
+        {"helm, Easy", GenerateHelm, 0, 3, {{1, 2}, {2, 3}, {3, 4}}},
+        {"helm, Normal", GenerateHelm, 1, 3, {{1, 2}, {2, 4}, {3, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Difficulty = c.Difficulty;
+        std::map<int, int> seen;
+        for (std::uint32_t seed = 100; seed < 160; ++seed) {
+            const TItemRec& item = Generate(c.Generator, seed * 7919u, c.Level, 0);
+            ASSERT_TRUE(c.StrengthByValue.count(item.Armor)) << "value " << item.Armor;
+            EXPECT_EQ(item.StrRequired, c.StrengthByValue.at(item.Armor));
+            seen[item.Armor] = item.StrRequired;
+            if (c.Generator == GenerateArmor) {
+                EXPECT_EQ(item.LevelRequired, 1);
+                EXPECT_EQ(std::string(item.Picture), "armor_6");
+                EXPECT_EQ(std::string(item.Name).rfind("Rags ", 0), 0u);
+            }
+        }
+        EXPECT_EQ(seen.size(), c.StrengthByValue.size()) << "every value came up";
+    }
+}
+
+// The rarity's step: quality 15 gives the twelve-sided rolls 1 in 2, 16 and above only 1 in 4;
+// amulets step between 26 and 27. Counted over many seeds, the health roll shows the odds.
+TEST_F(ItemGenTest, RarityStepsDownAboveTenAsTheOddsSay) {
+    struct Case {
+        const char* Label;
+        TGenerator Generator;
+        int Quality;
+        int OneIn;
+    };
+    const Case cases[] = {
+        {"quality 0", GenerateHelm, 0, 12},           {"quality 15", GenerateHelm, 15, 2},
+        {"quality 16", GenerateHelm, 16, 4},          {"quality 40", GenerateWeapon, 40, 4},
+        {"amulet quality 26", GenerateAmulet, 26, 2}, {"amulet quality 27", GenerateAmulet, 27, 4},
+    };
+    constexpr int kItems = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        int withHealth = 0;
+        for (int n = 0; n < kItems; ++n)
+            if (Generate(c.Generator, Scattered(static_cast<std::uint32_t>(n)), 20, c.Quality).Bonus.Health >
+                0)
+                ++withHealth;
+        const double expected = static_cast<double>(kItems) / c.OneIn;
+        EXPECT_NEAR(withHealth, expected, expected * 0.2);
+    }
+}
+
+TEST_F(ItemGenTest, SkillsStayWithinTwentyAndNeverRaiseArmageddon) {
+    int several = 0;
+    for (std::uint32_t n = 1; n <= 3000; ++n) {
+        const TItemRec& item = Generate(n % 2 ? GenerateArmor : GenerateAmulet, Scattered(n), 90, 40);
+        int raised = 0;
+        for (int k = 1; k <= 20; ++k) raised += item.SkillBonus[static_cast<std::size_t>(k)] > 0;
+        EXPECT_LE(raised, 19);
+        EXPECT_EQ(item.SkillBonus[20], 0);
+        several += std::string(item.Name).find("skills") != std::string::npos;
+        if (item.Kind == kKindAmulet) {
+            EXPECT_GE(item.Frame, 0);
+            EXPECT_LE(item.Frame, 5);
+            EXPECT_NE(std::string(item.Name), "Amulet ") << "an amulet always has a suffix";
+        }
+    }
+    EXPECT_GT(several, 0);
+}
+
+TEST_F(ItemGenTest, PickWeaponTypeHoldsToTheLevel) {
+    struct Case {
+        int Level;
+        int HighestBase; // base damage div 4 + 4 <= level + 6
+    };
+    for (const Case& c : {Case{1, 8}, Case{10, 51}, Case{27, 119}, Case{28, 123}, Case{35, 151}}) {
+        SCOPED_TRACE(c.Level);
+        PlayerLevel = c.Level;
+        plat::RandSeed = 4242;
+        for (int n = 0; n < 400; ++n) {
+            const int t = PickWeaponType();
+            ASSERT_GE(t, 1);
+            ASSERT_LE(t, 16);
+            if (t != 1) {
+                EXPECT_LE(WeaponBaseDamage(t), c.HighestBase);
+            }
+        }
+    }
+}
+
+// A character whose items take more than he has: " Radioactive fruit" gives a fresh character
+// maximum energy -88 and stamina -28, and " Drugs" beside it a negative maximum health. A roll
+// on a negative maximum still draws (Random(0)) but gives no bonus and no phrase.
+TEST_F(ItemGenTest, NegativeMaximaGiveNoBonusInsteadOfAHugeOne) {
+    TItemRec fruit, drugs;
+    WriteUniqueItem(fruit, 41, 10);
+    WriteUniqueItem(drugs, 47, 10);
+    Wear(fruit);
+    ASSERT_EQ(MaxHealth(), 20);
+    ASSERT_EQ(MaxEnergy(), -88);
+    ASSERT_EQ(MaxStamina(), -28);
+    const std::string amulet = "of knowledge and of " + Skill(19) + " and of Health";
+    ExpectRecord(Generate(GenerateAmulet, 0x56459afe, 10, 16),
+                 {"amul",
+                  "Amulet " + amulet,
+                  "artifacts",
+                  0,
+                  0,
+                  0,
+                  2,
+                  {.Int = 15},
+                  Bonuses([](TItemBonuses& b) { b.Health = 5; }),
+                  {{19, 8}},
+                  0,
+                  static_cast<int>(amulet.size() / 2)});
+    EXPECT_EQ(plat::RandSeed, 2451696422u) << "the energy and stamina rolls drew Random(0)";
+
+    Wear(drugs);
+    ASSERT_EQ(MaxHealth(), -40);
+    ASSERT_EQ(MaxEnergy(), -200);
+    ASSERT_EQ(MaxStamina(), 53);
+    ExpectRecord(Generate(GenerateWeapon, 0xd7a7bf5e, 10, 16),
+                 {"weapon",
+                  "Ak47 of vitality and of Stamina and of Experience",
+                  "gun_1",
+                  1,
+                  0,
+                  2,
+                  0,
+                  {.Vit = 14},
+                  Bonuses([](TItemBonuses& b) { b.Stamina = 19, b.ExpPercent = 76; }),
+                  {},
+                  42,
+                  7});
+    EXPECT_EQ(plat::RandSeed, 2322297247u);
+}
+
+TEST_F(ItemGenTest, LevelsBelowZeroCountAsOne) {
+    for (TGenerator generator : {GenerateArmor, GenerateHelm, GenerateAmulet, GenerateWeapon}) {
+        const plat::TBytes atOne = ItemBytes(Generate(generator, 31337, 5, 1));
+        EXPECT_EQ(ItemBytes(Generate(generator, 31337, 5, -40)), atOne);
+        EXPECT_EQ(ItemBytes(Generate(generator, 31337, 5, -2147483647 - 1)), atOne);
+    }
+    // The character's own level too, should a save or the console give 0.
+    const plat::TBytes levelOne = ItemBytes(Generate(GenerateArmor, 99, 1, 3));
+    EXPECT_EQ(ItemBytes(Generate(GenerateArmor, 99, 0, 3)), levelOne);
+}
+
+TEST_F(ItemGenTest, HugeLevelsWrapWithoutFault) {
+    for (TGenerator generator : {GenerateArmor, GenerateHelm, GenerateAmulet, GenerateWeapon}) {
+        const TItemRec& item = Generate(generator, 5, 2147483647, 2147483647);
+        EXPECT_FALSE(item.Kind.empty());
+        EXPECT_LE(std::string(item.Name).size(), kItemNameLength);
+    }
+}
+
+} // namespace
+} // namespace zen::test
