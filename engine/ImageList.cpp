@@ -97,6 +97,16 @@ bool LoadGraphPack(int table) {
                  true);
         return false;
     }
+    // The name table is filled from the record numbers while the list holds only the images:
+    // one record of another kind would shift every later name onto another picture.
+    if (db && db->IsOpen()) {
+        for (int i = 0; i < db->RecordCount(); ++i) {
+            if (db->RecordType(i) == plat::kRecordTypeImage) continue;
+            const std::string pack = "Graph pack " + std::string(PackLabel(table)) + " (" + file + ")";
+            WriteLog(pack + " has a record that is not an image: " + db->RecordName(i), true);
+            return false;
+        }
+    }
     if (!db || !list || list->LoadFromVTDb(*db) != 0) {
         WriteLog("Graph pack " + std::string(PackLabel(table)) + " (" + file + ") could not be loaded", true);
         return false;

@@ -26,6 +26,15 @@ template <typename Calls> void Guarded(Calls calls) {
     }
 }
 
+// A stream the library reads but refuses for its values is a damaged file: the player who
+// wonders why it stays silent finds it named in the log.
+int OpenStream(const std::string& path, unsigned mode) {
+    const int stream = plat::FSOUND_Stream_Open(path, mode, 0, 0);
+    if (stream == 0 && plat::FSOUND_GetError() == plat::FMOD_ERR_FILE_BAD)
+        WriteLog("Sound file (" + path + ") refused: its sample rate is out of range", true);
+    return stream;
+}
+
 // A tracker module when the music library takes the file as one, else a stream in the
 // given mode; the handles are set as the calls succeed.
 void StartModuleOrStream(const std::string& path, unsigned streamMode, plat::FMusicModule& module,
@@ -34,7 +43,7 @@ void StartModuleOrStream(const std::string& path, unsigned streamMode, plat::FMu
     if (module != 0) {
         plat::FMUSIC_PlaySong(module);
     } else {
-        stream = plat::FSOUND_Stream_Open(path, streamMode, 0, 0);
+        stream = OpenStream(path, streamMode);
         plat::FSOUND_Stream_Play(plat::FSOUND_FREE, stream);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/ImageList.h"
+#include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Utils.h"
@@ -32,6 +33,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <map>
+#include <new>
 
 TMapObjectDefs MapObjectDefs;
 TMapTriggers Triggers;
@@ -41,7 +44,7 @@ std::string CurrentMap;
 std::string MapAuthor;
 std::string MapName;
 int MapBackground = -1;
-std::array<std::unique_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
+std::array<std::shared_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
 
 namespace {
 
@@ -211,8 +214,35 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos;
 }
 
+// The bitmaps one List.txt has decoded, by their real path, and the texels they hold: a
+// bitmap named on many lines is decoded once and held once.
+struct TMapBitmaps {
+    std::map<std::string, std::shared_ptr<plat::TAGFImage>> Loaded;
+    std::int64_t Texels = 0;
+};
+
+// A bitmap beyond what a map may make the game hold is a damaged map; it is refused from its
+// header, before anything is decoded.
+[[noreturn]] void RefuseMapBitmap(const std::string& path, const std::string& reason) {
+    WriteLog("Map bitmap (" + path + ") refused: " + reason, true);
+    throw plat::EInOutError("Map bitmap refused: " + path);
+}
+
+bool SideTooLarge(int width, int height) {
+    return width > kMaxMapBitmapSide || height > kMaxMapBitmapSide;
+}
+
+std::string SideLimitText() {
+    return "a side beyond " + plat::IntToStr(kMaxMapBitmapSide) + " texels";
+}
+
 // False when a bitmap that exists cannot be read or the renderer refuses it.
-bool LoadMapImage(int slot, const std::string& path) {
+bool LoadMapImage(int slot, const std::string& path, TMapBitmaps& bitmaps) {
+    const std::string real = plat::ResolvePath(path).value_or(path);
+    if (const auto known = bitmaps.Loaded.find(real); known != bitmaps.Loaded.end()) {
+        MapImages[static_cast<std::size_t>(slot)] = known->second;
+        return true;
+    }
     int width = 0;
     int height = 0;
     try {
@@ -220,11 +250,18 @@ bool LoadMapImage(int slot, const std::string& path) {
     } catch (const plat::EInOutError&) {
         return false;
     }
-    auto image = std::make_unique<plat::TAGFImage>(PowerDraw);
+    if (SideTooLarge(width, height)) RefuseMapBitmap(path, SideLimitText());
+    const std::int64_t texels = std::int64_t{width} * height;
+    if (texels > kMaxMapTexels - bitmaps.Texels)
+        RefuseMapBitmap(path, "the map's bitmaps would hold more than " + plat::IntToStr(kMaxMapTexels) +
+                                  " texels");
+    auto image = std::make_shared<plat::TAGFImage>(PowerDraw);
     if (image->LoadFromFile(path, width, height, kMapImageTextureSize, kMapImageTextureSize,
                             plat::kTexFormatA8R8G8B8) != 0)
         return false;
     image->SetTransparent(0);
+    bitmaps.Texels += texels;
+    bitmaps.Loaded.emplace(real, image);
     MapImages[static_cast<std::size_t>(slot)] = std::move(image);
     return true;
 }
@@ -268,25 +305,37 @@ void LoadMap(const std::string& name) {
     AutoSave();
 }
 
-void LoadMapOrReturnToMenu(const std::string& name) {
+namespace {
+
+// Loads the map whose name nameOf gives; a damaged map (a short file, a bitmap beyond the
+// limits, or more than memory can hold) leaves nothing behind: the level is reset as for a
+// missing map, the old map's name kept, and its box shows over the menu.
+template <typename NameOf> void LoadOrTakeTheDamagedRoad(NameOf nameOf, const std::string& shownFile) {
+    const std::string previousMap = CurrentMap;
+    std::string name;
     try {
+        name = nameOf();
         LoadMap(name);
+        return;
     } catch (const plat::EInOutError&) {
-        ShowMessageBox("Map damaged!", QuotedMapPath(name));
-        ReturnToMenu();
+    } catch (const std::bad_alloc&) {
+        WriteLog("Map (" + MapFilePath(name) + ") could not be loaded: out of memory", true);
     }
+    ResetLevel();
+    CurrentMap = previousMap;
+    ShowMessageBox("Map damaged!", name.empty() ? kQuote + shownFile + kQuote : QuotedMapPath(name));
+    ReturnToMenu();
+}
+
+} // namespace
+
+void LoadMapOrReturnToMenu(const std::string& name) {
+    LoadOrTakeTheDamagedRoad([&] { return name; }, name);
 }
 
 void LoadNamedMapOrReturnToMenu(const std::string& prefix, const std::string& nameFile,
                                 const std::string& shownFile) {
-    std::string name;
-    try {
-        name = prefix + plat::ReadFirstLine(nameFile);
-        LoadMap(name);
-    } catch (const plat::EInOutError&) {
-        ShowMessageBox("Map damaged!", name.empty() ? kQuote + shownFile + kQuote : QuotedMapPath(name));
-        ReturnToMenu();
-    }
+    LoadOrTakeTheDamagedRoad([&] { return prefix + plat::ReadFirstLine(nameFile); }, shownFile);
 }
 
 void LoadMapImages(const std::string& map) {
@@ -299,6 +348,7 @@ void LoadMapImages(const std::string& map) {
     AddConsoleLine("Loading external map graphics....");
     const std::vector<std::string> lines = plat::LoadTextLines(listPath);
     const int slots = std::min(static_cast<int>(lines.size()), kMaxMapImages);
+    TMapBitmaps bitmaps;
     for (int i = 0; i < slots; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i)];
         if (!IsPlainFileName(line)) continue;
@@ -306,7 +356,7 @@ void LoadMapImages(const std::string& map) {
         if (!plat::FileExists(path)) continue;
         // A picture that is there but cannot be read counts as a missing one: the map still
         // loads, the objects that use it are skipped, and the line says which picture it was.
-        if (!LoadMapImage(i, path))
+        if (!LoadMapImage(i, path, bitmaps))
             AddConsoleLine("Map image " + kQuote + "maps\\" + map + "\\Images\\" + line + ".bmp" + kQuote +
                            " cannot be read and is left out.");
     }
@@ -319,6 +369,10 @@ std::unique_ptr<plat::TAGFImage> LoadBitmapImage(const std::string& fileName) {
     try {
         if (!plat::ReadBitmapSize(fileName, width, height)) return nullptr;
     } catch (const plat::EInOutError&) {
+        return nullptr;
+    }
+    if (SideTooLarge(width, height)) {
+        WriteLog("Bitmap (" + fileName + ") refused: " + SideLimitText(), true);
         return nullptr;
     }
     const std::uint32_t format = TrueColor ? plat::kTexFormatA8R8G8B8 : plat::kTexFormatA4R4G4B4;

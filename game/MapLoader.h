@@ -22,8 +22,14 @@ extern std::string CurrentMap;
 extern std::string MapAuthor;
 extern std::string MapName;
 extern int MapBackground;
-// Index 0..49, each empty or owning the image of one line of the map's Images\List.txt.
-extern std::array<std::unique_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
+// Index 0..49, each empty or holding the image of one line of the map's Images\List.txt; lines
+// that name the same bitmap share one image.
+extern std::array<std::shared_ptr<plat::TAGFImage>, kMaxMapImages> MapImages;
+// What a map's bitmaps may make the game hold: no side beyond 4,096 texels, and no more
+// texels in all than one picture of that size (64 MiB), far beyond what scenery on an
+// 800 x 600 view can use. A bitmap beyond either makes the map damaged.
+inline constexpr int kMaxMapBitmapSide = 4096;
+inline constexpr std::int64_t kMaxMapTexels = std::int64_t{kMaxMapBitmapSide} * kMaxMapBitmapSide;
 
 // What a spawn point's type creates; null for a type that creates nothing.
 enum class TSpawnMaker { Enemy, NPC, Ally };
@@ -40,17 +46,21 @@ extern TScriptCommandRunner HeaderCommandRunner;
 
 // Name as "Campaign\aircrash": maps\<Name>.map under GamePath. A missing map (or a name that
 // would leave the maps folder) shows its box and returns to the menu. A file too short to hold
-// a map throws EInOutError to the caller, with the level reset and filled as far as it was read.
+// a map, or a bitmap of its list beyond the limits, throws EInOutError to the caller, with the
+// level reset and filled as far as it was read.
 void LoadMap(const std::string& name);
-// LoadMap for the game start, the survival restart and the console: a damaged map takes the
-// missing map's road, with its own box.
+// LoadMap for the game start, the survival restart and the console: a damaged map (a short
+// file, a bitmap beyond the limits, or more than memory can hold) takes the missing map's
+// road, with its own box: the level reset, the old map's name kept, back to the menu.
 void LoadMapOrReturnToMenu(const std::string& name);
+// Throws EInOutError, with a log line naming the bitmap, for a bitmap beyond the limits.
 // The same road for a map named by the first line of a file (a custom scenario): the file's read
 // is part of the load, and a file that cannot be read shows the damaged box with shownFile.
 void LoadNamedMapOrReturnToMenu(const std::string& prefix, const std::string& nameFile,
                                 const std::string& shownFile);
 void LoadMapImages(const std::string& map);
-// A new image of one pattern from a bitmap, black transparent; null when it cannot be read.
+// A new image of one pattern from a bitmap, black transparent; null when it cannot be read or
+// has a side beyond kMaxMapBitmapSide.
 std::unique_ptr<plat::TAGFImage> LoadBitmapImage(const std::string& fileName);
 void ShiftTriggers();
 void ShiftWalls();

@@ -49,10 +49,11 @@ def below_game(target):
 def allowed(source, target):
     """Whether `source` may include the project file `target` (both relative to the root)."""
     if target.startswith(HEADLESS):
-        return source.startswith((HEADLESS, "tests/", "bench/"))
+        return source.startswith((HEADLESS, "tests/", "bench/", "fuzz/"))
     if target.startswith(SDL_BACKEND):
         return source.startswith((SDL_BACKEND, "app/", "tests/", "bench/"))
-    if source.startswith(("tests/", "bench/")):
+    # The tests, the benchmarks and the fuzz targets drive any unit they exercise.
+    if source.startswith(("tests/", "bench/", "fuzz/")):
         return True
     if source.startswith("platform/"):
         return target.startswith("platform/")

@@ -9,6 +9,7 @@ packages=(
     x11-apps
     libyaml-cpp-dev
     tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours
+    clang-16 libclang-rt-16-dev llvm # the fuzz targets: a clang that compiles the project, libFuzzer, the symbolizer
 )
 missing=()
 for p in "${packages[@]}"; do

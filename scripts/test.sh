@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs the whole suite twice: an optimised build, and a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer. A failure in either fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then every fuzz target for a short budget.
+# A failure in any of them fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -17,4 +18,8 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$root/scripts/build.sh" "$root/build-sanitize" Sanitize
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
-echo "All tests passed in both builds."
+
+# Every fuzz target for a few seconds, its regression inputs first: a crash, leak, timeout or
+# out-of-memory fails the run. scripts/fuzz.sh with a longer time is the real search.
+ZEN_FUZZ_PARALLEL=$jobs "$root/scripts/fuzz.sh" 5
+echo "All tests passed in both builds, and the fuzz targets found nothing."

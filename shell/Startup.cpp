@@ -143,10 +143,12 @@ bool OpenArchives(const std::string& mainPack, const std::string& modelsPack, co
     return true;
 }
 
-// A damaged pack ends the start-up like a missing one, rather than being called initialized.
+// A damaged pack ends the start-up like a missing one, rather than being called initialized,
+// and the log names it: a file that is there but refused is worth a word.
 bool LoadSounds(const std::string& soundPack) {
     const std::string path = GamePath + soundPack;
-    if (!plat::FileExists(path) || !DXWaveList->Items.LoadFromFile(path)) return Fail();
+    if (!plat::FileExists(path)) return Fail();
+    if (!DXWaveList->Items.LoadFromFile(path)) return FailWith("Sounds pack (" + path + ") is damaged");
     WriteLog("Sounds pack (" + path + ") initialized", true);
     return true;
 }

@@ -100,6 +100,7 @@ struct TStreamSource::TImpl {
     SNDFILE* File = nullptr;
     std::size_t FileChannels = 1;
     std::uint32_t Rate = kMixRate;
+    std::uint64_t Length = 0; // frames in the file, 0 when the decoder does not know
     bool Looped = false;
 
     std::vector<std::int16_t> Raw;    // one block as the file stores it
@@ -127,6 +128,9 @@ void TStreamSource::TImpl::AppendDecoded(std::size_t frames) {
 bool TStreamSource::TImpl::Refill() {
     if (Pos >= Count) {
         Skip += Pos - Count;
+        // Stepping over whole turns of a looped file lands where stepping over the rest does;
+        // consuming them a block at a time would hold the audio thread on a tiny file.
+        if (Looped && Length > 0) Skip %= Length;
         Count = 0;
     } else {
         std::copy(Stereo.begin() + static_cast<std::ptrdiff_t>(Pos * 2),
@@ -161,15 +165,21 @@ int TStreamSource::LiveCount() {
     return liveStreams.load();
 }
 
-std::unique_ptr<TStreamSource> TStreamSource::Open(const std::string& path, bool looped) {
+std::unique_ptr<TStreamSource> TStreamSource::Open(const std::string& path, bool looped, bool* refused) {
+    if (refused) *refused = false;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return nullptr;
     auto impl = std::make_unique<TImpl>();
     impl->File = file;
-    if (info.channels <= 0 || info.samplerate <= 0) return nullptr;
+    if (info.channels <= 0) return nullptr;
+    if (!SourceRateValid(info.samplerate)) {
+        if (refused) *refused = true;
+        return nullptr;
+    }
     impl->FileChannels = static_cast<std::size_t>(info.channels);
     impl->Rate = static_cast<std::uint32_t>(info.samplerate);
+    impl->Length = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
     impl->Looped = looped;
     impl->Raw.resize(TImpl::kBlockFrames * impl->FileChannels);
     impl->Stereo.resize((TImpl::kBlockFrames + 1) * 2);

@@ -13,6 +13,15 @@ namespace plat {
 struct TSoundPackEntry;
 
 inline constexpr int kMixRate = 44100;
+// The sample rates a wave or a stream may have. Far outside what the game's sounds need on
+// both sides: a wave is converted to the mixing rate at load, so a low rate multiplies its
+// memory (at 1 Hz a 50 KB wave would ask for gigabytes, at 4,000 Hz it grows eleven-fold at
+// most), and a stream steps over rate / kMixRate frames of its file per frame it plays.
+inline constexpr std::int64_t kMinSourceRate = 4000;
+inline constexpr std::int64_t kMaxSourceRate = 384000;
+inline constexpr bool SourceRateValid(std::int64_t rate) {
+    return rate >= kMinSourceRate && rate <= kMaxSourceRate;
+}
 
 // A sound effect converted once, at load, to the mixing rate.
 struct TWaveData {
@@ -43,8 +52,9 @@ private:
 
 class TStreamSource {
 public:
-    // Nothing when the file is missing or holds no audio the decoder reads.
-    static std::unique_ptr<TStreamSource> Open(const std::string& path, bool looped);
+    // Nothing when the file is missing, holds no audio the decoder reads or has a sample rate
+    // out of range; `refused` tells the last case.
+    static std::unique_ptr<TStreamSource> Open(const std::string& path, bool looped, bool* refused = nullptr);
     ~TStreamSource();
     // Decoders alive in the process: a stopped or finished stream must give its own back.
     static int LiveCount();

@@ -6,6 +6,8 @@
 #include "platform/system/Files.h"
 #include "platform/system/Strings.h"
 
+#include <new>
+
 namespace plat {
 namespace {
 
@@ -58,8 +60,16 @@ bool TWaveCollection::LoadFromFile(const std::string& path) {
     const std::optional<std::string> real = ResolvePath(path);
     std::vector<TSoundPackEntry> entries;
     if (!real || !LoadSoundPack(*real, entries)) return false;
-    items_.clear();
-    for (const TSoundPackEntry& entry : entries) Add(entry);
+    // The waves are converted into a list of their own, so a pack that cannot be held in
+    // memory leaves the old list as it was instead of half replaced.
+    std::vector<std::unique_ptr<TWaveCollectionItem>> items;
+    try {
+        for (const TSoundPackEntry& entry : entries)
+            items.push_back(std::make_unique<TWaveCollectionItem>(entry, NextWaveId()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    items_ = std::move(items);
     return true;
 }
 

@@ -33,6 +33,7 @@ struct TStreamEntry {
 std::map<int, TModuleEntry> modules;
 std::map<int, TStreamEntry> streams;
 int lastHandle = 0;
+int lastError = FMOD_ERR_NONE;
 
 // Handles are never given twice; once the last one is spent, loads and opens report failure.
 int NewHandle() {
@@ -153,8 +154,10 @@ FSoundStream FSOUND_Stream_Open(const std::string& path, unsigned mode, int /*of
     ForgetEndedStreams();
     const std::optional<std::string> real = ResolvePath(path);
     std::unique_ptr<TStreamSource> source;
-    if (real) source = TStreamSource::Open(*real, (mode & FSOUND_LOOP_NORMAL) != 0);
+    bool refused = false;
+    if (real) source = TStreamSource::Open(*real, (mode & FSOUND_LOOP_NORMAL) != 0, &refused);
     const int handle = source ? NewHandle() : 0;
+    lastError = handle ? FMOD_ERR_NONE : refused ? FMOD_ERR_FILE_BAD : FMOD_ERR_FILE_FORMAT;
     if (handle) {
         auto voice = std::make_shared<TMusicVoice>();
         voice->Stream = std::move(source);
@@ -162,6 +165,10 @@ FSoundStream FSOUND_Stream_Open(const std::string& path, unsigned mode, int /*of
     }
     AudioRecord.Add("FSOUND_Stream_Open", path, handle, handle);
     return handle;
+}
+
+int FSOUND_GetError() {
+    return lastError;
 }
 
 int FSOUND_Stream_Play(int channel, FSoundStream stream) {

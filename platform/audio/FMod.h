@@ -37,6 +37,13 @@ bool FMUSIC_SetPaused(FMusicModule module, bool paused);
 // loop bit counts; the file's own header gives the sample format. `offset` and `length` are
 // not used.
 FSoundStream FSOUND_Stream_Open(const std::string& path, unsigned mode, int offset, int length);
+// Why the last FSOUND_Stream_Open gave 0: FMOD_ERR_FILE_BAD for a file the decoder reads but
+// whose values the mixer refuses (a sample rate out of range), FMOD_ERR_FILE_FORMAT for any
+// other failure, FMOD_ERR_NONE after a success.
+inline constexpr int FMOD_ERR_NONE = 0;
+inline constexpr int FMOD_ERR_FILE_FORMAT = 10;
+inline constexpr int FMOD_ERR_FILE_BAD = 12;
+int FSOUND_GetError();
 // The channel it plays on, or -1 for 0, an unknown handle or a stream that ended or was
 // stopped. Channels are not tracked: the game only asks for a free one, given as 0.
 int FSOUND_Stream_Play(int channel, FSoundStream stream);

@@ -1,5 +1,6 @@
 #include "platform/audio/SoundPack.h"
 
+#include "platform/audio/AudioSources.h"
 #include "platform/system/Files.h"
 
 #include <cstring>
@@ -17,8 +18,6 @@ namespace {
 constexpr char kMagic[4] = {'Z', 'S', 'N', 'D'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::uint8_t kFlagLooped = 1;
-// Far above any rate a pack needs; a larger value can only come from a damaged file.
-constexpr std::uint32_t kMaxSampleRate = 384000;
 
 class TWriter {
 public:
@@ -85,7 +84,7 @@ bool CheckEntry(const TSoundPackEntry& entry, std::string* error) {
     if (entry.Name.size() > 0xFFFF) return Fail(error, "wave name too long: " + entry.Name.substr(0, 32));
     if (entry.Channels != 1 && entry.Channels != 2)
         return Fail(error, "wave " + entry.Name + ": channels must be 1 or 2");
-    if (entry.SampleRate <= 0 || static_cast<std::uint32_t>(entry.SampleRate) > kMaxSampleRate)
+    if (!SourceRateValid(entry.SampleRate))
         return Fail(error, "wave " + entry.Name + ": sample rate out of range");
     if (entry.Samples.size() % static_cast<std::size_t>(entry.Channels) != 0)
         return Fail(error, "wave " + entry.Name + ": samples do not fill whole frames");
@@ -113,7 +112,7 @@ bool ReadEntry(TReader& r, TSoundPackEntry& entry) {
     std::uint32_t rate = 0, frames = 0;
     if (!r.U8(flags) || !r.U32(rate) || !r.U8(channels) || !r.U32(frames)) return false;
     if (channels != 1 && channels != 2) return false;
-    if (rate == 0 || rate > kMaxSampleRate) return false;
+    if (!SourceRateValid(rate)) return false;
     const std::uint64_t sampleCount = std::uint64_t(frames) * channels;
     if (sampleCount * 2 > r.Remaining()) return false;
     entry.Looped = (flags & kFlagLooped) != 0;

@@ -103,6 +103,28 @@ bool StartsWithFolder(const std::string& path, const std::string& folder) {
     return folder == "/" || path == folder || path.starts_with(folder + "/");
 }
 
+// The lexical test alone trusts every entry on the way: a symbolic link inside the game
+// folder could still lead a name that passed it to any file on the machine. So the path is
+// followed as the file system will follow it (links of the existing part resolved, the
+// missing rest as written) and must still end inside the root, followed the same way.
+bool StaysInsideRoot(const std::string& resolved) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(resolved, ec);
+    if (ec) return false;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(gameRoot, ec);
+    if (ec) return false;
+    return StartsWithFolder(real.string(), root.string());
+}
+
+// Editors that save UTF-8 put a byte-order mark first. The game's texts are single-byte and
+// never begin with these three bytes, so they are no part of the first line: a Config.ini
+// saved that way keeps its first section.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in = OpenRead(path);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -211,7 +233,8 @@ std::optional<std::string> ResolvePath(std::string_view path) {
         const std::size_t skip = std::min(lexical.size(), base == "/" ? 1 : base.size() + 1);
         resolved = CaseResolve(base, std::string_view(lexical).substr(skip));
     }
-    if (!gameRoot.empty() && !StartsWithFolder(resolved, gameRoot)) return std::nullopt;
+    if (!gameRoot.empty() && !(StartsWithFolder(resolved, gameRoot) && StaysInsideRoot(resolved)))
+        return std::nullopt;
     return resolved;
 }
 
@@ -268,6 +291,7 @@ std::ofstream OpenWrite(const std::string& path) {
 }
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -295,7 +319,7 @@ std::string ReadFirstLine(const std::string& path) {
     std::ifstream in = OpenRead(path);
     std::string line;
     for (char c; in.get(c) && c != '\r' && c != '\n';) line += c;
-    return line;
+    return std::string(WithoutByteOrderMark(line));
 }
 
 std::vector<TSearchRec> ListDirectory(const std::string& dir) {

@@ -22,7 +22,8 @@ const std::string& GameRoot(); // absolute, without a trailing '/'; empty when u
 // working folder; separators converted, doubled ones and "." dropped, ".." taken back; each
 // existing component replaced by its entry on disk matched without regard to case (an
 // exact-case entry wins, else the first in name order), the missing rest kept as written.
-// Nothing when the path leaves the game root, is empty or holds a NUL byte.
+// Nothing when the path leaves the game root (lexically, or through a symbolic link on the
+// way), is empty or holds a NUL byte.
 std::optional<std::string> ResolvePath(std::string_view path);
 
 // folder + name for a name that comes from outside (a map, script, dialog, save or console
@@ -44,12 +45,13 @@ bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
 std::ofstream OpenWrite(const std::string& path);
 
 // Lines split at CR, LF or CRLF (a lone CR is a break too); a last line without a terminator
-// counts, an empty file has none; the bytes are kept as they are. Throws EInOutError.
+// counts, an empty file has none; a leading UTF-8 byte-order mark is dropped, every other byte
+// is kept as it is. Throws EInOutError.
 std::vector<std::string> LoadTextLines(const std::string& path);
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 // Each line ends with CRLF. Throws EInOutError.
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines);
-// The first line, "" for an empty file. Throws EInOutError.
+// The first line, "" for an empty file, without a leading byte-order mark. Throws EInOutError.
 std::string ReadFirstLine(const std::string& path);
 
 struct TSearchRec {

@@ -87,6 +87,28 @@ TEST_F(ImageCatalog, AnArchiveOfMoreThan151RecordsIsRefused) {
     EXPECT_EQ(messages[0], "Graph pack Main (" + folder.Path() + "pack0.pak) has more than 151 records");
 }
 
+// The names are taken by record number and the images only from image records: one other
+// record would shift every later name onto another picture, so the archive is refused.
+TEST_F(ImageCatalog, AnArchiveWithARecordThatIsNoImageIsRefused) {
+    OpenArchives({"a"}, {"c"}, {"0"}, {"smoke"});
+    plat::TVTDbWriter writer;
+    writer.Add("First", plat::kRecordTypeImage, plat::EncodeImageRecord(MakeImage(2, 2, {0xFF})));
+    writer.Add("notes", 7, {1, 2, 3});
+    writer.Add("Second", plat::kRecordTypeImage, plat::EncodeImageRecord(MakeImage(3, 3, {0xFF})));
+    ASSERT_TRUE(writer.Save(folder.Path() + "mixed.pak", "KRAVM"));
+    vtdModels = plat::TVTDb();
+    vtdModels.FileName = folder.Path() + "mixed.pak";
+    vtdModels.Password = "KRAVM";
+    LoadGraphPacks();
+    EXPECT_TRUE(Terminated());
+    EXPECT_EQ(listModels.Count(), 0) << "refused before any image of it loads";
+    EXPECT_EQ(ImageNamesModels[1], "");
+    const std::vector<std::string> expected = {"Graph pack Main initialized",
+                                               "Graph pack Models (" + folder.Path() +
+                                                   "mixed.pak) has a record that is not an image: notes"};
+    EXPECT_EQ(LogMessages(folder.Path()), expected);
+}
+
 TEST_F(ImageCatalog, ImageIndexSearchesTheGamesCountsWithoutCase) {
     std::vector<std::string> main = Numbered("m", 140);
     main[3] = "MenuBack";

@@ -133,6 +133,28 @@ TEST_F(Music, AFileThatIsNoModuleLoopsAsAStreamAndIsNeverRestarted) {
     for (const std::string& call : Calls()) EXPECT_NE(call, "FMUSIC_PlaySong");
 }
 
+// The built radio sound with its rate field set to 2^31 - 1 Hz: the library refuses it and the
+// log names the file, for music and map sounds alike.
+TEST_F(Music, AStreamWithAnAbsurdSampleRateIsRefusedAndNamed) {
+    for (const char* file : {"Music/Radio.wav", "maps/Campaign/aircrash/sounds/radio.wav"}) {
+        std::string bytes = folder.ReadFile(file);
+        ASSERT_GT(bytes.size(), 28u);
+        ASSERT_EQ(bytes.substr(12, 4), "fmt ");
+        bytes.replace(24, 4, "\xFF\xFF\xFF\x7F");
+        std::ofstream(folder.Path() + file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    PlayMusicFile("Music\\Radio.wav");
+    EXPECT_EQ(MusicStream, 0);
+    PlayMapSound("radio.wav");
+    EXPECT_EQ(MapStream, 0);
+    const std::vector<std::string> expected = {
+        "Sound file (" + folder.Path() + "Music\\Radio.wav) refused: its sample rate is out of range",
+        "Sound file (" + folder.Path() +
+            "maps\\Campaign\\aircrash\\sounds\\radio.wav) refused: its sample "
+            "rate is out of range"};
+    EXPECT_EQ(Log(), expected);
+}
+
 TEST_F(Music, StopMusicTwiceIsHarmlessAndRunsWithMusicOff) {
     PlayMusicFile("Music\\Menu.mic");
     const int module = MusicModule;

@@ -444,6 +444,146 @@ TEST_F(MapLoading, AShortMapRaisesToScriptsAndReturnsToTheMenuFromTheGameStart) 
     EXPECT_FALSE(ConsoleHas("Map \"Maps\\Test\\short.map\" has been load succesfully."));
 }
 
+// A 1-bit bitmap: a small file that decodes to 32 times its size, all white.
+std::vector<std::uint8_t> OneBitBitmap(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out;
+    const auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const std::uint32_t stride = (width + 31) / 32 * 4;
+    out.push_back('B');
+    out.push_back('M');
+    put(62 + stride * height, 4);
+    put(0, 4);
+    put(62, 4); // the pixels after the headers and the two palette entries
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(1, 2); // bits per pixel
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    put(0x000000, 4);
+    put(0xFFFFFF, 4);
+    out.resize(out.size() + std::size_t{stride} * height, 0xFF);
+    return out;
+}
+
+class MapLimits : public MapLoading {
+protected:
+    void WriteFileBytes(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(Root() + relative).parent_path());
+        std::ofstream(Root() + relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // A map that did load, then a campaign start of `name` that must come back to the menu.
+    void LoadDamaged(const std::string& name) {
+        WriteMap("Test/plain", EmptyMap());
+        LoadMap("Test\\plain");
+        CampaignMode = true;
+        Console->Lines.Clear();
+        LoadMapOrReturnToMenu(name);
+    }
+    void ExpectDamagedRoad(const std::string& name) const {
+        EXPECT_FALSE(CampaignMode) << "back at the menu";
+        EXPECT_EQ(CurrentMap, "Test\\plain") << "the old name stays";
+        EXPECT_EQ(MapObjectCount, 0) << "nothing of the damaged map stays";
+        for (const auto& image : MapImages) EXPECT_EQ(image, nullptr);
+        EXPECT_FALSE(ConsoleHas("Map \"Maps\\" + name + ".map\" has been load succesfully."));
+        EXPECT_FALSE(plat::Application.Terminated());
+    }
+    bool LogHas(const std::string& line) const {
+        const std::vector<std::string> log = Log();
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    static TMapFile MapWithObject() {
+        TMapFile map;
+        map.MapObjectDefs[1] = {
+            .Active = 1, .Solid = 0, .X = 0, .Y = 0, .CastsShadow = 0, .Columns = 0, .ImageIndex = 80};
+        return map;
+    }
+};
+
+// One small 1-bit bitmap named on all fifty lines decoded fifty times over; now once, and the
+// fifty slots hold the one picture.
+TEST_F(MapLimits, ABitmapNamedOnManyLinesIsDecodedOnceAndShared) {
+    WriteFileBytes("Maps/Test/same/Images/big.bmp", OneBitBitmap(4096, 4096));
+    WriteList("Test/same", std::vector<std::string>(50, "big"));
+    WriteMap("Test/same", MapWithObject());
+    LoadMapOrReturnToMenu("Test\\same");
+    ASSERT_NE(MapImages[0], nullptr);
+    EXPECT_EQ(MapImages[0]->PatternWidth(), 4096);
+    for (const auto& image : MapImages) EXPECT_EQ(image.get(), MapImages[0].get());
+    EXPECT_EQ(MapObjects[1].Image, MapImages[0].get());
+    EXPECT_EQ(CurrentMap, "Test\\same");
+}
+
+TEST_F(MapLimits, ABitmapBeyondTheLimitsMakesTheMapDamaged) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Bitmaps; // in list order
+        const char* Refused;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"wider than 4,096", {{"wide", OneBitBitmap(4097, 1)}}, "wide", "a side beyond 4096 texels"},
+        {"taller than 4,096", {{"tall", OneBitBitmap(1, 4097)}}, "tall", "a side beyond 4096 texels"},
+        {"more texels in all than one picture of the largest size",
+         {{"half1", OneBitBitmap(4096, 2048)},
+          {"half2", OneBitBitmap(4096, 2048)},
+          {"one", OneBitBitmap(1, 1)}},
+         "one",
+         "the map's bitmaps would hold more than 16777216 texels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : c.Bitmaps) {
+            WriteFileBytes("Maps/Test/limit/Images/" + name + ".bmp", bytes);
+            names.push_back(name);
+        }
+        WriteList("Test/limit", names);
+        WriteMap("Test/limit", MapWithObject());
+        LoadDamaged("Test\\limit");
+        ExpectDamagedRoad("Test\\limit");
+        EXPECT_TRUE(LogHas("Map bitmap (" + Root() + "maps\\Test\\limit\\Images\\" + c.Refused +
+                           ".bmp) refused: " + c.Reason));
+        std::filesystem::remove_all(Root() + "Maps/Test/limit");
+    }
+}
+
+// A quest item picture over the side limit is refused alone: the caller goes on without it.
+TEST_F(MapLimits, AQuestItemPictureBeyondTheSideLimitIsRefused) {
+    WriteFileBytes("Maps/Test/Items/wide.bmp", OneBitBitmap(4097, 2));
+    const std::string path = Root() + "Maps\\Test\\Items\\wide.bmp";
+    EXPECT_EQ(LoadBitmapImage(path), nullptr);
+    EXPECT_TRUE(LogHas("Bitmap (" + path + ") refused: a side beyond 4096 texels"));
+}
+
+// The header's lines run while the map loads; memory running out anywhere in the load takes
+// the damaged map's road instead of escaping to the main loop with half a level.
+TEST_F(MapLimits, AnAllocationFailureWhileAMapLoadsMakesItDamaged) {
+    WriteFileBytes("Maps/Test/oom/Images/pic.bmp", OneBitBitmap(8, 8));
+    WriteList("Test/oom", {"pic"});
+    TMapFile map = MapWithObject();
+    map.Header.Script[1] = "anything;";
+    WriteMap("Test/oom", map);
+    HeaderCommandRunner = [](const std::string&, const std::string&, int) { throw std::bad_alloc(); };
+    LoadDamaged("Test\\oom");
+    ExpectDamagedRoad("Test\\oom");
+    EXPECT_TRUE(LogHas("Map (" + Root() + "maps\\Test\\oom.map) could not be loaded: out of memory"));
+}
+
+TEST_F(MapLimits, AListSavedWithAByteOrderMarkKeepsItsFirstLine) {
+    WriteBitmap("Maps/Test/bom/Images/first.bmp", 0x0000FF);
+    std::filesystem::create_directories(Root() + "Maps/Test/bom/Images");
+    std::ofstream(Root() + "Maps/Test/bom/Images/List.txt", std::ios::binary) << "\xEF\xBB\xBF"
+                                                                                 "first\r\n";
+    WriteMap("Test/bom", MapWithObject());
+    LoadMap("Test\\bom");
+    ASSERT_NE(MapImages[0], nullptr);
+    EXPECT_EQ(MapObjects[1].Image, MapImages[0].get());
+}
+
 // The content builder's own maps, in the game folder it made.
 class ContentMaps : public MapLoading {
 protected:

@@ -51,6 +51,37 @@ TEST_F(Startup, WithConfigLogsTheFileAndItsScreenMode) {
     EXPECT_TRUE(backend.Window.Windowed);
 }
 
+// A Config.ini saved by an editor that writes UTF-8 with a byte-order mark: its first section
+// is read, and the rewrite at exit keeps one [System] with the player's values.
+TEST_F(Startup, AConfigSavedWithAByteOrderMarkKeepsItsSettings) {
+    WriteConfig("\xEF\xBB\xBF[System]\r\nWindowed mode=1\r\nEffects amount=3\r\n");
+    Start();
+    EXPECT_TRUE(backend.Window.Windowed);
+    EXPECT_EQ(EffectsAmount, 3);
+    Quit();
+    const std::string config = Config();
+    EXPECT_EQ(config.find("[System]"), config.rfind("[System]")) << config;
+    EXPECT_NE(config.find("Windowed mode=1"), std::string::npos) << config;
+    EXPECT_NE(config.find("Effects amount=3"), std::string::npos) << config;
+}
+
+// A pack that is there but refused ends the start-up like a missing one, and names itself.
+TEST_F(Startup, ADamagedSoundPackIsNamedInTheLog) {
+    plat::TSoundPackEntry slow;
+    slow.Name = "slow";
+    slow.SampleRate = 4000;
+    slow.Samples.assign(8, 0);
+    ASSERT_TRUE(plat::SaveSoundPack(Root() + "Data/Sound.pak", {slow}));
+    std::string bytes = folder.ReadFile("Data/Sound.pak");
+    bytes[12 + 2 + 4 + 1] = 1; // the wave's rate: 1 Hz
+    bytes[12 + 2 + 4 + 2] = 0;
+    std::ofstream(Root() + "Data/Sound.pak", std::ios::binary | std::ios::trunc) << bytes;
+    Start();
+    EXPECT_TRUE(plat::Application.Terminated());
+    EXPECT_FALSE(form->PowerTimer.MayProcess);
+    EXPECT_EQ(Log().back(), "Sounds pack (" + Root() + "Data\\Sound.pak) is damaged");
+}
+
 TEST_F(Startup, ConfigValuesFollowTheirOwnRules) {
     struct Case {
         const char* Name;

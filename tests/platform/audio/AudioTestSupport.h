@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,33 @@ inline std::string TrackerModule() {
         throw std::runtime_error(path +
                                  " is missing: install the tecnoballz-data package (scripts/setup.sh does)");
     return path;
+}
+
+// A 16-bit PCM WAV file's bytes, written field by field so a test can give it any sample
+// rate, also one no tool would write.
+inline std::vector<std::uint8_t> WavBytes(std::uint32_t rate, std::uint16_t channels,
+                                          const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> out;
+    const auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const auto text = [&out](const char* s) { out.insert(out.end(), s, s + 4); };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    text("RIFF");
+    put(36 + dataBytes, 4);
+    text("WAVE");
+    text("fmt ");
+    put(16, 4);
+    put(1, 2); // PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(static_cast<std::uint32_t>(std::uint64_t{rate} * channels * 2), 4);
+    put(channels * 2u, 2);
+    put(16, 2);
+    text("data");
+    put(dataBytes, 4);
+    for (const std::int16_t s : samples) put(static_cast<std::uint16_t>(s), 2);
+    return out;
 }
 
 class AudioTest : public ::testing::Test {
@@ -48,6 +76,12 @@ protected:
     }
 
     std::string PathOf(const std::string& name) const { return dir_ / name; }
+
+    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return PathOf(name);
+    }
 
     // Interleaved stereo, as the device would be handed it.
     std::vector<std::int16_t> Pull(int frames) {

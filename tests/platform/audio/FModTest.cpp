@@ -139,6 +139,56 @@ TEST_F(FModTest, StreamsOfEveryFormatTheGameShipsPlayOnceAndEnd) {
     }
 }
 
+// The rate sets how far a stream steps through its file per frame played: an absurd one held
+// the audio thread for seconds on a file of a few bytes.
+TEST_F(FModTest, StreamsWithASampleRateOutOfRangeAreRefusedAsDamaged) {
+    struct Case {
+        const char* name;
+        std::uint32_t rate;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"1 Hz", 1, false},
+        {"just below the least", 3999, false},
+        {"the least", 4000, true},
+        {"the most", 384000, true},
+        {"just above the most", 384001, false},
+        {"2^31 - 1 Hz", 0x7FFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 47 bytes: the header and one frame and a half.
+        std::vector<std::uint8_t> bytes = testing::WavBytes(c.rate, 1, {1000});
+        bytes.push_back(0);
+        ASSERT_EQ(bytes.size(), 47u);
+        const std::string path = WriteFile("rate.wav", bytes);
+        const FSoundStream stream = FSOUND_Stream_Open(path, FSOUND_LOOP_NORMAL, 0, 0);
+        EXPECT_EQ(stream != 0, c.opens);
+        EXPECT_EQ(FSOUND_GetError(), c.opens ? FMOD_ERR_NONE : FMOD_ERR_FILE_BAD);
+        bool refused = false;
+        EXPECT_EQ(TStreamSource::Open(path, true, &refused) != nullptr, c.opens);
+        EXPECT_EQ(refused, !c.opens);
+        FSOUND_Stream_Stop(stream);
+    }
+    EXPECT_EQ(FSOUND_Stream_Open(WriteFile("text.wav", {'n', 'o'}), FSOUND_NORMAL, 0, 0), 0);
+    EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_FILE_FORMAT) << "not a sound file at all";
+}
+
+// Four file frames per frame played over a file of three: every frame played is the file's
+// frame 4i mod 3, whole turns stepped over at once.
+TEST_F(FModTest, ALoopedStreamStepsOverWholeTurnsOfAShortFile) {
+    const std::string path = WriteFile("short.wav", testing::WavBytes(4 * 44100, 1, {0, 1000, 2000}));
+    const std::unique_ptr<TStreamSource> source = TStreamSource::Open(path, true);
+    ASSERT_NE(source, nullptr);
+    std::vector<std::int16_t> out(2 * 30);
+    ASSERT_EQ(source->Render(out.data(), 30), 30) << "a looped stream never ends";
+    for (int i = 0; i < 30; ++i) {
+        const std::int16_t expected = static_cast<std::int16_t>((4 * i % 3) * 1000);
+        EXPECT_EQ(out[static_cast<std::size_t>(2 * i)], expected) << "frame " << i;
+        EXPECT_EQ(out[static_cast<std::size_t>(2 * i + 1)], expected) << "frame " << i;
+    }
+}
+
 TEST_F(FModTest, StreamsAtOtherRatesAreResampledWithTheirChannelsKept) {
     struct Case {
         const char* name;

@@ -49,6 +49,8 @@ TEST_F(SoundPackTest, SaveRefusesEntriesItCannotStore) {
     const Case cases[] = {
         {"three channels", {"a", false, 44100, 3, {1, 2, 3}}},
         {"zero rate", {"a", false, 0, 1, {1}}},
+        {"a rate below 4,000 Hz", {"a", false, 3999, 1, {1}}},
+        {"a rate above 384,000 Hz", {"a", false, 384001, 1, {1}}},
         {"half a stereo frame", {"a", false, 44100, 2, {1, 2, 3}}},
         {"name too long", {std::string(70000, 'x'), false, 44100, 1, {}}},
     };
@@ -57,6 +59,44 @@ TEST_F(SoundPackTest, SaveRefusesEntriesItCannotStore) {
         std::string error;
         EXPECT_FALSE(SaveSoundPack(PathOf("bad.pak"), {c.entry}, &error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Each wave is converted to the mixing rate at load: a pack of 50 KB whose one wave of 25,000
+// frames says 1 Hz would ask for 2.2 GB. The rates the pack may hold end at 4,000 and 384,000.
+TEST_F(SoundPackTest, WavesAtASampleRateOutOfRangeAreRefused) {
+    const auto packWithRate = [this](std::uint32_t rate) {
+        std::string bytes = "ZSND";
+        const auto put = [&bytes](std::uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) bytes += static_cast<char>(v >> (8 * i));
+        };
+        put(1, 4); // version
+        put(1, 4); // one wave
+        put(4, 2);
+        bytes += "huge";
+        put(0, 1); // flags
+        put(rate, 4);
+        put(1, 1);     // mono
+        put(25000, 4); // frames
+        bytes += std::string(50000, '\x11');
+        std::ofstream(PathOf("rate.pak"), std::ios::binary | std::ios::trunc) << bytes;
+        return PathOf("rate.pak");
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t rate;
+        bool loads;
+    };
+    const Case cases[] = {{"1 Hz", 1, false},
+                          {"3,999 Hz", 3999, false},
+                          {"4,000 Hz", 4000, true},
+                          {"384,000 Hz", 384000, true},
+                          {"384,001 Hz", 384001, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TSoundPackEntry> entries;
+        EXPECT_EQ(LoadSoundPack(packWithRate(c.rate), entries), c.loads);
+        EXPECT_EQ(entries.size(), c.loads ? 1u : 0u);
     }
 }
 

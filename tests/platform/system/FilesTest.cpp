@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace plat {
 namespace {
 
@@ -71,6 +73,40 @@ TEST_F(FilesTest, RefusesPathsThatLeaveTheGameRoot) {
     }
     SetGameRoot("");
     EXPECT_TRUE(ResolvePath("/etc/passwd")) << "without a root every path resolves";
+}
+
+// A link inside the game folder may lead anywhere; the name that reaches through it must act
+// as a missing file, for reading and writing alike, while links that stay inside still work.
+TEST_F(FilesTest, ASymbolicLinkLeadingOutOfTheGameRootActsAsAMissingFile) {
+    zentest::TScratchFolder outside("outside");
+    outside.MakeFolder("Folder");
+    outside.WriteFile("Folder/secret.txt", "secret");
+    outside.WriteFile("passwd", "secret");
+    namespace fs = std::filesystem;
+    fs::create_symlink(outside.Path() + "Folder", dir.Path() + "Maps/linked");
+    fs::create_symlink(outside.Path() + "passwd", dir.Path() + "Save/link.sav");
+    fs::create_symlink(dir.Path() + "Maps/Test.map", dir.Path() + "Save/inside.sav");
+    const std::string refused[] = {
+        SafeJoin(dir.Path() + "Maps", "linked\\secret.txt"),
+        dir.Path() + "MAPS\\LINKED\\SECRET.TXT",
+        dir.Path() + "Maps/linked/new.txt", // a file not yet there, in a folder outside
+        SafeJoin(dir.Path() + "Save", "link.sav"),
+    };
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        ASSERT_FALSE(path.empty()) << "the safe join lets the name through: only the link leads out";
+        EXPECT_FALSE(ResolvePath(path));
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_THROW(LoadTextLines(path), EInOutError);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_FALSE(ReadFileBytes(path, bytes));
+        EXPECT_THROW(OpenWrite(path), EInOutError);
+    }
+    EXPECT_FALSE(DirectoryExists(dir.Path() + "Maps\\linked"));
+    EXPECT_EQ(outside.ReadFile("passwd"), "secret") << "nothing was written through the link";
+    EXPECT_FALSE(outside.Has("Folder/new.txt"));
+    EXPECT_TRUE(FileExists(dir.Path() + "Save\\inside.sav")) << "a link that stays inside is followed";
+    EXPECT_EQ(ReadFirstLine(dir.Path() + "save\\INSIDE.SAV"), "map");
 }
 
 TEST_F(FilesTest, RelativePathsStartAtTheWorkingFolder) {
@@ -192,6 +228,10 @@ TEST_F(FilesTest, TextLinesSplitAtEveryKindOfBreak) {
         {"LF then CR", "a\n\rb", {"a", "", "b"}},
         {"only a break", "\r\n", {""}},
         {"bytes kept", "\xCD\xE5 \t\x01\r\n", {"\xCD\xE5 \t\x01"}},
+        {"a UTF-8 byte-order mark dropped", "\xEF\xBB\xBF[System]\r\nx", {"[System]", "x"}},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}},
+        {"a mark further on kept", "a\r\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
+        {"half a mark kept", "\xEF\xBBx", {"\xEF\xBBx"}},
     };
     for (const Case& c : cases) {
         dir.WriteFile("lines.txt", c.bytes);

@@ -39,6 +39,18 @@ TEST_F(IniFileTest, SectionsAndKeysMatchWithoutRegardToCase) {
     EXPECT_FALSE(ini.ValueExists("System", "Game Menu"));
 }
 
+// Common editors save UTF-8 with a byte-order mark; the first section must still be found,
+// or the next write would append a second one of defaults and the player's settings be lost.
+TEST_F(IniFileTest, AByteOrderMarkBeforeTheFirstSectionIsSkipped) {
+    dir.WriteFile("Config.ini", "\xEF\xBB\xBF[System]\r\nWindowed mode=1\r\n[Controls]\r\nRun=Shift\r\n");
+    TIniFile ini(Path());
+    EXPECT_TRUE(ini.SectionExists("System"));
+    EXPECT_EQ(ini.ReadString("System", "Windowed mode", "0"), "1");
+    ini.WriteString("System", "VSync", "1");
+    EXPECT_EQ(dir.ReadFile("Config.ini"),
+              "[System]\r\nWindowed mode=1\r\nVSync=1\r\n[Controls]\r\nRun=Shift\r\n");
+}
+
 TEST_F(IniFileTest, TheWriterKeepsPlacesAndAppendsWhatIsMissing) {
     struct Case {
         const char* name;
