@@ -1,6 +1,7 @@
 // The message box, the dialogs with the NPCs and the quest state they move on.
 #pragma once
 
+#include <array>
 #include <string>
 
 void ShowMessageBox(const std::string& title, const std::string& text);
@@ -8,12 +9,27 @@ extern bool MessageBoxOpen;
 extern std::string MessageTitle;
 extern std::string MessageText;
 
+inline constexpr int kDialogWindowLines = 11;
+// The dialog window is shown; the world stands still while it is.
 extern bool DialogOpen;
+extern std::array<std::string, kDialogWindowLines> DialogLines;
+// What OK does: nothing (empty), "gameend", "$" + a script file, or the next dialog's name.
+extern std::string DialogNext;
+// "barney", "raider", "soldier" or "player", in any case.
+extern std::string DialogFace;
+
+// The action on a hovered NPC: the quest giver's stage dialog, a raider's talk or trade.
 void TalkToNpc(int npc);
+// Opens Maps\<CurrentMap>\Dialogs\<name>.txt, a file of at least 18 lines.
+void LoadDialog(const std::string& name);
+// The window and its OK button, every tick while DialogOpen is set.
 void DrawDialogWindow();
 
 extern bool QuestDone;
 extern int QuestStage;
+// The active quest as the character screen shows it; kept across maps and saved.
+extern std::string QuestTitle;
+extern std::string QuestText;
 // A script can close the trader of a map.
 extern bool TradingEnabled;
 

@@ -88,24 +88,17 @@ void ResetLevel() {
     ResetWorld();
 }
 
-// The line runner: the prefix grows by one character at a time and is offered to the
-// interpreter at every ";" or "(", so only a line's first command can ever match.
-void RunHeaderLine(const std::string& line) {
-    std::string prefix;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        prefix += line[i];
-        if (line[i] == ';' || line[i] == '(')
-            HeaderCommandRunner(plat::LowerCase(prefix), line, static_cast<int>(i + 1));
-    }
-}
-
 // The header's lines run lower-cased whole, before the rest of the file is read, so they see
-// the reset level; an empty line is passed over.
-void RunHeaderScript(const TMapScript& script) {
+// the reset level; an empty line is passed over. False when a line left this level (a map
+// loaded or the game ended): the rest of the header and of this load is the old level's.
+bool RunHeaderScript(const TMapScript& script) {
+    const TScriptMark mark = ScriptMark();
     for (int i = 1; i <= kMapScriptLines; ++i) {
         const std::string line = plat::LowerCase(script[i]);
-        if (!line.empty()) RunHeaderLine(line);
+        if (!line.empty()) RunScriptLine(line, HeaderCommandRunner);
+        if (LevelChangedSince(mark)) return false;
     }
+    return true;
 }
 
 // Null, with a console line, for a picture that cannot exist: "79" was never packed, and a
@@ -305,7 +298,7 @@ void LoadMap(const std::string& name) {
     MapAuthor = header.Author;
     MapName = header.Name;
     MapBackground = header.Background;
-    RunHeaderScript(header.Script);
+    if (!RunHeaderScript(header.Script)) return;
     ReadBlocks(reader);
     BuildLevel();
     AddConsoleLine("Map " + kQuote + "Maps\\" + name + ".map" + kQuote + " has been load succesfully.");

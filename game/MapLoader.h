@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/MapFile.h"
+#include "game/Script.h"
 
 #include <array>
 #include <memory>
@@ -41,7 +42,6 @@ const TSpawnKind* SpawnKindOf(int spawnType);
 
 // Where the header's lines go, one call per ";" or "(" as the interpreter takes them. The
 // interpreter's own entry, replaced only by tests that watch the header run.
-using TScriptCommandRunner = void (*)(const std::string& prefix, const std::string& line, int index);
 extern TScriptCommandRunner HeaderCommandRunner;
 
 // Name as "Campaign\aircrash": maps\<Name>.map under GamePath. A missing map (or a name that

@@ -1,22 +1,5 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
-#include "game/Dialogs.h"
-#include "game/Script.h"
 #include "game/Survival.h"
-#include "game/Triggers.h"
-
-void RunScriptCommand(const std::string&, const std::string&, int) {}
-
-void CheckTriggers() {}
-
-void ProcessScriptTimers() {}
-
-void CheckZeroEnemies() {}
-
-void RespawnEnemies() {}
-
-void TalkToNpc(int) {}
-
-void DrawDialogWindow() {}
 
 void LoadRecords(const std::string&) {}
 

@@ -1,8 +1,44 @@
-// The script interpreter: the commands of map headers, triggers and dialogs.
+// The script interpreter: the commands of map headers, triggers, timers, script files and
+// dialogs. A line runs only its first command; every command runs under a guard that shows
+// "Script error!" with the line and lets the script go on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One command: prefix is the lower-cased start of the line up to and with its ";" or "(",
-// index the position after it.
+// index the 1-based position of that character in the line.
 void RunScriptCommand(const std::string& prefix, const std::string& line, int index);
+
+// Where a line's commands go; the map loader's header run can be watched by tests.
+using TScriptCommandRunner = void (*)(const std::string& prefix, const std::string& line, int index);
+
+// The line runner: the prefix grows by one character at a time and is offered at every ";"
+// or "(", so only the first command of a line can ever match.
+void RunScriptLine(const std::string& line, TScriptCommandRunner runner = &RunScriptCommand);
+
+// Runs Maps\<CurrentMap>\Scripts\<name>.txt up to its first empty line.
+void RunScriptFile(const std::string& name);
+
+// A level or screen change made while lines run: the lines of the level that was left must
+// not go on acting on the new one. Take a mark before a run of lines and ask after each.
+struct TScriptMark {
+    std::uint32_t LevelChanges = 0;
+    std::uint8_t Screen = 0;
+};
+TScriptMark ScriptMark();
+bool LevelChangedSince(const TScriptMark& mark);
+// Counted by every loadmap( and exitgame; that a script runs.
+extern std::uint32_t ScriptLevelChanges;
+
+// Scripts that load themselves, and loadmap( or movecenter( run from the lines they start,
+// nest; past this depth the command is refused with "Script error!".
+inline constexpr int kMaxScriptDepth = 16;
+extern int ScriptDepth;
+
+// A name from a script, dialog or scenario file that becomes a file name of the map's own
+// folders: no separator, drive or parent step, so it stays inside that folder.
+bool IsPlainScriptName(const std::string& name);
+
+// The interpreter's counters back to their values at program start.
+void ResetScript();

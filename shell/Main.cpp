@@ -25,6 +25,7 @@
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/PlayerFire.h"
+#include "game/Script.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
 #include "game/Weather.h"
@@ -227,6 +228,7 @@ void ResetProgramState() {
     ResetNPCs();
     ResetMapLoader();
     ResetPlayerControl();
+    ResetScript();
     ResetPlayerFire();
     ResetTriggers();
     ResetDialogs();

@@ -2,7 +2,6 @@
 #include "platform/system/Rtl.h"
 #include "world/Allies.h"
 #include "world/Enemies.h"
-#include "world/NPCs.h"
 #include "world/World.h"
 
 bool EnemyUnderSkills(int i) {
@@ -12,12 +11,6 @@ bool EnemyUnderSkills(int i) {
 void EnemyConduct(int) {}
 
 void AnimateEnemy(int) {}
-
-void AddNPC(int, int, const std::string&) {}
-
-void MoveNPCs(bool) {}
-
-void DrawNPCs() {}
 
 void AddAlly(int, int, const std::string&) {}
 

@@ -3,8 +3,10 @@
 #include "console/Console.h"
 
 #include "engine/Draw.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
+#include "game/Script.h"
 #include "game/Weather.h"
 #include "platform/system/Bitmap.h"
 #include "shell/Screens.h"
@@ -97,6 +99,9 @@ protected:
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+        // The opening trigger's message and the player's first words read: the world moves again.
+        MessageBoxOpen = false;
+        DialogOpen = false;
         Console->FastOpen = true;
         Press(kScanGrave);
         ASSERT_TRUE(Console->Visible);
@@ -124,7 +129,9 @@ protected:
 };
 
 TEST_F(ConsoleInGame, RainFogAndScaleChangeThePictureUnderTheOpenConsole) {
-    DayNightOn = false; // the picture holds still but for the commands
+    DayNightOn = false;                           // the picture holds still but for the commands
+    RunScriptLine("rain(0);");                    // and the first map's own rain stops
+    for (TSprite& npc : NPCs) npc.Active = false; // and its people, who walk about
     Tick(2);
     const std::vector<plat::TColor> clear = World();
     Tick();

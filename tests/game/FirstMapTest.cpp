@@ -5,6 +5,7 @@
 #include "character/Skills.h"
 #include "engine/Draw.h"
 #include "engine/Services.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "platform/render/PowerDraw.h"
@@ -36,6 +37,10 @@ protected:
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
         ASSERT_TRUE(Player.Active);
+        // The opening trigger's message and the player's first words read: the world moves again.
+        ASSERT_TRUE(MessageBoxOpen && DialogOpen);
+        MessageBoxOpen = false;
+        DialogOpen = false;
     }
     // The map's own walls and solid scenery out of the way, so a test's wall is the only one.
     static void ClearTheWay() {

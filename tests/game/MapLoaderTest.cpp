@@ -167,7 +167,7 @@ TEST_F(MapLoading, TheLevelIsResetBeforeTheMapIsRead) {
     TradingEnabled = QuestDone = DayNightOn = false;
     CampaignMode = SurvivalMode = true;
     RainSpawnTicks = EnemyLevel = QuestStage = RespawnPeriod = RespawnKind = 5;
-    ScriptTimers[10] = {true, 9};
+    ScriptTimers[10] = {.Active = true, .Command = "gold(1);", .Seconds = 3, .Ticks = 9};
     RainDrops[31].Active = true;
     OnZeroEnemiesCmd = "loadmap(next);";
     LightPhase = 0;

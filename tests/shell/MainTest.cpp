@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
+#include "game/Dialogs.h"
 #include "game/PlayerControl.h"
 #include "platform/system/Rtl.h"
 #include "shell/GameFrame.h"
@@ -355,6 +356,9 @@ protected:
         Tick();
         EXPECT_TRUE(Player.Active);
         run.Frames.push_back(ShownFrame());
+        // The opening trigger's message and the player's first words read: the world moves again.
+        MessageBoxOpen = false;
+        DialogOpen = false;
         backend.SetKey(kScanW, true);
         backend.SetKey(kScanLeftShift, true);
         Tick(5);

@@ -74,7 +74,8 @@ TEST_F(NewGame, CampaignWithANameStartsTheGameOnTheNextTick) {
     EXPECT_EQ(Armor, 2);
     EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37");
     EXPECT_NE(Equipment[kSlotWeapon].Image, nullptr);
-    EXPECT_FALSE(MessageBoxOpen);
+    // The one box is the story's opening message, no error.
+    EXPECT_EQ(MessageTitle, "Crash site");
 }
 
 TEST_F(NewGame, SurviveGoesToTheMapChoiceWithTheGameWaiting) {

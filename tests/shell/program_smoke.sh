@@ -2,18 +2,19 @@
 # The real program in a real window under Xvfb, on the built game content: it starts windowed,
 # loads its images behind the loading screen and shows the menu with its smoke; F1 writes a
 # screenshot of what the window shows and Esc keeps the menu; NEW GAME, CAMPAIGN and a typed
-# name start the first map, whose floor and scenery a screenshot shows; W walks and Left Shift
-# with W runs, scrolling the world under the player; the mouse turns him; released, the picture
-# holds still, and S walks him back so it moves again (a program that stopped drawing cannot
-# pass); the HUD shows health and energy; the held left button fires shots with the muzzle
-# flash, the emptied clip reloads, Space shows the worn weapon in the item panel and closes it
-# again, and Esc opens the pause menu that RETURN closes; the Game Menu key opens the skills
-# panel, whose cell under the cursor shows its hover box, and with the console's skills cheat a
-# skill is learned, chosen and cast, its picture in a screenshot; the console opens with the
-# grave accent and echoes a line, and its commands zoom the view, start the rain and the fog,
-# switch the overlay and save its lines; a campaign whose first map is damaged shows the "Map
-# damaged!" box over the menu until OK; SIGTERM and SIGINT end it through the normal shutdown,
-# which writes Config.ini and the log.
+# name start the first map, whose floor and scenery a screenshot shows; its opening trigger's
+# message box stands over the player's dialog with his face, and both close at their OKs; W
+# walks and Left Shift with W runs, scrolling the world under the player; the mouse turns him;
+# released, the picture holds still, and S walks him back so it moves again (a program that
+# stopped drawing cannot pass); the HUD shows health and energy; the held left button fires
+# shots with the muzzle flash, the emptied clip reloads, Space shows the worn weapon in the item
+# panel and closes it again, and Esc opens the pause menu that RETURN closes; the Game Menu key
+# opens the skills panel, whose cell under the cursor shows its hover box, and with the
+# console's skills cheat a skill is learned, chosen and cast, its picture in a screenshot; the
+# console opens with the grave accent and echoes a line, and its commands zoom the view, start
+# the rain and the fog, switch the overlay and save its lines; a campaign whose first map is
+# damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
+# through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -79,6 +80,32 @@ grid=()
 for ((y = 0; y < 600; y += 8)); do for ((x = 0; x < 800; x += 8)); do grid+=("$x" "$y"); done; done
 colours=$(bmp_pixels "$work/screen1.bmp" "${grid[@]}" | sort -u | wc -l)
 ((colours > 50)) || fail "screen1.bmp has only $colours colours: no floor and scenery"
+
+# The opening trigger's message box stands over the player's dialog with his face: both stay
+# put from one screenshot to the next, and the box's OK and then the dialog's close them.
+xdotool key F1
+waitfor 5 test -s "$work/screen2.bmp" || fail "F1 wrote no screen2.bmp"
+read_opening_windows
+xdotool key F1
+waitfor 5 test -s "$work/screen3.bmp" || fail "F1 wrote no screen3.bmp"
+python3 - "$work" <<'PY' || fail "the message box and the dialog with a face did not show and close"
+import struct, sys
+def load(n):
+    data = open(f"{sys.argv[1]}/screen{n}.bmp", "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    return lambda x, y: data[offset + (599 - y) * 2400 + x * 3: offset + (599 - y) * 2400 + x * 3 + 3]
+shown, again, closed = load(1), load(2), load(3)
+face = [(x, y) for x in range(228, 275, 3) for y in range(206, 304, 3)]  # left of the box
+box = [(x, y) for x in range(280, 520, 6) for y in range(242, 345, 6)]
+for name, points in (("face", face), ("box", box)):
+    assert all(shown(*p) == again(*p) for p in points), f"the {name} did not stand still"
+    changed = sum(shown(*p) != closed(*p) for p in points)
+    assert changed > len(points) // 2, f"the {name} did not close ({changed} of {len(points)} changed)"
+assert len({shown(*p) for p in face}) >= 8, "no face in the dialog"
+assert any(shown(x, y) == b"\0\0\0" for x in range(280, 520) for y in range(262, 300)), "no text in the box"
+PY
+# Later screenshots count from 2 again.
+rm -f "$work/screen2.bmp" "$work/screen3.bmp"
 
 # Walking: the world scrolls under the player.
 before=$(pixels "${world[@]}")
@@ -408,7 +435,8 @@ kill -0 "$program" || fail "the damaged map ended the program"
 stop_program INT
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
-    "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
-    "the HUD, firing with the flash, the reload of an empty clip, the item panel, the pause menu, the" \
-    "skills panel with its hover box and a cast, console echo, zoom, rain and fog from the console," \
-    "dev_info, con_save, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
+    "map, new campaign with a typed name, the opening message box over a dialog with a face, walking," \
+    "running, turning, standing still and walking back, the HUD, firing with the flash, the reload of" \
+    "an empty clip, the item panel, the pause menu, the skills panel with its hover box and a cast," \
+    "console echo, zoom, rain and fog from the console, dev_info, con_save, a damaged first map's box" \
+    "until OK, SIGTERM and SIGINT shutdowns"

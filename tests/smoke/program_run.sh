@@ -82,6 +82,26 @@ click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
 # are held longer.
 hold_key() { xdotool keydown "$1" sleep "${2:-0.1}" keyup "$1" sleep 0.25; }
 
+# read_opening_windows: the first map's opening message box and the player's dialog under it,
+# closed at their OKs. With a window open the game moves its cursor three times a tick, 2 pixels
+# for every unit of motion: from the corner to (402, 318) on the box's OK, then 54 pixels down
+# onto the dialog's OK, where it rests long enough for the dialog to take a short press at once.
+# R then refills what the press may have fired of the clip.
+read_opening_windows() {
+    cursor_to_corner
+    nudge 3 0 67
+    nudge 0 3 53
+    sleep 0.2
+    click
+    sleep 0.4
+    nudge 0 3 9
+    sleep 0.8
+    xdotool mousedown 1 sleep 0.1 mouseup 1
+    sleep 0.3
+    hold_key r
+    sleep 1.5
+}
+
 # start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
 # first map of the campaign.
 start_campaign() {

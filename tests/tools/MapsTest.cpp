@@ -120,6 +120,11 @@ std::string TestSource(const std::string& header = "", const std::string& object
            spawns + "walls:\n  - {slot: 5, x: 1000, y: 0, width: 40, height: 400}\n" + walls;
 }
 
+// The base map with a second trigger of one line.
+std::string TriggerWith(const std::string& line) {
+    return TestSource("", "", "  - {x: 0, y: 0, width: 9, height: 9, script: ['" + line + "']}\n");
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -239,6 +244,52 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
                     "  - {type: swat, x: 900, y: 180}\n  - {type: swat, x: 900, y: 270}\n"
                     "  - {type: swat, x: 900, y: 360}\n  - {type: swat, x: 900, y: 450}\n"),
          none, TMapRule::FriendLimits, "spawn 8"},
+        {"unknown command", TriggerWith("teleport(3);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"second command on a line", TriggerWith("questdone;trading;"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"argument that is no number", TriggerWith("gold(x);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"trailing blank after a number", TriggerWith("gold(5 );"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"no closing bracket", TriggerWith("gold(5)"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"two arguments without a comma", TriggerWith("message(hello);"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"wall past 150", TriggerWith("remove_wall(151);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"missing dialog", TriggerWith("loaddialog(nobody);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"missing script", TriggerWith("loadscript(intro);"), none, TMapRule::ScriptCommands, "trigger 2"},
+        {"dialog name leaving its folder", TriggerWith("loaddialog(../radio);"), none,
+         TMapRule::ScriptCommands, "trigger 2"},
+        {"map name leaving the maps folder", TriggerWith("loadmap(../../x);"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"condition past the first line", TriggerWith("questdone;', 'ifquest(1){"), none,
+         TMapRule::ScriptCommands, "trigger 2"},
+        {"condition that is no number", TriggerWith("ifquest(one){"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"switch spelt with a capital", TriggerWith("lightcontrol(True,2,100);"), none,
+         TMapRule::ScriptCommands, "trigger 2"},
+        {"broken command inside a timer", TriggerWith("ontimer(5,gold(x));"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
+        {"next map loaded from a header", TestSource("  - loadmap(test\\next);\n"), none,
+         TMapRule::ScriptCommands, "header"},
+        {"world moved from a header", TestSource("  - movecenter(10,10);\n"), none, TMapRule::ScriptCommands,
+         "header"},
+        {"script line after its end", TestSource(),
+         [](mkdata::TMapAssets& a) {
+             a.Scripts["intro"] = {"questdone;", "", "gold(5);"};
+         },
+         TMapRule::ScriptCommands, "script intro"},
+        {"script with a broken line", TestSource(),
+         [](mkdata::TMapAssets& a) {
+             a.Scripts["intro"] = {"questdone;", "setquest(two);"};
+         },
+         TMapRule::ScriptCommands, "script intro"},
+        {"dialog follow-up script missing", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs["radio"][15] = "$nothing"; }, TMapRule::ScriptCommands,
+         "dialog radio"},
+        {"next dialog missing", TestSource(),
+         [](mkdata::TMapAssets& a) { a.Dialogs["radio"][15] = "GameEnd"; }, TMapRule::ScriptCommands,
+         "dialog radio"},
+        {"quest picture past quest_7", TriggerWith("qitem_put(8,key);"), none, TMapRule::ScriptCommands,
+         "trigger 2"},
         {"quest title past 50 characters", TestSource(),
          [](mkdata::TMapAssets& a) { a.Dialogs["barneyquest1"][12] = std::string(51, 't'); },
          TMapRule::TextLengths, "dialog barneyquest1"},
@@ -257,6 +308,52 @@ TEST(MapCompiler, RefusesAMapThatBreaksARule) {
                 << message;
         }
     }
+}
+
+TEST(MapCompiler, AcceptsEveryCommandInTheFormTheGameRuns) {
+    mkdata::TMapAssets assets = TestAssets();
+    assets.Scripts["intro"] = {"questdone;"};
+    assets.Scripts["all"] = {"exitgame;",
+                             "surviving;",
+                             "trading;",
+                             "stopmusic;",
+                             "stopsound;",
+                             "questdone;",
+                             "secondfloor;",
+                             "pausemusic;",
+                             "playmusic;",
+                             "getskills;",
+                             "generateshop;",
+                             "nocamera;",
+                             "enemiesrespawn;",
+                             "movecenter(10, -20);",
+                             "message(Title,Text, with a comma);",
+                             "qitem_put(2,black box);",
+                             "qitem_take(black box);",
+                             "remove_wall(150);",
+                             "setquest($A);",
+                             "gold(-5);",
+                             "points(0x10);",
+                             "ontimer(3,message(Late,again));",
+                             "survive(20,2);",
+                             "loadmap(Test\\next);",
+                             "loadscript(intro);",
+                             "onzeroenemies(questdone);",
+                             "loaddialog(Radio);",
+                             "playsound(beep.wav);",
+                             "fog(254);",
+                             "enemylevel(3);",
+                             "playerxpincrease(20);",
+                             "rain(21);",
+                             "lightcontrol(false,2,100);"};
+    for (int r = 0; r < 4; ++r) assets.Dialogs["raider" + std::to_string(r)] = Dialog("raider");
+    assets.Dialogs["radio"][15] = "$intro";
+    assets.Dialogs["barneyquest1"][15] = "radio";
+    assets.Dialogs["barneyquestwait1"][15] = "gameend";
+    EXPECT_NO_THROW(Compile(TestSource("", "",
+                                       "  - {x: 0, y: 0, width: 9, height: 9, script: ['ifquest(2){', "
+                                       "setquest(3);, '}']}\n"),
+                            assets));
 }
 
 TEST(MapCompiler, HandMadeBitmapFillsItsListSlot) {
@@ -316,6 +413,22 @@ TEST(MapCompiler, ChecksTheMapsThatFollowEachOther) {
     }
 }
 
+TEST(MapCompiler, AQuestItemTakenOnALaterMapMustBeGivenOnSomeMap) {
+    mkdata::TMapAssets assets = TestAssets();
+    assets.ItemBitmaps.insert("badge");
+    const auto take = Compile(TriggerWith("qitem_take(badge);"), assets, "Test\\next");
+    const auto give = Compile(TriggerWith("qitem_put(3,badge);"), assets, "Test\\first");
+    EXPECT_NO_THROW(mkdata::CheckMapSet({give, take}));
+    try {
+        mkdata::CheckMapSet({take});
+        ADD_FAILURE() << "accepted";
+    } catch (const mkdata::EMapError& error) {
+        EXPECT_EQ(error.Rule(), TMapRule::ScriptCommands);
+        EXPECT_NE(std::string(error.what()).find("map Test\\next, trigger 2"), std::string::npos)
+            << error.what();
+    }
+}
+
 // The maps of the game folder, as the build wrote them.
 TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
     struct Case {
@@ -325,6 +438,9 @@ TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
     };
     const std::set<int> allTypes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const Case cases[] = {{"Campaign/aircrash.map", 0, allTypes},
+                          {"Campaign/outpost.map", 1, allTypes},
+                          {"Campaign/reactor.map", 2, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13}},
+                          {"CustomScenarious/demo.map", 6, {0, 1, 6}},
                           {"Survive/arena.map", 3, {0, 2, 3, 4, 9, 10, 11, 12, 13}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -353,6 +469,52 @@ TEST(BuiltMaps, CrashSiteUsesEveryKindOfScenery) {
     EXPECT_TRUE(shadow && noShadow && grid && bitmap && solid && open);
     EXPECT_EQ(bytes[WallAt(5)], 1) << "the east gate that a script opens";
     EXPECT_EQ(bytes[TriggerAt(1)], 1);
+}
+
+// The campaign's maps, their script files and the commands their timers keep use every one
+// of the game's 33 commands between them.
+TEST(BuiltMaps, TheCampaignUsesEveryCommand) {
+    std::set<std::string> used;
+    const auto take = [&](std::string line) {
+        for (;;) {
+            const std::size_t end = line.find_first_of(";(");
+            if (end == std::string::npos) return;
+            std::string name = line.substr(0, end + 1);
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            used.insert(name);
+            if (name != "ontimer(" && name != "onzeroenemies(") return;
+            // The kept command follows the seconds, or is the whole argument.
+            line = line.substr(end + 1);
+            if (name == "ontimer(") line = line.substr(line.find(',') + 1);
+        }
+    };
+    for (const char* map : {"aircrash", "outpost", "reactor"}) {
+        SCOPED_TRACE(map);
+        const auto bytes = FileBytes(kMaps / "Campaign" / (std::string(map) + ".map"));
+        ASSERT_EQ(bytes.size(), 72828u);
+        for (int line = 0; line < 11; ++line) take(TextAt(bytes, 66 + 51 * std::size_t(line)));
+        for (int trigger = 1; trigger <= 50; ++trigger) {
+            if (bytes[TriggerAt(trigger)] != 1) continue;
+            for (int line = 0; line < 11; ++line)
+                take(TextAt(bytes, TriggerAt(trigger) + 20 + 51 * std::size_t(line)));
+        }
+        const fs::path scripts = kMaps / "Campaign" / map / "Scripts";
+        if (!fs::is_directory(scripts)) continue;
+        for (const auto& file : fs::directory_iterator(scripts)) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);) take(line);
+        }
+    }
+    for (const char* command :
+         {"exitgame;",         "surviving;",   "trading;",        "stopmusic;",  "stopsound;",
+          "questdone;",        "secondfloor;", "pausemusic;",     "playmusic;",  "getskills;",
+          "generateshop;",     "nocamera;",    "enemiesrespawn;", "movecenter(", "message(",
+          "qitem_put(",        "qitem_take(",  "remove_wall(",    "setquest(",   "gold(",
+          "points(",           "ontimer(",     "survive(",        "loadmap(",    "loadscript(",
+          "onzeroenemies(",    "loaddialog(",  "playsound(",      "fog(",        "enemylevel(",
+          "playerxpincrease(", "rain(",        "lightcontrol("})
+        EXPECT_TRUE(used.contains(command)) << command;
 }
 
 TEST(BuiltMaps, ListedBitmapsAre24BitWithBlackForTransparent) {

@@ -9,6 +9,7 @@
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "platform/system/Rtl.h"
 #include "shell/Screens.h"
@@ -30,6 +31,9 @@ protected:
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+        // The opening trigger's message and the player's first words read: the world moves again.
+        MessageBoxOpen = false;
+        DialogOpen = false;
         DynamicControls = false;
     }
     plat::TColor Pixel(int x, int y) const { return form->PowerDraw.BackBuffer().At(x, y) & 0x00FFFFFFu; }

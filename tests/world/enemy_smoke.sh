@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # An enemy of the first map is shot dead in the real program under Xvfb: NEW GAME, CAMPAIGN and
 # a name start the crash site, where a krall stands in view to the west, level with the player;
-# the cursor goes onto it and the fire button is held until it falls. Screenshots then show the
-# blood of the hits, and once the spurts have played out, the corpse and the blood decal that
-# stay on the ground where the krall stood.
+# once the opening message and dialog are read, the cursor goes onto it and the fire button is
+# held until it falls. Screenshots then show the blood of the hits, and once the spurts have
+# played out, the corpse and the blood decal that stay on the ground where the krall stood.
 # Usage: enemy_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -17,6 +17,7 @@ xdotool windowfocus "$window" 2>/dev/null || true
 start_campaign hero
 sleep 1
 kill -0 "$program" || fail "the game screen ended the program"
+read_opening_windows
 
 # The krall's picture covers window pixels 0..80 × 250..330; a grid over it and a margin.
 region=()

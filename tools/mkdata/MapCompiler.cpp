@@ -39,6 +39,8 @@ std::string RuleText(TMapRule rule) {
         return "the map name and quest texts fit 50 characters";
     case TMapRule::NextMap:
         return "loadmap( names a map that is built";
+    case TMapRule::ScriptCommands:
+        return "script lines are commands with arguments of their kinds, naming files the map ships";
     }
     return "unknown rule";
 }

@@ -31,6 +31,7 @@ enum class TMapRule {
     FogReset = 11,       // a map entered from a foggy one sets its fog
     TextLengths = 13,    // map name, quest title and quest text fit 50 characters
     NextMap = 15,        // loadmap( names a map of the set
+    ScriptCommands = 16, // every script line is a command the game runs, naming files that exist
 };
 
 class EMapError : public std::runtime_error {

@@ -1,5 +1,7 @@
 #include "tools/mkdata/MapRules.h"
 
+#include "tools/mkdata/ScriptRules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -80,6 +82,7 @@ public:
         CheckSpawns();
         CheckWalls();
         CheckDialogs();
+        CheckScripts();
         CheckCommands();
     }
 
@@ -238,6 +241,54 @@ private:
         }
     }
 
+    void CheckLine(const std::string& record, std::size_t number, const std::string& line,
+                   TScriptPlace place) const {
+        const std::string fault = ScriptLineFault(line, place, assets_);
+        if (!fault.empty()) {
+            Fail(record, TMapRule::ScriptCommands,
+                 "line " + std::to_string(number) + " \"" + line + "\": " + fault);
+        }
+    }
+
+    // Every line as the game will run it: the header lower-cased and past its gaps, a
+    // trigger and a script file up to their first empty line.
+    void CheckScripts() const {
+        const TMapScript& header = map_.File.Header.Script;
+        for (std::size_t i = 1; i < header.size(); ++i) {
+            if (!header[i].empty()) CheckLine("header", i, Lower(header[i]), TScriptPlace::Header);
+        }
+        const auto& triggers = map_.File.Triggers;
+        for (std::size_t t = 1; t < triggers.size(); ++t) {
+            if (triggers[t].Active != 1) continue;
+            const TMapScript& lines = triggers[t].Script;
+            for (std::size_t i = 1; i < lines.size() && !lines[i].empty(); ++i)
+                CheckLine(Slot("trigger", t), i, lines[i],
+                          i == 1 ? TScriptPlace::TriggerFirst : TScriptPlace::Trigger);
+        }
+        for (const auto& [stem, lines] : assets_.Scripts) CheckScriptFile(stem, lines);
+        for (const auto& [stem, lines] : assets_.Dialogs) {
+            const std::string fault = DialogNextFault(lines[kDialogLines - 3], assets_);
+            if (!fault.empty()) Fail("dialog " + stem, TMapRule::ScriptCommands, "line 16: " + fault);
+        }
+    }
+
+    void CheckScriptFile(const std::string& stem, const std::vector<std::string>& lines) const {
+        const std::string record = "script " + stem;
+        if (lines.empty() || lines[0].empty())
+            Fail(record, TMapRule::ScriptCommands, "the script runs nothing");
+        bool ended = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) {
+                ended = true;
+            } else if (ended) {
+                Fail(record, TMapRule::ScriptCommands,
+                     "line " + std::to_string(i + 1) + " follows an empty line, which ends the script");
+            } else {
+                CheckLine(record, i + 1, lines[i], TScriptPlace::File);
+            }
+        }
+    }
+
     bool Uses(const std::string& name) const {
         return std::any_of(map_.Commands.begin(), map_.Commands.end(),
                            [&](const TScriptCommand& c) { return c.Name == name; });
@@ -311,11 +362,37 @@ void CheckMapRules(const TCompiledMap& map, const TMapAssets& assets, const TMap
     TRuleChecker(map, assets, art).Check();
 }
 
+namespace {
+
+// The backpack goes from map to map, so an item may be taken on a later map than the one that
+// gave it; one that no map gives can never be taken.
+void CheckQuestItemsGiven(const std::vector<TCompiledMap>& maps) {
+    std::set<std::string> given;
+    for (const TCompiledMap& map : maps) {
+        for (const TScriptCommand& command : map.Commands) {
+            const std::size_t comma = command.Args.find(',');
+            if (command.Name == "qitem_put" && comma != std::string::npos)
+                given.insert(command.Args.substr(comma + 1));
+        }
+    }
+    for (const TCompiledMap& map : maps) {
+        for (const TScriptCommand& command : map.Commands) {
+            if (command.Name == "qitem_take" && !given.contains(command.Args)) {
+                throw EMapError(map.Name, command.Record, TMapRule::ScriptCommands,
+                                "no map gives the quest item \"" + command.Args + "\"");
+            }
+        }
+    }
+}
+
+} // namespace
+
 // Fog, its density, the rain and the darkening survive a map load, so a map entered from a
 // foggy one must set its own fog in its header.
 void CheckMapSet(const std::vector<TCompiledMap>& maps) {
     std::map<std::string, const TCompiledMap*> byName;
     for (const TCompiledMap& map : maps) byName[Lower(map.Name)] = &map;
+    CheckQuestItemsGiven(maps);
     for (const TCompiledMap& map : maps) {
         const bool foggy = std::any_of(map.Commands.begin(), map.Commands.end(), SwitchesFogOn);
         for (const TScriptCommand& command : map.Commands) {

@@ -1,0 +1,177 @@
+#include "tests/game/ScriptFixture.h"
+
+#include "character/GameConst.h"
+#include "shell/Screens.h"
+#include "world/World.h"
+
+namespace zen::test {
+namespace {
+
+class TriggersTest : public ScriptRun {
+protected:
+    void SetUp() override {
+        ScriptRun::SetUp();
+        for (TTriggerRec& trigger : Triggers) trigger = TTriggerRec();
+        TriggersLevelReset();
+        QuestStage = 0;
+        Credits = 0;
+    }
+};
+
+TEST_F(TriggersTest, TheCentreFiresATriggerOnItsEdgesOnce) {
+    struct Case {
+        const char* Name;
+        int X, Y, Width, Height;
+        bool Fires;
+    };
+    const Case cases[] = {
+        {"ends on the centre column", 300, 200, 100, 200, true},
+        {"begins on the centre column", 400, 200, 100, 200, true},
+        {"begins right of it", 401, 200, 100, 200, false},
+        {"ends on the centre row", 300, 200, 200, 100, true},
+        {"begins below it", 300, 301, 200, 100, false},
+        {"a width that would overflow", 300, 200, 0x7FFFFFFF, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        Triggers[3] = CentreTrigger({"gold(5);"});
+        Triggers[3].X = c.X;
+        Triggers[3].Y = c.Y;
+        Triggers[3].Width = c.Width;
+        Triggers[3].Height = c.Height;
+        CheckTriggers();
+        CheckTriggers();
+        EXPECT_EQ(Credits, c.Fires ? 5 : 0);
+        EXPECT_EQ(Triggers[3].Active, c.Fires ? 0 : 1);
+    }
+}
+
+TEST_F(TriggersTest, AQuestConditionHoldsTheTriggerUntilItsStage) {
+    struct Case {
+        const char* Name;
+        const char* First;
+        int Stage;
+        bool Fires;
+    };
+    const Case cases[] = {
+        {"its stage", "ifquest(2){", 2, true},
+        {"another stage", "ifquest(2){", 1, false},
+        {"in capitals", "IFQUEST(2){", 1, false},
+        {"no brace: no condition", "ifquest(2)", 1, true},
+        {"another word: no condition", "ifquests(2){", 1, true},
+        {"a blank before the number", "ifquest( 2){", 2, true},
+        {"no number: blocks", "ifquest(){", 0, false},
+        {"letters: block", "ifquest(two){", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        QuestStage = c.Stage;
+        Triggers[1] = CentreTrigger({c.First, "gold(5);", "}"});
+        CheckTriggers();
+        EXPECT_EQ(Credits, c.Fires ? 5 : 0);
+        EXPECT_EQ(Triggers[1].Active == 1, !c.Fires);
+    }
+    // The stage reached, a held trigger fires on its next test.
+    Credits = 0;
+    QuestStage = 1;
+    Triggers[1] = CentreTrigger({"ifquest(2){", "gold(5);", "}"});
+    CheckTriggers();
+    EXPECT_EQ(Credits, 0);
+    QuestStage = 2;
+    CheckTriggers();
+    EXPECT_EQ(Credits, 5);
+}
+
+TEST_F(TriggersTest, AConditionThatIsNoNumberIsReportedOncePerTrigger) {
+    Triggers[1] = CentreTrigger({"ifquest(x){", "gold(5);"});
+    Triggers[2] = CentreTrigger({"ifquest(){", "gold(5);"});
+    CheckTriggers();
+    EXPECT_TRUE(MessageBoxOpen);
+    EXPECT_EQ(MessageTitle, "Script error!");
+    Console->Lines.Clear();
+    CheckTriggers();
+    CheckTriggers();
+    EXPECT_FALSE(ConsoleHas("**ERROR**")) << "no second report";
+    EXPECT_EQ(Credits, 0);
+    EXPECT_EQ(Triggers[1].Active, 1);
+    EXPECT_EQ(Triggers[2].Active, 1);
+}
+
+TEST_F(TriggersTest, ATriggerRunsUpToItsFirstEmptyLineAndIsDisarmedFirst) {
+    Triggers[1] = CentreTrigger({"gold(1);", "gold(2);", "", "gold(4);"});
+    // Moving the world from inside the trigger tests the triggers again in a nested update.
+    Triggers[1].Script[2] = "movecenter(1,0);";
+    CheckTriggers();
+    EXPECT_EQ(Credits, 1);
+    EXPECT_EQ(Triggers[1].Active, 0);
+    EXPECT_EQ(Triggers[1].X, 300) << "disarmed before its lines ran, so its own move passed it by";
+}
+
+TEST_F(TriggersTest, ALevelChangeStopsTheOldLevelsLinesAndTheTriggerLoop) {
+    TMapFile next;
+    next.Triggers[1] = CentreTrigger({"gold(7);"});
+    WriteMap("Test/next", next);
+    Triggers[1] = CentreTrigger({"loadmap(Test\\next);", "gold(100);"});
+    Triggers[2] = CentreTrigger({"gold(1000);"});
+    CheckTriggers();
+    EXPECT_EQ(CurrentMap, "Test\\next");
+    EXPECT_EQ(Credits, 0) << "neither the old trigger's last line nor the old map's next trigger ran";
+    EXPECT_EQ(Triggers[1].Active, 1) << "the new map's trigger waits for the next tick";
+    EXPECT_EQ(Triggers[1].Script[1], "gold(7);");
+    CheckTriggers();
+    EXPECT_EQ(Credits, 7);
+}
+
+TEST_F(TriggersTest, TimersFireOnTheThirtyThreeTimesSecondsPlusSecondCall) {
+    struct Case {
+        int Seconds;
+        int FiresOnCall;
+    };
+    for (const Case& c : {Case{0, 2}, Case{1, 35}, Case{2, 68}}) {
+        SCOPED_TRACE(c.Seconds);
+        TriggersLevelReset();
+        Credits = 0;
+        RunScriptLine("ontimer(" + std::to_string(c.Seconds) + ",gold(1));");
+        int firedOn = 0;
+        for (int call = 1; call <= 100 && firedOn == 0; ++call) {
+            ProcessScriptTimers();
+            if (Credits == 1) firedOn = call;
+        }
+        EXPECT_EQ(firedOn, c.FiresOnCall);
+        EXPECT_FALSE(ScriptTimers[1].Active);
+        EXPECT_EQ(ScriptTimers[1].Ticks, c.FiresOnCall) << "the firing call counts too";
+    }
+}
+
+TEST_F(TriggersTest, ATimerSetWhileTheTimersRunMayFireInTheSameCall) {
+    RunScriptLine("ontimer(0,ontimer(0,gold(1)));");
+    ProcessScriptTimers();
+    // The first fires and frees its slot, the new timer takes it, and the same call counts it.
+    ProcessScriptTimers();
+    EXPECT_TRUE(ScriptTimers[1].Active);
+    EXPECT_EQ(ScriptTimers[1].Command, "gold(1);");
+    EXPECT_EQ(ScriptTimers[1].Ticks, 1);
+    EXPECT_EQ(Credits, 0);
+    ProcessScriptTimers();
+    EXPECT_EQ(Credits, 1);
+}
+
+TEST_F(TriggersTest, TheZeroEnemiesCommandRunsOnceWhenNoEnemyIsLeft) {
+    RunScriptLine("onzeroenemies(gold(3));");
+    for (int i = 1; i <= kMaxEnemies; ++i) Enemies[i].Active = true;
+    CheckZeroEnemies();
+    EXPECT_TRUE(OnZeroEnemies);
+    EXPECT_EQ(Credits, 0);
+    for (int i = 1; i <= kMaxEnemies - 1; ++i) Enemies[i].Active = false;
+    CheckZeroEnemies();
+    EXPECT_TRUE(OnZeroEnemies) << "one is left";
+    Enemies[kMaxEnemies].Active = false;
+    CheckZeroEnemies();
+    EXPECT_FALSE(OnZeroEnemies);
+    EXPECT_EQ(Credits, 3);
+}
+
+} // namespace
+} // namespace zen::test

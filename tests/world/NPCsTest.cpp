@@ -1,0 +1,180 @@
+#include "tests/world/WorldFixture.h"
+
+#include "engine/ImageList.h"
+#include "engine/Input.h"
+#include "platform/system/Rtl.h"
+#include "world/NPCs.h"
+
+#include <set>
+
+namespace zen::test {
+namespace {
+
+// Frames of 40 × 40: the barney's and the drone's boxes cover their whole frame, the raider's
+// the middle half.
+class NPCsTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        const char* names[] = {"Barn", "raider", "Drone"};
+        for (int i = 0; i < 3; ++i) {
+            ImageNamesModels[static_cast<std::size_t>(i)] = names[i];
+            listModels.Add(new plat::TAGFImage(MakeImage(40, 40, std::vector<plat::TColor>(11, 0x00FF00))));
+        }
+        plat::RandSeed = 12345;
+        for (TWallRec& wall : Walls) wall.Active = 0;
+        MapObjectCount = 0;
+    }
+    // Slot n's box placed at (x, y).
+    static void Place(int npc, int x, int y) {
+        NPCs[npc].X = x;
+        NPCs[npc].Y = y;
+        NPCs[npc].Rect = ScaledBounds(x, y, 40, 40, Zoom);
+    }
+};
+
+TEST_F(NPCsTest, KindsTakeTheirPicturesCyclesAndBoxesAndASixthIsNotCreated) {
+    AddNPC(100, 100, "BARNEY");
+    AddNPC(200, 100, "Raider");
+    AddNPC(300, 100, "drone");
+    EXPECT_EQ(NPCKind[1], "barney");
+    EXPECT_EQ(NPCs[1].LastPattern, 8);
+    EXPECT_EQ(NPCs[2].LastPattern, 7);
+    EXPECT_EQ(NPCs[3].LastPattern, 11);
+    EXPECT_EQ(NPCs[1].FrameDelay, 2);
+    EXPECT_EQ(NPCs[3].FrameDelay, 5);
+    EXPECT_EQ(NPCs[2].Speed, 2);
+    EXPECT_EQ(NPCs[2].Rect, ScaledBounds(200, 100, 40, 40, 1.0L)) << "created with the whole frame";
+    EXPECT_EQ(NPCs[1].Angle % 45, 0);
+    AddNPC(0, 0, "drone");
+    AddNPC(0, 0, "drone");
+    AddNPC(555, 0, "drone");
+    EXPECT_NE(NPCs[5].X, 555) << "the sixth finds no slot";
+    EXPECT_EQ(NPCs[0].X, 0);
+}
+
+TEST_F(NPCsTest, HoverUsesTheCursorEightPixelsUpLeftAndTheFrameTheCursorItself) {
+    AddNPC(0, 0, "barney");
+    struct Case {
+        const char* Name;
+        plat::TPoint Mouse;
+        bool Hovered;
+        bool Framed;
+    };
+    // Barney stands in reach with his box at (380, 220)..(420, 260).
+    const Case cases[] = {
+        {"inside", {400, 240}, true, true},
+        {"4 px inside the left edge", {384, 240}, false, true},
+        {"4 px past the right edge", {424, 240}, true, false},
+        {"far away", {10, 10}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Place(1, 380, 220);
+        MousePos = c.Mouse;
+        MoveNPCs(false);
+        EXPECT_EQ(HoveredNpc, c.Hovered ? 1 : 0);
+        MousePos = c.Mouse;
+        const int plain = [&] {
+            const plat::TPoint away = MousePos;
+            MousePos = {-100, -100};
+            const int n = DrawFrame();
+            MousePos = away;
+            return n;
+        }();
+        EXPECT_EQ(DrawFrame() > plain, c.Framed);
+    }
+}
+
+TEST_F(NPCsTest, ADroneIsNeverHoveredNorFramedAndTheHigherNumberWins) {
+    AddNPC(0, 0, "drone");
+    AddNPC(0, 0, "raider");
+    AddNPC(0, 0, "barney");
+    for (int i = 1; i <= 3; ++i) Place(i, 380, 220);
+    MousePos = {400, 240};
+    MoveNPCs(false);
+    EXPECT_EQ(HoveredNpc, 3);
+    NPCs[2].Active = NPCs[3].Active = false;
+    Place(1, 380, 220);
+    const int withDrone = DrawFrame();
+    MousePos = {-100, -100};
+    EXPECT_EQ(DrawFrame(), withDrone) << "no frame for a drone";
+    MousePos = {400, 240};
+    MoveNPCs(false);
+    EXPECT_EQ(HoveredNpc, 0);
+}
+
+TEST_F(NPCsTest, OutOfReachTheHoverEndsOnTheNextWorldTickButNotOnAScrollOnlyCall) {
+    AddNPC(0, 0, "barney");
+    Place(1, 380, 220);
+    MousePos = {400, 240};
+    MoveNPCs(false);
+    ASSERT_EQ(HoveredNpc, 1);
+    Place(1, 600, 500);
+    MousePos = {620, 520};
+    MoveNPCs(true);
+    EXPECT_EQ(HoveredNpc, 1) << "a scroll-only call keeps it";
+    MoveNPCs(false);
+    EXPECT_EQ(HoveredNpc, 0) << "under the cursor, but out of reach";
+}
+
+TEST_F(NPCsTest, InReachABarneyStandsFacingThePlayerFromItsCorner) {
+    AddNPC(0, 0, "barney");
+    AddNPC(0, 0, "drone");
+    Place(1, 480, 300);
+    Place(2, 300, 250);
+    NPCs[2].Pattern = 3;
+    ScrollDX = 2;
+    MoveNPCs(false);
+    // From (480, 300) the player lies due left: ArcTan2(0, 80) = 0, so 270.
+    EXPECT_EQ(NPCs[1].Angle, 270);
+    EXPECT_EQ(NPCs[1].Pattern, 7);
+    EXPECT_EQ(NPCs[1].X, 482) << "no step of its own, only the scroll";
+    EXPECT_EQ(NPCs[2].Pattern, 3) << "a drone keeps its pattern and does not animate";
+    Place(1, 480, 260);
+    MoveNPCs(false);
+    // Trunc(ArcTan2(-40, 80) in degrees + 270); from its centre (500, 280) it would be 258.
+    EXPECT_EQ(NPCs[1].Angle, 243);
+}
+
+TEST_F(NPCsTest, OutOfReachItWalksAndAnimatesPatternsOneToLast) {
+    AddNPC(0, 0, "barney");
+    Place(1, 100, 100);
+    NPCs[1].Angle = 90; // east
+    NPCs[1].Pattern = 0;
+    NPCs[1].DelayCounter = 0;
+    std::vector<int> patterns;
+    for (int i = 0; i < 20; ++i) {
+        MoveNPCs(false);
+        patterns.push_back(NPCs[1].Pattern);
+    }
+    EXPECT_EQ(NPCs[1].X, 140);
+    EXPECT_EQ(NPCs[1].Y, 100);
+    const std::vector<int> expected = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 1, 1};
+    EXPECT_EQ(patterns, expected);
+}
+
+TEST_F(NPCsTest, AWallSendsItBackWithANewHeading) {
+    AddNPC(0, 0, "barney");
+    Place(1, 100, 100);
+    NPCs[1].Angle = 90;
+    Walls[1] = {1, 141, 80, 20, 100};
+    ScrollDX = 3;
+    MoveNPCs(false);
+    EXPECT_EQ(NPCs[1].X, 103) << "back to where it stood, with the scroll";
+    EXPECT_EQ(NPCs[1].Angle % 45, 0);
+    // In reach and touching a wall it gets a new heading every tick, after its facing.
+    Walls[1] = {1, 380, 220, 100, 100};
+    Place(1, 400, 240);
+    ScrollDX = 0;
+    std::set<int> headings;
+    for (int i = 0; i < 12; ++i) {
+        MoveNPCs(false);
+        headings.insert(NPCs[1].Angle);
+        EXPECT_EQ(NPCs[1].X, 400);
+    }
+    EXPECT_GT(headings.size(), 1u);
+}
+
+} // namespace
+} // namespace zen::test
