@@ -4,15 +4,9 @@
 #include "character/HoverInfo.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
-#include "character/Shop.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
-#include "platform/system/Rtl.h"
-
-void RestockShop() {
-    plat::Randomize();
-}
 
 void CastActiveSkill() {}
 

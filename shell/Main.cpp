@@ -6,6 +6,7 @@
 #include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/SaveGame.h"
+#include "character/Shop.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
@@ -238,6 +239,7 @@ void ResetProgramState() {
     ResetCharacterScreen();
     ResetSaveGame();
     ResetInventory();
+    ResetShop();
     ResetTrader();
     ResetHoverInfo();
 }
