@@ -1,4 +1,5 @@
 #include "character/GameConst.h"
+#include "character/Items.h"
 #include "character/RoleSystem.h"
 #include "engine/Draw.h"
 #include "game/MapLoader.h"
@@ -89,6 +90,23 @@ TEST_F(FirstMap, EveryEnemyKindSpawnsNearTheStart) {
     EXPECT_EQ(near, (std::set<std::string>{"brut", "bug", "bull", "fly", "krall", "lyagush", "nightfly",
                                            "skardg", "slith"}));
     EXPECT_TRUE(inView);
+}
+
+// The map load stocks the trader and sets the map's two allies where the map places them.
+TEST_F(FirstMap, TheTraderIsStockedAndTheAlliesStandAtTheirPlaces) {
+    for (const TItemRec& item : ShopStock) {
+        EXPECT_FALSE(item.Kind.empty());
+        EXPECT_NE(item.Image, nullptr) << item.Name.str();
+    }
+    EXPECT_EQ(ShopStock[7].Kind, "life");
+    EXPECT_EQ(ShopStock[8].Kind, "mana");
+    std::set<std::string> kinds;
+    for (int i = 1; i <= kMaxAllies; ++i)
+        if (Allies[i].Active) {
+            kinds.insert(AllyKind[i]);
+            EXPECT_NE(Allies[i].Image, nullptr) << AllyKind[i];
+        }
+    EXPECT_EQ(kinds, (std::set<std::string>{"swat", "turrel"}));
 }
 
 std::vector<std::string> SeenEffects;
