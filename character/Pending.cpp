@@ -2,11 +2,11 @@
 #include "character/CharacterScreen.h"
 #include "character/Experience.h"
 #include "character/HoverInfo.h"
+#include "character/Inventory.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
-#include "character/Trader.h"
 
 void CastActiveSkill() {}
 
@@ -16,7 +16,9 @@ void SaveGame() {}
 
 void LoadGame(const std::string&) {}
 
-void DrawShop() {}
+void DrawItemIcons() {}
+
+void DrawInventoryPanel() {}
 
 void PickUpGroundItem() {}
 
