@@ -25,17 +25,6 @@ protected:
         ResetScreens();
     }
 
-    // The columns of row y whose colour is `color`, from the first to the last.
-    std::pair<int, int> Extent(int y, plat::TColor color) const {
-        int first = -1, last = -1;
-        for (int x = 0; x < 800; ++x)
-            if (Pixel(x, y) == color) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        return {first, last};
-    }
-
     std::pair<int, int> Centred(const std::string& text) const {
         const int width = fontBig.TextWidth(text);
         return {400 - width / 2, 400 - width / 2 + width - 2};

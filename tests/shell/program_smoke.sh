@@ -7,9 +7,10 @@
 # holds still, and S walks him back so it moves again (a program that stopped drawing cannot
 # pass); the HUD shows health and energy; the held left button fires shots with the muzzle
 # flash, the emptied clip reloads, and Esc opens the pause menu that RETURN closes; the console
-# opens with the grave accent and echoes a line; a campaign whose first map is damaged shows the
-# "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it through the normal
-# shutdown, which writes Config.ini and the log.
+# opens with the grave accent and echoes a line; CREDITS rolls its lines; a key rebound on
+# OPTIONS reaches Config.ini and walks the player after a restart; a campaign whose first map is
+# damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it through
+# the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -193,6 +194,63 @@ sleep 0.3
 stop_program TERM
 grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
 
+# CREDITS, from the corner to (400, 428) on the menu: the lines roll up over the picture,
+# a screenshot shows them, and Esc leads back to the menu.
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+sleep 0.5
+cursor_to_corner
+nudge 0 3 107
+nudge 3 0 100
+sleep 0.2
+click
+column=()
+for ((y = 100; y < 680; y += 3)); do column+=(512 "$y"); done
+sleep 1
+rolled=$(pixels "${column[@]}")
+sleep 1
+[[ $(pixels "${column[@]}") != "$rolled" ]] || fail "CREDITS shows no rolling lines"
+shots_before=$(ls "$work"/screen*.bmp 2>/dev/null | wc -l)
+xdotool key F1
+waitfor 5 test -s "$work/screen$shots_before.bmp" || fail "F1 on the credits wrote no screenshot"
+xdotool key Escape
+sleep 0.6
+# OPTIONS, at (400, 400) on the menu. The options screen moves its cursor three times a tick,
+# so a raw step of 3 moves it 6 pixels: up to "Change Controls" at y 316, and after the eight
+# keys down to OK at y 478. Up is bound to I; the other seven keep their defaults.
+cursor_to_corner
+nudge 0 3 100
+nudge 3 0 100
+sleep 0.2
+click
+sleep 0.6
+nudge 0 -3 14
+sleep 0.2
+click
+sleep 1.2
+for key in a d i s Shift_L q r space; do
+    hold_key "$key" 0.2
+    sleep 1
+done
+nudge 0 3 27
+sleep 0.2
+click
+sleep 0.6
+stop_program TERM
+grep -q $'^Forward=I\r$' "$work/Config.ini" || fail "the key captured on OPTIONS did not reach Config.ini"
+grep -q $'^Run=Left Shift\r$' "$work/Config.ini" || fail "OPTIONS lost the run key"
+# After a restart I walks the player.
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+start_campaign hero
+sleep 1.5
+before=$(pixels "${world[@]}")
+xdotool keydown i sleep 0.6 keyup i
+sleep 0.3
+[[ $(pixels "${world[@]}") != "$before" ]] || fail "I, bound on OPTIONS, did not walk after a restart"
+kill -0 "$program" || fail "the rebound game ended the program"
+stop_program TERM
+
 # Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
 # with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
 # terminal.
@@ -226,4 +284,5 @@ stop_program INT
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
     "the HUD, firing with the flash, the reload of an empty clip, the pause menu," \
-    "console echo, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
+    "console echo, the credits rolling, a key rebound on OPTIONS walking after a restart," \
+    "a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
