@@ -74,7 +74,7 @@ void CaptureKey() {
     DrawImage(FindImage(kTableMain, "ConSelect"), 275, 258, 0, 1.0L);
     const TCaptureStep& step = kCaptureSteps[KeyCaptureStep - 1];
     DrawText(step.Prompt, 284, 288, kBlack, kBigFont, false);
-    if (ClickDelay <= kCaptureClickDelay) return;
+    if (ClickDelay <= kCaptureClickDelay || !PowerInput) return;
     for (int code = 0; code < 256; ++code) {
         if (!PowerInput->Keys[code]) continue;
         ClickDelay = 0;

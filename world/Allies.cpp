@@ -46,8 +46,10 @@ plat::TRect AllyBox(int i) {
     const int ty = Trunc(ally.Y);
     const int pw = ally.PatternWidth;
     const int ph = ally.PatternHeight;
-    if (IsSwat(i)) return ScaledBounds(tx - 34, ty - 40 + ph / 4, ph / 2, pw / 2, Zoom);
-    return ScaledBounds(tx, ty + ph / 4, ph / 2, pw / 2, Zoom);
+    // A map may place an ally anywhere: the box's corner wraps at 32 bits as the game's integers did.
+    if (IsSwat(i))
+        return ScaledBounds(plat::SubWrap(tx, 34), plat::AddWrap(ty, ph / 4 - 40), ph / 2, pw / 2, Zoom);
+    return ScaledBounds(tx, plat::AddWrap(ty, ph / 4), ph / 2, pw / 2, Zoom);
 }
 
 // The heading from (fromX, fromY) towards (toX, toY), with the turn the models are drawn with.
@@ -132,8 +134,9 @@ void Act(int i) {
 
 void DrawMuzzleLight(const TSprite& ally) {
     const int g = DegToAngle256(ally.Angle) - 64;
-    DrawImageAdd(FindImage(kTableEffects, "light"), Ahead(Trunc(ally.X) - 50, plat::Cos256(g), 50),
-                 Ahead(Trunc(ally.Y) - 60, plat::Sin256(g), 50), 0x72CDFE, Zoom);
+    DrawImageAdd(FindImage(kTableEffects, "light"),
+                 Ahead(plat::SubWrap(Trunc(ally.X), 50), plat::Cos256(g), 50),
+                 Ahead(plat::SubWrap(Trunc(ally.Y), 60), plat::Sin256(g), 50), 0x72CDFE, Zoom);
 }
 
 void DrawSwat(const TSprite& ally) {
@@ -167,8 +170,8 @@ void AddAlly(int x, int y, const std::string& kind) {
     ally.PatternHeight = ally.Image ? ally.Image->PatternHeight() : 0;
     // Every new ally has the turret's box until its first tick; the fire counter is left as
     // the slot's last occupant left it.
-    ally.Rect =
-        ScaledBounds(x, y + ally.PatternHeight / 4, ally.PatternHeight / 2, ally.PatternWidth / 2, Zoom);
+    ally.Rect = ScaledBounds(x, plat::AddWrap(y, ally.PatternHeight / 4), ally.PatternHeight / 2,
+                             ally.PatternWidth / 2, Zoom);
 }
 
 void MoveAllies(bool scrollOnly) {
