@@ -119,8 +119,9 @@ TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventh
         const int g = DegToAngle256(ally.Angle) - 64;
         const plat::TRect expected{fromX + plat::TruncTo32(plat::Cos256(g) * c.Muzzle),
                                    fromY + plat::TruncTo32(plat::Sin256(g) * c.Muzzle), 0, 0};
-        EXPECT_NEAR(Bullets[1].X, expected.Left, 20) << "the shot starts at the muzzle";
-        EXPECT_NEAR(Bullets[1].Y, expected.Top, 20);
+        EXPECT_EQ(Bullets[1].X, expected.Left) << "the shot starts at the muzzle";
+        EXPECT_EQ(Bullets[1].Y, expected.Top);
+        EXPECT_EQ(Bullets[1].Speed, c.Speed);
     }
 }
 
