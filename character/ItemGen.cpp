@@ -275,7 +275,11 @@ int PickWeaponType() {
 }
 
 void GenerateArmor(int slot, int quality) {
-    TGeneration g{Slot(slot), TGenKind::Armor, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
+    GenerateArmorInto(Slot(slot), quality);
+}
+
+void GenerateArmorInto(TItemRec& work, int quality) {
+    TGeneration g{work, TGenKind::Armor, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
     TItemRec& item = g.Item;
     StartItem(item, kKindArmor);
     item.WeaponType = 0;
@@ -290,7 +294,11 @@ void GenerateArmor(int slot, int quality) {
 }
 
 void GenerateHelm(int slot, int quality) {
-    TGeneration g{Slot(slot), TGenKind::Helm, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
+    GenerateHelmInto(Slot(slot), quality);
+}
+
+void GenerateHelmInto(TItemRec& work, int quality) {
+    TGeneration g{work, TGenKind::Helm, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
     TItemRec& item = g.Item;
     StartItem(item, kKindHelm);
     item.WeaponType = 0;
@@ -305,7 +313,11 @@ void GenerateHelm(int slot, int quality) {
 }
 
 void GenerateAmulet(int slot, int quality) {
-    TGeneration g{Slot(slot), TGenKind::Amulet, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
+    GenerateAmuletInto(Slot(slot), quality);
+}
+
+void GenerateAmuletInto(TItemRec& work, int quality) {
+    TGeneration g{work, TGenKind::Amulet, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
     TItemRec& item = g.Item;
     StartItem(item, kKindAmulet);
     item.WeaponType = 0;
@@ -319,7 +331,11 @@ void GenerateAmulet(int slot, int quality) {
 }
 
 void GenerateWeapon(int slot, int quality) {
-    TGeneration g{Slot(slot), TGenKind::Weapon, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
+    GenerateWeaponInto(Slot(slot), quality);
+}
+
+void GenerateWeaponInto(TItemRec& work, int quality) {
+    TGeneration g{work, TGenKind::Weapon, ItemPlayerLevel(), ItemLevel(quality), 0, {}};
     TItemRec& item = g.Item;
     StartItem(item, kKindWeapon);
     const int t = PickWeaponType();

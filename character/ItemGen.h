@@ -3,6 +3,8 @@
 // so a seed set after the re-seed replays an item exactly.
 #pragma once
 
+#include "character/Items.h"
+
 // Each fills GroundItemRecs[slot] (1..20) with a new item whose values grow with PlayerLevel
 // and with quality (the level of the enemy that dropped it, half the character's level in
 // the shop). A level below 0 counts as 1.
@@ -10,6 +12,11 @@ void GenerateArmor(int slot, int quality);
 void GenerateHelm(int slot, int quality);
 void GenerateAmulet(int slot, int quality);
 void GenerateWeapon(int slot, int quality);
+// The same into a work record of the caller's, which keeps the ground items out of its way.
+void GenerateArmorInto(TItemRec& work, int quality);
+void GenerateHelmInto(TItemRec& work, int quality);
+void GenerateAmuletInto(TItemRec& work, int quality);
+void GenerateWeaponInto(TItemRec& work, int quality);
 
 // A weapon type 1..16 the character's level allows: up to twenty draws, else the Ak47.
 int PickWeaponType();

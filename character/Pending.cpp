@@ -3,15 +3,8 @@
 #include "character/Experience.h"
 #include "character/Inventory.h"
 #include "character/SaveGame.h"
-#include "character/Shop.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
-#include "character/Trader.h"
-#include "platform/system/Rtl.h"
-
-void RestockShop() {
-    plat::Randomize();
-}
 
 // Until the character screen is built, its key shows the item icons, the skills panel and the
 // backpack panel, with the screen's own count of the panels' click delay.
@@ -25,13 +18,5 @@ void DrawCharacterScreen() {
 void SaveGame() {}
 
 void LoadGame(const std::string&) {}
-
-void DrawShop() {}
-
-std::int32_t ItemPrice(const TItemRec&) {
-    return 0;
-}
-
-void SellInventoryItem(int) {}
 
 void AwardKill(const std::string&, int) {}

@@ -1,17 +1,18 @@
-// The trader's window.
+// The trader's window: the stock for sale, the backpack that sells, and the one price rule.
 #pragma once
 
 #include "character/Items.h"
 
-#include <cstdint>
-
 extern bool TradeOpen;
 void DrawShop();
 
-// What the trader asks for the item; he pays half of it.
-std::int32_t ItemPrice(const TItemRec& item);
-// Backpack slot 0..7 sold to the trader.
+// What the trader asks for an item; he pays half of it. Never below 1: an item worth nothing
+// or less costs 100.
+int ItemPrice(const TItemRec& item);
+// Backpack slot 0..7 sold at half its price; never called for a quest item.
 void SellInventoryItem(int slot);
+// Stock slot 0..8 into the first free backpack slot; with none free nothing moves.
+void TakeShopItem(int shopSlot);
 
 // The window closed, as at program start.
 void ResetTrader();

@@ -7,6 +7,7 @@
 #include "character/Items.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
+#include "character/Shop.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
@@ -242,6 +243,7 @@ void ResetProgramState() {
     ResetSaveGame();
     ResetInventory();
     ResetQuestItems();
+    ResetShop();
     ResetTrader();
     ResetHoverInfo();
 }

@@ -109,6 +109,8 @@ void FillPotion(TItemRec& item, const char* kind, int restore, const std::array<
     item.Image = FindImage(kTableMain, item.Picture);
 }
 
+} // namespace
+
 void MakeHealthPotion(TItemRec& item) {
     constexpr std::array<TPotionBand, 3> kBands{{{25, "HEALTH_25", "Stimpack"},
                                                  {50, "health_75", "Big stimpack"},
@@ -121,6 +123,8 @@ void MakeEnergyPotion(TItemRec& item) {
     constexpr std::array<TPotionBand, 2> kBands{{{50, "mana_75", "Doping"}, {75, "mana_50", "Heavy doping"}}};
     FillPotion(item, kKindManaPotion, plat::Random(50) + 50, kBands);
 }
+
+namespace {
 
 const char* kUniquePictures[] = {"", "groundarmor", "groundweapon", "groundhelm", "groundamul"};
 

@@ -3,12 +3,18 @@
 
 #include <string>
 
+struct TItemRec;
+
 // An item on the ground at (X, Y): InventorySlot 0..7 copies that backpack item; -1 rolls for
 // random loot of quality Level, which mostly drops nothing. Name: empty from every caller.
 void DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
 void MoveGroundItems();
 void DrawGroundItems();
 void DrawGroundItemHighlight();
+
+// The potions enemies drop and the trader sells: kind, strength, name and picture, one draw each.
+void MakeHealthPotion(TItemRec& item);
+void MakeEnergyPotion(TItemRec& item);
 
 // The ground item under the cursor, valid while GroundItemHovered is set.
 extern int HoveredGroundItem;

@@ -1,6 +1,4 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
-#include "platform/system/Rtl.h"
-#include "world/Allies.h"
 #include "world/Enemies.h"
 #include "world/World.h"
 
@@ -11,9 +9,3 @@ bool EnemyUnderSkills(int i) {
 void EnemyConduct(int) {}
 
 void AnimateEnemy(int) {}
-
-void AddAlly(int, int, const std::string&) {}
-
-void MoveAllies(bool) {}
-
-void DrawAllies() {}

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zen::test {
@@ -127,6 +128,17 @@ protected:
     }
 
     plat::TColor Pixel(int x, int y) const { return draw.BackBuffer().At(x, y) & 0x00FFFFFFu; }
+
+    // The columns of row y whose colour is `color`, from the first to the last.
+    std::pair<int, int> Extent(int y, plat::TColor color) const {
+        int first = -1, last = -1;
+        for (int x = 0; x < 800; ++x)
+            if (Pixel(x, y) == color) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
 
     TScratchFolder folder;
     plat::THeadlessBackend backend;

@@ -1,8 +1,11 @@
 #include "character/CharacterScreen.h"
 #include "character/GameConst.h"
+#include "character/Inventory.h"
+#include "character/Items.h"
 #include "character/RoleSystem.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
+#include "character/Trader.h"
 #include "engine/Draw.h"
 #include "engine/Services.h"
 #include "game/Dialogs.h"
@@ -126,6 +129,46 @@ TEST_F(FirstMap, EveryEnemyKindSpawnsNearTheStart) {
     EXPECT_EQ(near, (std::set<std::string>{"brut", "bug", "bull", "fly", "krall", "lyagush", "nightfly",
                                            "skardg", "slith"}));
     EXPECT_TRUE(inView);
+}
+
+// The map load stocks the trader and sets the map's two allies where the map places them.
+TEST_F(FirstMap, TheTraderIsStockedAndTheAlliesStandAtTheirPlaces) {
+    for (const TItemRec& item : ShopStock) {
+        EXPECT_FALSE(item.Kind.empty());
+        EXPECT_NE(item.Image, nullptr) << item.Name.str();
+    }
+    EXPECT_EQ(ShopStock[7].Kind, "life");
+    EXPECT_EQ(ShopStock[8].Kind, "mana");
+    std::set<std::string> kinds;
+    for (int i = 1; i <= kMaxAllies; ++i)
+        if (Allies[i].Active) {
+            kinds.insert(AllyKind[i]);
+            EXPECT_NE(Allies[i].Image, nullptr) << AllyKind[i];
+        }
+    EXPECT_EQ(kinds, (std::set<std::string>{"swat", "turrel"}));
+}
+
+// The trader's window, open as talking to him leaves it, runs in the game's tick: the held
+// button buys the potion under the cursor into the first free backpack slot, and EXIT closes.
+TEST_F(FirstMap, TheTradersWindowBuysAndClosesInTheGameTick) {
+    int free = -1;
+    for (int j = kInventorySlots - 1; j >= 0; --j)
+        if (IsFreeSlot(Inventory[static_cast<std::size_t>(j)])) free = j;
+    ASSERT_GE(free, 0);
+    const int price = ItemPrice(ShopStock[7]);
+    TradeOpen = true;
+    Credits = price + 5;
+    UIClickDelay = 50;
+    MousePos = {132 + 42, 396 + 37};
+    backend.SetMouseButton(0, true);
+    Tick();
+    EXPECT_EQ(Inventory[static_cast<std::size_t>(free)].Kind, "life");
+    EXPECT_TRUE(IsFreeSlot(ShopStock[7]));
+    EXPECT_EQ(Credits, 5);
+    MousePos = {280, 90};
+    Tick();
+    EXPECT_FALSE(TradeOpen);
+    backend.SetMouseButton(0, false);
 }
 
 std::vector<std::string> SeenEffects;

@@ -1,5 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "tests/character/ItemFixture.h"
+
 #include "character/Trader.h"
 #include "console/Console.h"
 #include "engine/Draw.h"
@@ -42,8 +44,10 @@ class MapLoading : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        WriteImageArchive(Root() + "Data/GraphMain.pak",
-                          Filler("main", 136, {"MenuBack", "MainMenu", "Cursor", "Bg0"}), "KRAV");
+        // Every map load restocks the trader, whose items look up their pictures.
+        std::vector<std::string> mainNames = {"MenuBack", "MainMenu", "Cursor", "Bg0"};
+        for (const std::string& name : ItemPictureNames()) mainNames.push_back(name);
+        WriteImageArchive(Root() + "Data/GraphMain.pak", Filler("main", 136, mainNames), "KRAV");
         Start();
         Tick();
         HeaderCalls.clear();

@@ -51,16 +51,6 @@ protected:
     int FirstGlyph(const std::string& text, int x, const plat::TPowerFont& font) const {
         return x - font.TextWidth(text) / 2 + 1;
     }
-    // The columns of row y whose colour is `color`, from the first to the last.
-    std::pair<int, int> Extent(int y, plat::TColor color) const {
-        int first = -1, last = -1;
-        for (int x = 0; x < 800; ++x)
-            if (Pixel(x, y) == color) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        return {first, last};
-    }
     plat::TPowerDraw& draw_ = draw;
 };
 

@@ -170,11 +170,17 @@ TEST_F(Screens, EnteringTheMainMenuClearsModesAndNames) {
 TEST_F(Screens, ANewScreensTickRunsFromTheNextTick) {
     SetScreen(kScreenCredits);
     const int presented = backend.PresentCount;
+    ClickDelay = 1;
     Tick();
-    EXPECT_EQ(backend.PresentCount, presented) << "the credits draw nothing yet; the menu's tick did not run";
-    SetScreen(kScreenMainMenu);
-    Tick();
+    // The credits' own step: their divider came round and the roll moved on; the menu's tick
+    // would only have raised the counter.
     EXPECT_EQ(backend.PresentCount, presented + 1);
+    EXPECT_EQ(CreditsOffset, 1);
+    EXPECT_EQ(ClickDelay, 0);
+    SetScreen(kScreenMainMenu);
+    ClickDelay = 1;
+    Tick();
+    EXPECT_EQ(CreditsOffset, 1) << "the credits' tick no longer runs";
 }
 
 // The program on the real content, on its main menu: a game that cannot start sends the

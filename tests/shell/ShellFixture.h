@@ -32,11 +32,12 @@ inline std::vector<std::string> Filler(const std::string& prefix, int count, std
 inline void WriteFixtureGame(const std::string& root) {
     std::filesystem::create_directories(root + "Data");
     std::filesystem::create_directories(root + "System");
-    WriteImageArchive(root + "Data/GraphMain.pak",
-                      Filler("main", 136,
-                             {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire", "gun_3", "status",
-                              "status2", "skillselect", "Bullet", "Plasma"}),
-                      "KRAV");
+    WriteImageArchive(
+        root + "Data/GraphMain.pak",
+        Filler("main", 136,
+               {"MenuBack", "MainMenu", "Cursor", "Gamecur", "GunFire", "gun_3", "status", "status2",
+                "skillselect", "Bullet", "Plasma", "gamemenu", "trading", "MessageBlend"}),
+        "KRAV");
     WriteImageArchive(root + "Data/Models.pak", Filler("model", 27, {"Player"}), "KRAVM");
     WriteImageArchive(root + "Data/MapObjects.pak", Filler("", 79, {}), "KRAVO");
     WriteImageArchive(root + "Data/Effects.pak",

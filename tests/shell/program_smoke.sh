@@ -12,7 +12,8 @@
 # opens the skills panel, whose cell under the cursor shows its hover box, and with the
 # console's skills cheat a skill is learned, chosen and cast, its picture in a screenshot; the
 # console opens with the grave accent and echoes a line, and its commands zoom the view, start
-# the rain and the fog, switch the overlay and save its lines; a campaign whose first map is
+# the rain and the fog, switch the overlay and save its lines; CREDITS rolls its lines; a key
+# rebound on OPTIONS reaches Config.ini and walks the player after a restart; a campaign whose first map is
 # damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
 # through the normal shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
@@ -228,12 +229,14 @@ closed_look=$(pixels "${weapon_cell_window[@]}")
 hold_key space 0.2
 panel_open() { [[ $(pixels "${weapon_cell_window[@]}") != "$closed_look" ]] && cell_holds_still; }
 waitfor 5 panel_open || fail "Space did not show the worn weapon in the item panel"
+open_look=$(pixels "${weapon_cell_window[@]}")
 xdotool key F1
 waitfor 5 test -s "$work/screen15.bmp" || fail "F1 over the item panel wrote no screen15.bmp"
 shot_matches "$work/screen15.bmp" "${weapon_cell[@]}" || fail "screen15.bmp does not show the item panel"
 hold_key space 0.2
-# The world shows again, give or take the day and night cycle's darkening meanwhile.
-panel_closed() { nearly_same "$(pixels "${weapon_cell_window[@]}")" "$closed_look"; }
+# The icon is gone: the cell shows the world again, which the day and night cycle and the
+# friendly characters walking by may have changed meanwhile.
+panel_closed() { ! nearly_same "$(pixels "${weapon_cell_window[@]}")" "$open_look"; }
 waitfor 5 panel_closed || fail "Space again did not close the item panel"
 # Esc opens the pause menu over the world; RETURN, 300 pixels west of the crosshair, closes it.
 box=(477 414 530 414)
@@ -404,6 +407,64 @@ grep -q $'^.\{9\}"dev_info" has been set to on.\r$' "$work/Log.txt" || fail "dev
 grep -q $'^.\{9\}Console logfile has been saved to ".*ConsoleLog.txt".\r$' "$work/Log.txt" ||
     fail "con_save did not say where it saved"
 
+# CREDITS, from the corner to (400, 428) on the menu: the lines roll up over the picture,
+# a screenshot shows them, and Esc leads back to the menu.
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+sleep 0.5
+cursor_to_corner
+nudge 0 3 107
+nudge 3 0 100
+sleep 0.2
+click
+column=()
+for ((y = 100; y < 680; y += 3)); do column+=(512 "$y"); done
+sleep 1
+rolled=$(pixels "${column[@]}")
+sleep 1
+[[ $(pixels "${column[@]}") != "$rolled" ]] || fail "CREDITS shows no rolling lines"
+shots_before=$(ls "$work"/screen*.bmp 2>/dev/null | wc -l)
+xdotool key F1
+waitfor 5 test -s "$work/screen$shots_before.bmp" || fail "F1 on the credits wrote no screenshot"
+xdotool key Escape
+sleep 0.6
+# OPTIONS, at (400, 400) on the menu. The options screen moves its cursor three times a tick,
+# so a raw step of 3 moves it 6 pixels: up to "Change Controls" at y 316, and after the eight
+# keys down to OK at y 478. Up is bound to I; the other seven keep their defaults.
+cursor_to_corner
+nudge 0 3 100
+nudge 3 0 100
+sleep 0.2
+click
+sleep 0.6
+nudge 0 -3 14
+sleep 0.2
+click
+sleep 1.2
+for key in a d i s Shift_L q r space; do
+    hold_key "$key" 0.2
+    sleep 1
+done
+nudge 0 3 27
+sleep 0.2
+click
+sleep 0.6
+stop_program TERM
+grep -q $'^Forward=I\r$' "$work/Config.ini" || fail "the key captured on OPTIONS did not reach Config.ini"
+grep -q $'^Run=Left Shift\r$' "$work/Config.ini" || fail "OPTIONS lost the run key"
+# After a restart I walks the player.
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+start_campaign hero
+sleep 1.5
+read_opening_windows
+before=$(pixels "${world[@]}")
+xdotool keydown i sleep 0.6 keyup i
+sleep 0.3
+[[ $(pixels "${world[@]}") != "$before" ]] || fail "I, bound on OPTIONS, did not walk after a restart"
+kill -0 "$program" || fail "the rebound game ended the program"
+stop_program TERM
+
 # Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
 # with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
 # terminal.
@@ -438,5 +499,6 @@ echo "program smoke: windowed start, loading screen, menu with smoke, screenshot
     "map, new campaign with a typed name, the opening message box over a dialog with a face, walking," \
     "running, turning, standing still and walking back, the HUD, firing with the flash, the reload of" \
     "an empty clip, the item panel, the pause menu, the skills panel with its hover box and a cast," \
-    "console echo, zoom, rain and fog from the console, dev_info, con_save, a damaged first map's box" \
+    "console echo, zoom, rain and fog from the console, dev_info, con_save, the credits rolling, a key" \
+    "rebound on OPTIONS walking after a restart, a damaged first map's box" \
     "until OK, SIGTERM and SIGINT shutdowns"

@@ -1,0 +1,228 @@
+#include "world/Allies.h"
+
+#include "character/GameConst.h"
+#include "character/RoleSystem.h"
+#include "engine/Draw.h"
+#include "engine/Settings.h"
+#include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
+#include "tests/world/CombatFixture.h"
+#include "world/Shots.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zen::test {
+namespace {
+
+constexpr int kSwatWidth = 70;
+constexpr int kSwatHeight = 100;
+constexpr int kTurretSize = 80;
+
+class Allies_ : public CombatFixture {
+protected:
+    void SetUp() override {
+        CombatFixture::SetUp();
+        AddModel("Swat", kSwatWidth, kSwatHeight, 3);
+        AddModel("Turrel", kTurretSize, kTurretSize, 2);
+        AddWave("mp5");
+        AddWave("bgun");
+        plat::AudioRecord.Calls.clear();
+    }
+
+    void AddModel(const char* name, int w, int h, int patterns) {
+        std::vector<plat::TColor> colours;
+        for (int p = 0; p < patterns; ++p) colours.push_back(0x405060u + static_cast<plat::TColor>(p));
+        ImageNamesModels[static_cast<std::size_t>(
+            listModels.Add(new plat::TAGFImage(MakeImage(w, h, colours))))] = name;
+    }
+
+    // An enemy standing still at (x, y): a bug of plenty of life.
+    int Target(int x, int y) {
+        const int i = Spawn("bug", x, y, 1);
+        Enemies[i].Life = 100000;
+        return i;
+    }
+
+    static int Aim(const TSprite& ally, double x, double y) {
+        return plat::TruncTo32(
+            std::atan2(static_cast<long double>(ally.Y) - y, static_cast<long double>(ally.X) - x) * 180 /
+                std::numbers::pi_v<long double> +
+            270);
+    }
+
+    static int BulletCount() { return ActiveCount(Bullets); }
+};
+
+TEST_F(Allies_, AddAllyFillsFiveSlotsWithTheTurretsBoxUntilTheFirstTick) {
+    for (int n = 0; n < 6; ++n) AddAlly(100 + 50 * n, 100, n % 2 ? "TURREL" : "Swat");
+    EXPECT_EQ(ActiveCount(Allies), 5) << "a sixth ally is not created";
+    EXPECT_EQ(AllyKind[1], "swat");
+    EXPECT_EQ(AllyKind[2], "turrel");
+    EXPECT_EQ(Allies[1].Image, FindImage(kTableModels, "Swat"));
+    EXPECT_EQ(Allies[2].Image, FindImage(kTableModels, "Turrel"));
+    EXPECT_EQ(Allies[1].PatternWidth, kSwatWidth);
+    EXPECT_EQ(Allies[1].Rect,
+              ScaledBounds(100, 100 + kSwatHeight / 4, kSwatHeight / 2, kSwatWidth / 2, 1.0L));
+    MoveAllies(true);
+    EXPECT_EQ(Allies[1].Rect,
+              ScaledBounds(100 - 34, 100 - 40 + kSwatHeight / 4, kSwatHeight / 2, kSwatWidth / 2, 1.0L))
+        << "the soldier's own box";
+    EXPECT_EQ(Allies[2].Rect,
+              ScaledBounds(150, 100 + kTurretSize / 4, kTurretSize / 2, kTurretSize / 2, 1.0L));
+}
+
+TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventhTick) {
+    struct Case {
+        const char* Kind;
+        const char* Sound;
+        int Speed;
+        int Muzzle;
+        int FirePose;
+        int AimPose;
+    };
+    const Case cases[] = {{"swat", "mp5", 15, 72, 2, 1}, {"turrel", "bgun", 20, 68, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ResetWorld();
+        plat::AudioRecord.Calls.clear();
+        AddAlly(300, 200, c.Kind);
+        Allies[1].Speed = 0;
+        Target(500, 250);
+        const int last = Target(250, 320);
+        Target(900, 250); // outside the 400 × 400 box
+        TSprite& ally = Allies[1];
+        std::vector<int> shots;
+        for (int tick = 1; tick <= 14; ++tick) {
+            const int before = BulletCount();
+            MoveAllies(false);
+            if (BulletCount() > before) shots.push_back(tick);
+            if (tick == 1) {
+                EXPECT_EQ(ally.Flag, 1);
+                EXPECT_EQ(ally.Angle, Aim(ally, Enemies[last].X, Enemies[last].Y));
+                EXPECT_EQ(ally.Pattern, c.AimPose);
+            }
+            if (tick == 7) {
+                EXPECT_EQ(ally.Pattern, c.FirePose);
+            }
+        }
+        EXPECT_EQ(shots, (std::vector<int>{7, 14}));
+        EXPECT_EQ(CallsOf("Play", c.Sound), 2);
+        EXPECT_EQ(ActiveCount(Casings), 2);
+        ASSERT_TRUE(Bullets[1].Active);
+        EXPECT_EQ(BulletOwner[1], "npc");
+        EXPECT_EQ(Bullets[1].Angle, ally.Angle);
+        // From the soldier's pivot, or the turret's centre, the muzzle's distance along the aim.
+        const bool swat = std::string(c.Kind) == "swat";
+        const int fromX = swat ? 300 : 300 + kTurretSize / 2;
+        const int fromY = swat ? 200 : 200 + kTurretSize / 2;
+        const int g = DegToAngle256(ally.Angle) - 64;
+        const plat::TRect expected{fromX + plat::TruncTo32(plat::Cos256(g) * c.Muzzle),
+                                   fromY + plat::TruncTo32(plat::Sin256(g) * c.Muzzle), 0, 0};
+        EXPECT_EQ(Bullets[1].X, expected.Left) << "the shot starts at the muzzle";
+        EXPECT_EQ(Bullets[1].Y, expected.Top);
+        EXPECT_EQ(Bullets[1].Speed, c.Speed);
+    }
+}
+
+TEST_F(Allies_, ACounterAtSixOrMoreFiresWhenATargetAppearsAndOnceMoreAfterItLeaves) {
+    AddAlly(300, 200, "turrel");
+    Allies[1].Speed = 0;
+    for (int tick = 0; tick < 10; ++tick) MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 0) << "no target, no shot";
+    EXPECT_EQ(Allies[1].Flag, 0);
+    EXPECT_EQ(Allies[1].Pattern, 0);
+    const int enemy = Target(350, 250);
+    MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 1) << "fires in the very tick it finds one";
+    for (int tick = 0; tick < 6; ++tick) MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 1);
+    MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 2) << "the seventh tick after the shot";
+    // The target leaves in the tick of the next shot: the flag is read before the scan that
+    // found nothing clears it, so the last aim fires once more.
+    for (int tick = 0; tick < 6; ++tick) MoveAllies(false);
+    Enemies[enemy].Active = false;
+    MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 3);
+    EXPECT_EQ(Allies[1].Flag, 0);
+    EXPECT_EQ(Allies[1].Pattern, 0);
+    for (int tick = 0; tick < 14; ++tick) MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 3);
+}
+
+TEST_F(Allies_, AnAllyOffScreenOnlyFollowsTheScrollAndNeverFires) {
+    AddAlly(-600, 200, "turrel");
+    Allies[1].Speed = 6;
+    Target(10, 250); // on screen, and inside the ally's box reach
+    ScrollDX = 3;
+    ScrollDY = -2;
+    for (int tick = 0; tick < 20; ++tick) MoveAllies(false);
+    EXPECT_EQ(BulletCount(), 0);
+    EXPECT_EQ(Allies[1].Speed, 6) << "the counter stands still";
+    EXPECT_EQ(Allies[1].X, -600 + 60);
+    EXPECT_EQ(Allies[1].Y, 200 - 40);
+}
+
+TEST_F(Allies_, ASoldierWithoutTargetFacesThePlayerInReachOrTurnsByTwoDegrees) {
+    AddAlly(380, 300, "swat"); // its box overlaps the reach box round the player
+    AddAlly(100, 100, "swat");
+    Allies[2].Angle = 10;
+    MoveAllies(true); // the soldiers' own boxes
+    int turns = 0;
+    for (int tick = 0; tick < 500; ++tick) {
+        const int before = Allies[2].Angle;
+        MoveAllies(false);
+        EXPECT_EQ(Allies[1].Angle, Aim(Allies[1], 400, 300));
+        const int step = Allies[2].Angle - before;
+        ASSERT_TRUE(step == 0 || step == 2) << step;
+        turns += step / 2;
+    }
+    EXPECT_GT(turns, 0);
+    EXPECT_LT(turns, 40) << "about one tick in fifty";
+    EXPECT_EQ(BulletCount(), 0);
+}
+
+TEST_F(Allies_, AnAllysBulletDoesThePlayersWeaponDamageAndGivesNoExperience) {
+    WeaponType = 3;
+    LayFloor();
+    Player.Active = true;
+    AddAlly(300, 60, "turrel");
+    Allies[1].Speed = 6;
+    const int enemy = Target(320, 260);
+    const int life = Enemies[enemy].Life;
+    for (int tick = 0; tick < 30 && Enemies[enemy].Life == life; ++tick) UpdateWorld();
+    EXPECT_EQ(Enemies[enemy].Life, life - WeaponDamage()) << "the player's damage, not the bullet's 0";
+    Enemies[enemy].Life = 1;
+    for (int tick = 0; tick < 30 && Enemies[enemy].Active; ++tick) UpdateWorld();
+    EXPECT_FALSE(Enemies[enemy].Active);
+    EXPECT_EQ(Experience, 0);
+}
+
+TEST_F(Allies_, ASoldiersMuzzleLightShowsOnlyInTheTickOfItsShotWithAlphaEffects) {
+    const auto drawnByAllies = [this] {
+        draw.BeginScene();
+        const int before = draw.PrimitiveCount();
+        DrawAllies();
+        const int drawn = draw.PrimitiveCount() - before;
+        draw.EndScene();
+        return drawn;
+    };
+    AddAlly(300, 200, "swat");
+    AddAlly(500, 200, "turrel");
+    Allies[1].Speed = 5;
+    Allies[2].Speed = 6;
+    Target(320, 330);
+    AlphaEffects = true;
+    MoveAllies(false);
+    EXPECT_EQ(Allies[1].Speed, 6);
+    EXPECT_EQ(drawnByAllies(), 2) << "aiming: the two bodies";
+    MoveAllies(false);
+    ASSERT_EQ(Allies[1].Speed, 0) << "fired";
+    EXPECT_EQ(drawnByAllies(), 3) << "the soldier's light; a turret shows none";
+    AlphaEffects = false;
+    EXPECT_EQ(drawnByAllies(), 2);
+}
+
+} // namespace
+} // namespace zen::test
