@@ -1,6 +1,5 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
-#include "character/Experience.h"
 #include "character/HoverInfo.h"
 #include "character/QuestItems.h"
 #include "character/SaveGame.h"
@@ -25,8 +24,6 @@ void LoadGame(const std::string&) {}
 void DrawShop() {}
 
 void PickUpGroundItem() {}
-
-void AwardKill(const std::string&, int) {}
 
 std::string SkillCode(int) {
     return "";

@@ -1,17 +1,8 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "platform/system/Rtl.h"
 #include "world/Allies.h"
-#include "world/Enemies.h"
 #include "world/NPCs.h"
 #include "world/World.h"
-
-bool EnemyUnderSkills(int i) {
-    return Enemies[i].Active;
-}
-
-void EnemyConduct(int) {}
-
-void AnimateEnemy(int) {}
 
 void AddNPC(int, int, const std::string&) {}
 
