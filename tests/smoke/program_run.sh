@@ -104,8 +104,8 @@ click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
 # are held longer.
 hold_key() { xdotool keydown "$1" sleep "${2:-0.1}" keyup "$1" sleep 0.25; }
 
-# start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
-# first map of the campaign.
+# start_campaign <name> [easy]: from the main menu, NEW GAME, CAMPAIGN and the typed name start
+# the first map of the campaign; with "easy" the Easy mark is clicked first.
 start_campaign() {
     # NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
     cursor_to_corner
@@ -117,6 +117,17 @@ start_campaign() {
     [[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
     click
     sleep 0.6
+    if [[ ${2:-} == easy ]]; then
+        # The Easy mark at (450, 430), 14 pixels square, and back to (388, 340).
+        nudge 3 0 17
+        nudge 0 3 24
+        sleep 0.2
+        click
+        sleep 0.4
+        nudge -3 0 17
+        nudge 0 -3 24
+        sleep 0.2
+    fi
     # CAMPAIGN lies 24 pixels lower; its click opens the name box.
     nudge 0 3 6
     sleep 0.2
