@@ -433,5 +433,32 @@ TEST_F(EnemyBehaviour, AGunnerKilledByASpellFiresNoLastShot) {
     }
 }
 
+TEST_F(EnemyBehaviour, TheBrutsMuzzlesLightUpWhileItsFirstFireFrameLasts) {
+    struct Case {
+        const char* Name;
+        bool Alpha;
+        int Pattern;
+        int Drawn;
+    };
+    const Case cases[] = {
+        {"first fire frame", true, 0, 3},
+        {"second fire frame", true, 1, 1},
+        {"alpha effects off", false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        AlphaEffects = c.Alpha;
+        const int i = Place("brut", 100, 100, 1);
+        EnemyConduct(i);
+        ASSERT_EQ(Enemies[i].FrameDelay, 12);
+        Enemies[i].Pattern = c.Pattern;
+        // Only the brut and its lights are counted: its shots and casings leave the picture.
+        for (TSprite& b : Bullets) b.Active = false;
+        for (TSprite& casing : Casings) casing.Active = false;
+        EXPECT_EQ(DrawFrame(), c.Drawn);
+    }
+}
+
 } // namespace
 } // namespace zen::test
