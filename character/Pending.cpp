@@ -1,6 +1,5 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "character/CharacterScreen.h"
-#include "character/Experience.h"
 #include "character/Inventory.h"
 #include "character/SaveGame.h"
 #include "character/SkillTree.h"
@@ -18,5 +17,3 @@ void DrawCharacterScreen() {
 void SaveGame() {}
 
 void LoadGame(const std::string&) {}
-
-void AwardKill(const std::string&, int) {}

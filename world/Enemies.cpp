@@ -122,14 +122,6 @@ bool IsKind(int i, std::string_view lowerKind) {
     return LowerAscii(EnemyKind[i]) == lowerKind;
 }
 
-// The brut's two muzzles, 22 degrees clockwise of the heading and about 31 counter-clockwise.
-int BrutMuzzle1(const TSprite& enemy) {
-    return DegToAngle256(plat::AddWrap(enemy.Angle, 22)) - 64;
-}
-int BrutMuzzle2(const TSprite& enemy) {
-    return DegToAngle256(enemy.Angle) + 42;
-}
-
 // While the first frame of its fire lasts, the brut's muzzles light up.
 void DrawBrutMuzzleLights(const TSprite& enemy) {
     const int w = enemy.Image ? enemy.Image->PatternWidth() : 0;
@@ -139,10 +131,10 @@ void DrawBrutMuzzleLights(const TSprite& enemy) {
     const long double top = enemy.Y - 35 + h / 2;
     const int g1 = BrutMuzzle1(enemy);
     const int g2 = BrutMuzzle2(enemy);
-    DrawImageAdd(light, plat::TruncTo32(left + plat::Cos256(g1) * 69),
-                 plat::TruncTo32(top + plat::Sin256(g1) * 69), 0xB0FFFF, Zoom);
-    DrawImageAdd(light, plat::TruncTo32(left + plat::Cos256(g2) * -36),
-                 plat::TruncTo32(top + plat::Sin256(g2) * -36), 0xB0FFFF, Zoom);
+    DrawImageAdd(light, plat::TruncTo32(left + static_cast<long double>(plat::Cos256(g1)) * 69),
+                 plat::TruncTo32(top + static_cast<long double>(plat::Sin256(g1)) * 69), 0xB0FFFF, Zoom);
+    DrawImageAdd(light, plat::TruncTo32(left + static_cast<long double>(plat::Cos256(g2)) * -36),
+                 plat::TruncTo32(top + static_cast<long double>(plat::Sin256(g2)) * -36), 0xB0FFFF, Zoom);
 }
 
 void DrawEnemy(int i) {
@@ -163,6 +155,13 @@ void DrawEnemy(int i) {
 }
 
 } // namespace
+
+int BrutMuzzle1(const TSprite& enemy) {
+    return DegToAngle256(plat::AddWrap(enemy.Angle, 22)) - 64;
+}
+int BrutMuzzle2(const TSprite& enemy) {
+    return DegToAngle256(enemy.Angle) + 42;
+}
 
 void AddEnemy(int x, int y, int angle, int state, const std::string& kind, int level) {
     plat::Randomize();

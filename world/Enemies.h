@@ -27,6 +27,12 @@ void AnimateEnemy(int i);
 // the player, 90 turns away from him.
 int HeadingFromPlayer(const TSprite& enemy, int turn);
 
+// The headings, in 256ths of a turn, of the brut's two muzzles from the centre of its fire
+// picture: 22 degrees clockwise of its heading, and about 31 counter-clockwise (taken at a
+// negative distance).
+int BrutMuzzle1(const TSprite& enemy);
+int BrutMuzzle2(const TSprite& enemy);
+
 // Bullets, plasma shots, walls and solid map objects against enemy i, each contact an EnemyHit.
 void CheckEnemyCollisions(int i);
 // Collider "mapobject", "bullet" or "plasma" in any case; ShotIndex a slot of the collider's

@@ -129,9 +129,11 @@ protected:
 };
 
 TEST_F(ConsoleInGame, RainFogAndScaleChangeThePictureUnderTheOpenConsole) {
-    DayNightOn = false;                           // the picture holds still but for the commands
-    RunScriptLine("rain(0);");                    // and the first map's own rain stops
-    for (TSprite& npc : NPCs) npc.Active = false; // and its people, who walk about
+    DayNightOn = false;                                  // the picture holds still but for the commands
+    RunScriptLine("rain(0);");                           // and the first map's own rain stops
+    for (TSprite& npc : NPCs) npc.Active = false;        // and its people, who walk about,
+    for (TSprite& enemy : Enemies) enemy.Active = false; // its enemies, who come at the player,
+    for (TSprite& ally : Allies) ally.Active = false;    // and its gunners, who turn and fire
     Tick(2);
     const std::vector<plat::TColor> clear = World();
     Tick();

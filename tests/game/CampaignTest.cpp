@@ -174,12 +174,13 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     // The bugs that came out of the hull fall before the way back.
     EXPECT_TRUE(std::any_of(Enemies.begin(), Enemies.end(), [](const TSprite& e) { return e.Active; }));
     KillEveryEnemy();
+    const int pointsBefore = FreePoints; // the kills' level-ups are already counted
     TalkTo("barney");
     EXPECT_EQ(QuestStage, 2);
     EXPECT_EQ(QuestTitle, "The outpost");
     EXPECT_TRUE(Saw(messages, "East gate")) << "the dialog's script ran";
     EXPECT_EQ(Walls[5].Active, 0);
-    EXPECT_EQ(FreePoints, 22);
+    EXPECT_EQ(FreePoints, pointsBefore + 2) << "the gate's script gives two points";
     WalkTo(2600, 300);
     ASSERT_EQ(CurrentMap, "Campaign\\outpost");
     EXPECT_TRUE(Loaded("Campaign\\outpost"));

@@ -16,9 +16,12 @@
 # rebound on OPTIONS reaches Config.ini and walks the player after a restart; a campaign whose first map is
 # damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
 # through the normal shutdown, which writes Config.ini and the log.
-# Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
+# The enemies of the first map would come at the player and bite him to death long before the
+# run is through, so it plays on the map without them; the fights have their own run.
+# Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel> <mkdata> <content folder>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
+without_first_map_enemies
 
 start_program
 grep -q "Windowed mode" "$work/Log.txt" || fail "the program did not start windowed"

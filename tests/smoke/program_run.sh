@@ -1,9 +1,11 @@
 # The real program under Xvfb, for the smoke runs that source this file: a copy of the built
 # game folder with a player's windowed Config.ini, a private X server, and helpers to wait,
 # start and stop the program and read what the screen shows.
-# Sourced with: <game folder with zentharo> <xwd_pixel>
+# Sourced with: <game folder with zentharo> <xwd_pixel> [<mkdata> <content folder>]
 game=$1
 xwdpixel=$2
+mkdata=${3:-}
+content=${4:-}
 
 fail_label="PROGRAM SMOKE"
 fail_files="out Log.txt"
@@ -23,6 +25,26 @@ printf '%s\r\n' '[System]' 'Windowed mode=1' 'Antialias=1' 'Alpha effects=1' 'VS
     'Dynamic camera=1' 'Mouse sens=1.5' >"$work/Config.ini"
 
 start_xvfb 1024x768
+
+# without_first_map_enemies: the copy's first campaign map built again from its source without
+# its enemies, for runs that drive the player about and would otherwise see him bitten to
+# death half-way; everything else on the map stays as built.
+without_first_map_enemies() {
+    [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
+    cp -r "$content" "$work/content"
+    python3 - "$work/content/maps/Campaign/aircrash.yaml" <<'PY' || fail "the first map's source has no enemies to take out"
+import re, sys
+path = sys.argv[1]
+lines = open(path, encoding="utf-8").read().split("\n")
+enemy = re.compile(r"^\s*- \{type: (bug|krall|fly|nightfly|bull|lyagush|brut|slith|skardg),")
+kept = [line for line in lines if not enemy.match(line)]
+assert len(kept) < len(lines)
+open(path, "w", encoding="utf-8").write("\n".join(kept))
+PY
+    "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
+    cp "$work/rebuilt/Maps/Campaign/aircrash.map" "$work/Maps/Campaign/aircrash.map"
+    rm -rf "$work/content" "$work/rebuilt"
+}
 
 logged() { grep -q "$1" "$work/Log.txt" 2>/dev/null; }
 
@@ -102,8 +124,8 @@ read_opening_windows() {
     sleep 1.5
 }
 
-# start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
-# first map of the campaign.
+# start_campaign <name> [easy]: from the main menu, NEW GAME, CAMPAIGN and the typed name start
+# the first map of the campaign; with "easy" the Easy mark is clicked first.
 start_campaign() {
     # NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
     cursor_to_corner
@@ -115,6 +137,17 @@ start_campaign() {
     [[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
     click
     sleep 0.6
+    if [[ ${2:-} == easy ]]; then
+        # The Easy mark at (450, 430), 14 pixels square, and back to (388, 340).
+        nudge 3 0 17
+        nudge 0 3 24
+        sleep 0.2
+        click
+        sleep 0.4
+        nudge -3 0 17
+        nudge 0 -3 24
+        sleep 0.2
+    fi
     # CAMPAIGN lies 24 pixels lower; its click opens the name box.
     nudge 0 3 6
     sleep 0.2

@@ -254,11 +254,12 @@ TEST_F(EnemyTick, AnEnemyOffScreenOnlyFollowsTheScrollExceptInSurvival) {
         int X;
         bool Survival;
         bool Hit;
+        int Y; // an acting bug of speed 3 steps up its heading of 0
     };
     const Case cases[] = {
-        {"on screen", 300, false, true},
-        {"off screen", 1200, false, false},
-        {"off screen in survival", 1200, true, true},
+        {"on screen", 300, false, true, 97},
+        {"off screen", 1200, false, false, 100},
+        {"off screen in survival", 1200, true, true, 97},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -272,7 +273,8 @@ TEST_F(EnemyTick, AnEnemyOffScreenOnlyFollowsTheScrollExceptInSurvival) {
         MoveEnemies();
         EXPECT_EQ(Enemies[1].X, c.X + 3);
         EXPECT_EQ(Enemies[1].LastX, c.X);
-        EXPECT_EQ(Enemies[1].Rect, plat::Bounds(c.X + 3, 100, 40, 42));
+        EXPECT_EQ(Enemies[1].Y, c.Y);
+        EXPECT_EQ(Enemies[1].Rect, plat::Bounds(c.X + 3, c.Y, 40, 42));
         EXPECT_EQ(EnemyState[1], c.Hit ? 2 : 0);
         EXPECT_EQ(Bullets[1].Active, !c.Hit);
     }
