@@ -2,8 +2,8 @@
 #include "character/CharacterScreen.h"
 #include "character/Experience.h"
 #include "character/HoverInfo.h"
+#include "character/Inventory.h"
 #include "character/QuestItems.h"
-#include "character/SaveGame.h"
 #include "character/Shop.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
@@ -18,9 +18,9 @@ void CastActiveSkill() {}
 
 void DrawCharacterScreen() {}
 
-void SaveGame() {}
+void EquipOrUseItem(TItemRec, int, bool) {}
 
-void LoadGame(const std::string&) {}
+void RestoreItemImages(const TSaveGame&) {}
 
 void DrawShop() {}
 

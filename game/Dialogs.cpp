@@ -10,6 +10,8 @@ std::string MessageText;
 bool DialogOpen = false;
 bool QuestDone = true;
 int QuestStage = 0;
+std::string QuestTitle;
+std::string QuestText;
 bool TradingEnabled = true;
 
 // The one box for errors and story messages: heard, logged and kept in the console, then shown
@@ -30,6 +32,8 @@ void ResetDialogs() {
     MessageTitle.clear();
     MessageText.clear();
     DialogOpen = false;
+    QuestTitle.clear();
+    QuestText.clear();
     DialogsLevelReset();
 }
 

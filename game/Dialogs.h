@@ -14,6 +14,9 @@ void DrawDialogWindow();
 
 extern bool QuestDone;
 extern int QuestStage;
+// The active quest as the character screen shows it; kept across map loads, saved with the game.
+extern std::string QuestTitle;
+extern std::string QuestText;
 // A script can close the trader of a map.
 extern bool TradingEnabled;
 

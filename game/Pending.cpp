@@ -1,7 +1,6 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "game/Dialogs.h"
 #include "game/Script.h"
-#include "game/Survival.h"
 #include "game/Triggers.h"
 #include "game/Weather.h"
 
@@ -22,9 +21,3 @@ void DrawDialogWindow() {}
 void UpdateRain(int) {}
 
 void DrawWeather() {}
-
-void LoadRecords(const std::string&) {}
-
-void InsertRecord() {}
-
-void DrawSurvivalRecords() {}

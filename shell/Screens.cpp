@@ -46,12 +46,18 @@ std::string FileStem(const std::string& path) {
     return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
+// A save whose file name could not have been made by the game cannot be loaded through it.
+void DropUnloadableSaves(plat::TStringList& list) {
+    for (int i = list.Count() - 1; i >= 0; --i)
+        if (!IsSaveName(FileStem(list[i]))) list.Delete(i);
+}
+
 void StartByMode() {
     if (CampaignMode) {
         LoadMapOrReturnToMenu("Campaign\\" + CampaignName);
     } else if (SurvivalMode && !CampaignMode && !CustomMode) {
         LoadMapOrReturnToMenu("Survive\\" + SelectedName);
-        LoadRecords(GamePath + "Maps\\Survive\\Records\\" + SelectedName + ".rec");
+        LoadRecords(RecordsPath());
     } else if (CustomMode) {
         const std::string folder = GamePath + "Maps\\CustomScenarious\\";
         const std::string scenario = folder + SelectedName + ".txt";
@@ -64,8 +70,10 @@ void StartByMode() {
         }
         LoadNamedMapOrReturnToMenu("CustomScenarious\\", safeScenario, scenario);
     }
-    // The new character comes after the map, so whatever the map load does sees the old one.
+    // The new character comes after the map, so whatever the map load does sees the old one;
+    // the map load's autosave held that old character, so the new one is saved over it.
     ResetPlayer();
+    if ((CampaignMode || CustomMode) && !PlayerName.empty()) SaveGame();
 }
 
 } // namespace
@@ -126,7 +134,10 @@ void EnterFileSelect() {
     FileList = std::make_unique<plat::TStringList>();
     if (SurvivalMode) FindFiles(GamePath + "Maps\\Survive\\", "*.map", false, *FileList);
     if (CustomMode) FindFiles(GamePath + "Maps\\CustomScenarious\\", "*.txt", false, *FileList);
-    if (ContinueMode) FindFiles(GamePath + "Save\\", "*.sav", false, *FileList);
+    if (ContinueMode) {
+        FindFiles(GamePath + "Save\\", "*.sav", false, *FileList);
+        DropUnloadableSaves(*FileList);
+    }
     ScrollTop = 0;
     SelectedRow = 0;
     // An empty folder keeps the name chosen before.

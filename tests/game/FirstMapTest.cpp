@@ -1,5 +1,6 @@
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
+#include "character/SaveGame.h"
 #include "engine/Draw.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
@@ -27,6 +28,7 @@ protected:
         ProgramRun::SetUp();
         StartOnTheBuiltGame({"Data", "System", "Maps"});
         CampaignMode = true;
+        PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
