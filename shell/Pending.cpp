@@ -1,9 +1,6 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
 #include "shell/Credits.h"
-#include "shell/FileSelect.h"
 #include "shell/Options.h"
-
-void DrawFileSelect() {}
 
 void DrawOptions() {}
 

@@ -40,16 +40,10 @@ std::string CampaignName = "aircrash";
 
 namespace {
 
-// The stem of a listed file: no folder, and its last four characters (dot and extension) gone.
-std::string FileStem(const std::string& path) {
-    const std::string name = plat::ExtractFileName(path);
-    return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-}
-
 // A save whose file name could not have been made by the game cannot be loaded through it.
 void DropUnloadableSaves(plat::TStringList& list) {
     for (int i = list.Count() - 1; i >= 0; --i)
-        if (!IsSaveName(FileStem(list[i]))) list.Delete(i);
+        if (!IsSaveName(ShownFileName(list[i]))) list.Delete(i);
 }
 
 void StartByMode() {
@@ -141,7 +135,7 @@ void EnterFileSelect() {
     ScrollTop = 0;
     SelectedRow = 0;
     // An empty folder keeps the name chosen before.
-    if (FileList->Count() > 0) SelectedName = FileStem((*FileList)[0]);
+    if (FileList->Count() > 0) SelectedName = ShownFileName((*FileList)[0]);
 }
 
 void LeaveFileSelect() {
