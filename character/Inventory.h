@@ -17,5 +17,10 @@ void EquipOrUseItem(TItemRec item, int slot, bool alreadyCounted);
 // bytes mean nothing.
 void RestoreItemImages(const TSaveGame& save);
 
+// The icons of the worn and carried items, and the backpack panel that answers the mouse;
+// drawn by the character screen and the trader.
+void DrawItemIcons();
+void DrawInventoryPanel();
+
 // The debounce and the amulet slot back to their values at program start.
 void ResetInventory();

@@ -1,5 +1,4 @@
 // Empty steps until their units are built; each keeps the side effects its callers rely on.
-#include "character/CharacterScreen.h"
 #include "character/Experience.h"
 #include "character/HoverInfo.h"
 #include "character/Inventory.h"
@@ -16,7 +15,11 @@ void RestockShop() {
 
 void CastActiveSkill() {}
 
-void DrawCharacterScreen() {}
+void DrawItemIcons() {}
+
+void DrawInventoryPanel() {}
+
+void DrawSkillsPanel() {}
 
 void EquipOrUseItem(TItemRec, int, bool) {}
 

@@ -11,5 +11,8 @@ extern bool AllSkills;
 // The two-letter code of skill 1..20 ("WM" .. "Ar"); the empty text for 0.
 std::string SkillCode(int skill);
 
+// The skills panel of the character screen: learning, choosing the active and quick skills.
+void DrawSkillsPanel();
+
 // The quick skills and the learning flag back to their values at program start.
 void ResetSkillTree();
