@@ -8,7 +8,8 @@
 # pass); the HUD shows health and energy; the held left button fires shots with the muzzle
 # flash, the emptied clip reloads, and Esc opens the pause menu that RETURN closes; the console
 # opens with the grave accent and echoes a line; a campaign whose first map is damaged shows the
-# "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it through the normal
+# "Map damaged!" box over the menu until OK; the first map's load saves the character, and the
+# program started again loads it through CONTINUE and the file list; SIGTERM and SIGINT end it through the normal
 # shutdown, which writes Config.ini and the log.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel>
 set -euo pipefail
@@ -193,6 +194,34 @@ sleep 0.3
 stop_program TERM
 grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
 
+# The first map's load saved the character; started again, the program lists the save under
+# CONTINUE, and OK on the file list loads it and its map.
+# The name box may miss a key of a fast typist, so the save is whichever one it made.
+saves=("$work"/Save/*.sav)
+((${#saves[@]} == 1)) && [[ $(stat -c %s "${saves[0]}") == 5720 ]] ||
+    fail "the map load saved no single save of 5,720 bytes: $(ls -la "$work/Save")"
+grep -q 'Game saved as ' "$work/Log.txt" || fail "the console never said the game was saved"
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+sleep 0.5
+# CONTINUE, 29 pixels below NEW GAME; then OK of the file list at (396, 460), which takes the
+# first entry when none is chosen.
+cursor_to_corner
+nudge 0 3 92
+nudge 3 0 97
+sleep 0.2
+click
+sleep 0.6
+cursor_to_corner
+nudge 0 3 115
+nudge 3 0 99
+sleep 0.2
+click
+sleep 1
+kill -0 "$program" || fail "CONTINUE ended the program"
+stop_program TERM
+grep -q "Game loaded from .*$(basename "${saves[0]}")" "$work/Log.txt" || fail "CONTINUE did not load the save"
+
 # Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
 # with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
 # terminal.
@@ -226,4 +255,4 @@ stop_program INT
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the first" \
     "map, new campaign with a typed name, walking, running, turning, standing still and walking back," \
     "the HUD, firing with the flash, the reload of an empty clip, the pause menu," \
-    "console echo, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
+    "console echo, the autosave loaded again through CONTINUE, a damaged first map's box until OK, SIGTERM and SIGINT shutdowns"
