@@ -7,10 +7,13 @@
 #include "shell/Screens.h"
 #include "tests/support/ScratchFolder.h"
 
+#include "character/Inventory.h"
 #include "platform/system/Files.h"
 #include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
+#include "shell/Boxes.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/ScanCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,44 @@ TEST_F(Records, SavingCreatesTheFolderAndTheTableComesBack) {
     LoadRecords(RecordsPath());
     EXPECT_TRUE(ConsoleHas("Records list for this map has been loaded."));
     EXPECT_EQ(RecordsTable, Table({30, 20, 10, 5, 1}));
+}
+
+TEST_F(Records, TheNameBoxTakesFifteenCharactersAndBackspaceStopsAtEmpty) {
+    RecordNameEntry = true;
+    NewRecordPos = 1;
+    SurvivedSeconds = 12;
+    struct Case {
+        const char* Name;
+        int Key;
+        std::string Before;
+        std::string After;
+    };
+    const Case cases[] = {
+        {"a letter is typed", zentest::kScanA, "Ann", "Anna"},
+        {"fifteen take no more", zentest::kScanA, std::string(15, 'x'), std::string(15, 'x')},
+        {"backspace removes the last", zentest::kScanBackspace, "Ann", "An"},
+        {"backspace on empty", zentest::kScanBackspace, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TypedText = c.Before;
+        UIClickDelay = 5;
+        backend.SetKey(c.Key, true);
+        input.Update();
+        DrawRecordNameEntry();
+        backend.SetKey(c.Key, false);
+        input.Update();
+        EXPECT_EQ(TypedText, c.After);
+        EXPECT_TRUE(RecordNameEntry);
+    }
+    UIClickDelay = 3;
+    TypedText = "Bo";
+    backend.SetKey(zentest::kScanEnter, true);
+    input.Update();
+    DrawRecordNameEntry();
+    EXPECT_FALSE(RecordNameEntry);
+    EXPECT_EQ(RecordsTable[1], (TRecordEntry{"Bo", 12}));
+    EXPECT_TRUE(ConsoleHas("Records list has been saved.")) << "the name is kept at once";
 }
 
 TEST_F(Records, AMapNameOutsideTheFolderHasNoRecordsFile) {
