@@ -40,10 +40,10 @@ std::string CampaignName = "aircrash";
 
 namespace {
 
-// The stem of a listed file: no folder, and its last four characters (dot and extension) gone.
-std::string FileStem(const std::string& path) {
-    const std::string name = plat::ExtractFileName(path);
-    return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+// A save whose file name could not have been made by the game cannot be loaded through it.
+void DropUnloadableSaves(plat::TStringList& list) {
+    for (int i = list.Count() - 1; i >= 0; --i)
+        if (!IsSaveName(ShownFileName(list[i]))) list.Delete(i);
 }
 
 void StartByMode() {
@@ -51,7 +51,7 @@ void StartByMode() {
         LoadMapOrReturnToMenu("Campaign\\" + CampaignName);
     } else if (SurvivalMode && !CampaignMode && !CustomMode) {
         LoadMapOrReturnToMenu("Survive\\" + SelectedName);
-        LoadRecords(GamePath + "Maps\\Survive\\Records\\" + SelectedName + ".rec");
+        LoadRecords(RecordsPath());
     } else if (CustomMode) {
         const std::string folder = GamePath + "Maps\\CustomScenarious\\";
         const std::string scenario = folder + SelectedName + ".txt";
@@ -64,8 +64,10 @@ void StartByMode() {
         }
         LoadNamedMapOrReturnToMenu("CustomScenarious\\", safeScenario, scenario);
     }
-    // The new character comes after the map, so whatever the map load does sees the old one.
+    // The new character comes after the map, so whatever the map load does sees the old one;
+    // the map load's autosave held that old character, so the new one is saved over it.
     ResetPlayer();
+    if ((CampaignMode || CustomMode) && !PlayerName.empty()) SaveGame();
 }
 
 } // namespace
@@ -126,11 +128,14 @@ void EnterFileSelect() {
     FileList = std::make_unique<plat::TStringList>();
     if (SurvivalMode) FindFiles(GamePath + "Maps\\Survive\\", "*.map", false, *FileList);
     if (CustomMode) FindFiles(GamePath + "Maps\\CustomScenarious\\", "*.txt", false, *FileList);
-    if (ContinueMode) FindFiles(GamePath + "Save\\", "*.sav", false, *FileList);
+    if (ContinueMode) {
+        FindFiles(GamePath + "Save\\", "*.sav", false, *FileList);
+        DropUnloadableSaves(*FileList);
+    }
     ScrollTop = 0;
     SelectedRow = 0;
     // An empty folder keeps the name chosen before.
-    if (FileList->Count() > 0) SelectedName = FileStem((*FileList)[0]);
+    if (FileList->Count() > 0) SelectedName = ShownFileName((*FileList)[0]);
 }
 
 void LeaveFileSelect() {

@@ -40,7 +40,10 @@ inline bool KernelsAvailable(TKernels kernels) {
     case TKernels::Avx2:
         return __builtin_cpu_supports("avx2");
     case TKernels::Avx512:
-        return __builtin_cpu_supports("x86-64-v4");
+        // The level's own name is GCC's alone; its AVX-512 features are known to every compiler.
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vl");
     default:
         return true;
     }

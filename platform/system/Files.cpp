@@ -273,6 +273,14 @@ bool DirectoryExists(const std::string& path) {
     return real && stat(real->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool ForceDirectories(const std::string& path) {
+    const std::optional<std::string> real = ResolvePath(path);
+    if (!real) return false;
+    std::error_code error;
+    std::filesystem::create_directories(*real, error);
+    return DirectoryExists(*real);
+}
+
 std::ifstream OpenRead(const std::string& path) {
     const std::optional<std::string> real = ResolvePath(path);
     // A folder opens as a stream here but reads as nothing; it is no file to the game.

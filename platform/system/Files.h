@@ -35,6 +35,8 @@ bool IsSafeName(std::string_view name);
 
 bool FileExists(const std::string& path);      // a file, not a folder
 bool DirectoryExists(const std::string& path); // a folder
+// Creates the folder and any missing folders above it; true when it exists afterwards.
+bool ForceDirectories(const std::string& path);
 
 // Binary streams on the resolved path. A new file keeps the case it was given, inside folders
 // that must exist already. Both throw EInOutError when the file cannot be opened.

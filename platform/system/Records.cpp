@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -43,6 +47,41 @@ void SaveRecordFile(const std::string& path, const TBytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) throw EInOutError("Write error: " + path);
+}
+
+namespace {
+
+// Every byte written and on the disk before the caller renames the file into place.
+bool WriteDurably(const std::string& realPath, const TBytes& bytes) {
+    const int fd = ::open(realPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else
+            ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
+void ReplaceRecordFile(const std::string& path, const TBytes& bytes) {
+    const std::optional<std::string> real = ResolvePath(path);
+    const std::optional<std::string> temp = ResolvePath(path + ".tmp");
+    if (!real || !temp) throw EInOutError("Access denied: " + path);
+    if (DirectoryExists(*temp) || !WriteDurably(*temp, bytes)) {
+        if (!DirectoryExists(*temp)) std::remove(temp->c_str());
+        throw EInOutError("Write error: " + path);
+    }
+    if (std::rename(temp->c_str(), real->c_str()) != 0) {
+        std::remove(temp->c_str());
+        throw EInOutError("Write error: " + path);
+    }
 }
 
 const std::uint8_t* TRecordReader::Take(std::size_t count) {

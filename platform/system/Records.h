@@ -16,6 +16,10 @@ using TBytes = std::vector<std::uint8_t>;
 TBytes LoadRecordFile(const std::string& path);
 // Replaces the file with the bytes. Throws EInOutError on failure.
 void SaveRecordFile(const std::string& path, const TBytes& bytes);
+// The same, for files a crash must never leave half-written (saves, records): the bytes go to
+// path + ".tmp", reach the disk, and only then take the old file's place in one rename. A
+// failure at any step throws EInOutError and leaves the old file as it was.
+void ReplaceRecordFile(const std::string& path, const TBytes& bytes);
 
 // Reads fields in order; reading past the end throws EInOutError, as a short read of a
 // typed file did.

@@ -370,7 +370,7 @@ protected:
         InventoryFixture::SetUp();
         const std::size_t first = ItemPictureNames().size() + 2;
         int n = 0;
-        for (const char* name : {"Bullet", "Plasma", "GunFire", "Gilsa"}) {
+        for (const char* name : {"Bullet", "Plasma", "GunFire", "Gilsa", "gamemenu"}) {
             ImageNamesMain[first + static_cast<std::size_t>(n++)] = name;
             listMain.Add(new plat::TAGFImage(MakeImage(4, 4, {0x00FFFF})));
         }

@@ -2,6 +2,7 @@
 // keys of every tick, and the menu draws it last in the frame it presents.
 #include "console/Console.h"
 
+#include "character/SaveGame.h"
 #include "engine/Draw.h"
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
@@ -96,6 +97,7 @@ protected:
         ConsoleRun::SetUp();
         zentest::CopyBuiltGame(Root(), {"Maps"});
         CampaignMode = true;
+        PlayerName = "Player"; // the map load saves the character under a name
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");

@@ -3,6 +3,7 @@
 #include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/RoleSystem.h"
+#include "character/SaveGame.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
@@ -36,6 +37,7 @@ protected:
         ProgramRun::SetUp();
         StartOnTheBuiltGame({"Data", "System", "Maps"});
         CampaignMode = true;
+        PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");

@@ -352,6 +352,7 @@ protected:
         Tick();
         run.Frames.push_back(ShownFrame());
         CampaignMode = true;
+        PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
         SetScreen(kScreenGame);
         Tick();
         EXPECT_TRUE(Player.Active);

@@ -14,7 +14,9 @@
 # console opens with the grave accent and echoes a line, and its commands zoom the view, start
 # the rain and the fog, switch the overlay and save its lines; CREDITS rolls its lines; a key
 # rebound on OPTIONS reaches Config.ini and walks the player after a restart; a campaign whose first map is
-# damaged shows the "Map damaged!" box over the menu until OK; SIGTERM and SIGINT end it
+# damaged shows the "Map damaged!" box over the menu until OK; the first map's load saves the
+# character, and the program started again loads it through CONTINUE and the file list;
+# SIGTERM and SIGINT end it
 # through the normal shutdown, which writes Config.ini and the log.
 # The enemies of the first map would come at the player and bite him to death long before the
 # run is through, so it plays on the map without them; the fights have their own run.
@@ -468,6 +470,34 @@ sleep 0.3
 kill -0 "$program" || fail "the rebound game ended the program"
 stop_program TERM
 
+# The first map's load saved the character; started again, the program lists the save under
+# CONTINUE, and OK on the file list loads it and its map.
+# The name box may miss a key of a fast typist, so the save is whichever one it made.
+saves=("$work"/Save/*.sav)
+((${#saves[@]} == 1)) && [[ $(stat -c %s "${saves[0]}") == 5720 ]] ||
+    fail "the map load saved no single save of 5,720 bytes: $(ls -la "$work/Save")"
+grep -q 'Game saved as ' "$work/Log.txt" || fail "the console never said the game was saved"
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
+sleep 0.5
+# CONTINUE, 29 pixels below NEW GAME; then OK of the file list at (396, 460), which takes the
+# first entry when none is chosen.
+cursor_to_corner
+nudge 0 3 92
+nudge 3 0 97
+sleep 0.2
+click
+sleep 0.6
+cursor_to_corner
+nudge 0 3 115
+nudge 3 0 99
+sleep 0.2
+click
+sleep 1
+kill -0 "$program" || fail "CONTINUE ended the program"
+stop_program TERM
+grep -q "Game loaded from .*$(basename "${saves[0]}")" "$work/Log.txt" || fail "CONTINUE did not load the save"
+
 # Once more, on a copy whose first campaign map is damaged: the campaign goes back to the menu
 # with the "Map damaged!" box over it, OK closes the box, and Ctrl+C ends the program as from a
 # terminal.
@@ -503,5 +533,6 @@ echo "program smoke: windowed start, loading screen, menu with smoke, screenshot
     "running, turning, standing still and walking back, the HUD, firing with the flash, the reload of" \
     "an empty clip, the item panel, the pause menu, the skills panel with its hover box and a cast," \
     "console echo, zoom, rain and fog from the console, dev_info, con_save, the credits rolling, a key" \
-    "rebound on OPTIONS walking after a restart, a damaged first map's box" \
+    "rebound on OPTIONS walking after a restart, the autosave loaded again through CONTINUE," \
+    "a damaged first map's box" \
     "until OK, SIGTERM and SIGINT shutdowns"

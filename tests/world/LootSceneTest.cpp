@@ -5,6 +5,7 @@
 #include "character/HoverInfo.h"
 #include "character/ItemGen.h"
 #include "character/Items.h"
+#include "character/SaveGame.h"
 #include "character/Uniques.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
@@ -28,6 +29,7 @@ protected:
         ProgramRun::SetUp();
         StartOnTheBuiltGame({"Data", "System", "Maps"});
         CampaignMode = true;
+        PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");

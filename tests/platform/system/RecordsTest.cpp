@@ -1,5 +1,6 @@
 #include "platform/system/Records.h"
 
+#include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -113,6 +114,24 @@ TEST(RecordsTest, RecordFilesRoundTripThroughTheResolver) {
     EXPECT_EQ(TRecordReader(bytes).ReadShortString<20>(), "Hero");
     EXPECT_THROW(LoadRecordFile(dir.Path() + "save\\none.sav"), EInOutError);
     EXPECT_THROW(SaveRecordFile(dir.Path() + "none\\x.sav", bytes), EInOutError);
+}
+
+// The old file stays whole until the new one is complete on disk; no temporary file is left.
+TEST(RecordsTest, AReplacedFileIsNeverHalfWritten) {
+    zentest::TScratchFolder dir;
+    dir.MakeFolder("Save");
+    ReplaceRecordFile(dir.Path() + "SAVE\\hero.sav", TBytes(100, 1));
+    ReplaceRecordFile(dir.Path() + "save\\HERO.SAV", TBytes(50, 2));
+    EXPECT_EQ(LoadRecordFile(dir.Path() + "Save\\hero.sav"), TBytes(50, 2))
+        << "the one file, in its own case";
+    EXPECT_FALSE(dir.Has("Save/hero.sav.tmp"));
+    EXPECT_FALSE(dir.Has("Save/HERO.SAV"));
+    dir.MakeFolder("Save/hero.sav.tmp"); // the temporary file cannot be made
+    EXPECT_THROW(ReplaceRecordFile(dir.Path() + "Save\\hero.sav", TBytes(9, 3)), EInOutError);
+    EXPECT_EQ(LoadRecordFile(dir.Path() + "Save\\hero.sav"), TBytes(50, 2));
+    EXPECT_THROW(ReplaceRecordFile(dir.Path() + "none\\x.sav", TBytes(1)), EInOutError);
+    EXPECT_TRUE(ForceDirectories(dir.Path() + "Maps\\Survive\\Records"));
+    EXPECT_TRUE(DirectoryExists(dir.Path() + "maps\\survive\\records"));
 }
 
 } // namespace

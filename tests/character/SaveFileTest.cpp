@@ -1,0 +1,151 @@
+#include "character/SaveFile.h"
+
+#include "platform/system/Rtl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace zen::test {
+namespace {
+
+TItemRec Item(const char* kind, const char* name, std::int32_t weaponType) {
+    TItemRec item;
+    item.Kind = kind;
+    item.Name = name;
+    item.Picture = "pic";
+    item.WeaponType = weaponType;
+    item.Frame = 7;
+    return item;
+}
+
+// Every field a different value, so a field written at another's place shows.
+TSaveGame SampleSave() {
+    TSaveGame save;
+    save.Difficulty = 2;
+    save.CurrentMap = "Campaign\\aircrash";
+    save.QuestTitle = "Find the pilot";
+    save.QuestText = "He went north";
+    save.GameMode = kGameModeCampaign;
+    std::int32_t v = 101;
+    for (std::int32_t* field :
+         {&save.Strength, &save.Dexterity, &save.Accuracy, &save.Vitality, &save.Intelligence, &save.Credits,
+          &save.FreePoints, &save.Experience, &save.PlayerLevel, &save.NextLevelExp, &save.QuestStage})
+        *field = v++;
+    for (int k = 1; k <= kItemSkillCount; ++k) save.SkillLevels[k] = k;
+    save.EquipmentItems = {Item("armor", "Coat", 0), Item("helm", "Cap", 0), Item("weapon", "Gun", 12),
+                           Item("amul", "Ring A", 0), Item("amul", "Ring B", 0)};
+    save.Inventory[0] = Item("life", "Potion", 0);
+    save.Inventory[7] = Item("$", "Key", 0);
+    save.QuestItemPaths[7] = "Maps\\Campaign\\aircrash\\Items\\Key";
+    return save;
+}
+
+std::int32_t Int32At(const plat::TBytes& bytes, std::size_t offset) {
+    std::int32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+std::string TextAt(const plat::TBytes& bytes, std::size_t offset) {
+    return std::string(reinterpret_cast<const char*>(bytes.data() + offset + 1), bytes[offset]);
+}
+
+TEST(SaveFile, FieldsLieAtTheirOffsets) {
+    const plat::TBytes bytes = WriteSaveFile(SampleSave());
+    ASSERT_EQ(bytes.size(), kSaveFileSize);
+    EXPECT_EQ(bytes[0], 2);
+    struct TextCase {
+        const char* Name;
+        std::size_t Offset;
+        const char* Text;
+    };
+    const TextCase texts[] = {
+        {"map", 1, "Campaign\\aircrash"},
+        {"quest title", 52, "Find the pilot"},
+        {"quest text", 103, "He went north"},
+        {"armor kind", 284, "armor"},
+        {"helm kind", 640, "helm"},
+        {"weapon kind", 996, "weapon"},
+        {"amulet A name", 1352 + 21, "Ring A"},
+        {"amulet B name", 1708 + 21, "Ring B"},
+        {"backpack 0 kind", 2064, "life"},
+        {"backpack 7 name", 2064 + 7 * 356 + 21, "Key"},
+        {"quest path 7", 4912 + 7 * 101, "Maps\\Campaign\\aircrash\\Items\\Key"},
+    };
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TextAt(bytes, c.Offset), c.Text);
+    }
+    EXPECT_EQ(Int32At(bytes, 156), kGameModeCampaign);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(Int32At(bytes, 160 + 4 * static_cast<std::size_t>(i)), 101 + i) << i;
+    for (int k = 1; k <= kItemSkillCount; ++k) EXPECT_EQ(Int32At(bytes, 204 + 4 * (k - 1)), k) << k;
+    EXPECT_EQ(Int32At(bytes, 996 + 188), 12) << "the weapon's type follows its three texts";
+}
+
+TEST(SaveFile, ReadsBackWhatWasWrittenAndCutsLongTexts) {
+    TSaveGame save = SampleSave();
+    save.QuestTitle = std::string(60, 't');
+    save.QuestItemPaths[1] = "Maps\\m\\Items\\" + std::string(120, 'n');
+    const TSaveGame read = ReadSaveFile(WriteSaveFile(save));
+    EXPECT_EQ(read.QuestTitle, std::string(50, 't'));
+    EXPECT_EQ(read.QuestItemPaths[1].size(), 100u);
+    EXPECT_EQ(WriteSaveFile(read), WriteSaveFile(ReadSaveFile(WriteSaveFile(read))));
+    const TSaveGame same = ReadSaveFile(WriteSaveFile(SampleSave()));
+    EXPECT_EQ(same.CurrentMap, "Campaign\\aircrash");
+    EXPECT_EQ(same.NextLevelExp, 110);
+    EXPECT_EQ(same.EquipmentItems[2].Name, "Gun");
+    EXPECT_EQ(same.Inventory[7].Kind, "$");
+    EXPECT_EQ(same.QuestItemPaths[7], "Maps\\Campaign\\aircrash\\Items\\Key");
+    EXPECT_THROW(ReadSaveFile(plat::TBytes(kSaveFileSize - 1)), plat::EInOutError);
+}
+
+TEST(SaveFile, EveryDamageIsFound) {
+    const plat::TBytes good = WriteSaveFile(SampleSave());
+    ASSERT_EQ(SaveFileFault(good), "");
+    auto setInt = [](plat::TBytes& b, std::size_t offset, std::int32_t v) {
+        std::memcpy(b.data() + offset, &v, 4);
+    };
+    auto setText = [](plat::TBytes& b, std::size_t offset, const std::string& text) {
+        b[offset] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(b.data() + offset + 1, text.data(), text.size());
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(plat::TBytes&)> Damage;
+    };
+    const Case cases[] = {
+        {"short file", [](plat::TBytes& b) { b.pop_back(); }},
+        {"map length past its field", [](plat::TBytes& b) { b[1] = 51; }},
+        {"quest text length past its field", [](plat::TBytes& b) { b[103] = 200; }},
+        {"item name length past its field", [](plat::TBytes& b) { b[2064 + 21] = 151; }},
+        {"picture length past its field", [](plat::TBytes& b) { b[996 + 172] = 16; }},
+        {"quest path length past its field", [](plat::TBytes& b) { b[4912] = 101; }},
+        {"difficulty 3", [](plat::TBytes& b) { b[0] = 3; }},
+        {"unknown kind", [&](plat::TBytes& b) { setText(b, 2064, "bomb"); }},
+        {"potion in the armor slot", [&](plat::TBytes& b) { setText(b, 284, "life"); }},
+        {"weapon type 0", [&](plat::TBytes& b) { setInt(b, 996 + 188, 0); }},
+        {"weapon type 17", [&](plat::TBytes& b) { setInt(b, 996 + 188, 17); }},
+        {"negative strength", [&](plat::TBytes& b) { setInt(b, 160, -1); }},
+        {"level 0", [&](plat::TBytes& b) { setInt(b, 192, 0); }},
+        {"huge credits", [&](plat::TBytes& b) { setInt(b, 180, 2000000000); }},
+        {"negative skill", [&](plat::TBytes& b) { setInt(b, 204, -3); }},
+        {"empty map", [&](plat::TBytes& b) { setText(b, 1, ""); }},
+        {"map up the tree", [&](plat::TBytes& b) { setText(b, 1, "..\\..\\etc\\x"); }},
+        {"absolute map", [&](plat::TBytes& b) { setText(b, 1, "/etc/passwd"); }},
+        {"quest path elsewhere", [&](plat::TBytes& b) { setText(b, 4912, "System\\Config"); }},
+        {"quest path up the tree", [&](plat::TBytes& b) { setText(b, 4912, "Maps\\..\\..\\Items\\x"); }},
+        {"quest name with a folder", [&](plat::TBytes& b) { setText(b, 4912, "Maps\\m\\Items\\a\\..\\b"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plat::TBytes bytes = good;
+        c.Damage(bytes);
+        EXPECT_NE(SaveFileFault(bytes), "");
+    }
+}
+
+} // namespace
+} // namespace zen::test

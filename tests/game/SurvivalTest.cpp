@@ -1,0 +1,174 @@
+#include "game/Survival.h"
+
+#include "console/Console.h"
+#include "engine/Engine.h"
+#include "shell/GameFrame.h"
+#include "shell/Main.h"
+#include "shell/Screens.h"
+#include "tests/support/ScratchFolder.h"
+
+#include "character/Inventory.h"
+#include "platform/system/Files.h"
+#include "platform/system/Records.h"
+#include "platform/system/Rtl.h"
+#include "shell/Boxes.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/support/ScanCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zen::test {
+namespace {
+
+TRecordsTable Table(std::initializer_list<int> seconds) {
+    TRecordsTable table;
+    const char* names[] = {"", "ann", "bo", "cy", "di", "ed"};
+    int row = 1;
+    for (int s : seconds) {
+        table[row] = TRecordEntry{names[row], s};
+        ++row;
+    }
+    return table;
+}
+
+TEST(RecordFile, RowsLieTwentyBytesApartAndReadBack) {
+    TRecordsTable table = Table({300, 200, 100, 50, 0});
+    table[2].Name = "a name far too long for it";
+    const plat::TBytes bytes = WriteRecordFile(table);
+    ASSERT_EQ(bytes.size(), kRecordFileSize);
+    EXPECT_EQ(bytes[20], 15) << "row 2's name cut to 15";
+    EXPECT_EQ(bytes[16] | bytes[17] << 8, 300);
+    EXPECT_EQ(bytes[36] | bytes[37] << 8, 200);
+    const TRecordsTable read = ReadRecordFile(bytes);
+    EXPECT_EQ(read[2].Name, "a name far too ");
+    EXPECT_EQ(read[5].Seconds, 0);
+    EXPECT_THROW(ReadRecordFile(plat::TBytes(99)), plat::EInOutError);
+}
+
+class Records : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ResetProgramState();
+        GamePath = folder.Path();
+        SelectedName = "arena";
+        CreateConsole(&fontSmall);
+    }
+    void TearDown() override {
+        FreeConsole();
+        ResetProgramState();
+        EngineFixture::TearDown();
+    }
+    bool ConsoleHas(const std::string& line) const {
+        for (int i = 0; i < Console->Lines.Count(); ++i)
+            if (Console->Lines[i] == line) return true;
+        return false;
+    }
+};
+
+TEST_F(Records, ANewTimeTakesTheBestRowItStrictlyBeats) {
+    struct Case {
+        const char* Name;
+        int Seconds;
+        int Row; // 0: no record
+    };
+    const Case cases[] = {{"150 between 200 and 100", 150, 3},
+                          {"a tie with the best", 300, 2},
+                          {"better than all", 301, 1},
+                          {"nothing", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RecordsTable = Table({300, 200, 100, 50, 0});
+        RecordNameEntry = false;
+        SurvivedSeconds = c.Seconds;
+        InsertRecord();
+        EXPECT_EQ(RecordNameEntry, c.Row != 0);
+        if (c.Row == 0) {
+            EXPECT_EQ(RecordsTable, Table({300, 200, 100, 50, 0}));
+            continue;
+        }
+        EXPECT_EQ(NewRecordPos, c.Row);
+        EXPECT_EQ(RecordsTable[c.Row], (TRecordEntry{"--YOUR NAME--", c.Seconds}));
+        EXPECT_EQ(RecordsTable[5].Seconds, 50) << "the rows below move down and row 5 is lost";
+    }
+}
+
+TEST(RecordTime, MinutesAndTwoDigitSeconds) {
+    EXPECT_EQ(RecordTime(10), "0:10");
+    EXPECT_EQ(RecordTime(9), "0:09");
+    EXPECT_EQ(RecordTime(75), "1:15");
+    EXPECT_EQ(RecordTime(600), "10:00");
+}
+
+TEST_F(Records, AMissingOrDamagedFileIsFiveEmptyRows) {
+    LoadRecords(RecordsPath());
+    EXPECT_TRUE(ConsoleHas("No records list found for this game."));
+    for (int row = 1; row <= kRecordRows; ++row) EXPECT_EQ(RecordsTable[row], (TRecordEntry{"<empty>", 0}));
+    std::filesystem::create_directories(folder.Path() + "Maps/Survive/Records");
+    std::ofstream(folder.Path() + "Maps/Survive/Records/arena.rec") << "short";
+    RecordsTable[1].Seconds = 9;
+    LoadRecords(RecordsPath());
+    EXPECT_EQ(RecordsTable[1], (TRecordEntry{"<empty>", 0}));
+}
+
+TEST_F(Records, SavingCreatesTheFolderAndTheTableComesBack) {
+    RecordsTable = Table({30, 20, 10, 5, 1});
+    SaveRecords(RecordsPath());
+    EXPECT_TRUE(ConsoleHas("Records list has been saved."));
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() + "Maps/Survive/Records/arena.rec"), kRecordFileSize);
+    RecordsTable = TRecordsTable();
+    LoadRecords(RecordsPath());
+    EXPECT_TRUE(ConsoleHas("Records list for this map has been loaded."));
+    EXPECT_EQ(RecordsTable, Table({30, 20, 10, 5, 1}));
+}
+
+TEST_F(Records, TheNameBoxTakesFifteenCharactersAndBackspaceStopsAtEmpty) {
+    RecordNameEntry = true;
+    NewRecordPos = 1;
+    SurvivedSeconds = 12;
+    struct Case {
+        const char* Name;
+        int Key;
+        std::string Before;
+        std::string After;
+    };
+    const Case cases[] = {
+        {"a letter is typed", zentest::kScanA, "Ann", "Anna"},
+        {"fifteen take no more", zentest::kScanA, std::string(15, 'x'), std::string(15, 'x')},
+        {"backspace removes the last", zentest::kScanBackspace, "Ann", "An"},
+        {"backspace on empty", zentest::kScanBackspace, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TypedText = c.Before;
+        UIClickDelay = 5;
+        backend.SetKey(c.Key, true);
+        input.Update();
+        DrawRecordNameEntry();
+        backend.SetKey(c.Key, false);
+        input.Update();
+        EXPECT_EQ(TypedText, c.After);
+        EXPECT_TRUE(RecordNameEntry);
+    }
+    UIClickDelay = 3;
+    TypedText = "Bo";
+    backend.SetKey(zentest::kScanEnter, true);
+    input.Update();
+    DrawRecordNameEntry();
+    EXPECT_FALSE(RecordNameEntry);
+    EXPECT_EQ(RecordsTable[1], (TRecordEntry{"Bo", 12}));
+    EXPECT_TRUE(ConsoleHas("Records list has been saved.")) << "the name is kept at once";
+}
+
+TEST_F(Records, AMapNameOutsideTheFolderHasNoRecordsFile) {
+    SelectedName = "..\\..\\Config";
+    EXPECT_EQ(RecordsPath(), "");
+    SaveRecords(RecordsPath());
+    EXPECT_FALSE(ConsoleHas("Records list has been saved."));
+}
+
+} // namespace
+} // namespace zen::test

@@ -1,0 +1,182 @@
+// Saves in the running program: the autosave of a map load, CONTINUE through the file list,
+// Space after death, damaged saves and a save that fails before its rename.
+#include "character/GameConst.h"
+#include "character/Items.h"
+#include "character/RoleSystem.h"
+#include "character/SaveFile.h"
+#include "character/SaveGame.h"
+#include "character/Skills.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "platform/system/Files.h"
+#include "platform/system/Records.h"
+#include "shell/FileSelect.h"
+#include "shell/Main.h"
+#include "shell/Screens.h"
+#include "tests/shell/ShellFixture.h"
+#include "world/World.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace zen::test {
+namespace {
+
+class Saves : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
+    }
+    std::string SaveFile(const std::string& name) const { return Root() + "Save/" + name + ".sav"; }
+    plat::TBytes SavedBytes(const std::string& name) const {
+        plat::TBytes bytes;
+        EXPECT_TRUE(plat::ReadFileBytes(SaveFile(name), bytes));
+        return bytes;
+    }
+    void NewCampaign(const std::string& name) {
+        CampaignMode = true;
+        PlayerName = name;
+        SetScreen(kScreenGame);
+        Tick();
+        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    }
+    void WriteSave(const std::string& name, const plat::TBytes& bytes) const {
+        std::filesystem::create_directories(Root() + "Save");
+        std::ofstream(SaveFile(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(Saves, ANewCampaignSavesTheNewCharacterNotTheLastOne) {
+    Strength = 77;
+    SkillLevels[4] = 3;
+    NewCampaign("Hero");
+    const TSaveGame save = ReadSaveFile(SavedBytes("Hero"));
+    EXPECT_EQ(save.Strength, 5);
+    EXPECT_EQ(save.SkillLevels[4], 0);
+    EXPECT_EQ(save.FreePoints, 20);
+    EXPECT_EQ(save.CurrentMap, "Campaign\\aircrash");
+    EXPECT_EQ(save.GameMode, kGameModeCampaign);
+    EXPECT_EQ(save.EquipmentItems[2].Name, "MP37") << "the weapon is the third item of the file";
+    // The box open now is the map's own opening message, not a failed save's.
+    EXPECT_NE(MessageTitle, "Error saving game!");
+    EXPECT_FALSE(std::filesystem::exists(SaveFile("Hero") + ".tmp"));
+}
+
+TEST_F(Saves, ContinueListsTheSaveAndLoadsItsCharacterAndMap) {
+    NewCampaign("Hero");
+    Strength = 9;
+    FreePoints = 16;
+    Experience = 120;
+    Credits = 55;
+    SkillLevels[2] = 4;
+    QuestTitle = "The pilot";
+    QuestText = "Find him";
+    Inventory[3].Kind = "$";
+    Inventory[3].Name = "Key";
+    QuestItemPaths[3] = "Maps\\Campaign\\aircrash\\Items\\Key";
+    SaveGame();
+    ReturnToMenu();
+    Tick();
+    Strength = 1;
+    ContinueMode = true;
+    SetScreen(kScreenFileSelect);
+    ASSERT_EQ(FileList->Count(), 1);
+    EXPECT_EQ(SelectedName, "Hero");
+    const plat::TBytes before = SavedBytes("Hero");
+    SetScreen(kScreenGame);
+    Tick();
+    EXPECT_EQ(PlayerName, "Hero");
+    EXPECT_TRUE(CampaignMode);
+    EXPECT_FALSE(ContinueMode) << "the map load took the one skipped autosave";
+    EXPECT_EQ(CurrentMap, "Campaign\\aircrash");
+    EXPECT_EQ(Strength, 9);
+    EXPECT_EQ(FreePoints, 16);
+    EXPECT_EQ(Experience, 120);
+    EXPECT_EQ(Credits, 55);
+    EXPECT_EQ(SkillLevels[2], 4);
+    EXPECT_EQ(QuestTitle, "The pilot");
+    EXPECT_EQ(QuestText, "Find him");
+    EXPECT_EQ(Inventory[3].Name, "Key");
+    EXPECT_EQ(QuestItemPaths[3], "Maps\\Campaign\\aircrash\\Items\\Key");
+    EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37") << "no saved weapon beyond the MP37";
+    EXPECT_EQ(Player.Life, MaxHealth());
+    EXPECT_EQ(SavedBytes("Hero"), before) << "a load from the continue screen does not save again";
+}
+
+TEST_F(Saves, SpaceAfterDeathLoadsTheLastSave) {
+    NewCampaign("Hero");
+    Credits = 40;
+    SaveGame();
+    Credits = 999;
+    Player.Active = false;
+    TheMainForm().FormKeyDown(kVirtualKeySpace, {});
+    EXPECT_EQ(Credits, 40);
+    EXPECT_TRUE(Player.Active);
+}
+
+TEST_F(Saves, ADamagedSaveChangesNothing) {
+    NewCampaign("Hero");
+    plat::TBytes bytes = SavedBytes("Hero");
+    bytes[0] = 7; // no such difficulty
+    WriteSave("Bad", bytes);
+    Credits = 31;
+    Strength = 12;
+    LoadGame("Bad");
+    EXPECT_EQ(Credits, 31);
+    EXPECT_EQ(Strength, 12);
+    EXPECT_NE(PlayerName, "Bad");
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu);
+    bool logged = false;
+    for (const std::string& line : Log())
+        logged = logged || line.find("\xCD\xE5 \xEC\xEE\xE3\xF3") != std::string::npos;
+    EXPECT_TRUE(logged) << "the log says the game could not be loaded";
+}
+
+TEST_F(Saves, AMissingSaveShowsItsBox) {
+    NewCampaign("Hero");
+    Credits = 31;
+    LoadGame("Nobody");
+    EXPECT_TRUE(MessageBoxOpen);
+    EXPECT_EQ(MessageTitle, "File not found!");
+    EXPECT_EQ(Credits, 31);
+    for (const char* name : {"..\\Config", "/etc/passwd", "CON", " Hero", "a.b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SavePath(name), "");
+    }
+}
+
+TEST_F(Saves, ASaveThatFailsBeforeItsRenameLeavesTheOldOneWhole) {
+    NewCampaign("Hero");
+    const plat::TBytes before = SavedBytes("Hero");
+    std::filesystem::create_directories(SaveFile("Hero") + ".tmp"); // the temporary file cannot be made
+    MessageBoxOpen = false;
+    Credits = 500;
+    SaveGame();
+    EXPECT_EQ(SavedBytes("Hero"), before);
+    EXPECT_TRUE(MessageBoxOpen) << "the player is told";
+    EXPECT_EQ(MessageTitle, "Error saving game!");
+}
+
+TEST_F(Saves, RageIsNotSavedIntoTheAttributes) {
+    NewCampaign("Hero");
+    RageOn = true;
+    RaiseRage(2);
+    ASSERT_EQ(Strength, 17);
+    SaveGame();
+    EXPECT_EQ(ReadSaveFile(SavedBytes("Hero")).Strength, 5);
+}
+
+TEST_F(Saves, TheFileListShowsOnlyLoadableSaves) {
+    WriteSave("Good", plat::TBytes(kSaveFileSize));
+    WriteSave("bad name!", plat::TBytes(kSaveFileSize));
+    ContinueMode = true;
+    SetScreen(kScreenFileSelect);
+    ASSERT_EQ(FileList->Count(), 1);
+    EXPECT_EQ(SelectedName, "Good");
+}
+
+} // namespace
+} // namespace zen::test
