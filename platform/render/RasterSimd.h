@@ -20,7 +20,12 @@
 
 // The targets of the explicit kernels, and of the multiversioned functions that pick them.
 #define ZEN_TARGET_AVX2 "avx2"
+#if defined(__clang__)
+// clang names the AVX-512 level after a processor of that level.
+#define ZEN_TARGET_AVX512 "arch=skylake-avx512"
+#else
 #define ZEN_TARGET_AVX512 "arch=x86-64-v4"
+#endif
 #define ZEN_AVX2 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline
 #define ZEN_AVX512 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline
 

@@ -7,7 +7,12 @@
 #ifdef ZEN_NO_VECTOR_CLONES // one build for the compiler's own target (checks each width alone)
 #define ZEN_VECTOR_CLONES
 #else
+#if defined(__clang__)
+// clang names the AVX-512 level after a processor of that level.
+#define ZEN_VECTOR_CLONES [[gnu::target_clones("arch=skylake-avx512", "avx2", "default")]]
+#else
 #define ZEN_VECTOR_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+#endif
 #endif
 #define ZEN_INLINE [[gnu::always_inline]] inline
 // The same for a lambda, written after its parameter list: a lambda's body is a function of

@@ -424,10 +424,15 @@ sleep 0.2
 click
 column=()
 for ((y = 100; y < 680; y += 3)); do column+=(512 "$y"); done
+rolling() {
+    local before
+    before=$(pixels "${column[@]}")
+    sleep 1
+    [[ $(pixels "${column[@]}") != "$before" ]]
+}
 sleep 1
-rolled=$(pixels "${column[@]}")
-sleep 1
-[[ $(pixels "${column[@]}") != "$rolled" ]] || fail "CREDITS shows no rolling lines"
+# A busy machine may miss the first click on the menu: it is given once more.
+rolling || { click && sleep 1 && rolling; } || fail "CREDITS shows no rolling lines"
 shots_before=$(ls "$work"/screen*.bmp 2>/dev/null | wc -l)
 xdotool key F1
 waitfor 5 test -s "$work/screen$shots_before.bmp" || fail "F1 on the credits wrote no screenshot"
@@ -472,10 +477,14 @@ stop_program TERM
 
 # The first map's load saved the character; started again, the program lists the save under
 # CONTINUE, and OK on the file list loads it and its map.
-# The name box may miss a key of a fast typist, so the save is whichever one it made.
+# The name box may miss a key of a fast typist, and the runs above started campaigns more than
+# once, so the saves are whichever ones they made; the file list shows them by name, the first
+# one first.
 saves=("$work"/Save/*.sav)
-((${#saves[@]} == 1)) && [[ $(stat -c %s "${saves[0]}") == 5720 ]] ||
-    fail "the map load saved no single save of 5,720 bytes: $(ls -la "$work/Save")"
+[[ -e ${saves[0]} ]] || fail "the map load saved no game: $(ls -la "$work/Save")"
+for save in "${saves[@]}"; do
+    [[ $(stat -c %s "$save") == 5720 ]] || fail "$(basename "$save") is not a save of 5,720 bytes"
+done
 grep -q 'Game saved as ' "$work/Log.txt" || fail "the console never said the game was saved"
 start_program
 waitfor 120 logged "Game loaded succesfully" || fail "the images never finished loading"
