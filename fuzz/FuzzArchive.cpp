@@ -6,6 +6,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/archive/ArchiveKeys.h"
 #include "platform/archive/VTDb.h"
 #include "platform/audio/DXSound.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -52,7 +53,7 @@ struct TEngine {
 
 // Opens under whichever of the game's passwords the archive was packed with.
 bool OpenWithAnyKey(plat::TVTDb& db) {
-    for (const TArchiveKey& key : kArchiveKeys) {
+    for (const plat::TArchiveKey& key : plat::kArchiveKeys) {
         db = plat::TVTDb();
         db.FileName = zen::fuzz::ScratchFolder() + "input.pak";
         db.Password = key.Password;

@@ -3,6 +3,7 @@
 // is quick. Usage: zen_fuzz_seeds <game folder> <corpus folder>
 #include "engine/Settings.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/archive/ArchiveKeys.h"
 #include "platform/archive/VTDb.h"
 #include "platform/audio/SoundPack.h"
 #include "platform/render/AGFImage.h"
@@ -84,7 +85,7 @@ void CutArchives(const fs::path& game, TCorpus& corpus) {
     for (std::size_t i = 0; i < 4; ++i) {
         plat::TVTDb db;
         db.FileName = (game / "Data" / files[i]).string();
-        db.Password = kArchiveKeys[i].Password;
+        db.Password = plat::kArchiveKeys[i].Password;
         if (db.Open() != 0) continue;
         std::vector<std::pair<std::size_t, int>> bySize;
         for (int r = 0; r < db.RecordCount(); ++r) {
@@ -100,7 +101,7 @@ void CutArchives(const fs::path& game, TCorpus& corpus) {
             writer.Add(db.RecordName(bySize[k].second), db.RecordType(bySize[k].second), bytes);
         }
         const fs::path out = fs::temp_directory_path() / "zen-seed.pak";
-        if (writer.Save(out.string(), kArchiveKeys[i].Password))
+        if (writer.Save(out.string(), plat::kArchiveKeys[i].Password))
             corpus.Add("archive", files[i], ReadAll(out));
         fs::remove(out);
     }
