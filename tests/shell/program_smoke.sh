@@ -331,52 +331,6 @@ for key in p i n g; do hold_key "$key" 0.25; done
 hold_key Return 0.25
 sleep 0.3
 
-# console_line <text>: typed key by key into the open console, then Enter. The console acts on
-# a key's second tick, so each key is held for several even on a busy machine; "_" is the minus
-# key with a shift key held.
-console_line() {
-    local text=$1 i c
-    for ((i = 0; i < ${#text}; i++)); do
-        c=${text:i:1}
-        case $c in
-        " ") hold_key space 0.25 ;;
-        _) xdotool keydown shift keydown minus sleep 0.25 keyup minus keyup shift sleep 0.25 ;;
-        .) hold_key period 0.25 ;;
-        *) hold_key "$c" 0.25 ;;
-        esac
-    done
-    hold_key Return 0.25
-    sleep 0.3
-}
-# shot <n>: F1 writes screen<n>.bmp of the frame the window shows.
-shot() {
-    xdotool key F1
-    waitfor 5 test -s "$work/screen$1.bmp" || fail "F1 wrote no screen$1.bmp"
-}
-# compare_shots <a> <b>: of the world below the open console (rows 310 to 599), the pixels
-# whose colour differs by more than 24 in some channel (the day and night cycle moves every
-# pixel by a step or two meanwhile), and the mean brightness of each shot.
-compare_shots() {
-    python3 - "$work/screen$1.bmp" "$work/screen$2.bmp" <<'PY'
-import struct, sys
-def rows(path):
-    data = open(path, "rb").read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) // 4 * 4
-    out = []
-    for y in range(310, 600):
-        row = y if height < 0 else height - 1 - y
-        out.append(data[offset + row * stride:offset + row * stride + width * 3])
-    return out
-a, b = rows(sys.argv[1]), rows(sys.argv[2])
-strong = sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 3)
-             if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 24)
-mean = lambda rs: sum(sum(r) for r in rs) // sum(len(r) for r in rs)
-print(strong, mean(a), mean(b))
-PY
-}
-
 # The console's commands change the game under the open panel: the zoom, rain streaks and a
 # white fog; the overlay switch answers, and the console's lines go to ConsoleLog.txt.
 # F1 writes the first free number: the screenshots above hold 0 to s − 1.
@@ -406,6 +360,24 @@ console_line "con_save"
 waitfor 3 test -s "$work/ConsoleLog.txt" || fail "con_save wrote no ConsoleLog.txt"
 grep -q $'^"gm_fog" has been changed to 100.\r$' "$work/ConsoleLog.txt" ||
     fail "ConsoleLog.txt lacks the console's lines"
+# The overlay's three lines at the top left of the view, once the console has slid up: the
+# rain stops first so that no streak falls there, and the same corner with the overlay off
+# shows what the world alone draws. A strip further right, clear of the text, shows that
+# only the corner changed.
+console_line "gm_rain 0"
+hold_key grave 0.25
+sleep 1.5
+shot $((n + 2))
+hold_key grave 0.25
+sleep 0.5
+console_line "dev_info off"
+hold_key grave 0.25
+sleep 1.5
+shot $((n + 3))
+overlay=$(region_changes $((n + 2)) $((n + 3)) 0 0 170 34)
+elsewhere=$(region_changes $((n + 2)) $((n + 3)) 560 0 730 34)
+((overlay > 150 && elsewhere < overlay / 4)) ||
+    fail "dev_info on drew no overlay at the top left ($overlay pixels changed there, $elsewhere elsewhere)"
 stop_program TERM
 grep -q $'^.\{9\}ping\r$' "$work/Log.txt" || fail "the console did not echo the typed line"
 grep -q $'^.\{9\}"dev_info" has been set to on.\r$' "$work/Log.txt" || fail "dev_info on did not answer"

@@ -161,6 +161,74 @@ start_campaign() {
     waitfor 3 name_box_closed || fail "Enter did not close the name box"
 }
 
+# console_line <text>: typed key by key into the open console, then Enter. The console acts on
+# a key's second tick, so each key is held for several even on a busy machine; "_" is the minus
+# key with a shift key held.
+console_line() {
+    local text=$1 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        case $c in
+        " ") hold_key space 0.25 ;;
+        _) xdotool keydown shift keydown minus sleep 0.25 keyup minus keyup shift sleep 0.25 ;;
+        .) hold_key period 0.25 ;;
+        *) hold_key "$c" 0.25 ;;
+        esac
+    done
+    hold_key Return 0.25
+    sleep 0.3
+}
+# shot <n>: F1 writes screen<n>.bmp of the frame the window shows.
+shot() {
+    xdotool key F1
+    waitfor 5 test -s "$work/screen$1.bmp" || fail "F1 wrote no screen$1.bmp"
+}
+# compare_shots <a> <b>: of the world below the open console (rows 310 to 599), the pixels
+# whose colour differs by more than 24 in some channel (the day and night cycle moves every
+# pixel by a step or two meanwhile), and the mean brightness of each shot.
+compare_shots() {
+    python3 - "$work/screen$1.bmp" "$work/screen$2.bmp" <<'PY'
+import struct, sys
+def rows(path):
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) // 4 * 4
+    out = []
+    for y in range(310, 600):
+        row = y if height < 0 else height - 1 - y
+        out.append(data[offset + row * stride:offset + row * stride + width * 3])
+    return out
+a, b = rows(sys.argv[1]), rows(sys.argv[2])
+strong = sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 3)
+             if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 24)
+mean = lambda rs: sum(sum(r) for r in rs) // sum(len(r) for r in rs)
+print(strong, mean(a), mean(b))
+PY
+}
+
+# region_changes <a> <b> <x0> <y0> <x1> <y1>: how many pixels of the view's rectangle, right
+# and bottom edges excluded, differ by more than 24 in some channel between two screenshots.
+region_changes() {
+    python3 - "$work/screen$1.bmp" "$work/screen$2.bmp" "${@:3}" <<'PY'
+import struct, sys
+def pixels(path, x0, y0, x1, y1):
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) // 4 * 4
+    out = []
+    for y in range(y0, y1):
+        start = offset + (y if height < 0 else height - 1 - y) * stride
+        out.append(data[start + x0 * 3:start + x1 * 3])
+    return out
+box = [int(v) for v in sys.argv[3:7]]
+a, b = pixels(sys.argv[1], *box), pixels(sys.argv[2], *box)
+print(sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 3)
+          if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 24))
+PY
+}
+
 # bmp_pixels <file> <x y...>: a screenshot's pixels, one "r g b" a line as pixels prints them,
 # read by the tests' own bitmap reader; the file must be a 24-bit 800×600 bitmap.
 bmp_reader="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/bmp_pixels.py"
