@@ -109,6 +109,22 @@ TEST_F(TriggersTest, ATriggerRunsUpToItsFirstEmptyLineAndIsDisarmedFirst) {
     EXPECT_EQ(Triggers[1].X, 300) << "disarmed before its lines ran, so its own move passed it by";
 }
 
+// Each trigger moves the world, which tests the triggers again from inside its lines: the
+// chain is cut at the nesting guard, the innermost loop goes on with the rest, whose moves are
+// refused in turn, and every trigger has fired exactly once.
+TEST_F(TriggersTest, TriggersThatMoveTheWorldInTurnStopAtTheNestingGuard) {
+    constexpr int kChain = 30;
+    for (int i = 1; i <= kChain; ++i)
+        Triggers[static_cast<std::size_t>(i)] = CentreTrigger({"gold(1);", "movecenter(0,0);"});
+    CheckTriggers();
+    EXPECT_TRUE(MessageBoxOpen);
+    EXPECT_EQ(MessageTitle, "Script error!");
+    EXPECT_EQ(MessageText, "\"movecenter(0,0);\"");
+    EXPECT_EQ(ScriptDepth, 0);
+    EXPECT_EQ(Credits, kChain);
+    for (int i = 1; i <= kChain; ++i) EXPECT_EQ(Triggers[static_cast<std::size_t>(i)].Active, 0) << i;
+}
+
 TEST_F(TriggersTest, ALevelChangeStopsTheOldLevelsLinesAndTheTriggerLoop) {
     TMapFile next;
     next.Triggers[1] = CentreTrigger({"gold(7);"});

@@ -110,6 +110,20 @@ TEST_F(Screens, AScenarioThatExistsStartsTheGame) {
     EXPECT_TRUE(CustomMode);
 }
 
+// The scenario file's first line names its map; a line that would leave the scenario folder
+// finds no map, even where a map lies at the place it names.
+TEST_F(Screens, AScenarioWhoseMapLeavesItsFolderFindsNoMap) {
+    std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
+    std::ofstream(Root() + "Maps/CustomScenarious/tale.txt") << "..\\..\\stray\r\n";
+    WriteEmptyMap("stray.map");
+    CustomMode = true;
+    SelectedName = "tale";
+    SetScreen(kScreenGame);
+    EXPECT_EQ(Current(), kScreenMainMenu);
+    EXPECT_TRUE(MessageBoxOpen);
+    EXPECT_EQ(MessageTitle, "Map not found!");
+}
+
 // The scenario's first line is read inside the map load's guard: a damaged map it names, or
 // a scenario that cannot be read, takes the damaged map's road back to the menu.
 TEST_F(Screens, AScenarioOnADamagedMapReturnsToTheMenu) {
