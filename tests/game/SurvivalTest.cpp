@@ -112,6 +112,7 @@ TEST_F(Records, AMissingOrDamagedFileIsFiveEmptyRows) {
     RecordsTable[1].Seconds = 9;
     LoadRecords(RecordsPath());
     EXPECT_EQ(RecordsTable[1], (TRecordEntry{"<empty>", 0}));
+    EXPECT_TRUE(ConsoleHas("Records list is damaged, a new one is started: \"" + RecordsPath() + "\""));
 }
 
 TEST_F(Records, SavingCreatesTheFolderAndTheTableComesBack) {

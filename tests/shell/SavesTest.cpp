@@ -158,6 +158,10 @@ TEST_F(Saves, ASaveThatFailsBeforeItsRenameLeavesTheOldOneWhole) {
     EXPECT_EQ(SavedBytes("Hero"), before);
     EXPECT_TRUE(MessageBoxOpen) << "the player is told";
     EXPECT_EQ(MessageTitle, "Error saving game!");
+    bool logged = false;
+    for (const std::string& line : Log())
+        logged = logged || line.find("Error saving game!") != std::string::npos;
+    EXPECT_TRUE(logged) << "and the log keeps it";
 }
 
 TEST_F(Saves, RageIsNotSavedIntoTheAttributes) {

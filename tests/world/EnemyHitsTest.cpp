@@ -1,8 +1,13 @@
 #include "tests/world/CombatFixture.h"
 
+#include "character/ItemGen.h"
 #include "character/RoleSystem.h"
 #include "game/MapLoader.h"
+#include "game/Script.h"
+#include "game/Triggers.h"
 #include "platform/system/Int32.h"
+#include "tests/character/ItemFixture.h"
+#include "world/GroundItems.h"
 #include "world/MapObjects.h"
 
 #include <climits>
@@ -450,6 +455,30 @@ TEST_F(EnemyHits, AShotBugDiesInTheWorldTickAndLeavesItsRemains) {
     EXPECT_EQ(Corpses[1].X, 490);
     EXPECT_EQ(ActiveCount(BloodLabels), 6) << "every chunk left a decal on its first step";
     EXPECT_EQ(CallsOf("Play", "Bug_death"), 1);
+}
+
+// A script may set a negative enemy level; the enemies it spawns keep it, and what their death
+// drops is made at level 1.
+TEST_F(EnemyHits, AScriptsNegativeEnemyLevelDropsItemsOfLevelOne) {
+    RunScriptLine("enemylevel(-40);");
+    const int i = Spawn("bug", 500, 100, EnemyLevel);
+    ASSERT_EQ(Enemies[i].Level, -40);
+    Enemies[i].Life = 0;
+    const TSprite bug = Enemies[i];
+    // The first seed whose kill drops armour into the first ground slot.
+    const auto killDropsArmor = [&] {
+        const std::uint32_t seed = plat::RandSeed;
+        ResetWorld();
+        Enemies[i] = bug;
+        plat::RandSeed = seed;
+        EnemyHit(i, 1, "bullet", false);
+        return GroundItems[1].Active && GroundItemRecs[1].Kind == "armor";
+    };
+    SeedWhere(killDropsArmor);
+    ASSERT_FALSE(Enemies[i].Active);
+    // The generators re-seed from the clock, which stands still here.
+    GenerateArmor(2, 1);
+    EXPECT_EQ(ItemBytes(GroundItemRecs[1]), ItemBytes(GroundItemRecs[2]));
 }
 
 } // namespace
