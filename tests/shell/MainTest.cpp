@@ -58,6 +58,20 @@ TEST_F(MainForm, ShutdownWritesAFirstRunConfigInItsOrder) {
     EXPECT_FALSE(plat::FileExists(Root() + "Config.ini.tmp"));
 }
 
+// A settings file that cannot be written at shutdown stays as it was, and the log says why.
+TEST_F(MainForm, AConfigThatCannotBeWrittenStaysWholeAndIsLogged) {
+    WriteConfig("[Controls]\r\nMouse sens=2\r\n");
+    std::filesystem::create_directories(Root() + "Config.ini.tmp/blocked"); // no file can take its place
+    Start();
+    MouseSens = 0.75L;
+    Quit();
+    EXPECT_EQ(Config(), "[Controls]\r\nMouse sens=2\r\n");
+    bool logged = false;
+    for (const std::string& line : Log())
+        logged = logged || line.find("could not be written") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(MainForm, ShutdownKeepsTheUsersOrderAndUnknownKeys) {
     WriteConfig("; my settings\r\n"
                 "[Controls]\r\n"
