@@ -95,15 +95,7 @@ class ConsoleInGame : public ConsoleRun {
 protected:
     void SetUp() override {
         ConsoleRun::SetUp();
-        zentest::CopyBuiltGame(Root(), {"Maps"});
-        CampaignMode = true;
-        PlayerName = "Player"; // the map load saves the character under a name
-        SetScreen(kScreenGame);
-        Tick();
-        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
-        // The opening trigger's message and the player's first words read: the world moves again.
-        MessageBoxOpen = false;
-        DialogOpen = false;
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
         Console->FastOpen = true;
         Press(kScanGrave);
         ASSERT_TRUE(Console->Visible);
