@@ -2,9 +2,7 @@
 // keys of every tick, and the menu draws it last in the frame it presents.
 #include "console/Console.h"
 
-#include "character/SaveGame.h"
 #include "engine/Draw.h"
-#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Script.h"
