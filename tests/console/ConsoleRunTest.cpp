@@ -2,9 +2,7 @@
 // keys of every tick, and the menu draws it last in the frame it presents.
 #include "console/Console.h"
 
-#include "character/SaveGame.h"
 #include "engine/Draw.h"
-#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Script.h"
@@ -95,15 +93,7 @@ class ConsoleInGame : public ConsoleRun {
 protected:
     void SetUp() override {
         ConsoleRun::SetUp();
-        zentest::CopyBuiltGame(Root(), {"Maps"});
-        CampaignMode = true;
-        PlayerName = "Player"; // the map load saves the character under a name
-        SetScreen(kScreenGame);
-        Tick();
-        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
-        // The opening trigger's message and the player's first words read: the world moves again.
-        MessageBoxOpen = false;
-        DialogOpen = false;
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
         Console->FastOpen = true;
         Press(kScanGrave);
         ASSERT_TRUE(Console->Visible);

@@ -3,13 +3,11 @@
 #include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/RoleSystem.h"
-#include "character/SaveGame.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "character/Trader.h"
 #include "engine/Draw.h"
 #include "engine/Services.h"
-#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "platform/render/PowerDraw.h"
@@ -35,17 +33,8 @@ class FirstMap : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        StartOnTheBuiltGame({"Data", "System", "Maps"});
-        CampaignMode = true;
-        PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
-        SetScreen(kScreenGame);
-        Tick();
-        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
-        ASSERT_TRUE(Player.Active);
-        // The opening trigger's message and the player's first words read: the world moves again.
-        ASSERT_TRUE(MessageBoxOpen && DialogOpen);
-        MessageBoxOpen = false;
-        DialogOpen = false;
+        StartOnTheBuiltGame({"Data", "System"});
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
     }
     // The map's own walls and solid scenery out of the way, so a test's wall is the only one.
     static void ClearTheWay() {

@@ -14,6 +14,7 @@
 #include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/GameCopy.h"
 #include "world/World.h"
 
 #include <cstring>
@@ -180,6 +181,48 @@ TEST_F(Saves, TheFileListShowsOnlyLoadableSaves) {
     SetScreen(kScreenFileSelect);
     ASSERT_EQ(FileList->Count(), 1);
     EXPECT_EQ(SelectedName, "Good");
+}
+
+// The game folder's own save is the way into the custom scenario: CONTINUE lists it, and OK
+// starts the scenario's first map in custom mode with the new character the save holds.
+TEST_F(Saves, TheShippedSaveStartsTheCustomScenarioThroughContinue) {
+    zentest::CopyBuiltGame(Root(), {"Save"});
+    Difficulty = 0;
+    Strength = 40;
+    ContinueMode = true;
+    SetScreen(kScreenFileSelect);
+    ASSERT_EQ(FileList->Count(), 1);
+    ASSERT_EQ(SelectedName, "Demo");
+    const plat::TBytes shipped = SavedBytes("Demo");
+    SetScreen(kScreenGame);
+    Tick();
+    EXPECT_TRUE(CustomMode);
+    EXPECT_FALSE(CampaignMode);
+    EXPECT_FALSE(ContinueMode);
+    EXPECT_EQ(PlayerName, "Demo");
+    EXPECT_EQ(CurrentMap, "CustomScenarious\\demo");
+    EXPECT_EQ(MapName, "Demo landing");
+    // The landing site's trigger under the player ran on the first tick.
+    EXPECT_TRUE(MessageBoxOpen);
+    EXPECT_EQ(MessageTitle, "Demo");
+    EXPECT_EQ(Difficulty, 1);
+    for (std::int32_t attribute : {Strength, Dexterity, Accuracy, Vitality, Intelligence})
+        EXPECT_EQ(attribute, 5);
+    EXPECT_EQ(FreePoints, 20);
+    EXPECT_EQ(PlayerLevel, 1);
+    EXPECT_EQ(Experience, 0);
+    EXPECT_EQ(NextLevelExp, 300);
+    EXPECT_EQ(Credits, 0);
+    EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37");
+    EXPECT_EQ(WeaponType, 3);
+    EXPECT_EQ(Ammo, 30);
+    EXPECT_EQ(Stamina, 26);
+    EXPECT_EQ(Armor, 2);
+    EXPECT_EQ(Energy, 42);
+    EXPECT_EQ(Player.Life, 100);
+    EXPECT_TRUE(Player.Active);
+    for (const TItemRec& item : Inventory) EXPECT_TRUE(IsFreeSlot(item)) << "the MP37 is worn, not carried";
+    EXPECT_EQ(SavedBytes("Demo"), shipped) << "a load from the continue screen does not save again";
 }
 
 } // namespace

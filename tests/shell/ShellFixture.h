@@ -2,15 +2,20 @@
 // created as the application creates it, ticks stepped by hand, and the shutdown on demand.
 #pragma once
 
+#include "character/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/Services.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
 #include "platform/audio/SoundPack.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
 #include "shell/Main.h"
+#include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/GameCopy.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -109,5 +114,22 @@ protected:
     plat::THeadlessBackend backend;
     std::unique_ptr<TMainForm> form;
 };
+
+// A new campaign on its first map as a player meets it, in the program a ProgramRun started on
+// root: the built maps beside it, the name the name box leaves, the game screen entered and one
+// tick run, and the opening trigger's message box and the player's first words read, so the
+// world moves again.
+inline void EnterFirstCampaignMap(const std::string& root) {
+    zentest::CopyBuiltGame(root, {"Maps"});
+    CampaignMode = true;
+    PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
+    SetScreen(kScreenGame);
+    plat::Application.RunTicks(1);
+    ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    ASSERT_TRUE(Player.Active);
+    ASSERT_TRUE(MessageBoxOpen && DialogOpen);
+    MessageBoxOpen = false;
+    DialogOpen = false;
+}
 
 } // namespace zen::test

@@ -452,6 +452,9 @@ stop_program TERM
 # The name box may miss a key of a fast typist, and the runs above started campaigns more than
 # once, so the saves are whichever ones they made; the file list shows them by name, the first
 # one first.
+# The game folder ships saves of its own, which the list would show before these: they are set
+# aside, so the saves checked and loaded are the ones the runs made.
+for shipped in "$game"/Save/*.sav; do rm -f "$work/Save/$(basename "$shipped")"; done
 saves=("$work"/Save/*.sav)
 [[ -e ${saves[0]} ]] || fail "the map load saved no game: $(ls -la "$work/Save")"
 for save in "${saves[@]}"; do

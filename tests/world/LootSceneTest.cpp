@@ -5,15 +5,11 @@
 #include "character/HoverInfo.h"
 #include "character/ItemGen.h"
 #include "character/Items.h"
-#include "character/SaveGame.h"
 #include "character/Uniques.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
-#include "game/Dialogs.h"
-#include "game/MapLoader.h"
 #include "platform/system/Rtl.h"
-#include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
 #include "world/GroundItems.h"
 #include "world/World.h"
@@ -27,15 +23,8 @@ class LootScene : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        StartOnTheBuiltGame({"Data", "System", "Maps"});
-        CampaignMode = true;
-        PlayerName = "Player"; // as the name box leaves it, so the map load's save has its file
-        SetScreen(kScreenGame);
-        Tick();
-        ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
-        // The opening trigger's message and the player's first words read: the world moves again.
-        MessageBoxOpen = false;
-        DialogOpen = false;
+        StartOnTheBuiltGame({"Data", "System"});
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
         DynamicControls = false;
     }
     plat::TColor Pixel(int x, int y) const { return form->PowerDraw.BackBuffer().At(x, y) & 0x00FFFFFFu; }

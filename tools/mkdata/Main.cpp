@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         mkdata::BuildSounds(context);
         mkdata::BuildMusic(context);
         mkdata::BuildMaps(context);
+        mkdata::BuildSaves(context);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mkdata: %s\n", error.what());
         return 1;

@@ -18,6 +18,7 @@ void BuildFonts(const TBuildContext& context);         // System/Techno7.fnt, Sy
 void BuildSounds(const TBuildContext& context);        // Data/Sound.pak
 void BuildMusic(const TBuildContext& context);         // Music/*.mic
 void BuildMaps(const TBuildContext& context);          // Maps/..., map folders, Save/
+void BuildSaves(const TBuildContext& context);         // Save/*.sav, after the maps they start on
 void BuildSystemFiles(const TBuildContext& context);   // System/PDrawEx.dll (a data file)
 
 // Every image record of the four archives on one labelled sheet.
