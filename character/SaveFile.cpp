@@ -2,6 +2,7 @@
 
 #include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
+#include "platform/system/Strings.h"
 
 static_assert(kSaveItemsOffset + kItemRecSize * kSavedEquipmentSlots == kSaveInventoryOffset);
 static_assert(kSaveInventoryOffset + kItemRecSize * kInventorySlots == kSaveQuestPathsOffset);
@@ -161,4 +162,30 @@ std::string SaveFileFault(const plat::TBytes& bytes) {
     for (const std::string& path : save.QuestItemPaths)
         if (!QuestPathSound(path)) return "a quest item path leaves its folder";
     return {};
+}
+
+namespace {
+
+bool IsDeviceName(const std::string& name) {
+    const std::string upper = plat::UpperCase(name);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (upper == device) return true;
+    const bool numbered = upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"));
+    return numbered && upper[3] >= '1' && upper[3] <= '9';
+}
+
+} // namespace
+
+bool IsSaveNameChar(char c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    return letter || digit || c == ' ' || c == '-' || c == '_';
+}
+
+bool IsSaveName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxSaveName) return false;
+    if (name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (!IsSaveNameChar(c)) return false;
+    return !IsDeviceName(name);
 }

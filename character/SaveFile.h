@@ -57,3 +57,10 @@ TSaveGame ReadSaveFile(const plat::TBytes& bytes);
 // 1..16, a difficulty outside 0..2, values no character can reach, a map name or quest item
 // path that leaves its folder.
 std::string SaveFileFault(const plat::TBytes& bytes);
+
+// A save is named after its character, Save\<name>.sav, so a name is also a file name: the name
+// box's characters (ASCII letters, digits, blank, "-" and "_"), at most kMaxSaveName of them,
+// no blank at either end, and no device name a file system reserves (CON, NUL, COM1...).
+inline constexpr std::size_t kMaxSaveName = 15;
+bool IsSaveNameChar(char c);
+bool IsSaveName(const std::string& name);

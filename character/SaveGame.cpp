@@ -18,7 +18,6 @@
 #include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
-#include "shell/Boxes.h"
 #include "shell/Hud.h"
 #include "shell/Screens.h"
 #include "world/World.h"
@@ -96,22 +95,12 @@ namespace {
 // "Не могу загрузить игру" in Windows-1251, as the log has always shown it.
 #define ZEN_CANNOT_LOAD "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xE8\xE3\xF0\xF3"
 
-constexpr std::size_t kMaxSaveName = 15;
-
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
 std::string ShownSavePath(const std::string& name) {
     return GamePath + "Save\\" + name + ".sav";
-}
-
-bool IsDeviceName(const std::string& name) {
-    const std::string upper = plat::UpperCase(name);
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-        if (upper == device) return true;
-    const bool numbered = upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"));
-    return numbered && upper[3] >= '1' && upper[3] <= '9';
 }
 
 // A running Rage lifts the attributes only for its time: the save keeps the character's own.
@@ -209,14 +198,6 @@ void LoadFailed(const std::string& shown) {
 }
 
 } // namespace
-
-bool IsSaveName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxSaveName) return false;
-    if (name.front() == ' ' || name.back() == ' ') return false;
-    for (char c : name)
-        if (!IsNameChar(c)) return false;
-    return !IsDeviceName(name);
-}
 
 std::string SavePath(const std::string& name) {
     if (!IsSaveName(name)) return {};

@@ -8,9 +8,6 @@ void SaveGame();
 // Loads Save\<name>.sav. The file is read whole and checked first: a missing or bad file
 // changes nothing of the character.
 void LoadGame(const std::string& name);
-// A name a save file may have: 1 to 15 letters, digits, blanks, "-" or "_", no blank at either
-// end, and no device name. Names come from the name box, the file list and the console.
-bool IsSaveName(const std::string& name);
 // GamePath + "Save\" + name + ".sav"; "" for a name that is not a save name.
 std::string SavePath(const std::string& name);
 // The character of a new game: the MP37 in the weapon slot, the starting values, no skills and

@@ -3,6 +3,7 @@
 #include "character/Experience.h"
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
+#include "character/SaveFile.h"
 #include "character/SaveGame.h"
 #include "character/Shop.h"
 #include "character/SkillTree.h"
@@ -245,11 +246,6 @@ void CmdList(TConsole& console, const std::string&) {
 
 // The name a save file is known by takes what the name box takes: 1 to 15 letters, digits,
 // '-', '_' and inner blanks, so a typed name never reaches another folder or a device.
-bool IsCharacterName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxTypedText || NameFileStem(name) != name) return false;
-    return std::all_of(name.begin(), name.end(), IsNameChar);
-}
-
 // The name arrives in lower case; the file system finds the save whatever its case.
 void LoadGameCommand(TConsole& console, const std::string& line) {
     const std::string name = Argument(line);
@@ -257,7 +253,7 @@ void LoadGameCommand(TConsole& console, const std::string& line) {
         console.Lines.Add(kQ + "Loadgame" + kQ + " parametr is character name.");
     } else if (!GameCanBeSaved()) {
         console.Lines.Add("Now game can not be loaded!");
-    } else if (!IsCharacterName(name)) {
+    } else if (!IsSaveName(name)) {
         console.Lines.Add(InvalidLine(name));
         LogOutcome("dev_loadgame", kQ + name + kQ + " is no character name, nothing was loaded.");
     } else {

@@ -1,6 +1,7 @@
 #include "shell/Boxes.h"
 
 #include "character/Inventory.h"
+#include "character/SaveFile.h"
 #include "character/SaveGame.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
@@ -59,7 +60,7 @@ bool AllBlank(const std::string& text) {
 void TypeCharacter() {
     if (ReadTypedChar().empty() || TypedText.size() >= kMaxTypedText) return;
     const std::string typed = ReadTypedChar();
-    if (typed.size() == 1 && IsNameChar(typed[0])) TypedText += typed;
+    if (typed.size() == 1 && IsSaveNameChar(typed[0])) TypedText += typed;
 }
 
 void NameEntryKeys() {
@@ -106,12 +107,6 @@ void SetDefaultControls() {
 }
 
 } // namespace
-
-bool IsNameChar(char c) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    return letter || digit || c == ' ' || c == '-' || c == '_';
-}
 
 std::string NameFileStem(const std::string& name) {
     const std::size_t first = name.find_first_not_of(' ');

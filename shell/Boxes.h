@@ -13,8 +13,6 @@ extern std::string TypedText;
 
 inline constexpr std::size_t kMaxTypedText = 15;
 
-// The name becomes the save file's name: only what every common file system takes.
-bool IsNameChar(char c);
 // The name as a file stem: without its leading and trailing blanks.
 std::string NameFileStem(const std::string& name);
 

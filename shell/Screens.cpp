@@ -1,6 +1,7 @@
 #include "shell/Screens.h"
 
 #include "character/HoverInfo.h"
+#include "character/SaveFile.h"
 #include "character/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/Music.h"

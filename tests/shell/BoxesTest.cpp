@@ -1,5 +1,6 @@
 #include "shell/Boxes.h"
 #include "character/Inventory.h"
+#include "character/SaveFile.h"
 #include "character/SaveGame.h"
 #include "game/Dialogs.h"
 
@@ -168,7 +169,7 @@ TEST(NameChars, LettersDigitsBlankMinusAndUnderscore) {
     for (int i = 0; i < 256; ++i) {
         const char c = static_cast<char>(i);
         const bool expected = std::isalnum(i) != 0 || c == ' ' || c == '-' || c == '_';
-        EXPECT_EQ(IsNameChar(c), expected && i < 128) << i;
+        EXPECT_EQ(IsSaveNameChar(c), expected && i < 128) << i;
     }
 }
 

@@ -154,6 +154,7 @@ TEST(SaveWriter, RefusesABrokenSourceNamingTheSaveAndTheFault) {
         {"name with a dot", "../Hero", good, "the name is not"},
         {"name too long", "Sixteen letters!", good, "the name is not"},
         {"blank at the end", "Hero ", good, "the name is not"},
+        {"a device name", "nul", good, "the name is not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

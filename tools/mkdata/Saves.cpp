@@ -21,17 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The name box's characters and length: a save of any other name never shows in the list.
-constexpr std::size_t kMaxSaveName = 15;
-
-bool IsListedSaveName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxSaveName || name.front() == ' ' || name.back() == ' ') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        return letter || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_';
-    });
-}
-
 using TIntField = std::pair<const char*, std::int32_t TSaveGame::*>;
 const TIntField kCharacterFields[] = {
     {"strength", &TSaveGame::Strength},         {"dexterity", &TSaveGame::Dexterity},
@@ -223,7 +212,7 @@ std::string ReadText(const fs::path& path) {
 plat::TBytes CompileSave(const std::string& name, const std::string& source,
                          const std::function<bool(const std::string& map)>& mapExists) {
     TSaveReader reader(name, mapExists);
-    if (!IsListedSaveName(name))
+    if (!IsSaveName(name))
         reader.Fail("the name is not 1 to 15 letters, digits, inner blanks, \"-\" or \"_\"");
     YAML::Node root;
     try {
