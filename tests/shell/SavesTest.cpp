@@ -237,6 +237,7 @@ TEST_F(Saves, WornItemsComeBackWithTheirValuesCountedOnceAndEveryLoadIsTheSame) 
     EXPECT_EQ(SkillLevels[7], 4);
     EXPECT_EQ(SkillLevels[1], 1);
     EXPECT_EQ(Armor, 42) << "armor and helm, not the gun";
+    EXPECT_EQ(ArmorRating(), 51) << "Round(49 / 100 x 5) + 42 + 7, from the values counted once";
     EXPECT_EQ(WeaponType, 5);
     TItemBonuses sum;
     sum.Health = 20;
