@@ -41,9 +41,10 @@ void WriteCodeFont(const std::string& path) {
 
 class CharacterScreen : public EngineFixture {
 protected:
+    // Reset first: the reset clears the game folder that the engine's log is written to.
     void SetUp() override {
-        EngineFixture::SetUp();
         ResetProgramState();
+        EngineFixture::SetUp();
         Strength = Dexterity = Accuracy = Vitality = Intelligence = 5;
         FreePoints = 2;
     }
