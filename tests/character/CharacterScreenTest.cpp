@@ -5,17 +5,46 @@
 #include "character/RoleSystem.h"
 #include "engine/Input.h"
 #include "game/Dialogs.h"
+#include "platform/render/FontFile.h"
 #include "shell/Main.h"
 #include "tests/engine/EngineFixture.h"
+
+#include <map>
+#include <string>
 
 namespace zen::test {
 namespace {
 
+constexpr int kGlyphWidth = 4;
+constexpr int kGlyphAdvance = 5;
+constexpr plat::TColor kBackground = 0x406080;
+constexpr plat::TColor kInk = 0x000000;
+constexpr plat::TColor kPointsInk = 0x009B00;
+
+// A font whose glyphs can be read back from the frame: every byte is a full top row that marks
+// its cell, and below it the byte's low and high four bits, lowest left.
+void WriteCodeFont(const std::string& path) {
+    plat::TFontFile font;
+    font.LineHeight = 3;
+    for (std::size_t code = 0; code < font.Glyphs.size(); ++code) {
+        plat::TFontGlyph& glyph = font.Glyphs[code];
+        glyph.Advance = kGlyphAdvance;
+        glyph.Width = kGlyphWidth;
+        glyph.Height = 3;
+        glyph.Alpha.assign(3 * kGlyphWidth, 0);
+        for (int bit = 0; bit < kGlyphWidth; ++bit) glyph.Alpha[static_cast<std::size_t>(bit)] = 255;
+        for (int bit = 0; bit < 8; ++bit)
+            if ((code >> bit) & 1) glyph.Alpha[static_cast<std::size_t>(kGlyphWidth + bit)] = 255;
+    }
+    ASSERT_TRUE(plat::SaveFontFile(path, font));
+}
+
 class CharacterScreen : public EngineFixture {
 protected:
+    // Reset first: the reset clears the game folder that the engine's log is written to.
     void SetUp() override {
-        EngineFixture::SetUp();
         ResetProgramState();
+        EngineFixture::SetUp();
         Strength = Dexterity = Accuracy = Vitality = Intelligence = 5;
         FreePoints = 2;
     }
@@ -27,7 +56,135 @@ protected:
         backend.SetMouseButton(0, down);
         input.Update();
     }
+    // The background a plain colour and both fonts the code font, so the frame can be read.
+    void UseReadableFrame() {
+        WriteCodeFont(folder.Path() + "code.fnt");
+        ASSERT_EQ(fontSmall.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+        ASSERT_EQ(fontBig.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+        listMain.Add(new plat::TAGFImage(MakeImage(800, 600, {kBackground})));
+        ImageNamesMain[0] = "gamemenu";
+    }
+    void DrawFrame() {
+        BeginFrame(0);
+        DrawCharacterScreen();
+        draw.EndScene();
+    }
+    // The texts whose tops lie on row y in the colour, by the x of their first glyph.
+    std::map<int, std::string> TextsOnRow(int y, plat::TColor ink) const {
+        std::map<int, std::string> texts;
+        int start = -1, next = -1;
+        for (int x = 0; x + kGlyphWidth <= 800;) {
+            bool marked = true;
+            for (int i = 0; i < kGlyphWidth && marked; ++i) marked = Pixel(x + i, y) == ink;
+            if (!marked) {
+                ++x;
+                continue;
+            }
+            int code = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (Pixel(x + bit % kGlyphWidth, y + 1 + bit / kGlyphWidth) == ink) code |= 1 << bit;
+            if (x != next) start = x;
+            texts[start] += static_cast<char>(code);
+            next = x + kGlyphAdvance;
+            x = next;
+        }
+        return texts;
+    }
+    // Left-aligned texts start at x; centred ones half their width to the left of it.
+    static int Left(const std::string& text, int x, bool centred) {
+        return centred ? x - kGlyphAdvance * static_cast<int>(text.size()) / 2 : x;
+    }
+    std::string TextAt(const std::string& text, int x, int y, bool centred = false,
+                       plat::TColor ink = kInk) const {
+        const std::map<int, std::string> texts = TextsOnRow(y, ink);
+        const auto found = texts.find(Left(text, x, centred));
+        return found == texts.end() ? std::string("(nothing)") : found->second;
+    }
 };
+
+TEST_F(CharacterScreen, ShowsTheQuestTheAttributesAndTheValues) {
+    UseReadableFrame();
+    Strength = 14;
+    Dexterity = 7;
+    Accuracy = 20;
+    SkillLevels[kSkillWeaponMastery] = 2;
+    Vitality = 8;
+    Intelligence = 10;
+    PlayerLevel = 3;
+    Experience = 120;
+    NextLevelExp = 300;
+    Credits = 1234;
+    FreePoints = 17;
+    QuestTitle = "The pilot";
+    QuestText = "Find him north of the wreck";
+    DrawFrame();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        int X, Y;
+        bool Centred;
+        plat::TColor Ink;
+    };
+    const Case cases[] = {
+        {"quest title", "The pilot", 34, 39, false, kInk},
+        {"quest text", "Find him north of the wreck", 34, 65, false, kInk},
+        {"strength label", "STRENGTH", 34, 152, false, kInk},
+        {"dexterity label", "DEXTERITY", 34, 166, false, kInk},
+        {"accuracy label", "ACCURACY", 34, 180, false, kInk},
+        {"vitality label", "VITALITY", 34, 194, false, kInk},
+        {"intelligence label", "INTELLIGENCE", 34, 208, false, kInk},
+        {"strength", "14", 128, 152, true, kInk},
+        {"dexterity", "7", 128, 166, true, kInk},
+        {"effective accuracy", "23", 128, 180, true, kInk},
+        {"vitality", "8", 128, 194, true, kInk},
+        {"intelligence", "10", 128, 208, true, kInk},
+        {"level", "LEVEL 3", 180, 152, false, kInk},
+        {"experience label", "EXPERIENCE", 180, 166, false, kInk},
+        {"experience of requirement", "120\\300", 210, 180, true, kInk},
+        // Strength 14 and no armor: Round(7 / 100 x 5) + 0 + 7.
+        {"armor rating", "ARMOR 7", 180, 208, false, kInk},
+        {"damage", "DAMAGE " + std::to_string(WeaponDamage()), 180, 194, false, kInk},
+        {"credits", "$ 1234", 724, 458, true, kInk},
+        {"free points", "17", 147, 538, true, kPointsInk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TextAt(c.Text, c.X, c.Y, c.Centred, c.Ink), c.Text);
+    }
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(TextAt("+", 145, 151 + 14 * k), "+") << "button " << k;
+
+    QuestTitle.clear();
+    FreePoints = 0;
+    DrawFrame();
+    EXPECT_EQ(TextAt("No active quest.", 34, 39), "No active quest.") << "even with a quest text set";
+    EXPECT_TRUE(TextsOnRow(65, kInk).empty()) << "the text goes with its title";
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(TextAt("+", 145, 151 + 14 * k), "(nothing)") << "no points, no buttons";
+    EXPECT_EQ(TextAt("0", 147, 538, true, kPointsInk), "0");
+}
+
+// The values come after the buttons, DAMAGE and ARMOR before them.
+TEST_F(CharacterScreen, APointOnAccuracyShowsAtOnceAndInTheDamageOneTickLater) {
+    UseReadableFrame();
+    Accuracy = 19;
+    SkillLevels[kSkillWeaponMastery] = 2;
+    FreePoints = 1;
+    const std::string damageBefore = "DAMAGE " + std::to_string(WeaponDamage());
+    UIClickDelay = 11;
+    MousePos = {148, 155 + 14 * 2};
+    Hold(true);
+    DrawFrame();
+    ASSERT_EQ(Accuracy, 20);
+    const std::string damageAfter = "DAMAGE " + std::to_string(WeaponDamage());
+    ASSERT_NE(damageAfter, damageBefore) << "a quarter of the accuracy counts in the damage";
+    EXPECT_EQ(TextAt("23", 128, 180, true), "23") << "19 showed as 22, 20 shows as 23";
+    EXPECT_EQ(TextAt(damageBefore, 180, 194), damageBefore);
+    EXPECT_EQ(TextAt("+", 145, 179), "+") << "the buttons were drawn before the point was spent";
+    EXPECT_EQ(TextAt("0", 147, 538, true, kPointsInk), "0");
+    DrawFrame();
+    EXPECT_EQ(TextAt(damageAfter, 180, 194), damageAfter);
+    EXPECT_EQ(TextAt("+", 145, 179), "(nothing)");
+}
 
 TEST_F(CharacterScreen, AHeldPlusSpendsOnePointEveryElevenTicks) {
     struct Case {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace zen::test {
 namespace {
@@ -24,6 +25,19 @@ protected:
         SetScreen(kScreenFileSelect);
         ClickDelay = 1; // as the main menu leaves it
         Tick();
+    }
+    plat::TColor Shown(int x, int y) const {
+        return backend.LastPresented[static_cast<std::size_t>(y * 800 + x)] & 0x00FFFFFFu;
+    }
+    // The first and last row, or column, where the bar's colour shows along a line of the frame.
+    std::pair<int, int> BarSpan(bool vertical, int at, int from, int to) const {
+        int first = -1, last = -1;
+        for (int v = from; v < to; ++v)
+            if (Shown(vertical ? at : v, vertical ? v : at) == 0x8D776B) {
+                if (first < 0) first = v;
+                last = v;
+            }
+        return {first, last};
     }
 };
 
@@ -67,6 +81,34 @@ TEST_F(FileSelect, TenEntriesNeverScroll) {
     EnterWithSaves(10);
     for (int i = 0; i < 6; ++i) Click(490, 439);
     EXPECT_EQ(ScrollTop, 0);
+}
+
+// The bar is the scrolled part of the list: one pixel down per entry scrolled, one shorter per
+// entry beyond ten, all of it from 87 entries on.
+TEST_F(FileSelect, TheScrollBarShowsWhereTheListStands) {
+    struct Case {
+        const char* Name;
+        int Count, Top;
+        std::pair<int, int> Rows; // first and last row drawn, -1 for none
+    };
+    const Case cases[] = {
+        {"five entries", 5, 0, {352, 427}},        {"eleven at the end", 11, 1, {353, 428}},
+        {"fifteen at the top", 15, 0, {352, 423}}, {"fifteen half way", 15, 2, {354, 425}},
+        {"fifteen at the end", 15, 5, {357, 428}}, {"ninety", 90, 40, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Root() + "Save");
+        EnterWithSaves(c.Count);
+        ASSERT_EQ(FileList->Count(), c.Count);
+        ScrollTop = c.Top;
+        MousePos = {700, 100}; // the cursor away from the bar
+        Tick();
+        EXPECT_EQ(BarSpan(true, 490, 300, 480), c.Rows);
+        if (c.Rows.first >= 0) {
+            EXPECT_EQ(BarSpan(false, c.Rows.first + 1, 440, 540), std::make_pair(484, 497));
+        }
+    }
 }
 
 TEST_F(FileSelect, AnEmptyListDoesNothingAndOkStartsFromTheChoice) {

@@ -1,6 +1,7 @@
 // Saves in the running program: the autosave of a map load, CONTINUE through the file list,
 // Space after death, damaged saves and a save that fails before its rename.
 #include "character/GameConst.h"
+#include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/RoleSystem.h"
 #include "character/SaveFile.h"
@@ -17,12 +18,71 @@
 #include "tests/support/GameCopy.h"
 #include "world/World.h"
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace zen::test {
 namespace {
+
+// A worn piece with values of every sort: attributes, a bonus block and skill levels.
+TItemRec Piece(const char* kind, const char* name, const char* picture) {
+    TItemRec item;
+    item.Kind = kind;
+    item.Name = name;
+    item.Picture = picture;
+    return item;
+}
+
+plat::TBytes ItemRecBytes(const TItemRec& item) {
+    plat::TRecordWriter writer;
+    WriteItemRec(writer, item);
+    return writer.Bytes();
+}
+
+// Everything a loaded character is made of, stored or rebuilt, to compare one load with another.
+struct TLoadedCharacter {
+    std::array<std::int32_t, 10> Block;
+    std::array<std::int32_t, kSkillCount + 1> Skills;
+    TItemBonuses Bonuses;
+    std::array<std::int32_t, 7> Values; // Armor, WeaponType, Ammo, Stamina, Energy, Life, NextAmuletSlot
+    std::array<std::int32_t, 7> Derived;
+    std::array<plat::TBytes, kEquipmentSlots> Worn;
+    std::array<plat::TBytes, kInventorySlots> Backpack;
+    std::array<std::string, 2> Quest;
+};
+
+void ExpectSameCharacter(const TLoadedCharacter& a, const TLoadedCharacter& b) {
+    EXPECT_EQ(a.Block, b.Block);
+    EXPECT_EQ(a.Skills, b.Skills);
+    EXPECT_TRUE(a.Bonuses == b.Bonuses) << "the bonus blocks";
+    EXPECT_EQ(a.Values, b.Values);
+    EXPECT_EQ(a.Derived, b.Derived);
+    for (int i = 0; i < kEquipmentSlots; ++i)
+        EXPECT_EQ(a.Worn[static_cast<std::size_t>(i)], b.Worn[static_cast<std::size_t>(i)]) << "worn " << i;
+    for (int i = 0; i < kInventorySlots; ++i)
+        EXPECT_EQ(a.Backpack[static_cast<std::size_t>(i)], b.Backpack[static_cast<std::size_t>(i)])
+            << "backpack " << i;
+    EXPECT_EQ(a.Quest, b.Quest);
+}
+
+TLoadedCharacter LoadedCharacter() {
+    TLoadedCharacter c;
+    c.Block = {Strength, Dexterity,  Accuracy,   Vitality,    Intelligence,
+               Credits,  FreePoints, Experience, PlayerLevel, NextLevelExp};
+    c.Skills = SkillLevels;
+    c.Bonuses = ItemBonuses;
+    c.Values = {Armor, WeaponType, Ammo, Stamina, Energy, Player.Life, NextAmuletSlot};
+    c.Derived = {MaxHealth(),    MaxEnergy(),          MaxStamina(),       ArmorRating(),
+                 WeaponDamage(), WeaponMagazineSize(), EffectiveAccuracy()};
+    for (int i = 0; i < kEquipmentSlots; ++i)
+        c.Worn[static_cast<std::size_t>(i)] = ItemRecBytes(Equipment[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kInventorySlots; ++i)
+        c.Backpack[static_cast<std::size_t>(i)] = ItemRecBytes(Inventory[static_cast<std::size_t>(i)]);
+    c.Quest = {QuestTitle, QuestText};
+    return c;
+}
 
 class Saves : public ProgramRun {
 protected:
@@ -105,6 +165,98 @@ TEST_F(Saves, ContinueListsTheSaveAndLoadsItsCharacterAndMap) {
     EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37") << "no saved weapon beyond the MP37";
     EXPECT_EQ(Player.Life, MaxHealth());
     EXPECT_EQ(SavedBytes("Hero"), before) << "a load from the continue screen does not save again";
+}
+
+// The player's own way to a worn set: each piece from the backpack through EquipOrUseItem, which
+// adds its values; the load re-equips the same pieces without adding them a second time.
+TEST_F(Saves, WornItemsComeBackWithTheirValuesCountedOnceAndEveryLoadIsTheSame) {
+    NewCampaign("Hero");
+    TItemRec armor = Piece("armor", "Coat", "armor_30");
+    armor.Armor = 30;
+    armor.StrBonus = 4;
+    armor.VitBonus = 3;
+    armor.Bonus.Health = 20;
+    armor.SkillBonus[1] = 1;
+    TItemRec helm = Piece("helm", "Cap", "helm_10");
+    helm.Armor = 10;
+    helm.DexBonus = 2;
+    helm.Bonus.Energy = 5;
+    helm.SkillBonus[5] = 2;
+    TItemRec gun = Piece("weapon", "Rifle", "gun_5");
+    gun.WeaponType = 5;
+    gun.DamageBonus = 7;
+    gun.Armor = 99; // a weapon's armor never counts
+    gun.AccBonus = 6;
+    gun.Bonus.Ammo = 4;
+    gun.Bonus.ShootSpeed = 3;
+    gun.SkillBonus[2] = 1;
+    TItemRec amuletA = Piece("amul", "Amulet of wits", "artifacts");
+    amuletA.Frame = 3;
+    amuletA.IntBonus = 5;
+    amuletA.Bonus.Stamina = 6;
+    amuletA.Bonus.ExpPercent = 10;
+    amuletA.SkillBonus[7] = 2;
+    TItemRec amuletB = Piece("amul", "Amulet of greed", "artifacts");
+    amuletB.Frame = 4;
+    amuletB.StrBonus = 2;
+    amuletB.Bonus.CreditsPercent = 15;
+    amuletB.SkillBonus[7] = 1;
+    const TItemRec* pieces[] = {&armor, &helm, &gun, &amuletA, &amuletB};
+    for (int slot = 1; slot <= 5; ++slot) {
+        Inventory[static_cast<std::size_t>(slot)] = *pieces[slot - 1];
+        EquipOrUseItem(Inventory[static_cast<std::size_t>(slot)], slot, false);
+    }
+    Strength += 3; // points the player spent himself
+    FreePoints -= 3;
+    SkillLevels[7] += 1;
+    Experience = 120;
+    QuestTitle = "The pilot";
+    QuestText = "Find him";
+    ASSERT_EQ(Strength, 5 + 4 + 2 + 3);
+    ASSERT_EQ(Armor, 2 + 30 + 10);
+    // A load starts every value full; the character saved is compared so.
+    Ammo = WeaponMagazineSize();
+    Stamina = MaxStamina();
+    Energy = MaxEnergy();
+    Player.Life = MaxHealth();
+    const TLoadedCharacter saved = LoadedCharacter();
+    SaveGame();
+
+    ResetPlayer();
+    LoadGame("Hero");
+    ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    const TLoadedCharacter loaded = LoadedCharacter();
+    {
+        SCOPED_TRACE("the loaded character is the one saved");
+        ExpectSameCharacter(loaded, saved);
+    }
+    EXPECT_EQ(Strength, 14) << "the worn pieces' strength counted once";
+    EXPECT_EQ(Dexterity, 7);
+    EXPECT_EQ(Accuracy, 11);
+    EXPECT_EQ(Vitality, 8);
+    EXPECT_EQ(Intelligence, 10);
+    EXPECT_EQ(SkillLevels[7], 4);
+    EXPECT_EQ(SkillLevels[1], 1);
+    EXPECT_EQ(Armor, 42) << "armor and helm, not the gun";
+    EXPECT_EQ(ArmorRating(), 51) << "Round(49 / 100 x 5) + 42 + 7, from the values counted once";
+    EXPECT_EQ(WeaponType, 5);
+    TItemBonuses sum;
+    sum.Health = 20;
+    sum.Energy = 5;
+    sum.Stamina = 6;
+    sum.ShootSpeed = 3;
+    sum.Ammo = 4;
+    sum.ExpPercent = 10;
+    sum.CreditsPercent = 15;
+    EXPECT_EQ(ItemBonuses, sum) << "the sum of the worn pieces' bonus blocks";
+    EXPECT_EQ(Equipment[kSlotAmuletA].Name, "Amulet of wits") << "the amulets keep their slots";
+    EXPECT_EQ(Equipment[kSlotAmuletB].Name, "Amulet of greed");
+    EXPECT_EQ(Inventory[3].Name, "MP37") << "the gun the rifle replaced stays in the backpack";
+    for (const TItemRec& item : Equipment) EXPECT_NE(item.Image, nullptr) << item.Name.str();
+
+    LoadGame("Hero");
+    SCOPED_TRACE("the same save loaded again gives the same character");
+    ExpectSameCharacter(LoadedCharacter(), loaded);
 }
 
 TEST_F(Saves, SpaceAfterDeathLoadsTheLastSave) {
