@@ -156,6 +156,11 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {"dev_loadgame abcdefghijklmnop"},
          {Q + "abcdefghijklmnop" + Q + " is invalid value"},
          {}},
+        {"dev_loadgame with a device name",
+         [] { CampaignMode = true; },
+         {"dev_loadgame con"},
+         {Q + "con" + Q + " is invalid value"},
+         {}},
         {"dev_loadgame in a campaign loads", [] { CampaignMode = true; }, {"dev_loadgame Hero_2"}, {}, {}},
         // Settings by number: the answer repeats the argument, the value is clamped.
         {"con_alpha shows",
