@@ -129,13 +129,12 @@ spread() {
 import math, struct, sys
 def load(n):
     data = open(f"{sys.argv[1]}/screen{n}.bmp", "rb").read()
-    offset, = struct.unpack_from("<I", data, 10)
-    return lambda x, y: data[offset + (599 - y) * 2400 + x * 3:offset + (599 - y) * 2400 + x * 3 + 3]
+    return data[struct.unpack_from("<I", data, 10)[0]:]
 quiet = load(sys.argv[2])
-shots = [load(n) for n in sys.argv[3:]]
-print(sum(1 for shot in shots for y in range(60, 540) for x in range(525, 650)
-          if abs(math.degrees(math.atan2(y - 323, x - 463))) > 22
-          and max(abs(p - q) for p, q in zip(shot(x, y), quiet(x, y))) > 60))
+wide = [(599 - y) * 2400 + x * 3 for y in range(60, 540) for x in range(525, 650)
+        if abs(math.degrees(math.atan2(y - 323, x - 463))) > 22]
+print(sum(1 for shot in map(load, sys.argv[3:]) for i in wide
+          if max(abs(shot[i + k] - quiet[i + k]) for k in range(3)) > 60))
 PY2
 }
 # fire_east: the crosshair at (700, 300), a quiet screenshot, then eight taken with the left
