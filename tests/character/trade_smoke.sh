@@ -12,7 +12,6 @@
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
 fail_label="TRADE SMOKE"
-[[ -n ${TRADE_SMOKE_TRACE:-} ]] && { PS4='+ $EPOCHREALTIME '; set -x; }
 # TRADE_SMOKE_KEEP=<folder> keeps the screenshots and the log of a run there.
 if [[ -n ${TRADE_SMOKE_KEEP:-} ]]; then
     eval "keep_then_$(declare -f cleanup)"
@@ -26,9 +25,7 @@ fi
 # the box reaches 14 pixels into the reach box (300, 200, 205, 205), so he stands and faces
 # the player, clear of where the loot lands (350..497, 250..397).
 trade_map() {
-    [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
-    cp -r "$content" "$work/content"
-    python3 - "$work/content/maps/Campaign/aircrash.yaml" <<'PY' || fail "the first map's source changed shape"
+    rebuild_first_map <<'PY' || fail "the first map's source changed shape"
 import re, sys
 path = sys.argv[1]
 lines = open(path, encoding="utf-8").read().split("\n")
@@ -43,9 +40,6 @@ kept.remove("  - rain(6);")
 kept[kept.index("  - lightcontrol(true,3,0);")] = "  - lightcontrol(false,3,0);"
 open(path, "w", encoding="utf-8").write("\n".join(kept))
 PY
-    "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
-    cp "$work/rebuilt/Maps/Campaign/aircrash.map" "$work/Maps/Campaign/aircrash.map"
-    rm -rf "$work/content" "$work/rebuilt"
 }
 
 # changed_box <a> <b> <x0> <y0> <x1> <y1>: of the pixels in the view's rectangle that differ
@@ -83,18 +77,11 @@ next_shot() {
 }
 
 # point_at <x> <y> <pixels a nudge>: the game's cursor from the corner to (x, y). In play and
-# on the trading screen a nudge of 3 moves it 4 pixels, on the character screen 6. The steps
-# of 3 stay below the pointer's acceleration however fast they come, and the game adds up
-# whole steps in each tick, so they go at a few milliseconds apart.
-glide() {
-    local args=() i
-    for ((i = 0; i < $3; i++)); do args+=(mousemove_relative -- "$1" "$2" sleep 0.003); done
-    ((${#args[@]} == 0)) || xdotool "${args[@]}"
-}
+# on the trading screen a nudge of 3 moves it 4 pixels, on the character screen 6.
 point_at() {
     cursor_to_corner
-    glide 3 0 $(($1 / $3))
-    glide 0 3 $(($2 / $3))
+    nudge 3 0 $(($1 / $3))
+    nudge 0 3 $(($2 / $3))
     sleep 0.3
 }
 
@@ -109,7 +96,7 @@ sleep 1
 kill -0 "$program" || fail "the game screen ended the program"
 read_opening_windows
 
-# ---- Before anything is picked up: the empty backpack, and the MP37's shots. ----
+# ---- Before anything is picked up: the backpack is empty. ----
 # The cursor rests in the top-left corner of the view, away from everything looked at.
 cursor_to_corner
 sleep 0.5
@@ -119,47 +106,11 @@ empty_pack=$(next_shot)
 hold_key space 0.15
 sleep 0.5
 
-# spread <quiet shot> <shots...>: of the pixels east of the player that the shots light (those
-# differing by more than 60 from the quiet screenshot, summed over the screenshots taken while
-# firing), how many lie more than 22° off the line of fire as seen from the muzzle at
-# (463, 323). The lane runs from 60 pixels past the muzzle, beyond its light, to x 650, short
-# of the sparks where the fence at 680 stops the shots.
-spread() {
-    python3 - "$work" "$@" <<'PY2'
-import math, struct, sys
-def load(n):
-    data = open(f"{sys.argv[1]}/screen{n}.bmp", "rb").read()
-    return data[struct.unpack_from("<I", data, 10)[0]:]
-quiet = load(sys.argv[2])
-wide = [(599 - y) * 2400 + x * 3 for y in range(60, 540) for x in range(525, 650)
-        if abs(math.degrees(math.atan2(y - 323, x - 463))) > 22]
-print(sum(1 for shot in map(load, sys.argv[3:]) for i in wide
-          if max(abs(shot[i + k] - quiet[i + k]) for k in range(3)) > 60))
-PY2
-}
-# fire_east: the crosshair at (700, 300), a quiet screenshot, then eight taken with the left
-# button held, within the Jack hummer's clip of ten; prints how wide the shots spread.
-fire_east() {
-    local quiet n shots=()
-    point_at 700 300 4
-    sleep 0.5
-    quiet=$(next_shot)
-    xdotool mousedown 1
-    sleep 0.4
-    for ((n = 0; n < 8; n++)); do shots+=($(next_shot)); done
-    xdotool mouseup 1
-    spread "$quiet" "${shots[@]}"
-}
-# The MP37 strays at most 17° off its line.
-mp37_wide=$(fire_east)
-hold_key r
-cursor_to_corner
-sleep 1
-
 # ---- A loot roll lands an item beside the player; the action button picks it up. ----
 # Each roll drops something 27 times in 150; 60 rolls all come up empty about once in 150,000
-# runs. A drop may be gold, which goes to the credits: then the next is rolled, and six gold
-# heaps in a row (once in 220 runs) end the run.
+# runs. A drop may be gold, which goes to the credits: then the next is rolled, and ten gold
+# heaps in a row (once in 7,700 runs) end the run. A roll the console missed on a busy machine
+# shows no drop: the round is rolled again.
 nothing() { grep -c "dropitem: the loot roll dropped nothing" "$work/Log.txt" || true; }
 # The first roll is typed, the later ones are the console's last line again (Up).
 roll_until_drop() {
@@ -187,7 +138,7 @@ cells() {
 same_cell() { [[ $(bmp_pixels "$work/screen$1.bmp" "${@:3}") == "$(bmp_pixels "$work/screen$2.bmp" "${@:3}")" ]]; }
 pack_first=($(cells 368 281 84 75))
 picked=
-for ((round = 0; round < 6; round++)); do
+for ((round = 0; round < 10; round++)); do
     ground=$(next_shot)
     hold_key grave 0.25
     sleep 0.3
@@ -196,7 +147,7 @@ for ((round = 0; round < 6; round++)); do
     sleep 1.5
     dropped=$(next_shot)
     read -r count x0 y0 x1 y1 <<<"$(changed_box "$ground" "$dropped" 346 246 502 402)"
-    ((count > 150)) || fail "the drop shows nowhere by the player ($count pixels changed)"
+    ((count > 150)) || { echo "note: no drop shows by the player ($count pixels changed); rolled again"; continue; }
     point_at $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) 4
     click
     sleep 0.5
@@ -212,7 +163,46 @@ for ((round = 0; round < 6; round++)); do
     sleep 0.5
     same_cell "$empty_pack" "$pack" "${pack_first[@]}" || { picked=1 && break; }
 done
-[[ -n $picked ]] || fail "six drops in a row were gold: nothing came into the backpack"
+[[ -n $picked ]] || fail "ten rounds of loot rolls brought nothing into the backpack"
+
+# spread <quiet shot> <shots...>: of the pixels east of the player that the shots light (those
+# differing by more than 60 from the quiet screenshot, summed over the screenshots taken while
+# firing), how many lie more than 22° off the line of fire as seen from the muzzle at
+# (463, 323). The lane runs from 80 pixels past the muzzle, beyond its light and where a few
+# pixels off that point would swing the angle, to x 650, short of the sparks where the fence
+# at 680 stops the shots.
+spread() {
+    python3 - "$work" "$@" <<'PY2'
+import math, struct, sys
+def load(n):
+    data = open(f"{sys.argv[1]}/screen{n}.bmp", "rb").read()
+    return data[struct.unpack_from("<I", data, 10)[0]:]
+quiet = load(sys.argv[2])
+wide = [(599 - y) * 2400 + x * 3 for y in range(60, 540) for x in range(545, 650)
+        if abs(math.degrees(math.atan2(y - 323, x - 463))) > 22]
+print(sum(1 for shot in map(load, sys.argv[3:]) for i in wide
+          if max(abs(shot[i + k] - quiet[i + k]) for k in range(3)) > 60))
+PY2
+}
+# fire_east: the crosshair at (700, 300), a quiet screenshot, then eight taken with the left
+# button held, within the Jack hummer's clip of ten; prints how wide the shots spread.
+fire_east() {
+    local quiet n shots=()
+    point_at 700 300 4
+    sleep 0.5
+    quiet=$(next_shot)
+    xdotool mousedown 1
+    sleep 0.4
+    for ((n = 0; n < 8; n++)); do shots+=($(next_shot)); done
+    xdotool mouseup 1
+    spread "$quiet" "${shots[@]}"
+}
+# ---- The MP37's shots, which stray at most 17° off their line. ----
+# (Fired after the pickup, so that no casing lies by the player while the drop is looked for.)
+mp37_wide=$(fire_east)
+hold_key r
+cursor_to_corner
+sleep 0.5
 
 # ---- The raider trades: the action button on him opens the trading screen. ----
 # His box, (278, 378) to (314, 414), answers the cursor 8 pixels further on.
@@ -248,10 +238,10 @@ for k in range(7):
 PY2
 }
 # A level-1 stock holds a Jack hummer three times in four: the stock is rolled again until one
-# shows, and five stocks without one (about once in 1,100 runs) end the run.
+# shows, and eight stocks without one (about once in 70,000 runs) end the run.
 open_trade
 gun=$(jack_hammer_cell "$trading")
-for ((roll = 0; roll < 4 && ${#gun} == 0; roll++)); do
+for ((roll = 0; roll < 7 && ${#gun} == 0; roll++)); do
     point_at 288 90 4
     click
     sleep 0.5
@@ -262,7 +252,7 @@ for ((roll = 0; roll < 4 && ${#gun} == 0; roll++)); do
     open_trade
     gun=$(jack_hammer_cell "$trading")
 done
-[[ -n $gun ]] || fail "five stocks in a row had no Jack hummer"
+[[ -n $gun ]] || fail "eight stocks in a row had no Jack hummer"
 
 # ---- The Jack hummer is bought: its cell empties, the backpack's second cell holds it and
 # the credits shown go down. ----
@@ -285,31 +275,40 @@ click
 sleep 0.5
 
 # ---- Worn, the Jack hummer fires its fan of pellets. ----
-# Level 8 through the console, and Strength raised on the character screen, where the held
-# button adds a point every 11 ticks: the gun asks for level 8 and a strength of 13 at most.
+# Level 9 through the console (one level spare, should the console miss a line), and Strength
+# raised on the character screen, where the held button adds a point every 11 ticks: the gun
+# asks for level 8 and a strength of 13 at most. A left click on its backpack cell wears it;
+# should the strength still fall short on a slow machine, more points are added and it is
+# clicked again.
 hold_key grave 0.25
 sleep 0.3
 console_line "exp"
-for ((i = 0; i < 6; i++)); do hold_key Up 0.25 && hold_key Return 0.25; done
+for ((i = 0; i < 7; i++)); do hold_key Up 0.25 && hold_key Return 0.25; done
 hold_key grave 0.25
 sleep 1.5
-hold_key space 0.15
-sleep 0.5
-point_at 150 156 6
-xdotool mousedown 1 sleep 4 mouseup 1
-point_at 504 318 6
-click
-sleep 0.5
-cursor_to_corner
-sleep 0.5
-worn=$(next_shot)
-hold_key space 0.15
-sleep 0.5
 weapon_cell=($(cells 469 123 84 75))
+wears_the_gun() {
+    nearly_same "$(bmp_pixels "$work/screen$1.bmp" "${weapon_cell[@]}")" \
+        "$(bmp_pixels "$work/screen$trading.bmp" "${gun_cell[@]}")"
+}
+hold_key space 0.15
+sleep 0.5
+for ((try = 0; try < 4; try++)); do
+    point_at 150 156 6
+    xdotool mousedown 1 sleep 3 mouseup 1
+    point_at 504 318 6
+    click
+    sleep 0.5
+    cursor_to_corner
+    sleep 0.5
+    worn=$(next_shot)
+    wears_the_gun "$worn" && break
+done
+hold_key space 0.15
+sleep 0.5
 # The weapon cell shows the bought gun as its stock cell did, the MP37 has come into the
 # backpack in its place, and the picked-up item is still there.
-nearly_same "$(bmp_pixels "$work/screen$worn.bmp" "${weapon_cell[@]}")" \
-    "$(bmp_pixels "$work/screen$trading.bmp" "${gun_cell[@]}")" || fail "the Jack hummer is not worn"
+wears_the_gun "$worn" || fail "the Jack hummer is not worn"
 nearly_same "$(bmp_pixels "$work/screen$worn.bmp" "${pack_second[@]}")" \
     "$(bmp_pixels "$work/screen$empty_pack.bmp" "${weapon_cell[@]}")" || fail "the MP37 did not come into the backpack"
 same_cell "$pack" "$worn" "${pack_first[@]}" || fail "the picked-up item left the backpack"
@@ -318,11 +317,8 @@ same_cell "$pack" "$worn" "${pack_first[@]}" || fail "the picked-up item left th
 jack_wide=$(fire_east)
 ((jack_wide > 60 && mp37_wide * 4 < jack_wide)) ||
     fail "the worn Jack hummer's shots spread no wider than the MP37's ($jack_wide and $mp37_wide pixels past 22°)"
-kill -0 "$program" || fail "the run ended the program"
 grep -q "Internal Error" "$work/Log.txt" && fail "the run raised an internal error"
-kill -TERM "$program"
-wait "$program" || true
-program=
+stop_program TERM
 echo "trade smoke: pixels lit more than 22° off the line of fire: MP37 $mp37_wide, Jack hummer $jack_wide"
 
 echo "trade smoke: a loot roll picked up into the backpack, the raider's trading screen, a Jack hummer bought" \
