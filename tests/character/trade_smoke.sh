@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Pickup, equipment and the trader on the first map in the real program under Xvfb: a loot
 # roll of the console lands an item by the player, the action button picks it up and the
-# character screen shows it in the backpack; the raider opens his trading screen, a stimpack is
-# bought and the credits go down; the bought equipment is worn, and a worn shotgun fires its
-# fan of pellets where the MP37 fired one bullet at a time.
+# character screen shows it in the backpack; the raider opens his trading screen, where a Jack
+# hummer is bought: it leaves the stock for the backpack and the credits shown change; worn in
+# place of the MP37 (which comes into the backpack) beside the picked-up item, it fires a fan
+# of pellets far wider than the MP37's shots.
 # The scene is set on a copy of the first map: no enemies to bite the player, the raider
-# standing within reach south-west of him, Barney (who would wander into the view) away, and
-# the opening trigger's purse raised so that every piece of the stock can be paid for, and
-# neither rain nor nightfall (whose clouds come in at dusk) changing the picture meanwhile.
+# standing within reach south-west of him, no Barney to wander into the view, the opening
+# trigger's purse raised from nothing to enough for any piece of the stock (the fire's 25
+# credits buy nothing: a stimpack costs 75 or more), and neither rain nor nightfall (whose
+# clouds come in at dusk) changing the picture between two screenshots.
 # Usage: trade_smoke.sh <game folder with zentharo> <xwd_pixel> <mkdata> <content folder>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
@@ -146,6 +148,8 @@ for ((round = 0; round < 10; round++)); do
     hold_key grave 0.25
     sleep 1.5
     dropped=$(next_shot)
+    # What changed where the loot lands is the item: the middle of that box is on it, and the
+    # action button there picks it up (from the first free backpack cell, or as credits).
     read -r count x0 y0 x1 y1 <<<"$(changed_box "$ground" "$dropped" 346 246 502 402)"
     ((count > 150)) || { echo "note: no drop shows by the player ($count pixels changed); rolled again"; continue; }
     point_at $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) 4
