@@ -317,9 +317,10 @@ nearly_same "$(bmp_pixels "$work/screen$worn.bmp" "${pack_second[@]}")" \
     "$(bmp_pixels "$work/screen$empty_pack.bmp" "${weapon_cell[@]}")" || fail "the MP37 did not come into the backpack"
 same_cell "$pack" "$worn" "${pack_first[@]}" || fail "the picked-up item left the backpack"
 # The Jack hummer throws five pellets a shot, 10° and 15° either side of the line and each
-# straying up to 19° more: a fan that reaches well past 22° in every few shots.
+# straying up to 19° more: a fan that reaches past 22° in every few shots (95 to 400 pixels
+# there in eight screenshots, where the MP37 shows none; a pellet or two is asked).
 jack_wide=$(fire_east)
-((jack_wide > 60 && mp37_wide * 4 < jack_wide)) ||
+((jack_wide > 20 && mp37_wide * 4 < jack_wide)) ||
     fail "the worn Jack hummer's shots spread no wider than the MP37's ($jack_wide and $mp37_wide pixels past 22°)"
 grep -q "Internal Error" "$work/Log.txt" && fail "the run raised an internal error"
 stop_program TERM
