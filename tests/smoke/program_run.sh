@@ -30,9 +30,7 @@ start_xvfb 1024x768
 # its enemies, for runs that drive the player about and would otherwise see him bitten to
 # death half-way; everything else on the map stays as built.
 without_first_map_enemies() {
-    [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
-    cp -r "$content" "$work/content"
-    python3 - "$work/content/maps/Campaign/aircrash.yaml" <<'PY' || fail "the first map's source has no enemies to take out"
+    rebuild_first_map <<'PY' || fail "the first map's source has no enemies to take out"
 import re, sys
 path = sys.argv[1]
 lines = open(path, encoding="utf-8").read().split("\n")
@@ -41,9 +39,6 @@ kept = [line for line in lines if not enemy.match(line)]
 assert len(kept) < len(lines)
 open(path, "w", encoding="utf-8").write("\n".join(kept))
 PY
-    "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
-    cp "$work/rebuilt/Maps/Campaign/aircrash.map" "$work/Maps/Campaign/aircrash.map"
-    rm -rf "$work/content" "$work/rebuilt"
 }
 
 logged() { grep -q "$1" "$work/Log.txt" 2>/dev/null; }
@@ -259,4 +254,16 @@ import sys
 a, b = ([int(v) for v in text.split()] for text in sys.argv[1:3])
 sys.exit(0 if len(a) == len(b) and all(abs(x - y) <= 3 for x, y in zip(a, b)) else 1)
 PY
+}
+
+# rebuild_first_map < <python program>: the copy's first campaign map built again from its
+# source once the program, given the source's path, has changed it; returns the program's
+# failure.
+rebuild_first_map() {
+    [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
+    cp -r "$content" "$work/content"
+    python3 - "$work/content/maps/Campaign/aircrash.yaml" || { rm -rf "$work/content"; return 1; }
+    "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
+    cp "$work/rebuilt/Maps/Campaign/aircrash.map" "$work/Maps/Campaign/aircrash.map"
+    rm -rf "$work/content" "$work/rebuilt"
 }
