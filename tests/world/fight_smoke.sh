@@ -156,14 +156,15 @@ shot_matches "$work/screen$dead.bmp" "${spot_view[@]}" || fail "screen$dead.bmp 
 # An item a kill left: the cursor goes over the corridor on a 40-pixel grid, finer than an
 # item's 48, until the hover box shows. Beside the cursor at (x, y) the box's panel adds grey
 # (58 to each channel) to what lies under it, and its top edge, in row y from x − 2 on, green
-# and blue (0, 128, 64) more: a look right of the crosshair before and after the cursor comes
-# tells the box from a bug walking by or blood.
-probes() { # probes <view x> <view y>: window points on the box's top edge, then in its panel
+# and blue (0, 128, 64) more: the look right of the crosshair, against a screenshot of the
+# corridor with the cursor in the corner, tells the box from a bug walking by or blood.
+probes() { # probes <view x> <view y>: view points on the box's top edge, then in its panel
     local x
-    for ((x = $1 + 10; x <= $1 + 24; x += 2)); do echo $((x + 112)) $(($2 + 84)); done
-    for ((x = $1 + 10; x <= $1 + 24; x += 2)); do echo $((x + 112)) $(($2 + 90)); done
+    for ((x = $1 + 10; x <= $1 + 24; x += 2)); do echo "$x" "$2"; done
+    for ((x = $1 + 10; x <= $1 + 24; x += 2)); do echo "$x" $(($2 + 6)); done
 }
-box_came() { # box_came <pixels before> <pixels after>
+window_points() { awk '{ print $1 + 112, $2 + 84 }'; }
+box_came() { # box_came <pixels without the box> <pixels with it>
     paste <(echo "$1") <(echo "$2") | awk '
         function up(a, b, by) { return b >= (a + by > 255 ? 255 : a + by) }
         NR <= 8 && up($1, $4, 40) && $4 - $1 <= 90 && up($2, $5, 150) && up($3, $6, 100) { edge++ }
@@ -176,11 +177,14 @@ for y in 280 320 360 400; do
     for x in $xs; do grid+=("$x $y"); done
 done
 cursor_to_corner
+sleep 0.3
+bare=$((dead + 1))
+shot $bare
+grid_probes=$(for point in "${grid[@]}"; do probes $point; done)
+bare_probes=$(bmp_pixels "$work/screen$bare.bmp" $grid_probes)
 nudge 3 0 25
 nudge 0 3 70
-sleep 0.3
 found=
-before=$(pixels $(probes 100 280))
 for ((i = 0; i < ${#grid[@]}; i++)); do
     read -r x y <<<"${grid[i]}"
     if ((i > 0)); then
@@ -188,31 +192,19 @@ for ((i = 0; i < ${#grid[@]}; i++)); do
         ((x > px)) && nudge 3 0 10
         ((x < px)) && nudge -3 0 10
         ((y > py)) && nudge 0 3 10
-        sleep 0.15
     fi
-    next=()
-    ((i + 1 < ${#grid[@]})) && next=($(probes ${grid[i + 1]}))
-    look=$(pixels $(probes "$x" "$y") "${next[@]}")
-    if box_came "$before" "$(head -n16 <<<"$look")"; then
+    sleep 0.15
+    if box_came "$(sed -n "$((16 * i + 1)),$((16 * i + 16))p" <<<"$bare_probes")" \
+        "$(pixels $(probes "$x" "$y" | window_points))"; then
         found="$x $y"
         break
     fi
-    before=$(tail -n +17 <<<"$look")
 done
 [[ -n $found ]] || fail "no item the kills left shows a hover box anywhere in the corridor"
-# The screenshots: over the item with its box, and one grid step back without it.
-hovered=$((dead + 1))
+hovered=$((bare + 1))
 shot $hovered
-((i > 0)) || fail "the cursor found the box before it moved"
-read -r px py <<<"${grid[i - 1]}"
-((x > px)) && nudge -3 0 10
-((x < px)) && nudge 3 0 10
-((y > py)) && nudge 0 -3 10
-sleep 0.3
-shot $((hovered + 1))
-box_view=($(probes $found | awk '{ print $1 - 112, $2 - 84 }'))
-box_came "$(bmp_pixels "$work/screen$((hovered + 1)).bmp" "${box_view[@]}")" \
-    "$(bmp_pixels "$work/screen$hovered.bmp" "${box_view[@]}")" ||
+box_came "$(bmp_pixels "$work/screen$bare.bmp" $(probes $found))" \
+    "$(bmp_pixels "$work/screen$hovered.bmp" $(probes $found))" ||
     fail "screen$hovered.bmp shows no hover box over the item at ($found)"
 kill -0 "$program" || fail "the hover ended the program"
 grep -q "Internal Error" "$work/Log.txt" && fail "the fight raised an internal error"
