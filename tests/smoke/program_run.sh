@@ -262,8 +262,9 @@ PY
 }
 
 # with_first_map_arena <level> <bugs>: the copy's first campaign map built again from its source
-# as a shooting ground: no rain, no enemies, friends or allies of its own (an ally's kill gives
-# the player no experience), its enemies at <level>, and west of the start a corridor of walls
+# as a shooting ground: no rain and no turn of day and night (the picture holds still where
+# nothing moves), no enemies, friends or allies of its own (an ally's kill gives the player no
+# experience), its enemies at <level>, and west of the start a corridor of walls
 # along the firing line, 430 × 180 pixels inside, where <bugs> bugs wander and bounce, so none
 # walks off the screen and stops. North of the start a krall stands pinned on a wall post inside
 # its body at (410, 20): it turns where it stands, and its corpse lies where a screenshot looks.
@@ -276,8 +277,10 @@ with_first_map_arena() {
 import re, sys
 path, level, bugs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 text = open(path, encoding="utf-8").read()
-assert "  - enemylevel(0);\n" in text and "  - rain(6);\n" in text and text.endswith("\n") and "\nwalls:\n" in text
+for line in ("  - enemylevel(0);\n", "  - rain(6);\n", "  - lightcontrol(true,3,0);\n", "\nwalls:\n"):
+    assert line in text, line
 text = text.replace("enemylevel(0);", f"enemylevel({level});").replace("  - rain(6);\n", "")
+text = text.replace("lightcontrol(true,3,0);", "lightcontrol(false,3,0);")
 lines = [line for line in text.split("\n") if not re.match(r"^\s*- \{type: \w+,", line)]
 spawns = lines.index("spawns:")
 rows = [f"  - {{type: bug, x: {50 + 14 * (n % 11)}, y: {240 + 28 * (n // 11 % 5)}}}" for n in range(bugs)]

@@ -139,9 +139,10 @@ xdotool mouseup 1
 krall_lies_dead || fail "the krall was not shot dead"
 dead=$((bled + 1))
 shot $dead
+spot_view=($(printf '%s %s\n' "${spot[@]}" | awk '{ print $1 - 112, $2 - 84 }'))
+shot_matches "$work/screen$dead.bmp" "${spot_view[@]}" || fail "screen$dead.bmp is not what the window shows"
 # The screenshots: first the krall stands there unhurt; then it bleeds; then its corpse lies
 # there in a blood decal, the blood of the hits long gone.
-spot_view=($(printf '%s %s\n' "${spot[@]}" | awk '{ print $1 - 112, $2 - 84 }'))
 unhurt=$(bmp_pixels "$work/screen$before.bmp" "${spot_view[@]}")
 bleeding=$(bmp_pixels "$work/screen$bled.bmp" "${spot_view[@]}")
 corpse=$(bmp_pixels "$work/screen$dead.bmp" "${spot_view[@]}")
@@ -150,7 +151,6 @@ corpse=$(bmp_pixels "$work/screen$dead.bmp" "${spot_view[@]}")
 (($(count red "$bleeding") >= 40)) || fail "screen$bled.bmp shows no blood on the krall"
 (($(skin "$corpse") >= 40 && $(count red "$corpse") >= 40)) ||
     fail "screen$dead.bmp shows no corpse in a blood decal where the krall stood"
-shot_matches "$work/screen$dead.bmp" "${spot_view[@]}" || fail "screen$dead.bmp is not what the window shows"
 
 
 # An item a kill left: the cursor goes over the corridor on a 40-pixel grid, finer than an
