@@ -194,8 +194,10 @@ for ((i = 0; i < ${#grid[@]}; i++)); do
         ((y > py)) && nudge 0 3 10
     fi
     sleep 0.15
-    if box_came "$(sed -n "$((16 * i + 1)),$((16 * i + 16))p" <<<"$bare_probes")" \
-        "$(pixels $(probes "$x" "$y" | window_points))"; then
+    bare_here=$(sed -n "$((16 * i + 1)),$((16 * i + 16))p" <<<"$bare_probes")
+    box_here() { box_came "$bare_here" "$(pixels $(probes "$x" "$y" | window_points))"; }
+    # A busy machine may still be moving the cursor: the box must stay once it has come to rest.
+    if box_here && sleep 0.3 && box_here; then
         found="$x $y"
         break
     fi
