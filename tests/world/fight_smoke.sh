@@ -152,7 +152,6 @@ corpse=$(bmp_pixels "$work/screen$dead.bmp" "${spot_view[@]}")
 (($(skin "$corpse") >= 40 && $(count red "$corpse") >= 40)) ||
     fail "screen$dead.bmp shows no corpse in a blood decal where the krall stood"
 
-
 # An item a kill left: the cursor goes over the corridor on a 40-pixel grid, finer than an
 # item's 48, until the hover box shows. Beside the cursor at (x, y) the box's panel adds grey
 # (58 to each channel) to what lies under it, and its top edge, in row y from x − 2 on, green
