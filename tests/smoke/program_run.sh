@@ -257,13 +257,42 @@ PY
 }
 
 # rebuild_first_map < <python program>: the copy's first campaign map built again from its
-# source once the program, given the source's path, has changed it; returns the program's
-# failure.
+# source once the program, given the source's path and the arguments after it, has changed it;
+# returns the program's failure.
 rebuild_first_map() {
     [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
     cp -r "$content" "$work/content"
-    python3 - "$work/content/maps/Campaign/aircrash.yaml" || { rm -rf "$work/content"; return 1; }
+    python3 - "$work/content/maps/Campaign/aircrash.yaml" "$@" || { rm -rf "$work/content"; return 1; }
     "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
     cp "$work/rebuilt/Maps/Campaign/aircrash.map" "$work/Maps/Campaign/aircrash.map"
     rm -rf "$work/content" "$work/rebuilt"
+}
+
+# with_first_map_arena <level> <bugs>: the copy's first campaign map built again from its source
+# as a shooting ground: no rain and no turn of day and night (the picture holds still where
+# nothing moves), no enemies, friends or allies of its own (an ally's kill gives the player no
+# experience), its enemies at <level>, and west of the start a corridor of walls
+# along the firing line, 430 × 180 pixels inside, where <bugs> bugs wander and bounce, so none
+# walks off the screen and stops. North of the start a krall stands pinned on a wall post inside
+# its body at (410, 20): it turns where it stands, and its corpse lies where a screenshot looks.
+# The shots aimed at it, 20 pixels wide from the muzzle at x 424, leave through a gap in the
+# corridor's north wall from x 418 to 452, too narrow for a bug's 42.
+with_first_map_arena() {
+    rebuild_first_map "$1" "$2" <<'PY' || fail "the first map's source has not the shape the arena needs"
+import re, sys
+path, level, bugs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+text = open(path, encoding="utf-8").read()
+for line in ("  - enemylevel(0);\n", "  - rain(6);\n", "  - lightcontrol(true,3,0);\n", "\nwalls:\n"):
+    assert line in text, line
+text = text.replace("enemylevel(0);", f"enemylevel({level});").replace("  - rain(6);\n", "")
+text = text.replace("lightcontrol(true,3,0);", "lightcontrol(false,3,0);")
+lines = [line for line in text.split("\n") if not re.match(r"^\s*- \{type: \w+,", line)]
+spawns = lines.index("spawns:")
+rows = [f"  - {{type: bug, x: {50 + 14 * (n % 11)}, y: {240 + 28 * (n // 11 % 5)}}}" for n in range(bugs)]
+lines[spawns + 1:spawns + 1] = rows + ["  - {type: krall, x: 410, y: 20}"]
+walls = [f"  - {{slot: {slot}, x: {x}, y: {y}, width: {w}, height: {h}}}" for slot, x, y, w, h in (
+    (7, 20, 200, 398, 20), (8, 452, 200, 38, 20), (9, 20, 400, 470, 20), (10, 20, 200, 20, 220),
+    (11, 470, 200, 20, 220), (12, 425, 75, 3, 3))]
+open(path, "w", encoding="utf-8").write("\n".join(lines).rstrip("\n") + "\n" + "\n".join(walls) + "\n")
+PY
 }
