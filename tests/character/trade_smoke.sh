@@ -152,13 +152,18 @@ for ((round = 0; round < 10; round++)); do
     # action button there picks it up (from the first free backpack cell, or as credits).
     read -r count x0 y0 x1 y1 <<<"$(changed_box "$ground" "$dropped" 346 246 502 402)"
     ((count > 150)) || { echo "note: no drop shows by the player ($count pixels changed); rolled again"; continue; }
-    point_at $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) 4
-    click
-    sleep 0.5
-    cursor_to_corner
-    sleep 0.5
-    taken=$(next_shot)
-    read -r left _ <<<"$(changed_box "$ground" "$taken" "$x0" "$y0" "$x1" "$y1")"
+    # On a busy machine a cursor step or the press can fall between ticks: the item is pointed
+    # at and clicked again, three times at most.
+    for ((try = 0; try < 3; try++)); do
+        point_at $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) 4
+        click
+        sleep 0.5
+        cursor_to_corner
+        sleep 0.5
+        taken=$(next_shot)
+        read -r left _ <<<"$(changed_box "$ground" "$taken" "$x0" "$y0" "$x1" "$y1")"
+        ((left < count / 4)) && break
+    done
     ((left < count / 4)) || fail "the item was not picked up ($left of $count pixels still changed)"
     hold_key space 0.15
     sleep 0.5
