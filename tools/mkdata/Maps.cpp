@@ -4,6 +4,7 @@
 #include "platform/archive/VTDb.h"
 #include "platform/render/AGFImage.h"
 #include "platform/system/Bitmap.h"
+#include "tools/mkdata/BuildFiles.h"
 #include "tools/mkdata/ImageArchives.h"
 #include "tools/mkdata/MapBitmaps.h"
 #include "tools/mkdata/MapCompiler.h"
@@ -13,7 +14,6 @@
 #include "tools/mkdata/SoundWav.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -22,25 +22,6 @@ namespace mkdata {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
 
 // Text lines as the game's string list reads them: CR LF or a bare LF.
 std::vector<std::string> Lines(const std::string& text) {

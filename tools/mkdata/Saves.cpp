@@ -2,15 +2,14 @@
 // so a save can only start on a map the game folder holds.
 #include "character/SaveFile.h"
 #include "platform/system/Files.h"
+#include "tools/mkdata/BuildFiles.h"
 #include "tools/mkdata/MkData.h"
 #include "tools/mkdata/SaveSource.h"
 
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -199,14 +198,6 @@ private:
     std::function<bool(const std::string&)> mapExists_;
 };
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 plat::TBytes CompileSave(const std::string& name, const std::string& source,
@@ -241,11 +232,7 @@ void BuildSaves(const TBuildContext& context) {
     };
     for (const fs::path& file : files) {
         const plat::TBytes bytes = CompileSave(file.stem().string(), ReadText(file), mapExists);
-        const fs::path out = context.GameDir / "Save" / (file.stem().string() + ".sav");
-        fs::create_directories(out.parent_path());
-        std::ofstream stream(out, std::ios::binary | std::ios::trunc);
-        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!stream) throw std::runtime_error("cannot write " + out.string());
+        WriteFile(context.GameDir / "Save" / (file.stem().string() + ".sav"), bytes);
     }
 }
 
