@@ -14,9 +14,7 @@ fail_label="SURVIVAL SMOKE"
 # The arena rebuilt with a wave every two seconds, bulls and kralls up and down the open lanes
 # north and south of the start, and without the turret that would fight for the player.
 deadly_arena() {
-    [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
-    cp -r "$content" "$work/content"
-    python3 - "$work/content/maps/Survive/arena.yaml" <<'PY' || fail "the arena's source is not as this run expects"
+    rebuild_map Survive/arena <<'PY' || fail "the arena's source is not as this run expects"
 import sys
 path = sys.argv[1]
 text = open(path, encoding="utf-8").read()
@@ -28,9 +26,6 @@ close = "".join(f"  - {{type: {kind}, x: {x}, y: {y}}}\n"
 text = text.replace("  - {type: turrel, x: 560, y: 220}\n", close)
 open(path, "w", encoding="utf-8").write(text)
 PY
-    "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
-    cp "$work/rebuilt/Maps/Survive/arena.map" "$work/Maps/Survive/arena.map"
-    rm -rf "$work/content" "$work/rebuilt"
 }
 deadly_arena
 records=$work/Maps/Survive/Records/arena.rec
@@ -107,8 +102,7 @@ waitfor 3 prompt_shows || fail "the record table shows no name entry for the new
 echo "note: the player lasted about $(($(date +%s) - started)) s"
 restart=($(in_view 360 440 500 515 1))
 (($(count_colour "185 0 0" "${restart[@]}") > 20)) || fail "no RESTART button under the table"
-xdotool key F1
-waitfor 5 test -s "$work/screen0.bmp" || fail "F1 wrote no screen0.bmp"
+shot 0
 
 # The name, typed and taken with Enter, is in the records file at once. The entry takes a held
 # key every fifth tick, so each key is held for several of them, even on a slow run, and may come
@@ -118,8 +112,7 @@ hold_key Return 0.3
 prompt_gone() { (($(count_colour "240 0 0" "${prompt[@]}") < 5)); }
 waitfor 3 prompt_gone || fail "Enter did not close the name entry"
 waitfor 3 test -s "$records" || fail "the named record was not saved"
-xdotool key F1
-waitfor 5 test -s "$work/screen1.bmp" || fail "F1 wrote no screen1.bmp"
+shot 1
 python3 - "$records" <<'PY' || fail "the records file does not hold the named record over four empty rows"
 import re, struct, sys
 data = open(sys.argv[1], "rb").read()

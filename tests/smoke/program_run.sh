@@ -256,17 +256,20 @@ sys.exit(0 if len(a) == len(b) and all(abs(x - y) <= 3 for x, y in zip(a, b)) el
 PY
 }
 
-# rebuild_first_map < <python program>: the copy's first campaign map built again from its
-# source once the program, given the source's path and the arguments after it, has changed it;
-# returns the program's failure.
-rebuild_first_map() {
+# rebuild_map <map> [<argument>...] < <python program>: the copy's map (such as
+# Survive/arena) built again from its source once the program, given the source's path and the
+# arguments, has changed it; returns the program's failure.
+rebuild_map() {
+    local map=$1
+    shift
     [[ -x $mkdata && -d $content ]] || fail "no content builder and content folder given"
     cp -r "$content" "$work/content"
-    python3 - "$work/content/maps/Campaign/aircrash.yaml" "$@" || { rm -rf "$work/content"; return 1; }
+    python3 - "$work/content/maps/$map.yaml" "$@" || { rm -rf "$work/content"; return 1; }
     "$mkdata" --content "$work/content" --out "$work/rebuilt" >/dev/null || fail "the content builder failed"
-    cp "$work/rebuilt/Maps/Campaign/aircrash.map" "$work/Maps/Campaign/aircrash.map"
+    cp "$work/rebuilt/Maps/$map.map" "$work/Maps/$map.map"
     rm -rf "$work/content" "$work/rebuilt"
 }
+rebuild_first_map() { rebuild_map Campaign/aircrash "$@"; }
 
 # with_first_map_arena <level> <bugs>: the copy's first campaign map built again from its source
 # as a shooting ground: no rain and no turn of day and night (the picture holds still where
