@@ -177,19 +177,31 @@ waitfor 5 test -s "$work/screen2.bmp" || fail "F1 before firing wrote no screen2
 quiet_lane=$(brightness "$work/screen2.bmp" "${lane[@]}")
 quiet_muzzle=$(brightness "$work/screen2.bmp" "${muzzle[@]}")
 quiet_control=$(brightness "$work/screen2.bmp" "${control[@]}")
-# Held, the left button fires: of twelve screenshots most show shots in the lane, and one at
-# least catches the flash of the three ticks after a shot: the muzzle brighter against the
-# control area than before firing, whatever the cycle darkened meanwhile.
+# Held, the left button fires: of twelve screenshots most show shots in the lane. The flash
+# lights the muzzle for three ticks of the gun's twenty between shots, so screenshots go on
+# (as screen15, removed after each look) until one catches it: the muzzle brighter against
+# the control area than before firing, whatever the cycle darkened meanwhile.
 xdotool mousedown 1
 shots=0 flashes=0
+shows_flash() {
+    local lit dark
+    lit=$(brightness "$1" "${muzzle[@]}")
+    dark=$(brightness "$1" "${control[@]}")
+    ((lit * quiet_control * 100 > quiet_muzzle * dark * 105))
+}
 for n in $(seq 3 14); do
     xdotool key F1
     waitfor 5 test -s "$work/screen$n.bmp" || fail "F1 while firing wrote no screen$n.bmp"
     sleep 0.2
     [[ $(brightness "$work/screen$n.bmp" "${lane[@]}") != "$quiet_lane" ]] && shots=$((shots + 1))
-    lit=$(brightness "$work/screen$n.bmp" "${muzzle[@]}")
-    dark=$(brightness "$work/screen$n.bmp" "${control[@]}")
-    ((lit * quiet_control * 100 > quiet_muzzle * dark * 105)) && flashes=$((flashes + 1))
+    shows_flash "$work/screen$n.bmp" && flashes=$((flashes + 1))
+done
+for ((extra = 0; flashes == 0 && extra < 60; extra++)); do
+    xdotool key F1
+    waitfor 5 test -s "$work/screen15.bmp" || fail "F1 while firing wrote no screen15.bmp"
+    sleep 0.2
+    shows_flash "$work/screen15.bmp" && flashes=$((flashes + 1))
+    rm -f "$work/screen15.bmp"
 done
 ((shots >= 6)) || fail "only $shots of 12 screenshots show shots east of the player"
 ((flashes >= 1)) || fail "no screenshot caught the muzzle flash"
