@@ -4,6 +4,8 @@
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
 
+#include <initializer_list>
+
 static_assert(kSaveItemsOffset + kItemRecSize * kSavedEquipmentSlots == kSaveInventoryOffset);
 static_assert(kSaveInventoryOffset + kItemRecSize * kInventorySlots == kSaveQuestPathsOffset);
 static_assert(kSaveQuestPathsOffset + (kQuestItemPathLength + 1) * kInventorySlots == kSaveFileSize);
@@ -118,8 +120,14 @@ bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v >= low && v <= high;
 }
 
+// Worn items with penalties take attributes below zero, and scripts and the console may set any
+// quest stage: the game writes those itself, so they are no damage.
 bool ValuesSane(const TSaveGame& save) {
-    for (const std::int32_t* field : BlockFields(save))
+    for (const std::int32_t* attribute :
+         {&save.Strength, &save.Dexterity, &save.Accuracy, &save.Vitality, &save.Intelligence})
+        if (!InRange(*attribute, -kSaneLimit, kSaneLimit)) return false;
+    for (const std::int32_t* field :
+         {&save.Credits, &save.FreePoints, &save.Experience, &save.PlayerLevel, &save.NextLevelExp})
         if (!InRange(*field, 0, kSaneLimit)) return false;
     if (save.PlayerLevel < 1 || save.NextLevelExp < 1) return false;
     for (int skill = 1; skill <= kItemSkillCount; ++skill)

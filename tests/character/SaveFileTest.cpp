@@ -128,7 +128,7 @@ TEST(SaveFile, EveryDamageIsFound) {
         {"potion in the armor slot", [&](plat::TBytes& b) { setText(b, 284, "life"); }},
         {"weapon type 0", [&](plat::TBytes& b) { setInt(b, 996 + 188, 0); }},
         {"weapon type 17", [&](plat::TBytes& b) { setInt(b, 996 + 188, 17); }},
-        {"negative strength", [&](plat::TBytes& b) { setInt(b, 160, -1); }},
+        {"strength far below zero", [&](plat::TBytes& b) { setInt(b, 160, -100000001); }},
         {"level 0", [&](plat::TBytes& b) { setInt(b, 192, 0); }},
         {"huge credits", [&](plat::TBytes& b) { setInt(b, 180, 2000000000); }},
         {"negative skill", [&](plat::TBytes& b) { setInt(b, 204, -3); }},
@@ -144,6 +144,28 @@ TEST(SaveFile, EveryDamageIsFound) {
         plat::TBytes bytes = good;
         c.Damage(bytes);
         EXPECT_NE(SaveFileFault(bytes), "");
+    }
+}
+
+// Items with penalties and scripts write these in play; refusing them would lose the character.
+TEST(SaveFile, ValuesThatPlayWritesAreNoDamage) {
+    struct Case {
+        const char* Name;
+        std::size_t Offset;
+        std::int32_t Value;
+    };
+    const Case cases[] = {
+        {"strength under a worn penalty", 160, -20},
+        {"intelligence under two penalties", 176, -85},
+        {"quest stage set below zero by a script", 200, -5},
+        {"quest stage at the top of the integers", 200, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plat::TBytes bytes = WriteSaveFile(SampleSave());
+        std::memcpy(bytes.data() + c.Offset, &c.Value, 4);
+        EXPECT_EQ(SaveFileFault(bytes), "");
+        EXPECT_EQ(Int32At(WriteSaveFile(ReadSaveFile(bytes)), c.Offset), c.Value);
     }
 }
 
