@@ -282,8 +282,10 @@ void RunScriptFile(const std::string& name) {
     const std::vector<std::string> lines = plat::LoadTextLines(path);
     const TScriptMark mark = ScriptMark();
     for (const std::string& line : lines) {
-        // A script ends at its first empty line, and with the level it was started on.
-        if (line.empty() || LevelChangedSince(mark)) return;
+        // A script ends at its first empty line, unreported; with the level it was started
+        // on it ends too, and is reported under the map that took over.
+        if (line.empty()) return;
+        if (LevelChangedSince(mark)) break;
         RunScriptLine(line);
     }
     AddConsoleLine("Script " + kQuote + ScriptPath(name) + kQuote + " loaded succesfully.");

@@ -139,7 +139,20 @@ TEST_F(Script, ExitGameLeavesForTheMenuAndStopsTheLinesAfterIt) {
     RunScriptLine("loadscript(leave);");
     EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
     EXPECT_EQ(Credits, 1) << "the lines after the way out do not run";
-    EXPECT_FALSE(ConsoleHas("Script \"Maps\\Test\\map\\Scripts\\leave.txt\" loaded succesfully."));
+    EXPECT_TRUE(ConsoleHas("Script \"Maps\\Test\\map\\Scripts\\leave.txt\" loaded succesfully."));
+}
+
+// The lines after a map change belong to the old level and do not run; the script is still
+// reported, under the map that took over.
+TEST_F(Script, AScriptThatChangesTheMapIsReportedUnderTheNewMap) {
+    WriteMap("Test/next", TMapFile());
+    CurrentMap = "Test\\map";
+    WriteScript("onward", {"gold(1);", "loadmap(Test\\next);", "gold(100);"});
+    Credits = 0;
+    RunScriptFile("onward");
+    EXPECT_EQ(CurrentMap, "Test\\next");
+    EXPECT_EQ(Credits, 1);
+    EXPECT_TRUE(ConsoleHas("Script \"Maps\\Test\\next\\Scripts\\onward.txt\" loaded succesfully."));
 }
 
 TEST_F(Script, OnTimerTakesTheFirstFreeSlotAndDropsTheEleventh) {
