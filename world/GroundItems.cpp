@@ -199,6 +199,9 @@ void DropItem(int x, int y, int level, const std::string& name, int inventorySlo
     if (!fromBackpack && (inventorySlot != -1 || !name.empty())) return;
     // The roll comes first, so a full ground loses its oldest item only for something new.
     if (!fromBackpack && roll >= kLootDrops) return;
+    // Into a full ground the backpack's item is put down by a second run after the oldest
+    // slot is freed, and that run draws its own roll.
+    if (fromBackpack && FreeSlot(GroundItems) == 0) plat::Random(kLootRolls);
     const int slot = TakeGroundSlot();
     if (slot == 0) return;
     if (fromBackpack) {

@@ -184,6 +184,26 @@ TEST_F(GroundItemsTest, ABackpackItemAlwaysLandsAsItIs) {
     EXPECT_EQ(GroundItems[1].Rect, plat::Bounds(120, 80, 20, 10));
 }
 
+// Onto a full ground the item goes down in a second run after the ring's slot is freed, and
+// that run draws its roll too: one roll with room, two without.
+TEST_F(GroundItemsTest, ABackpackItemOnAFullGroundTakesTheRingSlotAfterASecondRoll) {
+    Inventory[2] = TItemRec();
+    Inventory[2].Kind = "helm";
+    auto seedAfterRolls = [](std::uint32_t seed, int rolls) {
+        plat::RandSeed = seed;
+        for (int n = 0; n < rolls; ++n) plat::Random(150);
+        return plat::RandSeed;
+    };
+    Drop(77, 3, 2);
+    EXPECT_EQ(plat::RandSeed, seedAfterRolls(77, 1));
+    FillGround();
+    GroundItemRing = 5;
+    Drop(77, 3, 2);
+    EXPECT_EQ(plat::RandSeed, seedAfterRolls(77, 2));
+    EXPECT_EQ(std::string(GroundItemRecs[5].Kind), "helm");
+    EXPECT_EQ(GroundItemRing, 6);
+}
+
 TEST_F(GroundItemsTest, OnlyTheBackpackAndTheLootRollPutItemsDown) {
     Drop(SeedForRoll(0), 3, -1, "named");
     Drop(SeedForRoll(0), 3, 8);
