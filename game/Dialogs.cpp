@@ -12,6 +12,7 @@
 #include "game/MapLoader.h"
 #include "game/Script.h"
 #include "platform/system/Files.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
 #include "shell/Screens.h"
@@ -123,7 +124,7 @@ void TalkToNpc(int npc) {
     std::string name;
     if (kind == "barney") {
         if (QuestDone) {
-            ++QuestStage;
+            QuestStage = plat::AddWrap(QuestStage, 1);
             QuestDone = false;
             name = "BarneyQuest" + plat::IntToStr(QuestStage);
         } else {

@@ -49,6 +49,8 @@ TCondition ReadCondition(const std::string& line) {
     return TCondition::None;
 }
 
+// Summed in 64 bits: an area reaching past the edge of the integers still holds the centre
+// rather than wrapping round to nowhere.
 bool CentreInside(const TTriggerRec& trigger) {
     const std::int64_t x = trigger.X;
     const std::int64_t y = trigger.Y;
@@ -67,6 +69,8 @@ bool TriggerBlocked(int trigger) {
     return condition == TCondition::Blocks || condition == TCondition::Invalid;
 }
 
+// In 64 bits, so that a timer set for longer than the integers hold waits instead of firing
+// at once.
 bool TimerDue(const TScriptTimer& timer) {
     return std::int64_t{timer.Seconds} * kTicksPerSecond < timer.Ticks;
 }

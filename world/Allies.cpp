@@ -186,6 +186,7 @@ void MoveAllies(bool scrollOnly) {
 }
 
 void DrawAllies() {
+    if (!PowerDraw) return;
     for (int i = 1; i <= kMaxAllies; ++i) {
         const TSprite& ally = Allies[i];
         if (!ally.Active || !RectOnScreen(ally.Rect)) continue;

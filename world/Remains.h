@@ -16,8 +16,6 @@ void MoveCorpses();
 void DrawCorpses();
 void MoveShellCasings();
 void DrawShellCasings();
-// A casing thrown from (x, y) with the shooter's facing in degrees.
-void AddShellCasing(int x, int y, int angle);
 void MoveMeat();
 void DrawMeat();
 void MoveBloodLabels();

@@ -105,6 +105,11 @@ TEST_F(Dialogs, TheQuestGiverAdvancesTheStageOnlyWhenTheTaskIsDone) {
     EXPECT_EQ(QuestStage, 2);
     EXPECT_FALSE(QuestDone);
     EXPECT_TRUE(ConsoleHas(Loaded("BarneyQuest2")));
+    // Scripts and the console may set any stage; the one past the top of the integers wraps.
+    RunScriptLine("setquest(2147483647);");
+    RunScriptLine("questdone;");
+    TalkToNpc(1);
+    EXPECT_EQ(QuestStage, -2147483647 - 1);
 }
 
 TEST_F(Dialogs, ARaiderTradesWhileTradingIsOnAndElseTalks) {

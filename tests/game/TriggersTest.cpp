@@ -145,7 +145,8 @@ TEST_F(TriggersTest, TimersFireOnTheThirtyThreeTimesSecondsPlusSecondCall) {
         int Seconds;
         int FiresOnCall;
     };
-    for (const Case& c : {Case{0, 2}, Case{1, 35}, Case{2, 68}}) {
+    // 0 for a timer whose ticks lie beyond the integers: it waits rather than firing at once.
+    for (const Case& c : {Case{0, 2}, Case{1, 35}, Case{2, 68}, Case{100000000, 0}}) {
         SCOPED_TRACE(c.Seconds);
         TriggersLevelReset();
         Credits = 0;
@@ -156,8 +157,9 @@ TEST_F(TriggersTest, TimersFireOnTheThirtyThreeTimesSecondsPlusSecondCall) {
             if (Credits == 1) firedOn = call;
         }
         EXPECT_EQ(firedOn, c.FiresOnCall);
-        EXPECT_FALSE(ScriptTimers[1].Active);
-        EXPECT_EQ(ScriptTimers[1].Ticks, c.FiresOnCall) << "the firing call counts too";
+        EXPECT_EQ(ScriptTimers[1].Active, c.FiresOnCall == 0);
+        EXPECT_EQ(ScriptTimers[1].Ticks, c.FiresOnCall == 0 ? 100 : c.FiresOnCall)
+            << "the firing call counts too";
     }
 }
 
