@@ -55,8 +55,7 @@ window=$(xdotool search --onlyvisible --name '^Zentharo$' | head -n1) || fail "n
 xdotool windowfocus "$window" 2>/dev/null || true
 grep -q "FMod Error\|not found!" "$work/Log.txt" && fail "the menu music did not start"
 
-xdotool key F1
-waitfor 5 test -s "$work/screen0.bmp" || fail "F1 wrote no screen0.bmp"
+shot 0
 shot_matches "$work/screen0.bmp" 400 50 700 100 100 150 20 20 ||
     fail "screen0.bmp does not show the menu the window shows"
 xdotool key Escape
@@ -78,8 +77,7 @@ done
 
 # F1 on the first map: the screenshot shows the floor and the scenery around the player, the
 # same picture the window shows.
-xdotool key F1
-waitfor 5 test -s "$work/screen1.bmp" || fail "F1 on the game screen wrote no screen1.bmp"
+shot 1 "on the game screen"
 shot_matches "$work/screen1.bmp" "${world_in_window[@]}" 700 500 200 400 600 100 ||
     fail "screen1.bmp does not show the game the window shows"
 grid=()
@@ -89,11 +87,9 @@ colours=$(bmp_pixels "$work/screen1.bmp" "${grid[@]}" | sort -u | wc -l)
 
 # The opening trigger's message box stands over the player's dialog with his face: both stay
 # put from one screenshot to the next, and the box's OK and then the dialog's close them.
-xdotool key F1
-waitfor 5 test -s "$work/screen2.bmp" || fail "F1 wrote no screen2.bmp"
+shot 2
 read_opening_windows
-xdotool key F1
-waitfor 5 test -s "$work/screen3.bmp" || fail "F1 wrote no screen3.bmp"
+shot 3
 python3 - "$work" <<'PY' || fail "the message box and the dialog with a face did not show and close"
 import struct, sys
 def load(n):
@@ -172,8 +168,7 @@ control=(40 20 200 120)  # far from the shots: darkens with the day and night cy
 ammo=()
 for y in 647 651 655 659; do for x in 250 254 258 262 266 270; do ammo+=("$x" "$y"); done; done
 full=$(pixels "${ammo[@]}")
-xdotool key F1
-waitfor 5 test -s "$work/screen2.bmp" || fail "F1 before firing wrote no screen2.bmp"
+shot 2 "before firing"
 quiet_lane=$(brightness "$work/screen2.bmp" "${lane[@]}")
 quiet_muzzle=$(brightness "$work/screen2.bmp" "${muzzle[@]}")
 quiet_control=$(brightness "$work/screen2.bmp" "${control[@]}")
@@ -190,15 +185,13 @@ shows_flash() {
     ((lit * quiet_control * 100 > quiet_muzzle * dark * 105))
 }
 for n in $(seq 3 14); do
-    xdotool key F1
-    waitfor 5 test -s "$work/screen$n.bmp" || fail "F1 while firing wrote no screen$n.bmp"
+    shot $n
     sleep 0.2
     [[ $(brightness "$work/screen$n.bmp" "${lane[@]}") != "$quiet_lane" ]] && shots=$((shots + 1))
     shows_flash "$work/screen$n.bmp" && flashes=$((flashes + 1))
 done
 for ((extra = 0; flashes == 0 && extra < 60; extra++)); do
-    xdotool key F1
-    waitfor 5 test -s "$work/screen15.bmp" || fail "F1 while firing wrote no screen15.bmp"
+    shot 15
     sleep 0.2
     shows_flash "$work/screen15.bmp" && flashes=$((flashes + 1))
     rm -f "$work/screen15.bmp"
@@ -247,8 +240,7 @@ hold_key space 0.2
 panel_open() { [[ $(pixels "${weapon_cell_window[@]}") != "$closed_look" ]] && cell_holds_still; }
 waitfor 5 panel_open || fail "Space did not show the worn weapon in the item panel"
 open_look=$(pixels "${weapon_cell_window[@]}")
-xdotool key F1
-waitfor 5 test -s "$work/screen15.bmp" || fail "F1 over the item panel wrote no screen15.bmp"
+shot 15 "over the item panel"
 shot_matches "$work/screen15.bmp" "${weapon_cell[@]}" || fail "screen15.bmp does not show the item panel"
 hold_key space 0.2
 # The icon is gone: the cell shows the world again, which the day and night cycle and the
@@ -296,8 +288,7 @@ nudge 3 0 25
 nudge 0 3 40
 sleep 0.3
 [[ $(pixels "${box_points[@]}") != "$no_box" ]] || fail "no hover box over Weapon Mastery"
-xdotool key F1
-waitfor 5 test -s "$work/screen$k.bmp" || fail "F1 over the skills panel wrote no screen$k.bmp"
+shot $k "over the skills panel"
 shot_matches "$work/screen$k.bmp" 132 229 300 320 400 330 145 230 ||
     fail "screen$k.bmp does not show the skills panel the window shows"
 
@@ -324,8 +315,7 @@ hold_key space 0.15
 sleep 0.3
 [[ $(pixels "${wm_code[@]}") != "$panel_look" ]] || fail "the Game Menu key did not close the panel"
 # Mind Storm's grid of grey lines, white fading to black, turns by the player for two seconds.
-xdotool key F1
-waitfor 5 test -s "$work/screen$((k + 1)).bmp" || fail "F1 before the cast wrote no screen$((k + 1)).bmp"
+shot $((k + 1)) "before the cast"
 xdotool mousedown 3 sleep 0.15 mouseup 3 sleep 0.2 key F1
 waitfor 5 test -s "$work/screen$((k + 2)).bmp" || fail "F1 after the cast wrote no screen$((k + 2)).bmp"
 grid=()
@@ -418,8 +408,7 @@ sleep 1
 # A busy machine may miss the first click on the menu: it is given once more.
 rolling || { click && sleep 1 && rolling; } || fail "CREDITS shows no rolling lines"
 shots_before=$(ls "$work"/screen*.bmp 2>/dev/null | wc -l)
-xdotool key F1
-waitfor 5 test -s "$work/screen$shots_before.bmp" || fail "F1 on the credits wrote no screenshot"
+shot $shots_before "on the credits"
 xdotool key Escape
 sleep 0.6
 # OPTIONS, at (400, 400) on the menu. The options screen moves its cursor three times a tick,

@@ -176,7 +176,7 @@ console_line() {
 # shot <n>: F1 writes screen<n>.bmp of the frame the window shows.
 shot() {
     xdotool key F1
-    waitfor 5 test -s "$work/screen$1.bmp" || fail "F1 wrote no screen$1.bmp"
+    waitfor 5 test -s "$work/screen$1.bmp" || fail "F1${2:+ $2} wrote no screen$1.bmp"
 }
 # compare_shots <a> <b>: of the world below the open console (rows 310 to 599), the pixels
 # whose colour differs by more than 24 in some channel (the day and night cycle moves every
