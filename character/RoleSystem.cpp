@@ -52,7 +52,7 @@ std::int32_t MasteryLevel() {
                                             : SkillLevels[kSkillPlasmaMastery];
 }
 
-// Round of a real into a 32-bit integer, keeping the low 32 bits as the original did.
+// Round of a real into a 32-bit integer, keeping the low 32 bits (wrapping on overflow).
 std::int32_t Round32(long double x) {
     return plat::Wrap32(plat::Round(x));
 }

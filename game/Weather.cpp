@@ -47,7 +47,7 @@ constexpr plat::TColor kFogWhite = 0x0FFFFFFF;
 constexpr int kCloudEffect = 16; // the screen multiplied by the image
 constexpr long double kCloudParallax = 1.5L;
 
-// Away from the centre in proportion to the distance; 32-bit like the original's sums, so a
+// Away from the centre in proportion to the distance; 32-bit sums that wrap, so a
 // far-flung streak wraps rather than overflow.
 void Push(int& x, int& y, int scale) {
     x = plat::AddWrap(x, plat::DivWrap(plat::MulWrap(plat::SubWrap(x, kCentreX), scale), 2));

@@ -92,7 +92,7 @@ int SkillLevel(int skill) {
     return SkillLevels[skill];
 }
 
-// (k × L + base) × 33 ticks, taken in 32 bits as the game did.
+// (k × L + base) × 33 ticks, taken in 32 bits, wrapping on overflow.
 int SkillLimit(int perLevel, int skill, int base) {
     return plat::MulWrap(plat::AddWrap(plat::MulWrap(perLevel, SkillLevel(skill)), base), 33);
 }

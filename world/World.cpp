@@ -168,7 +168,7 @@ int HeadingFromCentre(double x, double y) {
 
 void UpdateWorld() {
     MoveSceneryAndFriends();
-    // A wild scroll wraps the offset as the original's 32-bit sums did.
+    // A wild scroll wraps the offset: 32-bit, wrapping on overflow.
     WorldOffsetX = plat::SubWrap(WorldOffsetX, ScrollDX);
     WorldOffsetY = plat::SubWrap(WorldOffsetY, ScrollDY);
     ShiftTriggers();

@@ -1,4 +1,4 @@
-// The game's integers are 32-bit and wrap silently on overflow, as the original's did.
+// The game's integers are 32-bit and wrap silently on overflow.
 // Values from saves, scripts and the console can be anything, so every sum or product that
 // could leave 32 bits is taken through these helpers instead of relying on signed overflow.
 #pragma once
@@ -28,7 +28,7 @@ constexpr std::int32_t DivWrap(std::int32_t a, std::int32_t b) {
     return Wrap32(std::int64_t{a} / b);
 }
 
-// Trunc, cut to 32 bits: positions and sizes past the range wrap as the original's did.
+// Trunc, cut to 32 bits: positions and sizes past the range wrap.
 inline std::int32_t TruncTo32(long double v) {
     return Wrap32(Trunc(v));
 }

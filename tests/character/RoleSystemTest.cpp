@@ -253,7 +253,7 @@ TEST_F(RoleSystemTest, AWeaponTypeOutsideTheTableReadsTypeOne) {
     }
 }
 
-// Values from a damaged save wrap in 32 bits as the original's arithmetic did.
+// Values from a damaged save wrap in 32 bits, as all the game's integer arithmetic does.
 TEST_F(RoleSystemTest, HugeValuesWrap) {
     Vitality = INT_MAX;
     EXPECT_EQ(MaxHealth(), 88); // 2 × MaxInt is −2

@@ -182,7 +182,7 @@ bool IsIdentity(const std::array<std::uint8_t, 256>& ramp) {
 }
 
 // The game's texts are Windows-1251 bytes; SDL and the terminal want UTF-8, and a line break
-// of the original texts may be a lone CR.
+// in the game's texts may be a lone CR.
 std::string DisplayText(const std::string& text) {
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
