@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -81,6 +83,42 @@ void FillDebris() {
     for (int n = 1; FreeSlot(BloodLabels) != 0; ++n) AddBloodLabel(n % 3, SpreadX(n), SpreadY(n));
 }
 
+// What a combat tick moves: the enemies with their states and timers, the bullets and the
+// player. Put back before every iteration, so every iteration meets the same crowd on screen
+// however many iterations the harness picks.
+struct TCombatLoad {
+    TFamily<kMaxEnemies> enemies = Enemies;
+    std::array<std::int32_t, kMaxEnemies + 1> state = EnemyState;
+    std::array<std::int32_t, kMaxEnemies + 1> homeTimer = EnemyHomeTimer;
+    std::array<std::int32_t, kMaxEnemies + 1> turnTimer = EnemyTurnTimer;
+    std::array<bool, kMaxEnemies + 1> fled = EnemyFled;
+    TFamily<kMaxBullets> bullets = Bullets;
+    TSprite player = Player;
+    int offsetX = WorldOffsetX;
+    int offsetY = WorldOffsetY;
+
+    void Restore() const {
+        Enemies = enemies;
+        EnemyState = state;
+        EnemyHomeTimer = homeTimer;
+        EnemyTurnTimer = turnTimer;
+        EnemyFled = fled;
+        Bullets = bullets;
+        Player = player;
+        WorldOffsetX = offsetX;
+        WorldOffsetY = offsetY;
+    }
+};
+
+int EnemiesOnScreen() {
+    int count = 0;
+    for (int i = 1; i <= kMaxEnemies; ++i) {
+        const TSprite& e = Enemies[i];
+        count += e.Active && e.X > -64 && e.X < 864 && e.Y > -64 && e.Y < 664 ? 1 : 0;
+    }
+    return count;
+}
+
 // 400 enemies on screen, each testing itself against a full family of bullets in flight that
 // touch none of them, among every debris family full; updated and drawn as one tick.
 void BM_FullCombatTick(benchmark::State& state) {
@@ -98,9 +136,11 @@ void BM_FullCombatTick(benchmark::State& state) {
         Bullets[j].Rect = plat::Bounds(-100 - j, -100, 4, 4);
         BulletOwner[j] = "player";
     }
+    const TCombatLoad load;
     int step = 1;
     for (auto _ : state) {
         state.PauseTiming();
+        load.Restore();
         FillDebris();
         state.ResumeTiming();
         ScrollDX = ScrollDY = step;
@@ -111,6 +151,8 @@ void BM_FullCombatTick(benchmark::State& state) {
         PowerDraw->EndScene();
         benchmark::DoNotOptimize(PowerDraw->PrimitiveCount());
     }
+    // After the last iteration's tick: the crowd is still on screen, not walked off it.
+    state.counters["on_screen"] = EnemiesOnScreen();
 }
 BENCHMARK(BM_FullCombatTick)->Unit(benchmark::kMillisecond);
 
