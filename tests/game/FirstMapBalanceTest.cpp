@@ -1,6 +1,7 @@
 // The first campaign map played by a simple player with a new character on Normal: it must
 // live through the first fight near the start and earn its first level there, whatever the
 // clock the random generator is seeded from.
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/Items.h"
 #include "character/RoleSystem.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <string_view>
 
 namespace zen::test {
 namespace {
@@ -64,6 +66,35 @@ TEST_P(FirstMapBalance, ANewCharacterLivesThroughTheFirstFightAndLevelsUp) {
     EXPECT_TRUE(Player.Active) << "died after " << tick << " ticks";
     EXPECT_EQ(PlayerLevel, 2) << "experience " << Experience << " of " << NextLevelExp;
     EXPECT_EQ(CurrentMap, "Campaign\\aircrash") << "earned on the first map";
+}
+
+// The simple player's own habit that the fights above may never call for: low on health with a
+// potion in the backpack, it opens the character screen with its key, uses the potion there
+// and closes the screen again.
+class SimplePlayerOnFirstMap : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        StartOnTheBuiltGame({"Data", "System"});
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
+        for (TSprite& enemy : Enemies) enemy.Active = false; // no fight to hurt it meanwhile
+    }
+};
+
+TEST_F(SimplePlayerOnFirstMap, DrinksAPotionBelowAThirdOfItsHealth) {
+    ASSERT_EQ(std::string_view(ShopStock[7].Kind), "life");
+    Inventory[2] = ShopStock[7]; // a health potion, where one bought or picked up may lie
+    Player.Life = MaxHealth() / 3 - 1;
+    const int before = Player.Life;
+    zentest::TSimplePlayer bot(backend);
+    for (int tick = 0; tick < 150 && (bot.PotionsDrunk == 0 || GameMenuOpen); ++tick) {
+        bot.Decide();
+        Tick();
+    }
+    EXPECT_EQ(bot.PotionsDrunk, 1);
+    EXPECT_TRUE(IsFreeSlot(Inventory[2]));
+    EXPECT_GE(Player.Life, before + MaxHealth() / 4);
+    EXPECT_FALSE(GameMenuOpen) << "the screen is closed again";
 }
 
 const TSeedCase kSeeds[] = {{"clock0", 0},           {"clock1", 1'000'003},

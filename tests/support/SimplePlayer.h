@@ -1,10 +1,10 @@
 // A simple player for the balance tests of the shipped maps: what a new player does with the
 // mouse and the keys, nothing more. Before every tick it aims at the nearest enemy in view and
 // holds fire, backs away from an enemy that comes closer than a short distance, walks towards
-// the nearest enemy when none is in view on a campaign map, drinks a health potion from the backpack below a
-// third of its health, and reads any box or dialog away with its OK. Its input goes through the headless
-// backend only, with the default key bindings: the cursor moves by relative motion, and the player's aim
-// follows the cursor.
+// the nearest enemy when none is in view on a campaign map, drinks a health potion from the
+// backpack below a third of its health, and reads any box or dialog away with its OK. Its
+// input goes through the headless backend only, with the default key bindings: the cursor
+// moves by relative motion, and the player's aim follows the cursor.
 #pragma once
 
 #include "character/CharacterScreen.h"
@@ -109,9 +109,9 @@ private:
         if (std::hypot(c.X - 400, c.Y - 300) < kTooClose) Walk(400 - c.X, 300 - c.Y, false);
     }
 
-    // With nothing in view the player goes after the nearest enemy: out of view, an enemy of a
-    // campaign map stands still until it is seen again (in survival they all come). Stopped by scenery or a
-    // person, it steps aside a while, to one side and then the other.
+    // With nothing in view the player goes after the nearest enemy: out of view, an enemy of
+    // a campaign map stands still until it is seen again (in survival they all come). Stopped
+    // by scenery or a person, it steps aside a while, to one side and then the other.
     void Seek() {
         const int target = NearestEnemy(false);
         if (target == 0) return;
