@@ -141,6 +141,14 @@ protected:
         Tick();
         ReadDialogs();
     }
+    // The trader's stock as a player reads it: every item's name and values.
+    static std::string ShopRecords() {
+        std::string text;
+        for (const TItemRec& item : ShopStock)
+            text += item.Name.str() + " " + std::to_string(item.Armor) + " " +
+                    std::to_string(item.StrRequired) + " " + std::to_string(item.LevelRequired) + "\n";
+        return text;
+    }
     bool Saw(const std::vector<std::string>& seen, const std::string& what) const {
         return std::find(seen.begin(), seen.end(), what) != seen.end();
     }
@@ -175,12 +183,14 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     EXPECT_TRUE(std::any_of(Enemies.begin(), Enemies.end(), [](const TSprite& e) { return e.Active; }));
     KillEveryEnemy();
     const int pointsBefore = FreePoints; // the kills' level-ups are already counted
+    const std::string stockBefore = ShopRecords();
     TalkTo("barney");
     EXPECT_EQ(QuestStage, 2);
     EXPECT_EQ(QuestTitle, "The outpost");
     EXPECT_TRUE(Saw(messages, "East gate")) << "the dialog's script ran";
     EXPECT_EQ(Walls[5].Active, 0);
     EXPECT_EQ(FreePoints, pointsBefore + 2) << "the gate's script gives two points";
+    EXPECT_NE(ShopRecords(), stockBefore) << "and restocks the trader at the level reached";
     WalkTo(2600, 300);
     ASSERT_EQ(CurrentMap, "Campaign\\outpost");
     EXPECT_TRUE(Loaded("Campaign\\outpost"));

@@ -20,6 +20,7 @@
 #include "world/Shots.h"
 #include "world/World.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -103,9 +104,12 @@ TEST_F(FirstMap, AWallAheadStopsThePlayer) {
     EXPECT_GT(wall.Bottom, Player.Rect.Top - 10) << "stopped right at the wall";
 }
 
-// Every kind of enemy waits within a few seconds' walk (at most 700 pixels) of the start,
-// with the stats of its kind; one of them stands in view.
-TEST_F(FirstMap, EveryEnemyKindSpawnsNearTheStart) {
+// The first fight waits in the clearing: within a few seconds' walk (700 pixels) of the start
+// only the light kinds, all at the map's level 1, some of them in view; the heavy kinds lie
+// more than 1,500 pixels away, and the allied soldier stands out of view, leaving the first
+// kills to the player.
+TEST_F(FirstMap, TheFirstFightIsOfTheLightKindsAndTheHeavyOnesLieFar) {
+    const std::set<std::string> heavy = {"brut", "bull", "lyagush", "skardg", "slith"};
     std::set<std::string> near;
     bool inView = false;
     for (int i = 1; i <= kMaxEnemies; ++i) {
@@ -114,12 +118,23 @@ TEST_F(FirstMap, EveryEnemyKindSpawnsNearTheStart) {
         EXPECT_GT(e.Life, 0) << EnemyKind[i];
         const double dx = e.X + e.PatternWidth / 2.0 - 400;
         const double dy = e.Y + e.PatternHeight / 2.0 - 300;
-        if (dx * dx + dy * dy <= 700.0 * 700.0) near.insert(EnemyKind[i]);
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        if (distance <= 700) {
+            near.insert(EnemyKind[i]);
+            EXPECT_EQ(e.Level, 1) << EnemyKind[i];
+        }
+        if (heavy.contains(EnemyKind[i])) {
+            EXPECT_GT(distance, 1500) << EnemyKind[i];
+        }
         inView = inView || RectOnScreen(e.Rect);
     }
-    EXPECT_EQ(near, (std::set<std::string>{"brut", "bug", "bull", "fly", "krall", "lyagush", "nightfly",
-                                           "skardg", "slith"}));
+    EXPECT_EQ(near, (std::set<std::string>{"bug", "fly", "nightfly"}));
     EXPECT_TRUE(inView);
+    for (int i = 1; i <= kMaxAllies; ++i) {
+        if (Allies[i].Active && AllyKind[i] == "swat") {
+            EXPECT_FALSE(RectOnScreen(Allies[i].Rect));
+        }
+    }
 }
 
 // The map load stocks the trader and sets the map's two allies where the map places them.

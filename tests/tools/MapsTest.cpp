@@ -441,7 +441,7 @@ TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
                           {"Campaign/outpost.map", 1, allTypes},
                           {"Campaign/reactor.map", 2, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13}},
                           {"CustomScenarious/demo.map", 6, {0, 1, 6}},
-                          {"Survive/arena.map", 3, {0, 2, 3, 4, 9, 10, 11, 12, 13}}};
+                          {"Survive/arena.map", 3, {0, 2, 3, 4, 8, 9, 11, 13}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const auto bytes = FileBytes(kMaps / c.File);
