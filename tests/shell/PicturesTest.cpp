@@ -317,7 +317,7 @@ TEST_F(Pictures, TheHudsTextsStayInsideTheView) {
                     last = std::max(last, x);
                 }
         ASSERT_GE(last, first) << "the text has ink";
-        RecordProperty(std::string(c.Text) + " ink at x",
+        RecordProperty(std::string(c.Text) + " centred on " + std::to_string(c.X) + ", ink at x",
                        std::to_string(first - 400 + c.X) + ".." + std::to_string(last - 400 + c.X));
         EXPECT_GE(first - 400 + c.X, 0) << "its first ink column, drawn at x " << c.X;
         EXPECT_LE(last - 400 + c.X, 799);
