@@ -65,7 +65,8 @@ void DrawFallen(cairo_t* cr, const TFallenPose& pose, double t, const std::funct
     cairo_pattern_t* shape = cairo_pop_group(cr);
     cairo_set_source(cr, shape);
     cairo_paint(cr);
-    cairo_set_source_rgba(cr, 0.05, 0.04, 0.04, 0.62 * t); // the life gone out of its colours
+    // The life gone out of its colours, while a krall still shows its sandy hide.
+    cairo_set_source_rgba(cr, 0.05, 0.04, 0.04, 0.42 * t);
     cairo_mask(cr, shape);
     cairo_pattern_destroy(shape);
 }
