@@ -8,6 +8,7 @@
 #include <cstdint>
 
 plat::TPoint MousePos{};
+std::array<bool, 256> TypingKeysSeen{};
 
 namespace {
 
@@ -18,6 +19,15 @@ std::int32_t AddWrapped(std::int32_t a, std::int64_t b) {
 
 bool ShiftHeld() {
     return IsKeyDown("Left Shift") || IsKeyDown("Right Shift");
+}
+
+// What a key types: a one-character key name or the space bar; a shifted digit keeps its
+// digit, since the name boxes take no symbols.
+std::string CharOfKey(int code) {
+    const std::string name = plat::TPowerInput::KeyName(code);
+    if (name == "Space") return " ";
+    if (name.size() != 1) return "";
+    return ShiftHeld() ? name : LowerAscii(name);
 }
 
 } // namespace
@@ -56,25 +66,31 @@ plat::TPoint MoveCursor(plat::TPoint p) {
             AddWrapped(p.Y, plat::Round(delta.Y / MouseSens))};
 }
 
-// The lowest scan code that is a one-character key or the space bar wins; a shifted digit
-// keeps its digit, since the name boxes take no symbols.
+// The lowest scan code that types wins.
 std::string ReadTypedChar() {
     if (!PowerInput) return "";
     for (int code = 0; code < 256; ++code) {
         if (!PowerInput->Keys[static_cast<std::size_t>(code)]) continue;
-        const std::string name = plat::TPowerInput::KeyName(code);
-        if (name.size() > 1) {
-            if (name == "Space") return " ";
-            continue;
-        }
-        if (name.empty()) continue;
-        const std::string typed = ShiftHeld() ? name : LowerAscii(name);
-        PlaySound("click");
+        const std::string typed = CharOfKey(code);
+        if (typed.empty()) continue;
+        if (typed != " ") PlaySound("click");
         return typed;
     }
     return "";
 }
 
+std::string ReadPressedChar() {
+    if (!PowerInput) return "";
+    std::string typed;
+    for (std::size_t code = 0; code < TypingKeysSeen.size(); ++code) {
+        const bool down = PowerInput->Keys[code];
+        if (down && !TypingKeysSeen[code] && typed.empty()) typed = CharOfKey(static_cast<int>(code));
+        TypingKeysSeen[code] = down;
+    }
+    return typed;
+}
+
 void ResetInput() {
     MousePos = {};
+    TypingKeysSeen = {};
 }

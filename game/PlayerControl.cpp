@@ -30,6 +30,7 @@ long double ZoomMin = 0.82L;
 long double ZoomMax = 1.0L;
 long double ZoomSpeed = 0.002L;
 bool NoCamera = false;
+bool GameMenuKeyHeld = false;
 
 namespace {
 
@@ -46,7 +47,7 @@ void MoveTheCursor() {
 
 // The same key opens and closes the character screen, so it needs its own debounce.
 void CharacterScreenKey() {
-    if (IsKeyDown(KeyGameMenu) && ClickDelay > kMenuKeyDelay) {
+    if (IsKeyDown(KeyGameMenu) && !GameMenuKeyHeld && ClickDelay > kMenuKeyDelay) {
         ClickDelay = 0;
         GameMenuOpen = !GameMenuOpen;
     }
@@ -198,6 +199,7 @@ void MoveAndTurn() {
 } // namespace
 
 void UpdatePlayerControl() {
+    if (!IsKeyDown(KeyGameMenu)) GameMenuKeyHeld = false;
     if (MessageBoxOpen || DialogOpen || !Player.Active) {
         MoveTheCursor();
         return;
@@ -222,4 +224,5 @@ void ResetPlayerControl() {
     ZoomMax = 1.0L;
     ZoomSpeed = 0.002L;
     NoCamera = false;
+    GameMenuKeyHeld = false;
 }

@@ -16,6 +16,11 @@ extern long double ZoomSpeed;
 // Set by a script: the dynamic camera stays where it is.
 extern bool NoCamera;
 
+// Set when a key reloads the game from the death screen: that key may be the Game Menu key,
+// which then does nothing until it has been seen up once, so one press does not also open the
+// character screen.
+extern bool GameMenuKeyHeld;
+
 void UpdatePlayerControl();
 
 // The counters and the camera back to their values at program start.

@@ -50,9 +50,11 @@ int BeatenRow() {
     return found;
 }
 
-// Counted the way the game counts: typing and Backspace at most every fifth tick, Enter on
-// the ticks where the counter stands at 3 to 5.
+// Counted the way the game counts: a held key and Backspace act at most every fifth tick,
+// Enter on the ticks where the counter stands at 3 to 5. A key that goes down is typed at once,
+// so a quick press between two repeats is not lost.
 void RecordNameKeys() {
+    const std::string pressed = ReadPressedChar();
     if (IsKeyDown("Backspace") && UIClickDelay > 4) {
         UIClickDelay = 0;
         PlaySound("click");
@@ -66,9 +68,10 @@ void RecordNameKeys() {
         // The name is the record's last change: kept at once, so quitting now loses nothing.
         SaveRecords(RecordsPath());
     }
-    if (UIClickDelay > 4) {
+    if ((!pressed.empty() && RecordNameEntry) || UIClickDelay > 4) {
         UIClickDelay = 0;
-        const std::string typed = ReadTypedChar();
+        if (!pressed.empty() && pressed != " ") PlaySound("click"); // as the keys' own read clicks
+        const std::string typed = pressed.empty() ? ReadTypedChar() : pressed;
         if (typed.size() == 1 && TypedText.size() < kRecordNameLength) TypedText += typed;
     }
 }

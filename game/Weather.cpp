@@ -99,7 +99,9 @@ void DayNightStep() {
         if (Darkness == kNightDarkness) LightPhase = 0;
         if (Darkness == kMostDarkness) Darkening = false;
     } else {
-        Darkness = plat::SubWrap(Darkness, 1);
+        // A map load or a script may leave no darkness while the cycle is brightening: a step
+        // below 0 would be a veil of alpha 255, a black world until the next step.
+        if (Darkness > 0) Darkness = plat::SubWrap(Darkness, 1);
         if (Darkness < kDayDarkness) LightPhase = 3;
         if (Darkness == kDimDarkness) LightPhase = 2;
         if (Darkness < kLeastDarkness) Darkening = true;

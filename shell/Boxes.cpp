@@ -55,15 +55,26 @@ bool AllBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// One read of the typed character: a key that has just gone down, else the keys held. Each
+// read clicks for a character as the keys' own read does, which is silent for the blank.
+std::string ReadNameChar(const std::string& pressed) {
+    if (pressed.empty()) return ReadTypedChar();
+    if (pressed != " ") PlaySound("click");
+    return pressed;
+}
+
 // The first read only asks whether a key types; the second takes the character, so each
 // typed character clicks twice.
-void TypeCharacter() {
-    if (ReadTypedChar().empty() || TypedText.size() >= kMaxTypedText) return;
-    const std::string typed = ReadTypedChar();
+void TypeCharacter(const std::string& pressed) {
+    if (ReadNameChar(pressed).empty() || TypedText.size() >= kMaxTypedText) return;
+    const std::string typed = ReadNameChar(pressed);
     if (typed.size() == 1 && IsSaveNameChar(typed[0])) TypedText += typed;
 }
 
 void NameEntryKeys() {
+    // A key that goes down is typed at once: a quick press between two repeats of the count
+    // would be lost. A key held down still repeats every fifth tick.
+    const std::string pressed = ReadPressedChar();
     if (IsKeyDown("Backspace") && UIClickDelay > 4) {
         UIClickDelay = 0;
         PlaySound("click");
@@ -75,9 +86,9 @@ void NameEntryKeys() {
         PlayerName = AllBlank(TypedText) ? std::string("Player") : TypedText;
         NameEntryOpen = false;
     }
-    if (UIClickDelay > 4) {
+    if ((!pressed.empty() && NameEntryOpen) || UIClickDelay > 4) {
         UIClickDelay = 0;
-        TypeCharacter();
+        TypeCharacter(pressed);
     }
 }
 

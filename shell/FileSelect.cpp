@@ -75,6 +75,11 @@ bool OkButton() {
     return true;
 }
 
+void Choose(int row) {
+    SelectedRow = row;
+    SelectedName = ShownFileName((*FileList)[SelectedRow + ScrollTop]);
+}
+
 void Rows() {
     for (int r = 0; r < kRows && r < Count(); ++r) {
         const int top = kRowsTop + kRowHeight * r;
@@ -82,9 +87,11 @@ void Rows() {
         if (!StrictlyWithin(MousePos.X, 300, 498) || !StrictlyWithin(MousePos.Y, top, top + kRowHeight))
             continue;
         Frame(r, kHoverFrame);
-        if (!CountedClick()) continue;
-        SelectedRow = r;
-        SelectedName = ShownFileName((*FileList)[SelectedRow + ScrollTop]);
+        // Every click on a row chooses it, so OK starts what the selection frame shows; the
+        // counted click still plays its sound and starts the count again.
+        if (!Clicked) continue;
+        Choose(r);
+        CountedClick();
     }
 }
 

@@ -172,7 +172,10 @@ void TMainForm::FormKeyDown(int key, plat::TShiftState) {
         TakeScreenshot();
         break;
     case kVirtualKeySpace:
-        if ((CampaignMode || CustomMode) && !Player.Active) LoadGame(PlayerName);
+        if ((CampaignMode || CustomMode) && !Player.Active) {
+            LoadGame(PlayerName);
+            GameMenuKeyHeld = true;
+        }
         break;
     case kVirtualKeyEscape:
         EscapePressed();

@@ -11,6 +11,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
+#include "game/Weather.h"
 #include "platform/system/Files.h"
 #include "shell/Boxes.h"
 #include "shell/Credits.h"
@@ -110,6 +111,9 @@ void LeaveGame() {
     SurvivedSeconds = 0;
     PauseMenuOpen = false;
     StopSound("Rain");
+    // A map load keeps the fog and the day's direction for the next map; a new game must not
+    // find them from this one.
+    ResetWeather();
     // Emptied, never freed: a return to the menu from inside a tick must leave the later
     // steps of that tick a list to write to.
     HoverInfo->Clear();

@@ -14,6 +14,7 @@
 #include "shell/Boxes.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/ScanCodes.h"
+#include "tests/support/Typing.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,23 @@ TEST_F(Records, TheNameBoxTakesFifteenCharactersAndBackspaceStopsAtEmpty) {
     EXPECT_FALSE(RecordNameEntry);
     EXPECT_EQ(RecordsTable[1], (TRecordEntry{"Bo", 12}));
     EXPECT_TRUE(ConsoleHas("Records list has been saved.")) << "the name is kept at once";
+}
+
+TEST_F(Records, AKeyThatGoesDownIsTypedAtOnceAndAHeldOneStillRepeats) {
+    RecordNameEntry = true;
+    TypedText.clear();
+    UIClickDelay = 0;
+    const auto tick = [this] {
+        input.Update();
+        DrawRecordNameEntry();
+    };
+    zentest::TypeAtPace(
+        "Kestrel", 3, 2, [this](int code, bool down) { backend.SetKey(code, down); }, tick);
+    EXPECT_EQ(TypedText, "Kestrel");
+    backend.SetKey(zentest::kScanA, true);
+    for (int t = 0; t < 11; ++t) tick();
+    EXPECT_EQ(TypedText, "Kestrelaaa") << "at once, then in the sixth and the eleventh tick";
+    EXPECT_TRUE(RecordNameEntry);
 }
 
 TEST_F(Records, AMapNameOutsideTheFolderHasNoRecordsFile) {

@@ -297,6 +297,20 @@ TEST_F(Weather, TheCycleDarkensToItsTurnAndBrightensWithOtherThresholds) {
     }
 }
 
+// A map load brings daylight but keeps the cycle's direction: brightening from no darkness,
+// the step turns the cycle at 0 rather than veil the world in black.
+TEST_F(Weather, BrighteningFromNoDarknessTurnsTheCycleWithoutAVeil) {
+    Darkness = 0;
+    Darkening = false;
+    DayNightTicks = 30;
+    DrawOver(0xFFFFFF);
+    EXPECT_EQ(Darkness, 0);
+    EXPECT_TRUE(Darkening);
+    EXPECT_EQ(Pixel(400, 300), 0xFFFFFFu) << "no veil over the world";
+    StepCycle(1);
+    EXPECT_EQ(Darkness, 1) << "the first rise starts from 0";
+}
+
 TEST_F(Weather, AStepComesEveryThirtyOneCallsAndAFullCycleTakes11222) {
     PowerDraw = nullptr; // the cycle alone, without eleven thousand veils
     for (int call = 1; call <= 30; ++call) DrawWeather();

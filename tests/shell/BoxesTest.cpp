@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "tests/shell/MenusFixture.h"
 #include "tests/support/ScanCodes.h"
+#include "tests/support/Typing.h"
 
 #include <cctype>
 #include <functional>
@@ -91,6 +92,18 @@ TEST_F(NameBox, AHeldKeyTypesEveryFifthTickAndEachCharacterClicksTwice) {
     EXPECT_TRUE(NameEntryOpen);
 }
 
+// Typed at an ordinary pace, every key goes down inside the repeat count of the one before.
+TEST_F(NameBox, AKeyThatGoesDownIsTypedAtOnceAndAHeldOneStillRepeats) {
+    TypedText.clear();
+    UIClickDelay = 0;
+    zentest::TypeAtPace(
+        "Kestrel", 3, 2, [this](int code, bool down) { backend.SetKey(code, down); }, [this] { Tick(); });
+    EXPECT_EQ(TypedText, "Kestrel");
+    EXPECT_EQ(Clicks(), 14) << "each character clicks twice";
+    Hold(kScanA, 11);
+    EXPECT_EQ(TypedText, "Kestrelaaa") << "at once, then in the sixth and the eleventh tick";
+}
+
 TEST_F(NameBox, OnlyWhatAFileNameTakesIsTyped) {
     struct Case {
         const char* Name;
@@ -142,7 +155,7 @@ TEST_F(NameBox, EachKeyWaitsForItsOwnCount) {
     };
     const Case cases[] = {{"Enter above 2", kScanEnter, 4},
                           {"Backspace above 4", kScanBackspace, 6},
-                          {"typing above 4", kScanA, 6}};
+                          {"typing at once", kScanA, 1}};
     for (const Case& c : cases) {
         NameEntryOpen = true;
         TypedText = std::string("x");

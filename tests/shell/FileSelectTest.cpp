@@ -41,25 +41,29 @@ protected:
     }
 };
 
-TEST_F(FileSelect, ClicksAreCountedAndTheThirdActs) {
+// Every click chooses its row, so the frame shows what OK starts; the count still decides
+// which click plays the sound and starts counting again.
+TEST_F(FileSelect, EveryClickChoosesItsRowAndTheCountedOneClicks) {
     EnterWithSaves(3);
     EXPECT_EQ(SelectedName, "s00") << "OK without a choice takes the first entry";
     Click(350, 354); // row 1: the count goes from 1 to 2
-    EXPECT_EQ(SelectedRow, 0) << "the first click on entering only counts";
-    Click(350, 354);
+    EXPECT_EQ(SelectedRow, 1) << "the first click on entering chooses too";
     EXPECT_EQ(SelectedName, "s01");
-    EXPECT_EQ(SelectedRow, 1);
-    Click(350, 364);
-    Click(350, 364);
-    EXPECT_EQ(SelectedRow, 1) << "two clicks after an action only count";
+    EXPECT_EQ(Clicks(), 0) << "but only counts";
+    Click(350, 354);
+    EXPECT_EQ(Clicks(), 1) << "the second click of the row acts at once";
     Click(350, 364);
     EXPECT_EQ(SelectedRow, 2);
     EXPECT_EQ(SelectedName, "s02");
+    Click(350, 344);
+    EXPECT_EQ(SelectedName, "s00");
+    EXPECT_EQ(Clicks(), 1) << "two clicks after the sound only count";
+    Click(350, 344);
+    EXPECT_EQ(Clicks(), 2) << "the third plays it";
     MousePos = {350, 358}; // on the band's edge
     Tick();
     Click(350, 348);
-    Click(350, 348);
-    EXPECT_EQ(SelectedRow, 2) << "the band's edges belong to no row";
+    EXPECT_EQ(SelectedRow, 0) << "the band's edges belong to no row";
 }
 
 TEST_F(FileSelect, FifteenEntriesScrollFromZeroToFive) {

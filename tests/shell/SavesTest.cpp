@@ -1,5 +1,6 @@
 // Saves in the running program: the autosave of a map load, CONTINUE through the file list,
 // Space after death, damaged saves and a save that fails before its rename.
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
@@ -7,6 +8,8 @@
 #include "character/SaveFile.h"
 #include "character/SaveGame.h"
 #include "character/Skills.h"
+#include "engine/Input.h"
+#include "engine/Settings.h"
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "platform/system/Files.h"
@@ -16,6 +19,7 @@
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GameCopy.h"
+#include "tests/support/ScanCodes.h"
 #include "world/World.h"
 
 #include <array>
@@ -25,6 +29,8 @@
 
 namespace zen::test {
 namespace {
+
+using namespace zentest::scancodes;
 
 // A worn piece with values of every sort: attributes, a bonus block and skill levels.
 TItemRec Piece(const char* kind, const char* name, const char* picture) {
@@ -268,6 +274,64 @@ TEST_F(Saves, SpaceAfterDeathLoadsTheLastSave) {
     TheMainForm().FormKeyDown(kVirtualKeySpace, {});
     EXPECT_EQ(Credits, 40);
     EXPECT_TRUE(Player.Active);
+}
+
+// The reload acts on the press, and the Game Menu key is Space too: held on for a few ticks of
+// the loaded game, it opens nothing until it has been let go once.
+TEST_F(Saves, OnePressAfterDeathReloadsAndOpensNothing) {
+    NewCampaign("Hero");
+    MessageBoxOpen = DialogOpen = false;
+    SaveGame();
+    Player.Active = false;
+    ClickDelay = 100;
+    ASSERT_EQ(KeyGameMenu, "space");
+    const auto press = [this](int ticks) {
+        backend.SetKey(kScanSpace, true);
+        backend.QueueKeyDown(kVirtualKeySpace);
+        for (int t = 0; t < ticks; ++t) {
+            Tick();
+            MessageBoxOpen = DialogOpen = false; // the map's opening words, read at once
+        }
+        backend.SetKey(kScanSpace, false);
+        Tick();
+    };
+    press(6);
+    EXPECT_TRUE(Player.Active) << "the save is loaded";
+    EXPECT_FALSE(GameMenuOpen) << "the press that reloaded opens no character screen";
+    ClickDelay = 100;
+    press(1);
+    EXPECT_TRUE(GameMenuOpen) << "once let go, the key opens the screen again";
+}
+
+// The frame moves to the row clicked, and OK starts that row's character, not the first.
+TEST_F(Saves, OneClickOnARowAndOkLoadThatRowsSave) {
+    for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
+        NewCampaign(name);
+        Credits = name[0];
+        SaveGame();
+    }
+    ReturnToMenu();
+    Tick();
+    ContinueMode = true;
+    SetScreen(kScreenFileSelect);
+    ClickDelay = 1; // as the main menu leaves it
+    ASSERT_EQ(FileList->Count(), 3);
+    int row = 0;
+    while (ShownFileName((*FileList)[row]) == SelectedName) ++row; // not the entry OK takes unchosen
+    const std::string chosen = ShownFileName((*FileList)[row]);
+    const auto click = [this](int x, int y) {
+        MousePos = {x, y};
+        backend.SetMouseButton(0, true);
+        Tick();
+        backend.SetMouseButton(0, false);
+        Tick();
+    };
+    click(350, 343 + 10 * row);
+    EXPECT_EQ(SelectedRow, row) << "the selection frame stands on the row clicked";
+    click(398, 460);
+    ASSERT_EQ(TheMainForm().CurrentScreen, kScreenGame);
+    EXPECT_EQ(PlayerName, chosen);
+    EXPECT_EQ(Credits, chosen[0]);
 }
 
 TEST_F(Saves, ADamagedSaveChangesNothing) {

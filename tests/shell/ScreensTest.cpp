@@ -8,6 +8,7 @@
 #include "engine/Services.h"
 #include "game/Dialogs.h"
 #include "game/Survival.h"
+#include "game/Weather.h"
 #include "platform/render/AGFImage.h"
 #include "shell/Boxes.h"
 #include "shell/FileSelect.h"
@@ -78,6 +79,28 @@ TEST_F(Screens, TheHoverListIsEmptiedNeverFreedWhenAGameIsLeft) {
     EXPECT_FALSE(PauseMenuOpen);
     EXPECT_EQ(SurvivalTicks + WaveSeconds + SurvivedSeconds, 0);
     EXPECT_FALSE(CampaignMode);
+}
+
+// A map load keeps the fog and the cycle's direction for the next map of the same game; the
+// next game starts from the weather of a fresh start.
+TEST_F(Screens, TheWeatherOfAGameLeftDoesNotReachTheNext) {
+    WriteEmptyMap("Maps/Campaign/aircrash.map");
+    CampaignMode = true;
+    SetScreen(kScreenGame);
+    SetFog(120);
+    Darkness = 170;
+    Darkening = false;
+    LightPhase = 0;
+    DayNightTicks = 25;
+    ReturnToMenu();
+    CampaignMode = true;
+    PlayerName = "Hero";
+    SetScreen(kScreenGame);
+    EXPECT_FALSE(FogOn);
+    EXPECT_TRUE(Darkening);
+    EXPECT_EQ(Darkness, 0);
+    EXPECT_EQ(LightPhase, 3);
+    EXPECT_EQ(DayNightTicks, 0);
 }
 
 TEST_F(Screens, AMissingScenarioSendsThePlayerBackToTheMenu) {

@@ -65,12 +65,14 @@ TEST_P(FontsTest, GlyphsOfTheLatinLettersSitInsideTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(BothFonts, FontsTest, ::testing::Values("Techno7.fnt", "Techno14.fnt"));
 
-TEST(SmallFontTest, StepsSixPixelsACharacterAsTheHoverBoxAssumes) {
+// The hover box sizes itself at 6 pixels a character; the HUD centres "Stamina" on x 18.
+TEST(SmallFontTest, StepsFivePixelsACharacterInsideTheHoverBoxsSix) {
     const plat::TFontFile font = Load("Techno7.fnt");
     EXPECT_LE(font.LineHeight, 10) << "the file list is 10 px a row";
     EXPECT_GE(font.LineHeight, 8);
     for (int byte = 32; byte < 127; ++byte)
-        EXPECT_EQ(font.Glyphs[std::size_t(byte)].Advance, 6) << char(byte);
+        EXPECT_EQ(font.Glyphs[std::size_t(byte)].Advance, 5) << char(byte);
+    EXPECT_LE(TextWidth(font, "Stamina"), 36) << "centred on x 18 it starts inside the view";
     EXPECT_LE(TextWidth(font, "v 1.0.6"), 50) << "the console's version tag";
     // The file list writes a row every 10 pixels: no ink may reach into the next row.
     for (int byte = 33; byte < 127; ++byte) {
@@ -78,7 +80,7 @@ TEST(SmallFontTest, StepsSixPixelsACharacterAsTheHoverBoxAssumes) {
         EXPECT_GE(g.OffsetY, 0) << char(byte);
         EXPECT_LE(g.OffsetY + g.Height, 10) << char(byte);
         EXPECT_GE(g.OffsetX, 0) << char(byte);
-        EXPECT_LE(g.OffsetX + g.Width, 7) << char(byte) << " stays in its cell, give or take a pixel";
+        EXPECT_LE(g.OffsetX + g.Width, 6) << char(byte) << " stays in its cell, give or take a pixel";
     }
 }
 

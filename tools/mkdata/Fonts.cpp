@@ -1,7 +1,9 @@
 // The two bitmap fonts, rasterised from DejaVu (Debian's fonts-dejavu-core): white glyphs with
 // their coverage in alpha, one per byte of the Windows-1251 code page the game's text uses.
-// The small font is monospaced at a 6-pixel step, since the hover box sizes itself at 6 pixels
-// a character; the big one is a bold sans whose width fits the menu and prompt boxes.
+// The small font is monospaced at a 5-pixel step: the hover box sizes itself at 6 pixels a
+// character, so its text fits with room to spare, and the HUD's labels centred near the view's
+// left edge ("Stamina" on x 18) stay inside it. The big one is a bold sans whose width fits the
+// menu and prompt boxes.
 #include "tools/mkdata/FontFaces.h"
 #include "tools/mkdata/MkData.h"
 
@@ -23,15 +25,19 @@ namespace {
 struct TFontSetting {
     const char* File; // in the game folder's System/
     const char* Face; // in kFontFolder
+    int PixelWidth;   // narrower than PixelSize for a condensed face
     int PixelSize;
     int LineHeight;   // TextHeight; the layouts space their lines by this or more
     int FixedAdvance; // 0: each glyph's own
+    // Hinted across as well as down: the condensed cells would blur thin strokes to grey.
+    bool HintedAcross;
 };
 
-// The small font keeps descenders inside its 10-pixel rows, each glyph centred in a 6-pixel cell.
+// The small font keeps descenders inside its 10-pixel rows, each glyph condensed to its 5-pixel
+// cell and centred in it.
 constexpr TFontSetting kFontSettings[] = {
-    {"Techno7.fnt", "DejaVuSansMono-Bold.ttf", 9, 10, 6},
-    {"Techno14.fnt", "DejaVuSans-Bold.ttf", 14, 17, 0},
+    {"Techno7.fnt", "DejaVuSansMono-Bold.ttf", 8, 9, 10, 5, true},
+    {"Techno14.fnt", "DejaVuSans-Bold.ttf", 14, 14, 17, 0, false},
 };
 
 // Windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are А..я in order. 0x98 has no character.
@@ -66,15 +72,16 @@ TFace OpenFace(FT_Library library, const TFontSetting& setting) {
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
         throw std::runtime_error("cannot read font " + path);
     TFace owned(face);
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(setting.PixelSize)) != 0)
+    if (FT_Set_Pixel_Sizes(face, FT_UInt(setting.PixelWidth), FT_UInt(setting.PixelSize)) != 0)
         throw std::runtime_error("font " + path + " has no size " + std::to_string(setting.PixelSize));
     return owned;
 }
 
-plat::TFontGlyph RasteriseGlyph(FT_Face face, char32_t code, int baseline, int fixedAdvance) {
+plat::TFontGlyph RasteriseGlyph(FT_Face face, char32_t code, int baseline, const TFontSetting& setting) {
     plat::TFontGlyph glyph;
-    if (code == 0 || FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
-        return glyph;
+    const FT_Int32 target = setting.HintedAcross ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_LIGHT;
+    if (code == 0 || FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER | target) != 0) return glyph;
+    const int fixedAdvance = setting.FixedAdvance;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     const double advance = double(slot->advance.x) / 64.0;
@@ -98,8 +105,7 @@ plat::TFontFile RasteriseFont(FT_Library library, const TFontSetting& setting) {
     // The cap height sits inside the line with the descenders below it.
     const int baseline = int(std::lround(double(face->size->metrics.ascender) / 64.0)) - 1;
     for (int byte = 32; byte < 256; ++byte)
-        font.Glyphs[std::size_t(byte)] =
-            RasteriseGlyph(face.get(), Cp1251ToUnicode(byte), baseline, setting.FixedAdvance);
+        font.Glyphs[std::size_t(byte)] = RasteriseGlyph(face.get(), Cp1251ToUnicode(byte), baseline, setting);
     return font;
 }
 

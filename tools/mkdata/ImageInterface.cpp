@@ -13,6 +13,8 @@ using namespace art;
 
 constexpr double kTau = 2 * M_PI;
 const TRgb kPanel = pal::UiMid;
+// The windows the hover box opens over: dark enough that its grey fill stays dark.
+const TRgb kDarkPanel = Shade(pal::UiDark, 0.6);
 
 // A button slot the game writes a word into; hover pictures are drawn over it.
 void ButtonSlot(cairo_t* cr, double x, double y, double w, double h) {
@@ -137,36 +139,52 @@ void PaintMenuBack(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// A tall pillar at the side of the credits, with the crash-site emblem and a column of lamps.
+void CreditsPillar(cairo_t* cr, double x, double w) {
+    Panel(cr, x, 24, w, 552, Shade(pal::UiDark, 0.8));
+    DarkInset(cr, x + 12, 40, w - 24, 520, 0.9);
+    for (int k = 0; k < 6; ++k) Glow(cr, x + w / 2, 330 + 40 * k, 9, pal::Amber, 0.6);
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, 170);
+    cairo_scale(cr, 0.5, 0.5);
+    Emblem(cr, 0, 0);
+    cairo_restore(cr);
+}
+
+// The credits roll up the middle of the screen, over the full height, in steel blue: the
+// picture keeps that column a plain dark field and puts its emblem and frames at the sides.
 void PaintAuthors(cairo_t* cr) {
-    Backdrop(cr, 800, 600, 12);
-    BannerText(cr, "ZENTHARO", 400, 70, 40, pal::Amber, 0.85);
-    RoundedRect(cr, 150, 90, 500, 420, 12); // the credits roll over this plate in steel blue
-    SetColor(cr, Shade(pal::UiDark, 0.4), 0.85);
-    cairo_fill(cr);
-    RoundedRect(cr, 150, 90, 500, 420, 12);
-    SetColor(cr, pal::Amber, 0.6);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 600);
+    const TRgb top = Shade(pal::UiDark, 0.35), bottom = Shade(pal::UiDark, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.R, top.G, top.B);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.R, bottom.G, bottom.B);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    CreditsPillar(cr, 14, 150);
+    CreditsPillar(cr, 636, 150);
 }
 
 // Skill cells of 36 × 30 joined by the branch they are learned along.
 template <std::size_t N> void SkillColumn(cairo_t* cr, double x, const int (&ys)[N]) {
     cairo_move_to(cr, x + 18, ys[0] + 15);
     cairo_line_to(cr, x + 18, ys[N - 1] + 15);
-    SetColor(cr, pal::UiDark, 0.7);
+    SetColor(cr, pal::UiLight, 0.6);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     for (const int y : ys) Inset(cr, x, y, 36, 30, 1);
 }
 
-// The character screen: frames for everything the game draws over it (texts are black).
+// The character screen: frames for everything the game draws over it. The hover box adds its
+// grey to the picture and writes in white, so the panels are dark round the few light fields
+// that take the game's black texts; the item cells are dark too.
 void PaintGameMenu(cairo_t* cr) {
     Backdrop(cr, 800, 600, 13);
-    Panel(cr, 16, 16, 330, 568, kPanel);  // quest, attributes and skills
-    Panel(cr, 352, 16, 432, 568, kPanel); // equipment and backpack
-    Inset(cr, 28, 32, 306, 56);           // quest title and text
-    Inset(cr, 28, 146, 306, 78);          // attributes and stats; the game draws the "+" boxes itself
-    Inset(cr, 28, 228, 306, 340);         // skill tree
+    Panel(cr, 16, 16, 330, 568, kDarkPanel);  // quest, attributes and skills
+    Panel(cr, 352, 16, 432, 568, kDarkPanel); // equipment and backpack
+    Inset(cr, 28, 32, 306, 56);               // quest title and text
+    Inset(cr, 28, 146, 306, 78);              // attributes and stats; the game draws the "+" boxes itself
+    DarkInset(cr, 28, 228, 306, 340);         // skill tree; its cells carry the black codes
     const int middle[] = {227, 269, 343, 428};
     const int left[] = {237, 276, 320, 363, 408, 452, 490, 530};
     const int right[] = {237, 276, 320, 363, 408, 452, 491, 530};
@@ -175,25 +193,25 @@ void PaintGameMenu(cairo_t* cr) {
     SkillColumn(cr, 208, right);
     Inset(cr, 122, 532, 50, 20); // free points
     // equipment: armor, helm (56 × 55), weapon, two amulets
-    Inset(cr, 367, 155, 84, 75, 1);
-    Inset(cr, 380, 91, 56, 55, 1);
-    Inset(cr, 469, 123, 84, 75, 1);
-    Inset(cr, 576, 123, 84, 75, 1);
-    Inset(cr, 676, 123, 84, 75, 1);
+    DarkInset(cr, 367, 155, 84, 75, 1);
+    DarkInset(cr, 380, 91, 56, 55, 1);
+    DarkInset(cr, 469, 123, 84, 75, 1);
+    DarkInset(cr, 576, 123, 84, 75, 1);
+    DarkInset(cr, 676, 123, 84, 75, 1);
     for (const int y : {281, 370})
-        for (const int x : {368, 464, 559, 654}) Inset(cr, x, y, 84, 75, 1);
+        for (const int x : {368, 464, 559, 654}) DarkInset(cr, x, y, 84, 75, 1);
     Inset(cr, 670, 450, 108, 24); // credits
 }
 
 // The trader's half, drawn over the character screen; the right part stays out of the
 // picture so the backpack shows through.
 void PaintTrading(cairo_t* cr) {
-    Panel(cr, 16, 16, 318, 568, Shade(kPanel, 0.95));
+    Panel(cr, 16, 16, 318, 568, Shade(kDarkPanel, 0.95));
     Inset(cr, 28, 32, 228, 56); // prices
     ButtonSlot(cr, 262, 77, 53, 26);
     const int xs[] = {37, 132, 227}, ys[] = {184, 290, 396};
     for (const int y : ys)
-        for (const int x : xs) Inset(cr, x, y, 84, 75, 1);
+        for (const int x : xs) DarkInset(cr, x, y, 84, 75, 1);
 }
 
 // ---- boxes --------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace mkdata {
 namespace {
@@ -28,6 +29,46 @@ void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
     Ellipse(cr, cx + 2, cy + 3, rx, ry);
     SetColor(cr, pal::Ink, alpha);
     cairo_fill(cr);
+}
+
+// How a corpse lies, t of the way through its fall (0 standing, 1 at rest): the pool of blood
+// spreading under it, and the body turned, flattened and darkened about its centre.
+struct TFallenPose {
+    double Cx, Cy;         // the body's centre in the picture
+    double PoolRx, PoolRy; // the pool at rest
+    double Turn;           // radians at rest
+    double FlatX, FlatY;   // the body's scale at rest
+};
+
+// A pool of several overlapping blots, so it reads as spilt rather than as a disc.
+void BloodPool(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    const double blots[][4] = {
+        {0, 0, 1, 1}, {0.45, 0.3, 0.55, 0.5}, {-0.5, 0.2, 0.5, 0.6}, {0.1, -0.45, 0.6, 0.45}};
+    for (const auto& b : blots) {
+        Ellipse(cr, cx + b[0] * rx, cy + b[1] * ry, b[2] * rx, b[3] * ry);
+        SetColor(cr, Shade(pal::Blood, 0.8), 0.95);
+        cairo_fill(cr);
+    }
+    Ellipse(cr, cx - rx * 0.2, cy - ry * 0.25, rx * 0.3, ry * 0.2); // a wet gleam
+    SetColor(cr, {0.75, 0.2, 0.18}, 0.5);
+    cairo_fill(cr);
+}
+
+void DrawFallen(cairo_t* cr, const TFallenPose& pose, double t, const std::function<void()>& body) {
+    if (t > 0) BloodPool(cr, pose.Cx, pose.Cy, pose.PoolRx * t, pose.PoolRy * t);
+    cairo_push_group(cr);
+    cairo_translate(cr, pose.Cx, pose.Cy);
+    cairo_rotate(cr, pose.Turn * t);
+    cairo_scale(cr, 1 + (pose.FlatX - 1) * t, 1 + (pose.FlatY - 1) * t);
+    cairo_translate(cr, -pose.Cx, -pose.Cy);
+    body();
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_set_source(cr, shape);
+    cairo_paint(cr);
+    // The life gone out of its colours, while a krall still shows its sandy hide.
+    cairo_set_source_rgba(cr, 0.05, 0.04, 0.04, 0.42 * t);
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(shape);
 }
 
 // ---- people -------------------------------------------------------------------------------
@@ -142,18 +183,14 @@ void PaintPlayer(cairo_t* cr, int p) {
     DrawHuman(cr, PlayerLook(), 51, 90, Stride(p, 1, 8));
 }
 
+// Fallen on his back with the rifle slipped from his hands along his side.
 void PaintPlayerDeath(cairo_t* cr, int p) {
     const double t = Fall(p, 7);
-    const double cx = 64, cy = 70;
-    Glow(cr, cx + 4, cy + 6, 18 + 34 * t, pal::Blood, 0.9);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, 0.9 * t);
-    cairo_scale(cr, 1.0 + 0.15 * t, 1.0 - 0.2 * t);
     THumanLook look = PlayerLook();
-    look.GunTop = -30;
-    DrawHuman(cr, look, 0, 0, 0);
-    cairo_restore(cr);
+    look.GunX = 24 - 6 * t;
+    look.GunTop = -40 + 36 * t;
+    look.TwoHanded = t < 0.5;
+    DrawFallen(cr, {64, 70, 40, 30, 0.9, 1.25, 0.75}, t, [&] { DrawHuman(cr, look, 64, 70, 0.8 * t); });
 }
 
 void PaintBarney(cairo_t* cr, int p) {
@@ -271,14 +308,9 @@ void PaintBug(cairo_t* cr, int p) {
     DrawBug(cr, Stride(p, 1, 6), false);
 }
 
+// Squashed flat, its legs curled under it.
 void PaintBugCorpse(cairo_t* cr, int) {
-    Glow(cr, 21, 23, 18, {0.45, 0.55, 0.15}, 0.8);
-    cairo_save(cr);
-    cairo_translate(cr, 21, 21);
-    cairo_scale(cr, 1.15, 0.8);
-    cairo_translate(cr, -21, -21);
-    DrawBug(cr, 0, true);
-    cairo_restore(cr);
+    DrawFallen(cr, {21, 22, 18, 17, 0.3, 1.3, 0.65}, 1, [&] { DrawBug(cr, 0, true); });
 }
 
 const TRgb kKrallSkin{0.84, 0.76, 0.58};
@@ -319,15 +351,10 @@ void PaintKrall(cairo_t* cr, int p) {
     DrawKrall(cr, Stride(p, 1, 8), 0);
 }
 
+// Thrown on its side, the clawed arms dropped back along the body.
 void PaintKrallDead(cairo_t* cr, int p) {
     const double t = Fall(p, 4);
-    Glow(cr, 40, 46, 10 + 22 * t, pal::Blood, 0.85);
-    cairo_save(cr);
-    cairo_translate(cr, 40, 44);
-    cairo_rotate(cr, -1.2 * t);
-    cairo_translate(cr, -40, -44);
-    DrawKrall(cr, 0.6 * t, 0);
-    cairo_restore(cr);
+    DrawFallen(cr, {40, 44, 30, 27, -1.2, 0.75, 1.05}, t, [&] { DrawKrall(cr, 0.9 * t, -1.6 * t); });
 }
 
 const TRgb kBullHide{0.80, 0.72, 0.64};
@@ -397,15 +424,14 @@ void PaintBullAttack(cairo_t* cr, int p) {
 }
 
 // 140 px wider than the walking image, since it lies at (TX − 70, TY).
+// Keeled over on its side, the legs stiff.
 void PaintBullDie(cairo_t* cr, int p) {
     const double t = Fall(p, 7);
-    Glow(cr, 118 + 20 * t, 54, 20 + 40 * t, pal::Blood, 0.85);
-    cairo_save(cr);
-    cairo_translate(cr, 118 + 24 * t, 56 - 8 * t);
-    cairo_rotate(cr, M_PI / 2 * t);
-    cairo_scale(cr, 0.88, 0.88);
-    DrawBull(cr, 0, 0, 0, 0);
-    cairo_restore(cr);
+    DrawFallen(cr, {118, 52, 62, 40, M_PI / 2, 1.3, 0.95}, t, [&] {
+        cairo_translate(cr, 118, 52);
+        cairo_scale(cr, 0.88, 0.88);
+        DrawBull(cr, 0, 0, t, 0);
+    });
 }
 
 const TRgb kSkardgFur{0.70, 0.74, 0.78};
@@ -469,16 +495,10 @@ void PaintSkardgAttack(cairo_t* cr, int p) {
     DrawSkardg(cr, 0.3, std::sin(M_PI * (p + 1) / 6.0));
 }
 
+// Sprawled on its side, the jaws fallen open.
 void PaintSkardgDie(cairo_t* cr, int p) {
     const double t = Fall(p, 5);
-    Glow(cr, 44, 52, 12 + 26 * t, pal::Blood, 0.85);
-    cairo_save(cr);
-    cairo_translate(cr, 44, 48);
-    cairo_rotate(cr, 1.4 * t);
-    cairo_scale(cr, 1 - 0.15 * t, 1);
-    cairo_translate(cr, -44, -48);
-    DrawSkardg(cr, t, 0.5 * t);
-    cairo_restore(cr);
+    DrawFallen(cr, {44, 48, 30, 34, 1.4, 1.4, 0.7}, t, [&] { DrawSkardg(cr, t, 0.5 * t); });
 }
 
 const TRgb kFrogSkin{0.70, 0.84, 0.60};
@@ -536,15 +556,10 @@ void PaintFrogAttack(cairo_t* cr, int p) {
     DrawFrog(cr, 0, lash[std::min(p, 3)]);
 }
 
+// Burst flat, the hind legs thrown out.
 void PaintFrogDie(cairo_t* cr, int p) {
     const double t = Fall(p, 5);
-    Glow(cr, 40, 46, 12 + 24 * t, {0.35, 0.55, 0.15}, 0.85);
-    cairo_save(cr);
-    cairo_translate(cr, 40, 44);
-    cairo_scale(cr, 1 + 0.25 * t, 1 - 0.35 * t);
-    cairo_translate(cr, -40, -44);
-    DrawFrog(cr, 0, 0);
-    cairo_restore(cr);
+    DrawFallen(cr, {40, 44, 32, 28, 0.2, 1.3, 0.6}, t, [&] { DrawFrog(cr, t, 0); });
 }
 
 void DrawWings(cairo_t* cr, double cx, double cy, double span, double len, double beat, TRgb c,
@@ -582,16 +597,10 @@ void PaintFly(cairo_t* cr, int p) {
     DrawFly(cr, p % 2 ? 1.0 : -0.3);
 }
 
+// Fallen on its back, the wings crumpled.
 void PaintFlyDead(cairo_t* cr, int p) {
     const double t = Fall(p, 3);
-    Glow(cr, 28, 30, 8 + 12 * t, {0.5, 0.5, 0.1}, 0.7);
-    cairo_save(cr);
-    cairo_translate(cr, 28, 28);
-    cairo_rotate(cr, 2.5 * t);
-    cairo_scale(cr, 1 - 0.2 * t, 1 - 0.2 * t);
-    cairo_translate(cr, -28, -28);
-    DrawFly(cr, -0.5 * t);
-    cairo_restore(cr);
+    DrawFallen(cr, {28, 28, 22, 20, 2.5, 1.2, 0.6}, t, [&] { DrawFly(cr, -0.5 * t); });
 }
 
 const TRgb kMothWing{0.66, 0.62, 0.76};
@@ -628,16 +637,10 @@ void PaintNightfly(cairo_t* cr, int p) {
     DrawMoth(cr, (p % 3) / 2.0);
 }
 
+// Wings folded, lying on its side.
 void PaintNightflyDead(cairo_t* cr, int p) {
     const double t = Fall(p, 5);
-    cairo_save(cr);
-    cairo_translate(cr, 32, 32);
-    cairo_rotate(cr, 1.8 * t);
-    cairo_scale(cr, 1 - 0.25 * t, 1 - 0.1 * t);
-    cairo_translate(cr, -32, -32);
-    DrawMoth(cr, 0.8 * t);
-    cairo_restore(cr);
-    Glow(cr, 32, 32, 6 + 8 * t, {0.6, 0.5, 0.8}, 0.5 * t);
+    DrawFallen(cr, {32, 32, 24, 22, 1.8, 0.65, 1.1}, t, [&] { DrawMoth(cr, 0.8 * t); });
 }
 
 const TRgb kBrutArmour{0.74, 0.74, 0.78};
