@@ -317,5 +317,69 @@ TEST_F(SkillTree, BlockingAboveItsCapAndBack) {
     EXPECT_EQ(Learnable(), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 20}));
 }
 
+// Each level gate is "above": closed at the gate's own level, open one level higher, with
+// every other condition of the rule met (both sides of an "or" where a rule has one).
+TEST_F(SkillTree, EveryLevelGateOpensOneLevelAboveIt) {
+    constexpr int WP = 7, FC = 15, PE = 16, RE = 18;
+    struct Case {
+        const char* Name;
+        int Skill;
+        int Gate;
+        std::initializer_list<std::pair<int, int>> Skills;
+    };
+    const Case cases[] = {
+        {"weapon mastery", WM, 1, {}},
+        {"guns mastery", 2, 1, {}},
+        {"plasma mastery", 3, 1, {}},
+        {"stone skin", 4, 1, {}},
+        {"rage", Ra, 4, {{WM, 1}, {FR, 1}}},
+        {"weapon powerup from rage", WP, 6, {{Ra, 1}}},
+        {"weapon powerup from mind storm", WP, 6, {{MS, 1}}},
+        {"power gaiser", PG, 8, {{WP, 1}}},
+        {"more clips from power gaiser", MC, 10, {{PG, 1}}},
+        {"more clips from plasma explosion", MC, 10, {{PE, 1}}},
+        {"blocking", Bl, 10, {{MC, 1}}},
+        {"monsters fallback from blocking", MF, 12, {{Bl, 1}}},
+        {"monsters fallback from health regeneration", MF, 12, {{HR, 1}}},
+        {"fire bullets", FB, 14, {{MF, 1}}},
+        {"mind storm", MS, 4, {{MP, 1}}},
+        {"flaming cursor from mind storm", FC, 6, {{MS, 1}}},
+        {"flaming cursor from rage", FC, 6, {{Ra, 1}}},
+        {"plasma explosion", PE, 8, {{FC, 1}}},
+        {"energy shield from plasma explosion", ES, 10, {{PE, 1}}},
+        {"energy shield from power gaiser", ES, 10, {{PG, 1}}},
+        {"rail eyes", RE, 10, {{ES, 1}}},
+        {"health regeneration", HR, 12, {{RE, 1}}},
+        {"armageddon from health regeneration", Ar, 14, {{HR, 1}}},
+        {"armageddon from blocking", Ar, 14, {{Bl, 1}}},
+    };
+    for (const Case& c : cases) {
+        for (int level : {c.Gate, c.Gate + 1}) {
+            SCOPED_TRACE(std::string(c.Name) + " at level " + std::to_string(level));
+            ResetGame();
+            PlayerLevel = level;
+            FreePoints = 1;
+            Levels(c.Skills);
+            UpdateSkillAvailability();
+            EXPECT_EQ(SkillLearnable[static_cast<std::size_t>(c.Skill)], level > c.Gate);
+        }
+    }
+}
+
+// The flags a tick's clicks use were worked out before them: a level learned now opens the
+// skills after it from the next tick on, as the code's colour shows.
+TEST_F(SkillTree, ALevelLearnedThisTickOpensItsFollowersOnlyNextTick) {
+    PlayerLevel = 2;
+    Press({140, 240}, 0); // Weapon Mastery
+    PanelTicks(12);
+    ASSERT_EQ(SkillLevels[WM], 1);
+    EXPECT_FALSE(SkillLearnable[FR]) << "the flags of this tick";
+    EXPECT_FALSE(SkillLearnable[MP]);
+    input.MouseButtons = {};
+    PanelTicks(1);
+    EXPECT_TRUE(SkillLearnable[FR]);
+    EXPECT_TRUE(SkillLearnable[MP]);
+}
+
 } // namespace
 } // namespace zen::test

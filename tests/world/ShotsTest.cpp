@@ -4,6 +4,7 @@
 #include "character/RoleSystem.h"
 #include "engine/ImageList.h"
 #include "platform/system/Rtl.h"
+#include "tests/support/HandRandom.h"
 #include "world/Shots.h"
 
 #include <vector>
@@ -160,6 +161,7 @@ TEST_F(ShotsTest, WallsAndSolidObjectsStopShotsWithTheirEffect) {
         const int angle = 90;
         if (c.Plasma) {
             AddPlasma(300 - speed + 10, 100, angle, c.Owner, 5, 1);
+            plat::RandSeed = 4242;
             MovePlasma();
         } else {
             AddBullet(300, 100, angle, 10, c.Owner, 5, c.Incendiary);
@@ -169,7 +171,8 @@ TEST_F(ShotsTest, WallsAndSolidObjectsStopShotsWithTheirEffect) {
         EXPECT_EQ(shot.Active, c.Alive);
         EXPECT_EQ(SeenEffects, c.Effects);
         if (c.Plasma && c.Alive) {
-            EXPECT_NE(shot.Angle, angle) << "a random new heading";
+            std::uint32_t seed = 4242;
+            EXPECT_EQ(shot.Angle, zentest::HandRandom(seed, 360)) << "a random new heading";
         }
     }
 }
