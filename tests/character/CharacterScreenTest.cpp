@@ -3,6 +3,7 @@
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/RoleSystem.h"
+#include "character/SkillTree.h"
 #include "engine/Input.h"
 #include "game/Dialogs.h"
 #include "platform/render/FontFile.h"
@@ -229,6 +230,28 @@ TEST_F(CharacterScreen, AReleasedButtonOrAClickBesideThePlusDoesNothing) {
     DrawCharacterScreen();
     EXPECT_EQ(Strength, 5);
     EXPECT_EQ(FreePoints, 2);
+}
+
+// The attribute buttons and the skills panel share one debounce: a point spent on a "+" holds
+// the skills' clicks for the same 11 ticks.
+TEST_F(CharacterScreen, OneClickIsTakenEveryElevenTicksAcrossThePanels) {
+    PlayerLevel = 2;
+    FreePoints = 20;
+    UIClickDelay = 11;
+    MousePos = {148, 155}; // strength's plus
+    Hold(true);
+    DrawCharacterScreen();
+    ASSERT_EQ(Strength, 6);
+    MousePos = {140, 240}; // Weapon Mastery
+    for (int tick = 0; tick < 10; ++tick) DrawCharacterScreen();
+    EXPECT_EQ(SkillLevels[1], 0) << "the counter is not past 10 yet";
+    DrawCharacterScreen();
+    EXPECT_EQ(SkillLevels[1], 1);
+    MousePos = {148, 155};
+    for (int tick = 0; tick < 10; ++tick) DrawCharacterScreen();
+    EXPECT_EQ(Strength, 6) << "and the skill's click holds the plus";
+    DrawCharacterScreen();
+    EXPECT_EQ(Strength, 7);
 }
 
 } // namespace

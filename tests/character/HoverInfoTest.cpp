@@ -77,6 +77,8 @@ TEST_F(HoverBox, PlacementAtTheScreenEdges) {
         {"800 moves", {740, 100}, 10, 1, 678, 100, 118},
         {"bottom: five lines at 560 move up 60", {300, 560}, 10, 5, 298, 500, 582},
         {"three lines at 550 stay and end below the screen", {300, 550}, 10, 3, 298, 550, -1},
+        {"three lines at 554: 599 stays", {300, 554}, 10, 3, 298, 554, -1},
+        {"three lines at 555: exactly 600 moves up 36", {300, 555}, 10, 3, 298, 519, 569},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -9,6 +9,7 @@
 #include "game/PlayerFire.h"
 #include "shell/Screens.h"
 #include "tests/character/InventoryFixture.h"
+#include "tests/support/HandRandom.h"
 #include "world/GroundItems.h"
 #include "world/World.h"
 
@@ -147,6 +148,9 @@ TEST_F(Inventory_, PotionsRoundTiesToEvenInExtendedPrecisionAndStopAtTheMaximum)
         {"109 at 50 %: 54 in 80 bits (doubles give 55)", kKindLifePotion, 9, 0, 50, 54},
         {"115 at 50 %: 58 in 80 bits (doubles give 57)", kKindLifePotion, 15, 0, 50, 58},
         {"never above the maximum", kKindLifePotion, 0, 90, 50, 100},
+        {"exactly the maximum stays", kKindLifePotion, 0, 50, 50, 100},
+        {"one above the maximum is cut", kKindLifePotion, 0, 51, 50, 100},
+        {"energy: one above its maximum is cut", kKindManaPotion, 0, 12, 75, 42},
         {"energy: 42 / 100 × 75 falls just short of 31.5 and gives 31", kKindManaPotion, 0, 0, 75, 31},
         {"energy never above its maximum", kKindManaPotion, 0, 40, 99, 42},
     };
@@ -239,16 +243,25 @@ TEST_F(InventoryPanel, ARightClickDropsTheItemNearThePlayer) {
     gun.DamageBonus = 12;
     Inventory[0] = gun;
     const plat::TBytes bytes = ItemBytes(gun);
-    UIClickDelay = 11;
+    UIClickDelay = 10;
     Buttons(false, true);
+    Tick();
+    EXPECT_FALSE(GroundItems[1].Active) << "10 is too soon";
+    EXPECT_EQ(UIClickDelay, 10);
+    ASSERT_EQ(ItemBytes(Inventory[0]), bytes);
+    UIClickDelay = 11;
+    // The column is drawn first, then the row.
+    plat::RandSeed = 909;
+    std::uint32_t seed = 909;
+    const int x = 350 + zentest::HandRandom(seed, 100);
+    const int y = 250 + zentest::HandRandom(seed, 100);
+    ASSERT_NE(x - 350, y - 250);
     Tick();
     EXPECT_TRUE(IsFreeSlot(Inventory[0]));
     ASSERT_TRUE(GroundItems[1].Active);
     EXPECT_EQ(ItemBytes(GroundItemRecs[1]), bytes);
-    EXPECT_GE(GroundItems[1].X, 350);
-    EXPECT_LE(GroundItems[1].X, 449);
-    EXPECT_GE(GroundItems[1].Y, 250);
-    EXPECT_LE(GroundItems[1].Y, 349);
+    EXPECT_EQ(GroundItems[1].X, x);
+    EXPECT_EQ(GroundItems[1].Y, y);
     EXPECT_EQ(GroundItems[1].Image, Picture("groundweapon"));
     EXPECT_EQ(UIClickDelay, 0);
 }

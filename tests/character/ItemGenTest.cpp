@@ -6,9 +6,13 @@
 #include "character/SkillTree.h"
 #include "character/Uniques.h"
 #include "tests/character/ItemFixture.h"
+#include "tests/support/HandRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -476,6 +480,154 @@ TEST_F(ItemGenTest, HugeLevelsWrapWithoutFault) {
         const TItemRec& item = Generate(generator, 5, 2147483647, 2147483647);
         EXPECT_FALSE(item.Kind.empty());
         EXPECT_LE(std::string(item.Name).size(), kItemNameLength);
+    }
+}
+
+// The first draw after the clock's re-seed is the armour value, the next one the rare name's.
+struct TLook {
+    const char* Label;
+    TGenerator Generator;
+    int Level, Quality;
+    int Value;
+    int Rare; // the rare name's draw, or -1 for a band name
+    const char* Base;
+    const char* Picture;
+};
+
+TEST_F(ItemGenTest, ArmourAndHelmNamesFollowTheirBandsAndTheRareDraw) {
+    const TLook cases[] = {
+        {"armour 12 is still rags", GenerateArmor, 30, 0, 12, -1, "Rags ", "armor_6"},
+        {"armour 13", GenerateArmor, 30, 0, 13, -1, "Jacket ", "armor_12"},
+        {"armour 20", GenerateArmor, 30, 0, 20, -1, "Jacket ", "armor_12"},
+        {"armour 21", GenerateArmor, 30, 0, 21, -1, "Skin armor ", "armor_20"},
+        {"armour 30", GenerateArmor, 30, 0, 30, -1, "Skin armor ", "armor_20"},
+        {"armour 31", GenerateArmor, 30, 0, 31, -1, "Old iron armor ", "armor_30"},
+        {"armour 40", GenerateArmor, 30, 0, 40, -1, "Old iron armor ", "armor_30"},
+        {"armour 41", GenerateArmor, 30, 0, 41, -1, "Kevlar suit ", "armor_40"},
+        {"armour 50", GenerateArmor, 30, 0, 50, -1, "Kevlar suit ", "armor_40"},
+        {"armour 51", GenerateArmor, 30, 0, 51, -1, "Quilted iron armor ", "armor_50"},
+        {"armour 60", GenerateArmor, 30, 0, 60, -1, "Quilted iron armor ", "armor_50"},
+        {"armour 61", GenerateArmor, 30, 0, 61, -1, "Titan armor ", "armor_60"},
+        {"armour 90 is no rare one", GenerateArmor, 40, 20, 90, -1, "Titan armor ", "armor_60"},
+        {"rare armour 0", GenerateArmor, 40, 20, 91, 0, "Saint rags ", "armor_6"},
+        {"rare armour 1", GenerateArmor, 40, 20, 91, 1, "Heavy jacket ", "armor_12"},
+        {"rare armour 2", GenerateArmor, 40, 20, 91, 2, "Bull skin armor ", "armor_20"},
+        {"rare armour 3", GenerateArmor, 40, 20, 91, 3, "Old kevlar armor ", "armor_30"},
+        {"rare armour 4", GenerateArmor, 40, 20, 91, 4, "Hi-tech kevlar suit ", "armor_40"},
+        {"rare armour 5", GenerateArmor, 40, 20, 91, 5, "40mm titanium armor ", "armor_50"},
+        {"rare armour 6", GenerateArmor, 40, 20, 91, 6, "Alien armor ", "armor_60"},
+        {"helm 1", GenerateHelm, 40, 0, 1, -1, "Old helm ", "helm_5"},
+        {"helm 10", GenerateHelm, 40, 0, 10, -1, "Old helm ", "helm_5"},
+        {"helm 11", GenerateHelm, 40, 0, 11, -1, "Full old helm ", "helm_10"},
+        {"helm 15", GenerateHelm, 40, 0, 15, -1, "Full old helm ", "helm_10"},
+        {"helm 16", GenerateHelm, 40, 0, 16, -1, "Helm of winds ", "helm_15"},
+        {"helm 20", GenerateHelm, 40, 0, 20, -1, "Helm of winds ", "helm_15"},
+        {"helm 21", GenerateHelm, 40, 0, 21, -1, "Black iron helm ", "helm_20"},
+        {"helm 25", GenerateHelm, 40, 0, 25, -1, "Black iron helm ", "helm_20"},
+        {"helm 26", GenerateHelm, 40, 0, 26, -1, "Face of horror ", "helm_25"},
+        {"helm 35 is no rare one", GenerateHelm, 40, 0, 35, -1, "Face of horror ", "helm_25"},
+        {"rare helm 0", GenerateHelm, 40, 0, 36, 0, "Helm of druids ", "helm_5"},
+        {"rare helm 1", GenerateHelm, 40, 0, 36, 1, "Full aztec helm ", "helm_10"},
+        {"rare helm 2", GenerateHelm, 40, 0, 36, 2, "Barbarian wings ", "helm_15"},
+        {"rare helm 3", GenerateHelm, 40, 0, 36, 3, "Ancient helm ", "helm_20"},
+        {"rare helm 4", GenerateHelm, 40, 0, 36, 4, "Hi-tech face of death ", "helm_25"},
+    };
+    for (const TLook& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const bool armour = c.Generator == GenerateArmor;
+        std::uint32_t seed = 1;
+        for (;; ++seed) {
+            std::uint32_t s = seed;
+            const int v = armour ? zentest::HandRandom(s, 2 * c.Level + c.Quality) + c.Level / 3 + 1
+                                 : zentest::HandRandom(s, c.Level) + 1;
+            if (v == c.Value && (c.Rare < 0 || zentest::HandRandom(s, armour ? 7 : 5) == c.Rare)) break;
+        }
+        const TItemRec& item = Generate(c.Generator, seed, c.Level, c.Quality);
+        EXPECT_EQ(item.Armor, c.Value);
+        EXPECT_EQ(std::string(item.Name).substr(0, std::string(c.Base).size()), c.Base);
+        EXPECT_EQ(std::string(item.Picture), c.Picture);
+        EXPECT_EQ(item.Image, Picture(c.Picture));
+    }
+}
+
+// An armour's every draw run by hand for a character of the fixture: the value, the rare name,
+// the five attributes, the skill roll and its skills, the five bonuses.
+struct THandArmour {
+    int Value = 0;
+    std::array<int, 5> Stats{}; // in the roll order: strength, vitality, dexterity, accuracy, intelligence
+    bool Several = false;
+    int CountDrawn = 0; // the several-skills count as drawn, before its cap
+    std::map<int, int> Skills;
+    std::array<int, 5> Bonus{}; // health, energy, stamina, experience, credits
+    std::uint32_t SeedAfter = 0;
+};
+
+THandArmour HandArmour(std::uint32_t seed, int level, int quality) {
+    using zentest::HandRandom;
+    THandArmour h;
+    int r = static_cast<int>(std::nearbyint(quality / 1.5));
+    if (r > 10) r = 8;
+    h.Value = HandRandom(seed, 2 * level + quality) + level / 3 + 1;
+    if (h.Value > 90) HandRandom(seed, 7);
+    for (int& stat : h.Stats)
+        stat = HandRandom(seed, 12 - r) == 0 ? HandRandom(seed, level / 3 + quality) : 0;
+    if (HandRandom(seed, 12 - r) == 0) {
+        if (HandRandom(seed, 5) == 2) {
+            h.Several = true;
+            h.CountDrawn = HandRandom(seed, level / 3) + 1;
+            for (int n = 0; n < std::min(h.CountDrawn, 20); ++n) {
+                const int k = HandRandom(seed, 19) + 1;
+                h.Skills[k] = HandRandom(seed, level / 3) + 1;
+            }
+        } else {
+            const int k = HandRandom(seed, 19) + 1;
+            h.Skills[k] = HandRandom(seed, level / 3 + quality / 2) + 1;
+        }
+    }
+    const int maxima[5] = {MaxHealth() / 2, MaxEnergy() / 2, MaxStamina() / 2, 8 * level, 10 * level};
+    for (int i = 0; i < 5; ++i)
+        h.Bonus[static_cast<std::size_t>(i)] =
+            HandRandom(seed, 12 - r) == 0 ? HandRandom(seed, maxima[i]) + 1 : 0;
+    h.SeedAfter = seed;
+    return h;
+}
+
+// Several skills are at most twenty: a count drawn above it makes exactly twenty pairs of draws.
+TEST_F(ItemGenTest, SeveralSkillsAreCutToTwentyDrawsAndEveryDrawComesInItsOrder) {
+    struct Case {
+        const char* Label;
+        int CountDrawn; // 0: the one-skill branch
+    };
+    const Case cases[] = {
+        {"one skill", 0},        {"19 skills", 19},       {"20 skills", 20},
+        {"21 is cut to 20", 21}, {"30 is cut to 20", 30},
+    };
+    constexpr int kLevel = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        PlayerLevel = kLevel;
+        std::uint32_t seed = 1;
+        THandArmour want;
+        for (;; ++seed) {
+            want = HandArmour(seed, kLevel, 0);
+            if (want.Skills.empty()) continue;
+            if (c.CountDrawn == 0 ? !want.Several : want.CountDrawn == c.CountDrawn) break;
+        }
+        const TItemRec& item = Generate(GenerateArmor, seed, kLevel, 0);
+        EXPECT_EQ(plat::RandSeed, want.SeedAfter) << "the number of draws";
+        EXPECT_EQ(item.Armor, want.Value);
+        EXPECT_EQ(
+            (std::array<int, 5>{item.StrBonus, item.VitBonus, item.DexBonus, item.AccBonus, item.IntBonus}),
+            want.Stats);
+        for (int k = 1; k <= 20; ++k) {
+            const auto found = want.Skills.find(k);
+            EXPECT_EQ(item.SkillBonus[static_cast<std::size_t>(k)],
+                      found == want.Skills.end() ? 0 : found->second)
+                << "skill " << k;
+        }
+        EXPECT_EQ((std::array<int, 5>{item.Bonus.Health, item.Bonus.Energy, item.Bonus.Stamina,
+                                      item.Bonus.ExpPercent, item.Bonus.CreditsPercent}),
+                  want.Bonus);
     }
 }
 

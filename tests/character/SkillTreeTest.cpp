@@ -317,5 +317,215 @@ TEST_F(SkillTree, BlockingAboveItsCapAndBack) {
     EXPECT_EQ(Learnable(), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 20}));
 }
 
+// Each level gate is "above": closed at the gate's own level, open one level higher, with
+// every other condition of the rule met (both sides of an "or" where a rule has one).
+TEST_F(SkillTree, EveryLevelGateOpensOneLevelAboveIt) {
+    constexpr int WP = 7, FC = 15, PE = 16, RE = 18;
+    struct Case {
+        const char* Name;
+        int Skill;
+        int Gate;
+        std::initializer_list<std::pair<int, int>> Skills;
+    };
+    const Case cases[] = {
+        {"weapon mastery", WM, 1, {}},
+        {"guns mastery", 2, 1, {}},
+        {"plasma mastery", 3, 1, {}},
+        {"stone skin", 4, 1, {}},
+        {"rage", Ra, 4, {{WM, 1}, {FR, 1}}},
+        {"weapon powerup from rage", WP, 6, {{Ra, 1}}},
+        {"weapon powerup from mind storm", WP, 6, {{MS, 1}}},
+        {"power gaiser", PG, 8, {{WP, 1}}},
+        {"more clips from power gaiser", MC, 10, {{PG, 1}}},
+        {"more clips from plasma explosion", MC, 10, {{PE, 1}}},
+        {"blocking", Bl, 10, {{MC, 1}}},
+        {"monsters fallback from blocking", MF, 12, {{Bl, 1}}},
+        {"monsters fallback from health regeneration", MF, 12, {{HR, 1}}},
+        {"fire bullets", FB, 14, {{MF, 1}}},
+        {"mind storm", MS, 4, {{MP, 1}}},
+        {"flaming cursor from mind storm", FC, 6, {{MS, 1}}},
+        {"flaming cursor from rage", FC, 6, {{Ra, 1}}},
+        {"plasma explosion", PE, 8, {{FC, 1}}},
+        {"energy shield from plasma explosion", ES, 10, {{PE, 1}}},
+        {"energy shield from power gaiser", ES, 10, {{PG, 1}}},
+        {"rail eyes", RE, 10, {{ES, 1}}},
+        {"health regeneration", HR, 12, {{RE, 1}}},
+        {"armageddon from health regeneration", Ar, 14, {{HR, 1}}},
+        {"armageddon from blocking", Ar, 14, {{Bl, 1}}},
+    };
+    for (const Case& c : cases) {
+        for (int level : {c.Gate, c.Gate + 1}) {
+            SCOPED_TRACE(std::string(c.Name) + " at level " + std::to_string(level));
+            ResetGame();
+            PlayerLevel = level;
+            FreePoints = 1;
+            Levels(c.Skills);
+            UpdateSkillAvailability();
+            EXPECT_EQ(SkillLearnable[static_cast<std::size_t>(c.Skill)], level > c.Gate);
+        }
+    }
+}
+
+// The flags a tick's clicks use were worked out before them: a level learned now opens the
+// skills after it from the next tick on, as the code's colour shows.
+TEST_F(SkillTree, ALevelLearnedThisTickOpensItsFollowersOnlyNextTick) {
+    PlayerLevel = 2;
+    Press({140, 240}, 0); // Weapon Mastery
+    PanelTicks(12);
+    ASSERT_EQ(SkillLevels[WM], 1);
+    EXPECT_FALSE(SkillLearnable[FR]) << "the flags of this tick";
+    EXPECT_FALSE(SkillLearnable[MP]);
+    input.MouseButtons = {};
+    PanelTicks(1);
+    EXPECT_TRUE(SkillLearnable[FR]);
+    EXPECT_TRUE(SkillLearnable[MP]);
+}
+
+// Every skill's box as the player reads it: the name, the description, the header lines of
+// its kind, the values and the cost, at level 1 and where a value changes its rule or rounds
+// a tie to even.
+TEST_F(SkillTree, EverySkillsHoverLinesAtLevelOneAndAtItsEdges) {
+    using Lines = std::vector<std::string>;
+    const std::string line = "-------------";
+    const std::string right = "Click right mouse button to activate this skill";
+    struct Case {
+        const char* Name;
+        int Skill;
+        int Level;
+        Lines Want;
+    };
+    const Case cases[] = {
+        {"WM 1",
+         1,
+         1,
+         {"Weapon Mastery", "Passive skill, increases accuracy and bullet speed", line, "Accuracy +10%",
+          "Bullet Speed +1", "6 points requers"}},
+        {"WM 4: 2.5 rounds to 2",
+         1,
+         4,
+         {"Weapon Mastery", "Passive skill, increases accuracy and bullet speed", line, "Accuracy +25%",
+          "Bullet Speed +2", "9 points requers"}},
+        {"GM 1",
+         2,
+         1,
+         {"Guns Mastery", "Passive skill, increases shot speed and reload speed of guns", line,
+          "Shot Speed +0", "Reload Speed +2", "6 points requers"}},
+        {"PM 2",
+         3,
+         2,
+         {"Plasma Mastery", "Passive skill, increases shot speed and reload speed of plasma guns", line,
+          "Shot Speed +1", "Reload Speed +3", "7 points requers"}},
+        {"SS 1",
+         4,
+         1,
+         {"Stone Skin", "Passive skill, increases character armor", line, "Armor +10%", "6 points requers"}},
+        {"FR 3",
+         5,
+         3,
+         {"Fast Reload", "Passive skill, increases reload speed", line, "Reload Speed +8",
+          "7 points requers"}},
+        {"Ra 1",
+         6,
+         1,
+         {"Rage", "Temporary increases all character stats", line, right, line, "All stats +8",
+          "Duration 14sec.", "Energy Cost 20", "7 points requers"}},
+        {"WP 1",
+         7,
+         1,
+         {"Weapon PowerUp", "Temporary increases weapon damage", line, right, line, "Damage +30%",
+          "Duration 14sec.", "Energy Cost 20", "6 points requers"}},
+        {"PG 1",
+         8,
+         1,
+         {"Power Gaiser", "Increases bullet speed", line, right, line, "Speed +2", "Energy Cost 1",
+          "7 points requers"}},
+        {"MC 1",
+         9,
+         1,
+         {"More Clips", "Passive skill, increases weapon clips count", line, "Clips +10%",
+          "6 points requers"}},
+        {"Bl 1",
+         10,
+         1,
+         {"Blocking", "Passive skill, decreases enemy chanse to hit you", line, "Chanse to hit -10%",
+          "7 points requers"}},
+        {"MF 1",
+         11,
+         1,
+         {"Monsters Fallback", "Causes monsters to flee", line, right, line, "Range 80", "Chance to flee 55%",
+          "Energy Cost 20", "7 points requers"}},
+        {"FB 1",
+         12,
+         1,
+         {"Fire Bullets", "Your bullets become extra powerfull", line, right, line, "Damage 35",
+          "Energy Cost 33", "7 points requers"}},
+        {"MP 1: 1.5 rounds to 2",
+         13,
+         1,
+         {"Mind Power", "Passive skill, increases energy regeneration speed", line, "Energy increase +2",
+          "Regeneration speed +2", "7 points requers"}},
+        {"MP 27: 14.5 rounds to 14, the speed stays at 52",
+         13,
+         27,
+         {"Mind Power", "Passive skill, increases energy regeneration speed", line, "Energy increase +14",
+          "Regeneration speed +52", "7 points requers"}},
+        {"MS 1",
+         14,
+         1,
+         {"Mind Storm", "Enemies around player take serious damage", line, right, line, "Range 80",
+          "Damage 150", "Chance to hit 55%", "Energy Cost 30", "7 points requers"}},
+        {"MS 11",
+         14,
+         11,
+         {"Mind Storm", "Enemies around player take serious damage", line, right, line, "Range 380",
+          "Damage 650", "Chance to hit 100%", "Energy Cost 180", "17 points requers"}},
+        {"FC 1",
+         15,
+         1,
+         {"Flaming Cursor", "Fires up enemyes under the cursor", line, right, line, "Damage 70",
+          "Cast Rate +5", "Energy Cost 6", "6 points requers"}},
+        {"PE 1",
+         16,
+         1,
+         {"Plasma Explosion", "Creates a powerfull plasma explosion under the cursor", line, right, line,
+          "Damage 150", "Energy Cost 50", "7 points requers"}},
+        {"ES 1",
+         17,
+         1,
+         {"Energy Shield", "Taken damage minuses from energy", line, right, line, "Duration 25sec.",
+          "Energy Cost 125", "7 points requers"}},
+        {"RE 1",
+         18,
+         1,
+         {"Rail Eyes", "Player shoots by his eyes", line, right, line, "Damage 150", "Energy Cost 75",
+          "7 points requers"}},
+        {"HR 1",
+         19,
+         1,
+         {"Health Regeneration", "Passive skill, increases health regeneration speed", line,
+          "Health increase +2", "Regeneration speed +1", "7 points requers"}},
+        {"HR 39: 20.5 rounds to 20",
+         19,
+         39,
+         {"Health Regeneration", "Passive skill, increases health regeneration speed", line,
+          "Health increase +20", "Regeneration speed +39", "7 points requers"}},
+        {"HR 41: the speed stays at 40",
+         19,
+         41,
+         {"Health Regeneration", "Passive skill, increases health regeneration speed", line,
+          "Health increase +22", "Regeneration speed +40", "7 points requers"}},
+        {"Ar 1",
+         20,
+         1,
+         {"Armageddon", "They are all dead already!", line, right, line, "Damage 350", "Energy Cost 200",
+          "7 points requers"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SkillLevels[static_cast<std::size_t>(c.Skill)] = c.Level;
+        EXPECT_EQ(HoverLines(c.Skill), c.Want);
+    }
+}
+
 } // namespace
 } // namespace zen::test

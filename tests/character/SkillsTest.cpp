@@ -137,7 +137,7 @@ TEST_F(Casting, PlasmaExplosion) {
     PlaceEnemy(1, plat::Bounds(120, 120, 10, 10));
     PlaceEnemy(2, plat::Bounds(126, 80, 10, 10)); // touches the right edge only
     PlaceEnemy(3, plat::Bounds(60, 60, 15, 15));
-    PlaceEnemy(4, plat::Bounds(-50, 90, 125, 5)); // mostly off the screen
+    PlaceEnemy(4, plat::Bounds(-50, 90, 125, 5)); // reaches into the square from off the screen
     MindStormOn = true;
     CastActiveSkill();
     EXPECT_EQ(Energy, 1000) << "not while Mind Storm runs";
@@ -150,6 +150,14 @@ TEST_F(Casting, PlasmaExplosion) {
     EXPECT_EQ(Lost(2), 0);
     EXPECT_EQ(Lost(3), 200);
     EXPECT_EQ(Lost(4), 200);
+    // At the corner the square reaches past the screen: an enemy wholly off it is still hit.
+    Zoom = 1;
+    MousePos = {10, 10}; // the square (−22, −22)–(42, 42)
+    PlaceEnemy(5, plat::Bounds(-30, -30, 10, 10));
+    PlaceEnemy(6, plat::Bounds(-40, -40, 10, 10)); // ends at (−30, −30), short of the square
+    CastActiveSkill();
+    EXPECT_EQ(Lost(5), 200);
+    EXPECT_EQ(Lost(6), 0);
 }
 
 TEST_F(Casting, RailEyesQuadrants) {

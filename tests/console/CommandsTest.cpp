@@ -1,18 +1,23 @@
 #include "console/Commands.h"
 
 #include "character/GameConst.h"
+#include "character/Items.h"
 #include "character/RoleSystem.h"
+#include "character/SaveGame.h"
 #include "character/SkillTree.h"
 #include "console/Console.h"
+#include "engine/Engine.h"
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Weather.h"
+#include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
 #include "shell/Hud.h"
 #include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/HandRandom.h"
 #include "world/Player.h"
 #include "world/World.h"
 
@@ -79,7 +84,15 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
     const Case cases[] = {
         // Cheats.
         {"skills", {}, {"skills"}, {"All skills are active now!"}, [] { EXPECT_TRUE(AllSkills); }},
-        {"resetshop", {}, {"resetshop"}, {"New items are avaliable!"}, {}},
+        {"resetshop",
+         {},
+         {"resetshop"},
+         {"New items are avaliable!"},
+         [] {
+             EXPECT_FALSE(std::string(ShopStock[0].Kind).empty()) << "the empty stock is filled";
+             EXPECT_EQ(std::string(ShopStock[7].Kind), "life");
+             EXPECT_EQ(std::string(ShopStock[8].Kind), "mana");
+         }},
         {"points", {}, {"points"}, {"+100 points for you!"}, [] { EXPECT_EQ(FreePoints, 120); }},
         {"dropitem", {}, {"dropitem"}, {"Just take it!"}, {}},
         {"energy",
@@ -92,7 +105,7 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {"health"},
          {"Health restored!"},
          [] { EXPECT_EQ(Player.Life, MaxHealth()); }},
-        {"exp", {}, {"exp"}, {"New level for free!"}, {}},
+        {"exp", {}, {"exp"}, {"New level for free!"}, [] { EXPECT_EQ(PlayerLevel, 2); }},
         {"gosu", {}, {"gosu"}, {"You are IMMORTAL now!"}, [] { EXPECT_TRUE(Immortal); }},
         {"gosu twice",
          {},
@@ -135,7 +148,14 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {"dev_savegame"},
          {"Now game can not be saved!"},
          {}},
-        {"dev_savegame in a campaign saves", [] { CampaignMode = true; }, {"dev_savegame"}, {}, {}},
+        {"dev_savegame in a campaign saves",
+         [] {
+             CampaignMode = true;
+             PlayerName = "Hero";
+         },
+         {"dev_savegame"},
+         {},
+         [] { EXPECT_TRUE(plat::FileExists(GamePath + "Save/Hero.sav")); }},
         {"dev_loadgame without a name",
          {},
          {"dev_loadgame"},
@@ -161,7 +181,16 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {"dev_loadgame con"},
          {Q + "con" + Q + " is invalid value"},
          {}},
-        {"dev_loadgame in a campaign loads", [] { CampaignMode = true; }, {"dev_loadgame Hero_2"}, {}, {}},
+        {"dev_loadgame in a campaign loads",
+         [] { CampaignMode = true; },
+         {"dev_loadgame Hero_2"},
+         {},
+         [] {
+             // No such save: the load itself says so, under the lower-cased name.
+             EXPECT_TRUE(MessageBoxOpen);
+             EXPECT_EQ(MessageTitle, "File not found!");
+             EXPECT_EQ(MessageText, "\"" + GamePath + "Save\\hero_2.sav\"");
+         }},
         // Settings by number: the answer repeats the argument, the value is clamped.
         {"con_alpha shows",
          {},
@@ -531,6 +560,35 @@ TEST_F(ConsoleCommandsTest, DevInfoSwitchesTheFrameCounterOfTheProgramsForm) {
     EXPECT_FALSE(mainForm.FPSTimer.Enabled);
     EXPECT_FALSE(DevInfo);
     MainForm = &form;
+}
+
+// The column and the row are drawn before the loot roll, in that order.
+TEST_F(ConsoleCommandsTest, DropItemRollsItsLootAtARandomPointNearThePlayer) {
+    struct Draws {
+        std::uint32_t Seed;
+        int X, Y, Roll;
+    };
+    auto firstSeedWhere = [](auto wanted) {
+        for (std::uint32_t seed = 1;; ++seed) {
+            std::uint32_t s = seed;
+            Draws d{seed, zentest::HandRandom(s, 100), 0, 0};
+            d.Y = zentest::HandRandom(s, 100);
+            d.Roll = zentest::HandRandom(s, 150);
+            if (wanted(d)) return d;
+        }
+    };
+    const Draws gold = firstSeedWhere([](const Draws& d) { return d.Roll <= 10 && d.X != d.Y; });
+    const Draws nothing = firstSeedWhere([](const Draws& d) { return d.Roll >= 27; });
+    PlayerLevel = 4;
+    plat::RandSeed = nothing.Seed;
+    Type({"dropitem"});
+    for (const TSprite& item : GroundItems) EXPECT_FALSE(item.Active);
+    plat::RandSeed = gold.Seed;
+    Type({"dropitem"});
+    ASSERT_TRUE(GroundItems[1].Active);
+    EXPECT_EQ(std::string(GroundItemRecs[1].Kind), "gold");
+    EXPECT_EQ(GroundItems[1].X, 350 + gold.X);
+    EXPECT_EQ(GroundItems[1].Y, 250 + gold.Y);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/system/Rtl.h"
 #include "platform/system/StringList.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/HandRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,11 @@ TEST_F(RandomNumbers, RandomMultipleReseedsFromTheCounter) {
 
 TEST(RandomNumbersAlone, RandomDirection8GivesTheEightHeadingsOnly) {
     plat::RandSeed = 1;
+    std::uint32_t seed = 1;
     std::set<int> seen;
     for (int i = 0; i < 1000; ++i) {
         const int heading = RandomDirection8();
-        EXPECT_TRUE(heading >= 0 && heading <= 315 && heading % 45 == 0) << heading;
+        ASSERT_EQ(heading, zentest::HandRandom(seed, 8) * 45) << "draw " << i;
         seen.insert(heading);
     }
     EXPECT_EQ(seen, (std::set<int>{0, 45, 90, 135, 180, 225, 270, 315}));

@@ -2,13 +2,22 @@
 
 #include "character/GameConst.h"
 #include "character/Items.h"
+#include "character/Shop.h"
 #include "character/SkillTree.h"
+#include "engine/Music.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
 #include "game/PlayerControl.h"
 #include "game/Weather.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundPack.h"
+#include "platform/system/Strings.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace zen::test {
 namespace {
@@ -265,6 +274,81 @@ TEST_F(Script, AHeaderThatLoadsItsOwnMapIsStoppedAndTheGameGoesOn) {
     EXPECT_TRUE(ScriptErrorFor("loadmap(test\\loop);"));
     EXPECT_EQ(ScriptDepth, 0);
     EXPECT_TRUE(Player.Active) << "the innermost load built the level";
+}
+
+// The commands that only start and stop sounds, each on its own piece: the music, the map's
+// sound, the pause, the game's music file, the teleport before a respawn and the looped rain.
+TEST_F(Script, SoundCommandsEachReachTheirOwnPiece) {
+    const auto add = [](const char* name, bool looped) {
+        plat::TSoundPackEntry entry;
+        entry.Name = name;
+        entry.Looped = looped;
+        entry.Samples.assign(16, 0);
+        DXWaveList->Items.Add(entry);
+    };
+    add("Teleport", false);
+    add("Rain", true);
+    const auto called = [](const char* call, int handle) {
+        return std::count_if(plat::AudioRecord.Calls.begin(), plat::AudioRecord.Calls.end(),
+                             [&](const plat::TAudioCall& c) { return c.Call == call && c.Handle == handle; });
+    };
+    const auto played = [](const char* call, const char* name) {
+        return std::count_if(plat::AudioRecord.Calls.begin(), plat::AudioRecord.Calls.end(),
+                             [&](const plat::TAudioCall& c) { return c.Call == call && c.Name == name; });
+    };
+    struct Case {
+        const char* Line;
+        std::function<bool()> Holds;
+    };
+    const std::string gameMusic = "Music\\Game.mic";
+    const Case cases[] = {
+        {"stopmusic;",
+         [&] {
+             return MusicModule == 0 && MusicStream == 0 && MapModule == 9 &&
+                    called("FMUSIC_StopSong", 7) == 1 && called("FSOUND_Stream_Stop", 10) == 0;
+         }},
+        {"stopsound;",
+         [&] {
+             return MusicModule == 7 && MusicStream == 8 && called("FSOUND_Stream_Stop", 10) == 1 &&
+                    called("FMUSIC_StopSong", 7) == 0;
+         }},
+        {"pausemusic;", [&] { return MusicModule == 7 && called("FMUSIC_SetPaused", 7) == 1; }},
+        {"playmusic;",
+         [&] {
+             return std::count_if(
+                        plat::AudioRecord.Calls.begin(), plat::AudioRecord.Calls.end(),
+                        [&](const plat::TAudioCall& c) {
+                            return c.Call == "FMUSIC_LoadSong" && c.Name.size() >= gameMusic.size() &&
+                                   plat::SameText(c.Name.substr(c.Name.size() - gameMusic.size()), gameMusic);
+                        }) == 1;
+         }},
+        {"enemiesrespawn;", [&] { return played("Play", "Teleport") == 1; }},
+        {"rain(5);", [&] { return played("Play", "Rain") == 1 && played("Stop", "Rain") == 0; }},
+        {"rain(0);", [&] { return played("Stop", "Rain") == 1 && played("Play", "Rain") == 0; }},
+    };
+    PlayMusic = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Baseline();
+        MusicModule = 7;
+        MusicStream = 8;
+        MapModule = 9;
+        MapStream = 10;
+        plat::AudioRecord.Calls.clear();
+        plat::AudioRecord.Enabled = true;
+        RunScriptLine(c.Line);
+        plat::AudioRecord.Enabled = false;
+        EXPECT_TRUE(c.Holds());
+    }
+    ResetMusic();
+}
+
+TEST_F(Script, GenerateShopRestocksTheTrader) {
+    ShopStock = {};
+    RunScriptLine("generateshop;");
+    EXPECT_FALSE(std::string(ShopStock[0].Kind).empty());
+    EXPECT_EQ(std::string(ShopStock[7].Kind), "life");
+    EXPECT_EQ(std::string(ShopStock[8].Kind), "mana");
 }
 
 } // namespace

@@ -273,5 +273,42 @@ TEST_F(GameFrame, RailEyesBeamMovesWithTheWorldForFourteenTicks) {
     EXPECT_EQ(RailEyesBeam[5].Y, 100);
 }
 
+// A script timer counts only the ticks in which the world moves: a window, the pause menu or a
+// survival game still waiting for START holds it where it is.
+TEST_F(GameFrame, ScriptTimersCountOnlyWhileTheWorldMoves) {
+    struct Case {
+        const char* Name;
+        bool Waiting;
+        bool* Window;
+        int Ticks;
+    };
+    const Case cases[] = {
+        {"play", false, nullptr, 1},
+        {"pause menu", false, &PauseMenuOpen, 0},
+        {"character screen", false, &GameMenuOpen, 0},
+        {"trader", false, &TradeOpen, 0},
+        {"dialog", false, &DialogOpen, 0},
+        {"message box", false, &MessageBoxOpen, 0},
+        {"survival waiting for START", true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        MousePos = {500, 400};
+        if (c.Waiting) {
+            StartSurvival();
+            SurvivalRunning = false;
+        }
+        if (c.Window) *c.Window = true;
+        ScriptTimers[1].Active = true;
+        ScriptTimers[1].Command = "gold(1);";
+        ScriptTimers[1].Seconds = 5;
+        ScriptTimers[1].Ticks = 0;
+        DrawGameFrame();
+        EXPECT_EQ(ScriptTimers[1].Ticks, c.Ticks);
+        EXPECT_TRUE(ScriptTimers[1].Active);
+    }
+}
+
 } // namespace
 } // namespace zen::test

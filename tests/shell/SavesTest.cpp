@@ -8,6 +8,7 @@
 #include "character/SaveFile.h"
 #include "character/SaveGame.h"
 #include "character/Skills.h"
+#include "console/Console.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "game/Dialogs.h"
@@ -15,6 +16,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/Records.h"
 #include "shell/FileSelect.h"
+#include "shell/Hud.h"
 #include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
@@ -26,6 +28,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -144,6 +148,7 @@ TEST_F(Saves, ContinueListsTheSaveAndLoadsItsCharacterAndMap) {
     Inventory[3].Kind = "$";
     Inventory[3].Name = "Key";
     QuestItemPaths[3] = "Maps\\Campaign\\aircrash\\Items\\Key";
+    Equipment[kSlotWeapon].Name = "Kolt"; // the new character's MP37 would come back without a save
     SaveGame();
     ReturnToMenu();
     Tick();
@@ -168,7 +173,7 @@ TEST_F(Saves, ContinueListsTheSaveAndLoadsItsCharacterAndMap) {
     EXPECT_EQ(QuestText, "Find him");
     EXPECT_EQ(Inventory[3].Name, "Key");
     EXPECT_EQ(QuestItemPaths[3], "Maps\\Campaign\\aircrash\\Items\\Key");
-    EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37") << "no saved weapon beyond the MP37";
+    EXPECT_EQ(Equipment[kSlotWeapon].Name, "Kolt") << "the saved weapon, not the new character's";
     EXPECT_EQ(Player.Life, MaxHealth());
     EXPECT_EQ(SavedBytes("Hero"), before) << "a load from the continue screen does not save again";
 }
@@ -439,6 +444,59 @@ TEST_F(Saves, TheShippedSaveStartsTheCustomScenarioThroughContinue) {
     EXPECT_TRUE(Player.Active);
     for (const TItemRec& item : Inventory) EXPECT_TRUE(IsFreeSlot(item)) << "the MP37 is worn, not carried";
     EXPECT_EQ(SavedBytes("Demo"), shipped) << "a load from the continue screen does not save again";
+}
+
+// The console's own save and load, each with its one line naming the file, and the developer
+// overlay's dump of the loaded pictures between them.
+TEST_F(Saves, TheConsoleSavesAndLoadsWithTheirLinesAndTheOverlayDumpsTheLoadedPictures) {
+    NewCampaign("Hero");
+    ASSERT_NE(Console, nullptr);
+    const std::string shown = Root() + "Save\\Hero.sav";
+    // The console lower-cases what it is given, and the load finds the save by that name.
+    const std::string loaded = Root() + "Save\\hero.sav";
+    Credits = 44;
+    Inventory[5] = Piece("amul", "Charm", "artifacts");
+    Inventory[5].Frame = 2;
+    Console->Lines.Clear();
+    EXPECT_TRUE(Console->Execute("dev_savegame"));
+    EXPECT_EQ(Console->Lines.Lines(), std::vector<std::string>{"Game saved as \"" + shown + "\""});
+    EXPECT_EQ(ReadSaveFile(SavedBytes("Hero")).Credits, 44);
+
+    struct Case {
+        const char* Name;
+        bool Overlay;
+    };
+    const Case cases[] = {{"overlay off", false}, {"overlay on", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Credits = 999;
+        Inventory[5] = TItemRec();
+        DevInfo = c.Overlay;
+        Console->Lines.Clear();
+        EXPECT_TRUE(Console->Execute("dev_loadgame Hero"));
+        EXPECT_EQ(Credits, 44);
+        EXPECT_EQ(std::string(Inventory[5].Name), "Charm");
+        const std::vector<std::string>& lines = Console->Lines.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Game loaded from \"" + loaded + "\"");
+        std::vector<std::string> dump;
+        if (c.Overlay) {
+            dump = {"--Savegame debugg--",           "Armor: image- pattern-0", "Helm: image- pattern-0",
+                    "Weapon: image-gun_3 pattern-0", "Amul1: image- pattern-0", "Amul2: image- pattern-0"};
+            for (int i = 0; i < 8; ++i)
+                dump.push_back("Inv[" + std::to_string(i) + "]: image-" +
+                               (i == 5 ? "artifacts pattern-2" : " pattern-0"));
+            dump.push_back("-------------------");
+        }
+        ASSERT_GE(lines.size(), dump.size() + 1);
+        EXPECT_EQ(
+            std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(dump.size())),
+            dump);
+        if (!c.Overlay) {
+            EXPECT_NE(lines.front(), "--Savegame debugg--");
+        }
+    }
+    DevInfo = false;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/Settings.h"
 #include "platform/system/DxMath.h"
 #include "platform/system/Int32.h"
+#include "tests/support/HandRandom.h"
 #include "tests/world/CombatFixture.h"
 #include "world/Shots.h"
 
@@ -169,17 +170,20 @@ TEST_F(Allies_, ASoldierWithoutTargetFacesThePlayerInReachOrTurnsByTwoDegrees) {
     AddAlly(100, 100, "swat");
     Allies[2].Angle = 10;
     MoveAllies(true); // the soldiers' own boxes
+    // Only the soldier out of reach draws, once a tick, and turns on a 25 of 50.
+    plat::RandSeed = 2024;
+    std::uint32_t seed = 2024;
+    int expected = 10;
     int turns = 0;
     for (int tick = 0; tick < 500; ++tick) {
-        const int before = Allies[2].Angle;
+        const bool turn = zentest::HandRandom(seed, 50) == 25;
+        expected += turn ? 2 : 0;
+        turns += turn;
         MoveAllies(false);
         EXPECT_EQ(Allies[1].Angle, Aim(Allies[1], 400, 300));
-        const int step = Allies[2].Angle - before;
-        ASSERT_TRUE(step == 0 || step == 2) << step;
-        turns += step / 2;
+        ASSERT_EQ(Allies[2].Angle, expected) << "tick " << tick;
     }
-    EXPECT_GT(turns, 0);
-    EXPECT_LT(turns, 40) << "about one tick in fifty";
+    EXPECT_GT(turns, 0) << "the seed gives turns to see";
     EXPECT_EQ(BulletCount(), 0);
 }
 

@@ -167,6 +167,12 @@ TEST_F(EnemyBehaviour, AnimationStepsEveryFrameDelayAndEndsTheAttackAtItsLastPat
     const std::vector<int> expected = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4,
                                        4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 1};
     EXPECT_EQ(patterns, expected);
+    // A counter left above a shorter delay (a walk after a slow attack frame) steps at once.
+    Enemies[i].Pattern = 2;
+    Enemies[i].DelayCounter = 10;
+    AnimateEnemy(i);
+    EXPECT_EQ(Enemies[i].Pattern, 3);
+    EXPECT_EQ(Enemies[i].DelayCounter, 1);
 
     struct Case {
         const char* Kind;

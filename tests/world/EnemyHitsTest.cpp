@@ -172,7 +172,8 @@ TEST_F(EnemyHits, TheFlightThresholdAndTheRunnersSpeedRoundHalfToEven) {
         int Before;
         int After;
     };
-    for (const SpeedCase& c : {SpeedCase{5, 6}, SpeedCase{7, 8}, SpeedCase{2, 2}}) {
+    for (const SpeedCase& c :
+         {SpeedCase{5, 6}, SpeedCase{7, 8}, SpeedCase{2, 2}, SpeedCase{3, 4}, SpeedCase{4, 5}}) {
         SCOPED_TRACE(c.Before);
         ResetWorld();
         SetWeaponDamage(20);

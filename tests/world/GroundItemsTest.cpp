@@ -194,12 +194,15 @@ TEST_F(GroundItemsTest, ABackpackItemOnAFullGroundTakesTheRingSlotAfterASecondRo
         for (int n = 0; n < rolls; ++n) plat::Random(150);
         return plat::RandSeed;
     };
+    const std::uint32_t afterOne = seedAfterRolls(77, 1);
+    const std::uint32_t afterTwo = seedAfterRolls(77, 2);
+    ASSERT_NE(afterOne, afterTwo);
     Drop(77, 3, 2);
-    EXPECT_EQ(plat::RandSeed, seedAfterRolls(77, 1));
+    EXPECT_EQ(plat::RandSeed, afterOne);
     FillGround();
     GroundItemRing = 5;
     Drop(77, 3, 2);
-    EXPECT_EQ(plat::RandSeed, seedAfterRolls(77, 2));
+    EXPECT_EQ(plat::RandSeed, afterTwo);
     EXPECT_EQ(std::string(GroundItemRecs[5].Kind), "helm");
     EXPECT_EQ(GroundItemRing, 6);
 }

@@ -3,6 +3,7 @@
 #include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "platform/system/Rtl.h"
+#include "tests/support/HandRandom.h"
 #include "world/NPCs.h"
 
 #include <set>
@@ -45,7 +46,9 @@ TEST_F(NPCsTest, KindsTakeTheirPicturesCyclesAndBoxesAndASixthIsNotCreated) {
     EXPECT_EQ(NPCs[3].FrameDelay, 5);
     EXPECT_EQ(NPCs[2].Speed, 2);
     EXPECT_EQ(NPCs[2].Rect, ScaledBounds(200, 100, 40, 40, 1.0L)) << "created with the whole frame";
-    EXPECT_EQ(NPCs[1].Angle % 45, 0);
+    // Each takes one of the eight headings as it is created, in slot order, from the set seed.
+    std::uint32_t seed = 12345;
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(NPCs[i].Angle, zentest::HandRandom(seed, 8) * 45) << "slot " << i;
     AddNPC(0, 0, "drone");
     AddNPC(0, 0, "drone");
     AddNPC(555, 0, "drone");
@@ -160,9 +163,10 @@ TEST_F(NPCsTest, AWallSendsItBackWithANewHeading) {
     NPCs[1].Angle = 90;
     Walls[1] = {1, 141, 80, 20, 100};
     ScrollDX = 3;
+    std::uint32_t seed = plat::RandSeed;
     MoveNPCs(false);
     EXPECT_EQ(NPCs[1].X, 103) << "back to where it stood, with the scroll";
-    EXPECT_EQ(NPCs[1].Angle % 45, 0);
+    EXPECT_EQ(NPCs[1].Angle, zentest::HandRandom(seed, 8) * 45) << "the bounce's one draw";
     // In reach and touching a wall it gets a new heading every tick, after its facing.
     Walls[1] = {1, 380, 220, 100, 100};
     Place(1, 400, 240);

@@ -1,6 +1,7 @@
 #include "tests/world/CombatFixture.h"
 
 #include "engine/Settings.h"
+#include "tests/support/HandRandom.h"
 
 #include <set>
 
@@ -147,12 +148,19 @@ TEST_F(Remains, AnUnknownKindStopsTheGameAndGivesItsSlotBack) {
 }
 
 TEST_F(Remains, ACasingFliesToTheShootersRightSpinningAndThenLiesStill) {
+    // The flight length is Random(10) + 5: seeds that draw 9 and 0 give the longest and shortest.
+    auto seedDrawing = [](int wanted) {
+        for (std::uint32_t seed = 1;; ++seed) {
+            std::uint32_t s = seed;
+            if (zentest::HandRandom(s, 10) == wanted) return seed;
+        }
+    };
     Casings[1].DelayCounter = 1; // left by the slot's last casing: only shifts the first spin
+    plat::RandSeed = seedDrawing(9);
     AddShellCasing(100, 100, 0);
     const TSprite& casing = Casings[1];
     EXPECT_EQ(casing.Angle, 60);
-    EXPECT_GE(casing.Extra, 5);
-    EXPECT_LE(casing.Extra, 14);
+    EXPECT_EQ(casing.Extra, 14);
     EXPECT_EQ(casing.LastPattern, 8);
     EXPECT_EQ(casing.DelayCounter, 1);
     std::vector<int> patterns;
@@ -170,8 +178,10 @@ TEST_F(Remains, ACasingFliesToTheShootersRightSpinningAndThenLiesStill) {
     EXPECT_EQ(patterns.back(), patterns[static_cast<std::size_t>(casing.Extra - 1)])
         << "still after the flight";
     // Turned by the shooter's heading: 90 degrees is 64/256, so the casing flies at 124/256.
+    plat::RandSeed = seedDrawing(0);
     AddShellCasing(0, 0, 90);
     EXPECT_EQ(Casings[2].Angle, 124);
+    EXPECT_EQ(Casings[2].Extra, 5);
 }
 
 TEST_F(Remains, MeatDrawsPictureLengthAndHeadingInThatOrder) {

@@ -4,6 +4,7 @@
 #include "character/RoleSystem.h"
 #include "engine/ImageList.h"
 #include "platform/system/Rtl.h"
+#include "tests/support/HandRandom.h"
 #include "world/Shots.h"
 
 #include <vector>
@@ -146,6 +147,12 @@ TEST_F(ShotsTest, WallsAndSolidObjectsStopShotsWithTheirEffect) {
         {"an enemy's plasma bounces for weapon 16", true, 0, 16, false, true, "slith", true, {}},
     };
     crate = MakeImage(40, 40, {0xFF0000});
+    // The seed from which the bounce's Random(360) gives the largest heading.
+    std::uint32_t bounceSeed = 1;
+    for (;; ++bounceSeed) {
+        std::uint32_t s = bounceSeed;
+        if (zentest::HandRandom(s, 360) == 359) break;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetWorld();
@@ -160,6 +167,7 @@ TEST_F(ShotsTest, WallsAndSolidObjectsStopShotsWithTheirEffect) {
         const int angle = 90;
         if (c.Plasma) {
             AddPlasma(300 - speed + 10, 100, angle, c.Owner, 5, 1);
+            plat::RandSeed = bounceSeed;
             MovePlasma();
         } else {
             AddBullet(300, 100, angle, 10, c.Owner, 5, c.Incendiary);
@@ -169,7 +177,7 @@ TEST_F(ShotsTest, WallsAndSolidObjectsStopShotsWithTheirEffect) {
         EXPECT_EQ(shot.Active, c.Alive);
         EXPECT_EQ(SeenEffects, c.Effects);
         if (c.Plasma && c.Alive) {
-            EXPECT_NE(shot.Angle, angle) << "a random new heading";
+            EXPECT_EQ(shot.Angle, 359) << "a random new heading, here the last of the 360";
         }
     }
 }
