@@ -1,5 +1,6 @@
 // A script file of a map, run as a line of the map runs one (loadscript), then the ticks in
-// which the timers, commands and boxes it set take effect.
+// which the timers, commands and boxes it set take effect. A bad argument is a "Script error!":
+// no script ends the program.
 #include "fuzz/FuzzProgram.h"
 #include "game/Script.h"
 
@@ -11,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zen::fuzz::StartScenario(zen::fuzz::kBaseScenario);
     if (TheMainForm().CurrentScreen == kScreenGame) RunScriptFile("fuzz");
     zen::fuzz::PlayAndLeave(3);
+    if (plat::Application.Terminated()) zen::fuzz::Broken("a script does not end the program");
     return 0;
 }
