@@ -169,8 +169,9 @@ void CastRailEyes(std::int32_t n, std::int32_t cost) {
     const plat::TRect r = RailQuadrantRect();
     SetRailBeam(r);
     RailEyesTicks = 1;
-    // A rectangle without area (the mouse on the centre's row or column) has no inside to hit.
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    // Aimed along the centre's row or column the beam is a line: what straddles it overlaps.
+    // On the centre itself it is a point, and the player standing there is all it would cross.
+    if (MousePos.X == kScreenCentreX && MousePos.Y == kScreenCentreY) return;
     HurtEnemiesWhere(Lin(100, n, 50),
                      [&](const plat::TRect& e) { return RectOnScreen(e) && RectsOverlap(e, r); });
 }

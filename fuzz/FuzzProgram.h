@@ -3,13 +3,16 @@
 // subsystem it calls.
 #pragma once
 
+#include "character/SaveGame.h"
 #include "console/Console.h"
 #include "engine/Services.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/Dialogs.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/system/Application.h"
 #include "platform/system/Rtl.h"
 #include "shell/Main.h"
+#include "shell/Screens.h"
 
 #include <filesystem>
 #include <memory>
@@ -51,6 +54,44 @@ inline void BeginIteration(const std::string& root) {
     Backend().PullAudio(frames, 64);
     std::error_code ignored;
     std::filesystem::remove(root + "Log.txt", ignored);
+}
+
+// The first campaign map, with its folder, copied as a custom scenario of the running program's
+// game folder: the targets that feed one file of a map (a script, a dialog) play it on a map
+// the game ships, reached as a player reaches a scenario. Its map name, for CurrentMap.
+inline constexpr const char* kBaseScenario = "fuzzbase";
+inline const std::string& BaseMapFolder() {
+    static const std::string folder = [] {
+        const std::string& root = StartProgram();
+        const std::string scenarios = root + "Maps/CustomScenarious/";
+        std::filesystem::copy_file(root + "Maps/Campaign/aircrash.map", scenarios + kBaseScenario + ".map",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(root + "Maps/Campaign/aircrash", scenarios + kBaseScenario,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        WriteBytes(scenarios + kBaseScenario + ".txt", std::string(kBaseScenario) + "\r\n");
+        return scenarios + kBaseScenario + "/";
+    }();
+    return folder;
+}
+
+// A new custom game of Maps\CustomScenarious\<name>.txt; without a character name nothing is
+// saved. The program is then on the game screen unless the start failed.
+inline void StartScenario(const std::string& name, const std::string& character = "") {
+    MessageBoxOpen = false;
+    DialogOpen = false;
+    CustomMode = true;
+    SelectedName = name;
+    PlayerName = character;
+    SetScreen(kScreenGame);
+}
+
+// The ticks a player would see, then back to the main menu, as the next input starts from it.
+inline void PlayAndLeave(int ticks) {
+    plat::Application.RunTicks(ticks);
+    MessageBoxOpen = false;
+    DialogOpen = false;
+    if (TheMainForm().CurrentScreen != kScreenMainMenu) ReturnToMenu();
 }
 
 } // namespace zen::fuzz

@@ -3,6 +3,8 @@
 // is quick. Usage: zen_fuzz_seeds <game folder> <corpus folder>
 #include "engine/Settings.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/MapFile.h"
+#include "game/RecordFile.h"
 #include "platform/archive/ArchiveKeys.h"
 #include "platform/archive/VTDb.h"
 #include "platform/audio/SoundPack.h"
@@ -153,6 +155,58 @@ void CutStreams(const fs::path& game, TCorpus& corpus) {
     }
 }
 
+// The text files of the maps: scripts, dialogs and custom scenarios, as they are.
+void CutMapTexts(const fs::path& game, TCorpus& corpus) {
+    for (const fs::path& text : FilesEndingWith(game / "Maps", ".txt")) {
+        const std::string folder = plat::LowerCase(text.parent_path().filename().string());
+        const char* target = folder == "scripts"            ? "script"
+                             : folder == "dialogs"          ? "dialog"
+                             : folder == "customscenarious" ? "scenario"
+                                                            : nullptr;
+        if (target) corpus.Add(target, SeedName(game, text), ReadAll(text));
+    }
+}
+
+// The script lines of every map as the map_lines target reads them: eleven lines of the
+// header, then eleven for each armed trigger.
+void CutMapLines(const fs::path& game, TCorpus& corpus) {
+    for (const fs::path& path : FilesEndingWith(game / "Maps", ".map")) {
+        const std::string bytes = ReadAll(path);
+        plat::TRecordReader reader(plat::TBytes(bytes.begin(), bytes.end()));
+        TMapFile map;
+        try {
+            ReadMapFile(reader, map);
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::string lines;
+        const auto add = [&](const TMapScript& script) {
+            for (int i = 1; i <= kMapScriptLines; ++i) lines += script[static_cast<std::size_t>(i)] + "\r\n";
+        };
+        add(map.Header.Script);
+        for (int t = 1; t <= kMaxTriggers; ++t)
+            if (map.Triggers[static_cast<std::size_t>(t)].Active == 1)
+                add(map.Triggers[static_cast<std::size_t>(t)].Script);
+        corpus.Add("map_lines", SeedName(game, path), lines);
+    }
+}
+
+// The saves of the folder, and a records table of each survival map, as the game writes both.
+void CutSavesAndRecords(const fs::path& game, TCorpus& corpus) {
+    for (const fs::path& save : FilesEndingWith(game / "Save", ".sav"))
+        corpus.Add("save", SeedName(game, save), ReadAll(save));
+    for (const fs::path& map : FilesEndingWith(game / "Maps" / "Survive", ".map")) {
+        TRecordsTable table;
+        for (int row = 1; row <= kRecordRows; ++row)
+            table[static_cast<std::size_t>(row)] = {map.stem().string() + std::to_string(row),
+                                                    600 - 100 * row};
+        const plat::TBytes bytes = WriteRecordFile(table);
+        corpus.Add("records", SeedName(game, map) + ".rec", std::string(bytes.begin(), bytes.end()));
+    }
+    for (const fs::path& records : FilesEndingWith(game / "Maps" / "Survive", ".rec"))
+        corpus.Add("records", SeedName(game, records), ReadAll(records));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +220,9 @@ int main(int argc, char** argv) {
     CutArchives(game, corpus);
     CutSounds(game, corpus);
     CutStreams(game, corpus);
+    CutMapTexts(game, corpus);
+    CutMapLines(game, corpus);
+    CutSavesAndRecords(game, corpus);
     std::cout << corpus.Count() << " seeds cut from " << game.string() << "\n";
     return corpus.Count() > 0 ? 0 : 1;
 }

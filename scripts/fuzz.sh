@@ -10,7 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-all=(map_file map_images bitmap archive font sound_pack module stream config paths numbers console)
+all=(map_file map_images bitmap archive font sound_pack module stream config paths numbers console
+    script map_lines dialog save records scenario options)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 build=$root/build-fuzz

@@ -64,6 +64,8 @@ long double ConfigMouseSens() {
     return std::clamp(sens, kMinMouseSens, kMaxMouseSens);
 }
 
+} // namespace
+
 // Three Boolean rules: "Windowed mode" and "Alpha effects" only for exactly 1, the other
 // flags for anything but 0. Returns whether to run full screen.
 bool ReadSettings() {
@@ -93,6 +95,8 @@ bool ReadSettings() {
     MouseSens = ConfigMouseSens();
     return fullScreen;
 }
+
+namespace {
 
 bool Configure(bool fullScreenDefault) {
     const std::string config = GamePath + "Config.ini";

@@ -11,6 +11,10 @@ void EngineStartup(const std::string& dllName, const std::string& mainPack, cons
                    const std::string& soundPack, const std::string& smallFontFile,
                    const std::string& bigFontFile, int width, int height, bool fullScreenDefault);
 
+// Every setting from Config.ini into its global, as the start-up reads them when the file exists;
+// returns whether to run full screen.
+bool ReadSettings();
+
 // The value of Key in Section of Config.ini, "0" for a missing key.
 std::string ReadConfigValue(const std::string& section, const std::string& key);
 

@@ -10,6 +10,7 @@
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/system/DxMath.h"
+#include "platform/system/Int32.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
 #include "world/MapObjects.h"
@@ -43,11 +44,13 @@ bool Talks(int npc) {
     return kind == TNpcKind::Barney || kind == TNpcKind::Raider;
 }
 
+// A map may place a character anywhere: its corner and the sums on it are 32-bit, wrapping on
+// overflow like every integer of the world.
 int Tx(const TSprite& npc) {
-    return static_cast<int>(plat::Trunc(npc.X));
+    return plat::TruncTo32(npc.X);
 }
 int Ty(const TSprite& npc) {
-    return static_cast<int>(plat::Trunc(npc.Y));
+    return plat::TruncTo32(npc.Y);
 }
 
 // Widths come from the frame height and heights from the frame width, as with enemies.
@@ -57,9 +60,9 @@ plat::TRect KindBox(int npc) {
     const int ph = s.PatternHeight;
     switch (KindOf(npc)) {
     case TNpcKind::Drone:
-        return ScaledBounds(Tx(s) + pw / 6, Ty(s) + ph / 6, ph / 2, pw, Zoom);
+        return ScaledBounds(plat::AddWrap(Tx(s), pw / 6), plat::AddWrap(Ty(s), ph / 6), ph / 2, pw, Zoom);
     case TNpcKind::Raider:
-        return ScaledBounds(Tx(s) + pw / 4, Ty(s) + ph / 4, ph / 2, pw / 2, Zoom);
+        return ScaledBounds(plat::AddWrap(Tx(s), pw / 4), plat::AddWrap(Ty(s), ph / 4), ph / 2, pw / 2, Zoom);
     default:
         return ScaledBounds(Tx(s), Ty(s), ph, pw, Zoom);
     }
@@ -104,7 +107,7 @@ void Animate(TSprite& s) {
         if (s.Pattern == s.LastPattern) s.Pattern = 0;
         ++s.Pattern;
     }
-    ++s.DelayCounter;
+    s.DelayCounter = plat::AddWrap(s.DelayCounter, 1);
 }
 
 void Walk(int npc) {
@@ -152,6 +155,9 @@ void AddNPC(int x, int y, const std::string& kind) {
     s.Y = y;
     s.Angle = RandomDirection8();
     s.Pattern = 0;
+    // The walk steps only when the counter meets its delay: a count left above it by the
+    // slot's earlier character would keep this one from ever animating.
+    s.DelayCounter = 0;
     s.PatternWidth = s.Image ? s.Image->PatternWidth() : 0;
     s.PatternHeight = s.Image ? s.Image->PatternHeight() : 0;
     s.Rect = ScaledBounds(Tx(s), Ty(s), s.PatternHeight, s.PatternWidth, Zoom);
@@ -200,8 +206,8 @@ void NPCHitMap(int npc, const std::string& collider) {
     if (plat::LowerCase(collider) != "mapobject") return;
     TSprite& s = NPCs[static_cast<std::size_t>(npc)];
     s.Angle = RandomDirection8();
-    s.X = s.LastX + ScrollDX;
-    s.Y = s.LastY + ScrollDY;
+    s.X = plat::AddWrap(s.LastX, ScrollDX);
+    s.Y = plat::AddWrap(s.LastY, ScrollDY);
 }
 
 void DrawNPCs() {

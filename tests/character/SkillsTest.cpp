@@ -205,13 +205,58 @@ TEST_F(Casting, RailEyesHitsWhatIsInItsRectangle) {
     EXPECT_EQ(Lost(1), 250);
     EXPECT_EQ(Lost(2), 0);
     EXPECT_EQ(Lost(3), 0);
-    // With the mouse at the centre, or on its row, the rectangle is empty and hits nothing.
+    // With the mouse on the centre the rectangle is a point and hits nothing, not even an enemy
+    // over the player.
     PlaceEnemy(4, plat::Bounds(390, 290, 20, 20));
-    for (plat::TPoint mouse : {plat::TPoint{400, 300}, plat::TPoint{450, 300}}) {
-        MousePos = mouse;
+    MousePos = {400, 300};
+    CastActiveSkill();
+    EXPECT_EQ(Energy, 800);
+    EXPECT_EQ(RailEyesTicks, 1) << "the beam still shows";
+    EXPECT_EQ(Lost(4), 0);
+}
+
+// Aimed straight along the centre's row or column the rectangle is a line, and an enemy that
+// straddles it overlaps it; one that only touches the line, or lies past the beam's end, does not.
+TEST_F(Casting, RailEyesStraightAlongAnAxisHitsWhatStraddlesTheBeam) {
+    struct Case {
+        const char* Name;
+        plat::TPoint Mouse;
+        plat::TRect Straddling, Touching, Beyond;
+    };
+    const Case cases[] = {
+        {"up",
+         {400, 100},
+         plat::Bounds(390, 150, 20, 20),
+         plat::Bounds(400, 150, 20, 20),
+         plat::Bounds(390, 310, 20, 20)},
+        {"down",
+         {400, 500},
+         plat::Bounds(390, 450, 20, 20),
+         plat::Bounds(380, 450, 20, 20),
+         plat::Bounds(390, 80, 20, 20)},
+        {"left",
+         {100, 300},
+         plat::Bounds(150, 290, 20, 20),
+         plat::Bounds(150, 300, 20, 20),
+         plat::Bounds(60, 290, 20, 20)},
+        {"right",
+         {700, 300},
+         plat::Bounds(650, 290, 20, 20),
+         plat::Bounds(650, 280, 20, 20),
+         plat::Bounds(710, 290, 20, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        Prepare(kSkillRailEyes, 1, 75);
+        PlaceEnemy(1, c.Straddling);
+        PlaceEnemy(2, c.Touching);
+        PlaceEnemy(3, c.Beyond);
+        MousePos = c.Mouse;
         CastActiveSkill();
-        EXPECT_EQ(RailEyesTicks, 1) << "the beam still shows";
-        EXPECT_EQ(Lost(4), 0);
+        EXPECT_EQ(Lost(1), 150);
+        EXPECT_EQ(Lost(2), 0);
+        EXPECT_EQ(Lost(3), 0);
     }
 }
 

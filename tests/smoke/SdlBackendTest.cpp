@@ -6,8 +6,10 @@
 #include <SDL_mouse.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace plat {
 namespace {
@@ -94,6 +96,25 @@ TEST(SdlBackendAudio, DummyAndDiskDriversAreNoDevice) {
         EXPECT_FALSE(called) << driver;
     }
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// Without a device the sound library's own reports stay off the terminal; the backend's one
+// line says that the game runs without sound. The device named here exists on no machine.
+TEST(SdlBackendAudio, NoDeviceGivesOneLineOfOursAndNoneOfTheSoundLibrary) {
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "alsa", 1), 0);
+    ASSERT_EQ(setenv("AUDIODEV", "zen-no-such-device", 1), 0);
+    TSdlBackend backend;
+    ::testing::internal::CaptureStderr();
+    const bool opened = backend.OpenAudio(44100, [](std::int16_t*, int) {});
+    backend.CloseAudio();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(err.starts_with("sound: none (")) << err;
+    EXPECT_NE(err.find("), the game runs without sound\n"), std::string::npos) << err;
 }
 
 TEST(SdlBackendWindow, NothingOpensBeforeStart) {

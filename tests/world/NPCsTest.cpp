@@ -157,6 +157,49 @@ TEST_F(NPCsTest, OutOfReachItWalksAndAnimatesPatternsOneToLast) {
     EXPECT_EQ(patterns, expected);
 }
 
+// A drone leaves its slot's counter anywhere up to its delay of 5; a raider taking the slot over
+// (its delay is 2) must still step through its walk.
+TEST_F(NPCsTest, ACharacterTakingOverASlotWithALargeOldCounterAnimates) {
+    NPCs[1].DelayCounter = 4;
+    NPCs[1].Pattern = 3;
+    AddNPC(100, 100, "raider");
+    std::vector<int> patterns;
+    for (int i = 0; i < 6; ++i) {
+        MoveNPCs(false);
+        patterns.push_back(NPCs[1].Pattern);
+    }
+    const std::vector<int> expected = {0, 0, 1, 1, 2, 2};
+    EXPECT_EQ(patterns, expected);
+}
+
+// Boxes and bounces near the top of the 32-bit range wrap to the bottom (2^32 = 4294967296).
+TEST_F(NPCsTest, NearTheTopOfTheRangeBoxesAndBouncesWrap) {
+    struct Case {
+        const char* Kind;
+        plat::TRect Box;
+    };
+    // Frames of 40 × 40 with the corner at 2147483645.
+    const Case cases[] = {
+        {"drone", {-2147483645, -2147483645, -2147483625, -2147483605}},  // + 6, 20 × 40
+        {"raider", {-2147483641, -2147483641, -2147483621, -2147483621}}, // + 10, 20 × 20
+        {"barney", {2147483645, 2147483645, -2147483611, -2147483611}},   // the whole frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        NPCs[1].Active = false;
+        AddNPC(2147483645, 2147483645, c.Kind);
+        ScrollDX = ScrollDY = 0;
+        MoveNPCs(false); // off screen: it only follows the scroll and takes its kind's box
+        EXPECT_EQ(NPCs[1].Rect, c.Box);
+        NPCs[1].X = NPCs[1].Y = 2147483647;
+        ScrollDX = ScrollDY = 5;
+        MoveNPCs(false);
+        NPCHitMap(1, "mapobject");
+        EXPECT_EQ(NPCs[1].X, -2147483644) << "back to 2147483647, plus the scroll of 5";
+        EXPECT_EQ(NPCs[1].Y, -2147483644);
+    }
+}
+
 TEST_F(NPCsTest, AWallSendsItBackWithANewHeading) {
     AddNPC(0, 0, "barney");
     Place(1, 100, 100);

@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#ifdef ZEN_HAVE_ALSA
+#include <alsa/error.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -228,6 +231,35 @@ std::string GlRendererName() {
 void ReportPresent(const char* path, const std::string& why) {
     std::cerr << "present: " << path << " (" << why << ")" << std::endl;
 }
+
+// The one line a start without a sound device gets on the terminal.
+void ReportNoSound(const std::string& why) {
+    std::cerr << "sound: none (" << why << "), the game runs without sound" << std::endl;
+}
+
+#ifdef ZEN_HAVE_ALSA
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// While SDL looks for a device, the sound library reports every card, plug-in and
+// configuration entry it cannot open on stderr by itself; without a sound card that is a
+// screenful. SDL tells the reason that matters, and the backend says it in its one line.
+class TQuietAudioProbe {
+public:
+#ifdef ZEN_HAVE_ALSA
+    TQuietAudioProbe() {
+        snd_lib_error_set_handler(&IgnoreAlsaError);
+    }
+    // Back to ALSA's own report.
+    ~TQuietAudioProbe() {
+        snd_lib_error_set_handler(nullptr);
+    }
+#else
+    TQuietAudioProbe() = default;
+#endif
+    TQuietAudioProbe(const TQuietAudioProbe&) = delete;
+    TQuietAudioProbe& operator=(const TQuietAudioProbe&) = delete;
+};
 
 // The frame (0xAABBGGRR) into the X server's usual 0xAARRGGBB pixels, opaque, in one pass that
 // the compiler vectorises; SDL's general converter takes several times as long.
@@ -666,13 +698,16 @@ std::time_t TSdlBackend::Now() {
 bool TSdlBackend::OpenAudio(int sampleRate, TAudioCallback callback) {
     CloseAudio();
     TState& s = *state_;
+    const TQuietAudioProbe quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        s.Fail(0, "SDL audio");
+        s.Error = std::string("SDL audio: ") + SDL_GetError();
+        ReportNoSound(s.Error);
         return false;
     }
     s.AudioStarted = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        ReportNoSound(std::string("SDL audio driver ") + (driver ? driver : "none"));
         CloseAudio();
         return false;
     }
@@ -689,7 +724,8 @@ bool TSdlBackend::OpenAudio(int sampleRate, TAudioCallback callback) {
     // 44.1 kHz stereo 16-bit.
     s.AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (s.AudioDevice == 0) {
-        s.Fail(0, "SDL_OpenAudioDevice");
+        s.Error = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
+        ReportNoSound(s.Error);
         CloseAudio();
         return false;
     }
