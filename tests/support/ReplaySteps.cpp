@@ -2,6 +2,7 @@
 
 #include "character/GameConst.h"
 #include "character/Inventory.h"
+#include "character/Items.h"
 #include "character/Trader.h"
 #include "console/Console.h"
 #include "engine/Input.h"
@@ -160,14 +161,21 @@ private:
         Tick();
     }
 
+    // Whole cursor steps toward the rest of the way, a half step or less left standing.
+    static int StepsToward(int rest, int gain) {
+        const int steps = (std::abs(rest) + (gain - 1) / 2) / gain;
+        return rest < 0 ? -steps : steps;
+    }
+
     // The game moves its cursor by the motion over the sensitivity, once or more a tick: the
     // steps per tick are learnt as the cursor goes.
     void MouseTo(int x, int y) {
         int gainX = 1, gainY = 1;
         for (int guard = 0; guard < 200; ++guard) {
             const int restX = x - MousePos.X, restY = y - MousePos.Y;
-            if (std::abs(restX) * 2 < gainX + 1 && std::abs(restY) * 2 < gainY + 1) return;
-            const int callsX = restX / gainX, callsY = restY / gainY;
+            // As near as the cursor's steps come: a step more would go as far past.
+            const int callsX = StepsToward(restX, gainX), callsY = StepsToward(restY, gainY);
+            if (callsX == 0 && callsY == 0) return;
             dx_ = static_cast<int>(std::lround(static_cast<double>(callsX) * static_cast<double>(MouseSens)));
             dy_ = static_cast<int>(std::lround(static_cast<double>(callsY) * static_cast<double>(MouseSens)));
             const plat::TPoint from = MousePos;
@@ -177,7 +185,93 @@ private:
             if (perCallX != 0 && MousePos.X != from.X) gainX = std::max(1, (MousePos.X - from.X) / perCallX);
             if (perCallY != 0 && MousePos.Y != from.Y) gainY = std::max(1, (MousePos.Y - from.Y) / perCallY);
         }
-        throw std::runtime_error("the cursor never came to the point");
+        throw std::runtime_error("the cursor never came to the point: it rests at " + std::to_string(MousePos.X) +
+                                 "," + std::to_string(MousePos.Y));
+    }
+
+    // The centre of the nearest live member of a family on the view, or false.
+    template <std::size_t N>
+    static bool Nearest(const std::array<TSprite, N>& family, plat::TPoint& at,
+                        const std::function<bool(std::size_t)>& wanted = nullptr) {
+        long best = -1;
+        for (std::size_t i = 1; i < N; ++i) {
+            const TSprite& s = family[i];
+            if (!s.Active || (wanted && !wanted(i))) continue;
+            const plat::TPoint centre{(s.Rect.Left + s.Rect.Right) / 2, (s.Rect.Top + s.Rect.Bottom) / 2};
+            if (centre.X < 0 || centre.X >= 800 || centre.Y < 0 || centre.Y >= 600) continue;
+            const long d = std::labs(centre.X - 400L) + std::labs(centre.Y - 300L);
+            if (best < 0 || d < best) {
+                best = d;
+                at = centre;
+            }
+        }
+        return best >= 0;
+    }
+
+    // One tick's motion toward a point: the game screen moves the cursor twice a tick.
+    void SteerToward(plat::TPoint at) {
+        const auto motion = [](int rest) {
+            return static_cast<int>(std::lround(static_cast<double>(rest / 2) * static_cast<double>(MouseSens)));
+        };
+        dx_ = motion(at.X - MousePos.X);
+        dy_ = motion(at.Y - MousePos.Y);
+    }
+
+    // The left button held for the ticks, the cursor following the nearest enemy on the view.
+    void ShootEnemies(int ticks) {
+        held_.Buttons[0] = true;
+        for (int i = 0; i < ticks && !ended_; ++i) {
+            plat::TPoint at{};
+            if (Nearest(Enemies, at)) SteerToward(at);
+            Tick();
+        }
+        held_.Buttons[0] = false;
+        Tick();
+    }
+
+    // Forward toward the cursor on the NPC until the cursor rests on it.
+    void WalkToNpc(const std::string& kind) {
+        const int forward = ScanCodeOf(KeyForward);
+        const auto ofKind = [&kind](std::size_t i) { return NPCKind[i] == kind; };
+        for (int guard = 0; guard < 1500 && !ended_; ++guard) {
+            plat::TPoint at{};
+            if (!Nearest(NPCs, at, ofKind)) throw std::runtime_error("no " + kind + " on the view");
+            const bool near = std::abs(at.X - 400) + std::abs(at.Y - 300) < 90;
+            held_.Keys[static_cast<std::size_t>(forward)] = !near;
+            SteerToward(at);
+            if (near && HoveredNpc != 0 && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) {
+                held_.Keys[static_cast<std::size_t>(forward)] = false;
+                Tick();
+                return;
+            }
+            Tick();
+        }
+        held_.Keys[static_cast<std::size_t>(forward)] = false;
+        throw std::runtime_error("never reached the " + kind);
+    }
+
+    // The cursor onto the nearest item on the ground.
+    void PointAtItem() {
+        for (int guard = 0; guard < 100; ++guard) {
+            plat::TPoint at{};
+            if (!Nearest(GroundItems, at)) throw std::runtime_error("no item on the ground");
+            if (GroundItemHovered && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) return;
+            SteerToward(at);
+            Tick();
+        }
+        throw std::runtime_error("the cursor never came onto the item");
+    }
+
+    // The step again and again until the condition holds.
+    void Until(std::istringstream& words) {
+        std::string condition, argument;
+        words >> condition;
+        if (TakesArgument(condition)) words >> argument;
+        const std::string step = Rest(words);
+        for (int tries = 0; !Holds(condition, argument); ++tries) {
+            if (tries == 60 || ended_) throw std::runtime_error("60 tries and the condition never held");
+            RunStep(step);
+        }
     }
 
     void Click(TControl button, std::istringstream& words) {
@@ -228,10 +322,23 @@ private:
         if (condition == "survival-running") return SurvivalRunning;
         if (condition == "hover-item") return GroundItemHovered;
         if (condition == "hover-npc") return HoveredNpc != 0;
+        if (condition == "ground-item") return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
+                                                           [](const TSprite& s) { return s.Active; });
+        if (condition == "backpack") {
+            const auto carried = std::count_if(Inventory.begin(), Inventory.end(),
+                                               [](const TItemRec& item) { return !IsFreeSlot(item); });
+            return carried >= std::stoi(argument);
+        }
+        if (condition == "enemies-below") {
+            const auto alive = std::count_if(Enemies.begin() + 1, Enemies.end(),
+                                             [](const TSprite& s) { return s.Active; });
+            return alive < std::stoi(argument);
+        }
         throw std::runtime_error("no condition named " + condition);
     }
     static bool TakesArgument(const std::string& condition) {
-        return condition == "screen" || condition == "map" || condition == "level";
+        return condition == "screen" || condition == "map" || condition == "level" || condition == "backpack" ||
+               condition == "enemies-below";
     }
     void Wait(const std::string& condition, int limit, const std::string& argument) {
         for (int waited = 0; !Holds(condition, argument); ++waited) {
@@ -281,6 +388,16 @@ private:
             Type(Rest(words));
         } else if (step == "console") {
             ConsoleLine(Rest(words));
+        } else if (step == "shoot-enemies") {
+            words >> count;
+            ShootEnemies(count);
+        } else if (step == "walk-to-npc") {
+            words >> name;
+            WalkToNpc(name);
+        } else if (step == "point-at-item") {
+            PointAtItem();
+        } else if (step == "until") {
+            Until(words);
         } else if (step == "wait") {
             WaitStep(words);
         } else if (step == "checkpoint") {

@@ -12,13 +12,18 @@
 //   type TEXT                types into the name entry, a key until its character shows
 //   console TEXT             opens the console, types the line, Enter, and closes it again
 //   wait COND [ARG] [max N]  ticks until the condition holds (at most N, 2000 unless told)
+//   shoot-enemies N          the left button held N ticks, the cursor on the nearest enemy
+//   walk-to-npc KIND         forward toward the NPC until the cursor rests on it beside him
+//   point-at-item            the cursor onto the nearest item on the ground
+//   until COND [ARG] STEP    the step again and again until the condition holds (60 times)
 //   checkpoint LABEL [frame] the state's sums (and the frame's) now
 //   quit                     the window closes
 //   # ...                    a comment
 //
 // Conditions: screen NAME (menu, game, credits, newgame, fileselect, options), map NAME,
 // click-ready, ui-ready, message, no-message, dialog, no-dialog, trade, level N, dead,
-// record-entry, console-closed, survival-running, hover-item, hover-npc, alive.
+// record-entry, console-closed, survival-running, hover-item, hover-npc, alive, ground-item,
+// backpack N (items carried), enemies-below N.
 #pragma once
 
 #include "tests/support/Replay.h"
