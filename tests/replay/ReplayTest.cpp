@@ -7,6 +7,7 @@
 #include "character/SaveGame.h"
 #include "console/Console.h"
 #include "game/MapLoader.h"
+#include "game/Survival.h"
 #include "shell/Screens.h"
 #include "tests/replay/ReplayFixture.h"
 #include "world/World.h"
@@ -41,6 +42,36 @@ TEST_F(ReplayRun, MainRoad) {
     EXPECT_LT(Energy, MaxEnergy()) << "the cast took its energy";
     EXPECT_TRUE(ConsoleShows("You are IMMORTAL now!"));
     EXPECT_EQ(std::filesystem::file_size(Root() + "Save/Kestrel.sav"), 5720u) << "the map load saved him";
+}
+
+// Survival from the menus to the player's death, the record table's name entry and EXIT.
+TEST_F(ReplayRun, SurvivalToDeath) {
+    ASSERT_NO_FATAL_FAILURE(Play("survival"));
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << "EXIT";
+    EXPECT_FALSE(RecordNameEntry);
+    const std::string records = Root() + "Maps/Survive/Records/arena.rec";
+    ASSERT_TRUE(std::filesystem::exists(records));
+    EXPECT_EQ(std::filesystem::file_size(records), 100u);
+    RecordsTable = TRecordsTable();
+    LoadRecords(Root() + "Maps\\Survive\\Records\\arena.rec");
+    EXPECT_EQ(RecordsTable[1].Name, "Ace");
+    EXPECT_GT(RecordsTable[1].Seconds, 0);
+    EXPECT_EQ(RecordsTable[2], (TRecordEntry{"<empty>", 0}));
+    const std::vector<std::string>& lines = Console->Lines.Lines();
+    EXPECT_TRUE(ConsoleShows("No records list found for this game."));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Records list has been saved."), 2) << "at Enter and at EXIT";
+}
+
+// OPTIONS rebinds a key, which reaches the settings file; CREDITS rolls and Esc leaves it.
+TEST_F(ReplayRun, OptionsAndCredits) {
+    ASSERT_NO_FATAL_FAILURE(Play("options_credits"));
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu);
+    EXPECT_GT(CreditsOffset, 0) << "the lines rolled";
+    Quit();
+    const std::string config = ReadFile("Config.ini");
+    EXPECT_NE(config.find("Forward=I\r\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("Left=A\r\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("Run=Left Shift\r\n"), std::string::npos) << config;
 }
 
 } // namespace

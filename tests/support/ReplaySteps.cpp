@@ -15,6 +15,7 @@
 #include "platform/system/Strings.h"
 #include "shell/Boxes.h"
 #include "shell/Main.h"
+#include "shell/Options.h"
 #include "shell/Screens.h"
 #include "world/GroundItems.h"
 #include "world/NPCs.h"
@@ -322,6 +323,8 @@ private:
         if (condition == "survival-running") return SurvivalRunning;
         if (condition == "hover-item") return GroundItemHovered;
         if (condition == "hover-npc") return HoveredNpc != 0;
+        if (condition == "capture-ready") return KeyCaptureOn && ClickDelay > kCaptureClickDelay;
+        if (condition == "no-capture") return !KeyCaptureOn;
         if (condition == "ground-item") return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
                                                            [](const TSprite& s) { return s.Active; });
         if (condition == "backpack") {

@@ -23,7 +23,8 @@
 // Conditions: screen NAME (menu, game, credits, newgame, fileselect, options), map NAME,
 // click-ready, ui-ready, message, no-message, dialog, no-dialog, trade, level N, dead,
 // record-entry, console-closed, survival-running, hover-item, hover-npc, alive, ground-item,
-// backpack N (items carried), enemies-below N.
+// backpack N (items carried), enemies-below N, capture-ready (the options screen takes the
+// next key), no-capture.
 #pragma once
 
 #include "tests/support/Replay.h"
