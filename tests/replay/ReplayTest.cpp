@@ -8,6 +8,9 @@
 #include "console/Console.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
+#include "game/Weather.h"
+#include "engine/Draw.h"
+#include "shell/Hud.h"
 #include "shell/Screens.h"
 #include "tests/replay/ReplayFixture.h"
 #include "world/World.h"
@@ -72,6 +75,22 @@ TEST_F(ReplayRun, OptionsAndCredits) {
     EXPECT_NE(config.find("Forward=I\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("Left=A\r\n"), std::string::npos) << config;
     EXPECT_NE(config.find("Run=Left Shift\r\n"), std::string::npos) << config;
+}
+
+// The console's commands on the first map: its echo, the zoom, the rain, the fog, the overlay
+// and the saved lines.
+TEST_F(ReplayRun, ConsoleAndWeather) {
+    ASSERT_NO_FATAL_FAILURE(Play("console_weather"));
+    EXPECT_TRUE(ConsoleShows("ping")) << "an unknown line is echoed";
+    EXPECT_TRUE(ConsoleShows("\"gm_scale\" has been changed to 1.5.")) << "the view zoomed";
+    EXPECT_FALSE(RainOn) << "gm_rain 0 stopped it";
+    EXPECT_TRUE(FogOn);
+    EXPECT_EQ(FogDensity, 100);
+    EXPECT_FALSE(DevInfo);
+    EXPECT_TRUE(ConsoleShows("\"dev_info\" has been set to on."));
+    const std::string saved = ReadFile("ConsoleLog.txt");
+    EXPECT_NE(saved.find("\"gm_fog\" has been changed to 100.\r\n"), std::string::npos) << saved;
+    EXPECT_TRUE(ConsoleShows("Console logfile has been saved to \"" + Root() + "ConsoleLog.txt\"."));
 }
 
 } // namespace
