@@ -5,6 +5,7 @@
 #include "character/Items.h"
 #include "character/RoleSystem.h"
 #include "character/SaveGame.h"
+#include "character/Trader.h"
 #include "console/Console.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
@@ -91,6 +92,18 @@ TEST_F(ReplayRun, ConsoleAndWeather) {
     const std::string saved = ReadFile("ConsoleLog.txt");
     EXPECT_NE(saved.find("\"gm_fog\" has been changed to 100.\r\n"), std::string::npos) << saved;
     EXPECT_TRUE(ConsoleShows("Console logfile has been saved to \"" + Root() + "ConsoleLog.txt\"."));
+}
+
+// Loot picked up, the raider's trading screen, a piece sold and one bought.
+TEST_F(ReplayRun, TradeBuyAndSell) {
+    ASSERT_NO_FATAL_FAILURE(Play("trade"));
+    EXPECT_FALSE(TradeOpen) << "EXIT closed the trading screen";
+    EXPECT_TRUE(IsFreeSlot(ShopStock[8])) << "the bought piece left the stock";
+    const auto bought = std::find_if(Inventory.begin(), Inventory.end(),
+                                     [](const TItemRec& item) { return item.Name == "Doping"; });
+    EXPECT_NE(bought, Inventory.end()) << "and came into the backpack";
+    EXPECT_EQ(Carried(), 3) << "three looted, one sold, one bought";
+    EXPECT_EQ(Credits, 66) << "219 after the sale, less the 153 the piece cost";
 }
 
 } // namespace

@@ -263,6 +263,16 @@ private:
         throw std::runtime_error("the cursor never came onto the item");
     }
 
+    // Loot rolls until one lands, and the action button on it: an item goes to the backpack,
+    // gold to the credits.
+    void Loot() {
+        std::istringstream roll("ground-item console dropitem");
+        Until(roll);
+        PointAtItem();
+        Press(ControlOf("lmb"), 1);
+        Wait("no-ground-item", 40, "");
+    }
+
     // The step again and again until the condition holds.
     void Until(std::istringstream& words) {
         std::string condition, argument;
@@ -315,6 +325,7 @@ private:
         if (condition == "dialog") return DialogOpen;
         if (condition == "no-dialog") return !DialogOpen;
         if (condition == "trade") return TradeOpen;
+        if (condition == "no-trade") return !TradeOpen;
         if (condition == "level") return PlayerLevel >= std::stoi(argument);
         if (condition == "dead") return !Player.Active;
         if (condition == "alive") return Player.Active;
@@ -325,6 +336,8 @@ private:
         if (condition == "hover-npc") return HoveredNpc != 0;
         if (condition == "capture-ready") return KeyCaptureOn && ClickDelay > kCaptureClickDelay;
         if (condition == "no-capture") return !KeyCaptureOn;
+        if (condition == "no-ground-item") return !Holds("ground-item", "");
+        if (condition == "credits") return Credits >= std::stoi(argument);
         if (condition == "ground-item") return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
                                                            [](const TSprite& s) { return s.Active; });
         if (condition == "backpack") {
@@ -340,7 +353,7 @@ private:
         throw std::runtime_error("no condition named " + condition);
     }
     static bool TakesArgument(const std::string& condition) {
-        return condition == "screen" || condition == "map" || condition == "level" || condition == "backpack" ||
+        return condition == "screen" || condition == "map" || condition == "level" || condition == "backpack" || condition == "credits" ||
                condition == "enemies-below";
     }
     void Wait(const std::string& condition, int limit, const std::string& argument) {
@@ -397,6 +410,8 @@ private:
         } else if (step == "walk-to-npc") {
             words >> name;
             WalkToNpc(name);
+        } else if (step == "loot") {
+            Loot();
         } else if (step == "point-at-item") {
             PointAtItem();
         } else if (step == "until") {

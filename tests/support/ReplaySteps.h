@@ -15,15 +15,16 @@
 //   shoot-enemies N          the left button held N ticks, the cursor on the nearest enemy
 //   walk-to-npc KIND         forward toward the NPC until the cursor rests on it beside him
 //   point-at-item            the cursor onto the nearest item on the ground
+//   loot                     loot rolls until one lands, then the action button on it
 //   until COND [ARG] STEP    the step again and again until the condition holds (60 times)
 //   checkpoint LABEL [frame] the state's sums (and the frame's) now
 //   quit                     the window closes
 //   # ...                    a comment
 //
 // Conditions: screen NAME (menu, game, credits, newgame, fileselect, options), map NAME,
-// click-ready, ui-ready, message, no-message, dialog, no-dialog, trade, level N, dead,
+// click-ready, ui-ready, message, no-message, dialog, no-dialog, trade, no-trade, level N, dead,
 // record-entry, console-closed, survival-running, hover-item, hover-npc, alive, ground-item,
-// backpack N (items carried), enemies-below N, capture-ready (the options screen takes the
+// backpack N (items carried), credits N, no-ground-item, enemies-below N, capture-ready (the options screen takes the
 // next key), no-capture.
 #pragma once
 
