@@ -106,5 +106,19 @@ TEST_F(ReplayRun, TradeBuyAndSell) {
     EXPECT_EQ(Credits, 66) << "219 after the sale, less the 153 the piece cost";
 }
 
+// The first map's save loaded again through CONTINUE, after the pause menu's QUIT.
+TEST_F(ReplayRun, SaveAndLoad) {
+    ASSERT_NO_FATAL_FAILURE(Play("save_load"));
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenGame);
+    EXPECT_EQ(CurrentMap, "Campaign\\aircrash");
+    EXPECT_EQ(PlayerName, "Robin");
+    EXPECT_EQ(PlayerLevel, 1) << "the level gained after the save is not in it";
+    EXPECT_EQ(std::filesystem::file_size(Root() + "Save/Robin.sav"), 5720u);
+    const std::vector<std::string>& lines = Console->Lines.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Game loaded from", 0) == 0 && line.find("Robin") != std::string::npos;
+    }));
+}
+
 } // namespace
 } // namespace zen::test
