@@ -7,6 +7,7 @@
 #include "character/SaveGame.h"
 #include "character/Trader.h"
 #include "console/Console.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
 #include "game/Weather.h"
@@ -118,6 +119,15 @@ TEST_F(ReplayRun, SaveAndLoad) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("Game loaded from", 0) == 0 && line.find("Robin") != std::string::npos;
     }));
+}
+
+// The story's opening trigger, Barney's dialog and the quest it gives.
+TEST_F(ReplayRun, Story) {
+    ASSERT_NO_FATAL_FAILURE(Play("story"));
+    EXPECT_FALSE(DialogOpen) << "read to its end";
+    EXPECT_EQ(QuestStage, 1);
+    EXPECT_EQ(QuestTitle, "Black box");
+    EXPECT_FALSE(QuestDone);
 }
 
 } // namespace

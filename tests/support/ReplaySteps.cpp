@@ -237,7 +237,9 @@ private:
         for (int guard = 0; guard < 1500 && !ended_; ++guard) {
             plat::TPoint at{};
             if (!Nearest(NPCs, at, ofKind)) throw std::runtime_error("no " + kind + " on the view");
-            const bool near = std::abs(at.X - 400) + std::abs(at.Y - 300) < 90;
+            // The box answers the cursor a little below its centre.
+            at.Y += 8;
+            const bool near = std::abs(at.X - 400) + std::abs(at.Y - 300) < 130;
             held_.Keys[static_cast<std::size_t>(forward)] = !near;
             SteerToward(at);
             if (near && HoveredNpc != 0 && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) {
@@ -248,7 +250,11 @@ private:
             Tick();
         }
         held_.Keys[static_cast<std::size_t>(forward)] = false;
-        throw std::runtime_error("never reached the " + kind);
+        plat::TPoint at{};
+        Nearest(NPCs, at, ofKind);
+        throw std::runtime_error("never reached the " + kind + ": it stands at " + std::to_string(at.X) + "," +
+                                 std::to_string(at.Y) + ", the cursor at " + std::to_string(MousePos.X) + "," +
+                                 std::to_string(MousePos.Y) + ", hovered " + std::to_string(HoveredNpc));
     }
 
     // The cursor onto the nearest item on the ground.
