@@ -7,11 +7,11 @@
 #include "character/SaveGame.h"
 #include "character/Trader.h"
 #include "console/Console.h"
+#include "engine/Draw.h"
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
 #include "game/Weather.h"
-#include "engine/Draw.h"
 #include "shell/Hud.h"
 #include "shell/Screens.h"
 #include "tests/replay/ReplayFixture.h"
@@ -29,8 +29,8 @@ bool ConsoleShows(const std::string& line) {
 }
 
 int Carried() {
-    return static_cast<int>(
-        std::count_if(Inventory.begin(), Inventory.end(), [](const TItemRec& item) { return !IsFreeSlot(item); }));
+    return static_cast<int>(std::count_if(Inventory.begin(), Inventory.end(),
+                                          [](const TItemRec& item) { return !IsFreeSlot(item); }));
 }
 
 // The menus to a new campaign, the first map's fight, a pickup, the level-up and a skill cast.
@@ -64,7 +64,8 @@ TEST_F(ReplayRun, SurvivalToDeath) {
     EXPECT_EQ(RecordsTable[2], (TRecordEntry{"<empty>", 0}));
     const std::vector<std::string>& lines = Console->Lines.Lines();
     EXPECT_TRUE(ConsoleShows("No records list found for this game."));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Records list has been saved."), 2) << "at Enter and at EXIT";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Records list has been saved."), 2)
+        << "at Enter and at EXIT";
 }
 
 // OPTIONS rebinds a key, which reaches the settings file; CREDITS rolls and Esc leaves it.

@@ -186,8 +186,8 @@ private:
             if (perCallX != 0 && MousePos.X != from.X) gainX = std::max(1, (MousePos.X - from.X) / perCallX);
             if (perCallY != 0 && MousePos.Y != from.Y) gainY = std::max(1, (MousePos.Y - from.Y) / perCallY);
         }
-        throw std::runtime_error("the cursor never came to the point: it rests at " + std::to_string(MousePos.X) +
-                                 "," + std::to_string(MousePos.Y));
+        throw std::runtime_error("the cursor never came to the point: it rests at " +
+                                 std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y));
     }
 
     // The centre of the nearest live member of a family on the view, or false.
@@ -212,7 +212,8 @@ private:
     // One tick's motion toward a point: the game screen moves the cursor twice a tick.
     void SteerToward(plat::TPoint at) {
         const auto motion = [](int rest) {
-            return static_cast<int>(std::lround(static_cast<double>(rest / 2) * static_cast<double>(MouseSens)));
+            return static_cast<int>(
+                std::lround(static_cast<double>(rest / 2) * static_cast<double>(MouseSens)));
         };
         dx_ = motion(at.X - MousePos.X);
         dy_ = motion(at.Y - MousePos.Y);
@@ -252,9 +253,10 @@ private:
         held_.Keys[static_cast<std::size_t>(forward)] = false;
         plat::TPoint at{};
         Nearest(NPCs, at, ofKind);
-        throw std::runtime_error("never reached the " + kind + ": it stands at " + std::to_string(at.X) + "," +
-                                 std::to_string(at.Y) + ", the cursor at " + std::to_string(MousePos.X) + "," +
-                                 std::to_string(MousePos.Y) + ", hovered " + std::to_string(HoveredNpc));
+        throw std::runtime_error("never reached the " + kind + ": it stands at " + std::to_string(at.X) +
+                                 "," + std::to_string(at.Y) + ", the cursor at " +
+                                 std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y) +
+                                 ", hovered " + std::to_string(HoveredNpc));
     }
 
     // The cursor onto the nearest item on the ground.
@@ -344,23 +346,24 @@ private:
         if (condition == "no-capture") return !KeyCaptureOn;
         if (condition == "no-ground-item") return !Holds("ground-item", "");
         if (condition == "credits") return Credits >= std::stoi(argument);
-        if (condition == "ground-item") return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
-                                                           [](const TSprite& s) { return s.Active; });
+        if (condition == "ground-item")
+            return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
+                               [](const TSprite& s) { return s.Active; });
         if (condition == "backpack") {
             const auto carried = std::count_if(Inventory.begin(), Inventory.end(),
                                                [](const TItemRec& item) { return !IsFreeSlot(item); });
             return carried >= std::stoi(argument);
         }
         if (condition == "enemies-below") {
-            const auto alive = std::count_if(Enemies.begin() + 1, Enemies.end(),
-                                             [](const TSprite& s) { return s.Active; });
+            const auto alive =
+                std::count_if(Enemies.begin() + 1, Enemies.end(), [](const TSprite& s) { return s.Active; });
             return alive < std::stoi(argument);
         }
         throw std::runtime_error("no condition named " + condition);
     }
     static bool TakesArgument(const std::string& condition) {
-        return condition == "screen" || condition == "map" || condition == "level" || condition == "backpack" || condition == "credits" ||
-               condition == "enemies-below";
+        return condition == "screen" || condition == "map" || condition == "level" ||
+               condition == "backpack" || condition == "credits" || condition == "enemies-below";
     }
     void Wait(const std::string& condition, int limit, const std::string& argument) {
         for (int waited = 0; !Holds(condition, argument); ++waited) {

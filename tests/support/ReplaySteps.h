@@ -24,8 +24,8 @@
 // Conditions: screen NAME (menu, game, credits, newgame, fileselect, options), map NAME,
 // click-ready, ui-ready, message, no-message, dialog, no-dialog, trade, no-trade, level N, dead,
 // record-entry, console-closed, survival-running, hover-item, hover-npc, alive, ground-item,
-// backpack N (items carried), credits N, no-ground-item, enemies-below N, capture-ready (the options screen takes the
-// next key), no-capture.
+// backpack N (items carried), credits N, no-ground-item, enemies-below N, capture-ready (the options screen
+// takes the next key), no-capture.
 #pragma once
 
 #include "tests/support/Replay.h"
