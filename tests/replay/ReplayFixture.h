@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -58,6 +59,21 @@ protected:
         plat::Application.ProcessTick();
     }
 
+    // A fresh program on a fresh copy of the game, the session prepared with the replay.
+    void BeginRun(const zentest::TReplay& replay) {
+        folder.emplace();
+        plat::SetBackend(&backend);
+        plat::SetDecimalSeparator('.');
+        ResetProgramState();
+        ProgramFolderOverride = folder->Path();
+        zentest::CopyBuiltGame(folder->Path(), {"Data", "System", "Music", "Maps"});
+        session.emplace(backend, folder->Path());
+        session->Prepare(replay);
+        plat::Application.Title = "Zentharo";
+        form = std::make_unique<TMainForm>();
+        plat::Application.CreateForm(*form);
+    }
+
     plat::THeadlessBackend backend;
     std::unique_ptr<TMainForm> form;
     std::optional<zentest::TReplaySession> session;
@@ -75,20 +91,6 @@ private:
         zentest::RecordSteps(steps.str(), *session, replay);
         zentest::SaveReplay(ReplayPath(name), replay);
         EndRun();
-    }
-
-    void BeginRun(const zentest::TReplay& replay) {
-        folder.emplace();
-        plat::SetBackend(&backend);
-        plat::SetDecimalSeparator('.');
-        ResetProgramState();
-        ProgramFolderOverride = folder->Path();
-        zentest::CopyBuiltGame(folder->Path(), {"Data", "System", "Music", "Maps"});
-        session.emplace(backend, folder->Path());
-        session->Prepare(replay);
-        plat::Application.Title = "Zentharo";
-        form = std::make_unique<TMainForm>();
-        plat::Application.CreateForm(*form);
     }
 
     void EndRun() {
