@@ -40,7 +40,10 @@ TEST_F(ReplayRun, MainRoad) {
     EXPECT_EQ(CurrentMap, "Campaign\\aircrash");
     EXPECT_EQ(PlayerName, "Kestrel") << "the typed name";
     EXPECT_TRUE(Player.Active);
-    EXPECT_GE(Carried(), 1) << "the picked-up item is in the backpack";
+    EXPECT_EQ(Carried(), 0) << "the one piece picked up is worn";
+    EXPECT_TRUE(std::any_of(Equipment.begin(), Equipment.end(), [](const TItemRec& item) {
+        return item.Name == "Rags of Experience";
+    })) << "the loot roll's piece in its slot";
     EXPECT_EQ(PlayerLevel, 2);
     EXPECT_EQ(SkillLevels[kSkillMindStorm], 1) << "learned on the skills panel";
     EXPECT_EQ(ActiveSkill, kSkillMindStorm) << "chosen with the right button";
