@@ -1,0 +1,107 @@
+// A recorded run of the whole program: the built game folder copied into a scratch folder, the
+// clocks and the seed set as the recording had them, the form created as the application
+// creates it, and the replay's ticks fed through the real main loop. With ZEN_REPLAY_RECORD=1
+// the step script is run first and the replay written again beside it.
+#pragma once
+
+#include "engine/Services.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/system/Application.h"
+#include "platform/system/Files.h"
+#include "platform/system/Rtl.h"
+#include "shell/Main.h"
+#include "tests/support/GameCopy.h"
+#include "tests/support/Replay.h"
+#include "tests/support/ReplaySteps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#ifndef ZEN_REPLAY_DIR
+#error "ZEN_REPLAY_DIR is not defined: the replay tests name their folder"
+#endif
+
+namespace zen::test {
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void TearDown() override { EndRun(); }
+
+    static std::string ReplayPath(const std::string& name) { return ZEN_REPLAY_DIR "/" + name + ".replay"; }
+    static std::string StepsPath(const std::string& name) { return ZEN_REPLAY_DIR "/" + name + ".steps"; }
+
+    // Records the steps again when asked to, then plays the replay; a mismatch fails the test
+    // with its tick and parts. The program is left running on the replay's last tick.
+    void Play(const std::string& name) {
+        if (const char* record = std::getenv("ZEN_REPLAY_RECORD"); record && std::string(record) == "1")
+            Record(name);
+        const zentest::TReplay replay = zentest::LoadReplay(ReplayPath(name));
+        BeginRun(replay);
+        const std::optional<zentest::TReplayMismatch> mismatch = zentest::PlayReplay(*session, replay);
+        ASSERT_FALSE(mismatch) << name << ": " << mismatch->Describe();
+        EXPECT_EQ(session->Ticks(), static_cast<int>(replay.Ticks.size()));
+    }
+
+    const std::string& Root() const { return folder->Path(); }
+    std::string ReadFile(const std::string& relative) const { return folder->ReadFile(relative); }
+
+    // The program's shutdown, as the window's close ends it.
+    void Quit() {
+        if (!form || plat::Application.Finished()) return;
+        if (!plat::Application.Terminated()) form->Close();
+        plat::Application.ProcessTick();
+    }
+
+    // A fresh program on a fresh copy of the game, the session prepared with the replay.
+    void BeginRun(const zentest::TReplay& replay) {
+        folder.emplace();
+        plat::SetBackend(&backend);
+        plat::SetDecimalSeparator('.');
+        ResetProgramState();
+        ProgramFolderOverride = folder->Path();
+        zentest::CopyBuiltGame(folder->Path(), {"Data", "System", "Music", "Maps"});
+        session.emplace(backend, folder->Path());
+        session->Prepare(replay);
+        plat::Application.Title = "Zentharo";
+        form = std::make_unique<TMainForm>();
+        plat::Application.CreateForm(*form);
+    }
+
+    plat::THeadlessBackend backend;
+    std::unique_ptr<TMainForm> form;
+    std::optional<zentest::TReplaySession> session;
+    std::optional<zentest::TScratchFolder> folder;
+
+private:
+    void Record(const std::string& name) {
+        std::ifstream in(StepsPath(name));
+        ASSERT_TRUE(in) << "no step script " << StepsPath(name);
+        std::ostringstream steps;
+        steps << in.rdbuf();
+        zentest::TReplay replay;
+        replay.Source = name + ".steps";
+        BeginRun(replay);
+        zentest::RecordSteps(steps.str(), *session, replay);
+        zentest::SaveReplay(ReplayPath(name), replay);
+        EndRun();
+    }
+
+    void EndRun() {
+        Quit();
+        form.reset();
+        session.reset();
+        ProgramFolderOverride.clear();
+        plat::SetGameRoot("");
+        plat::SetBackend(nullptr);
+        folder.reset();
+    }
+};
+
+} // namespace zen::test

@@ -1,0 +1,458 @@
+#include "tests/support/ReplaySteps.h"
+
+#include "character/GameConst.h"
+#include "character/Inventory.h"
+#include "character/Items.h"
+#include "character/Trader.h"
+#include "console/Console.h"
+#include "engine/Input.h"
+#include "engine/Settings.h"
+#include "game/Dialogs.h"
+#include "game/MapLoader.h"
+#include "game/Survival.h"
+#include "platform/input/PowerInput.h"
+#include "platform/system/Rtl.h"
+#include "platform/system/Strings.h"
+#include "shell/Boxes.h"
+#include "shell/Main.h"
+#include "shell/Options.h"
+#include "shell/Screens.h"
+#include "world/GroundItems.h"
+#include "world/NPCs.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+namespace zentest {
+namespace {
+
+constexpr int kDefaultWaitLimit = 2000;
+constexpr int kKeyLimit = 40; // ticks a typed key may take to show its character
+
+struct TControl {
+    bool Button = false;
+    int Index = 0; // scan code or mouse button
+};
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+int ScanCodeOf(std::string name) {
+    std::replace(name.begin(), name.end(), '_', ' ');
+    if (SameName(name, "grave")) name = "`";
+    for (int code = 0; code < 256; ++code)
+        if (SameName(plat::TPowerInput::KeyName(code), name)) return code;
+    throw std::runtime_error("no key named " + name);
+}
+
+TControl ControlOf(const std::string& name) {
+    if (name == "lmb") return {true, 0};
+    if (name == "rmb") return {true, 1};
+    if (name == "mmb") return {true, 2};
+    return {false, ScanCodeOf(name)};
+}
+
+// The Windows key code a window's key-down carries for the keys the game listens to there.
+int VirtualKeyOf(int scanCode) {
+    const std::string name = plat::TPowerInput::KeyName(scanCode);
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return name[0];
+    const std::pair<const char*, int> keys[] = {{"Escape", 27},   {"Space", 32}, {"Enter", 13},
+                                                {"Backspace", 8}, {"Tab", 9},    {"F1", 112}};
+    for (const auto& [key, code] : keys)
+        if (name == key) return code;
+    return 0;
+}
+
+// The key and shift that type a character.
+std::pair<int, bool> KeyForCharacter(char c) {
+    if (c == ' ') return {ScanCodeOf("Space"), false};
+    if (std::isalpha(static_cast<unsigned char>(c)))
+        return {ScanCodeOf(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))))),
+                std::isupper(static_cast<unsigned char>(c)) != 0};
+    const std::pair<char, const char*> shifted[] = {{'_', "-"}, {'+', "="}, {':', ";"}, {'?', "/"},
+                                                    {'!', "1"}, {'(', "9"}, {')', "0"}};
+    for (const auto& [typed, key] : shifted)
+        if (c == typed) return {ScanCodeOf(key), true};
+    return {ScanCodeOf(std::string(1, c)), false};
+}
+
+int ScreenNamed(const std::string& name) {
+    const std::pair<const char*, int> screens[] = {
+        {"menu", kScreenMainMenu},         {"game", kScreenGame},
+        {"credits", kScreenCredits},       {"newgame", kScreenNewGame},
+        {"fileselect", kScreenFileSelect}, {"options", kScreenOptions}};
+    for (const auto& [screen, number] : screens)
+        if (name == screen) return number;
+    throw std::runtime_error("no screen named " + name);
+}
+
+class TStepRunner {
+public:
+    TStepRunner(TReplaySession& session, TReplay& replay) : recorder_(session, replay) {}
+
+    void Run(const std::string& steps) {
+        std::istringstream lines(steps);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            if (line.empty() || line[0] == '#') continue;
+            try {
+                RunStep(line);
+            } catch (const std::exception& e) {
+                throw std::runtime_error("step " + std::to_string(number) + " (" + line + "): " + e.what());
+            }
+        }
+        recorder_.Finish();
+    }
+
+private:
+    void Tick() {
+        TTickInput input = held_;
+        input.MouseDX = dx_;
+        input.MouseDY = dy_;
+        input.Events = std::move(events_);
+        events_.clear();
+        dx_ = dy_ = 0;
+        if (!recorder_.Step(input)) ended_ = true;
+    }
+    void Ticks(int count) {
+        for (int i = 0; i < count && !ended_; ++i) Tick();
+    }
+
+    void Set(const TControl& control, bool down) {
+        if (control.Button)
+            held_.Buttons[static_cast<std::size_t>(control.Index)] = down;
+        else
+            held_.Keys[static_cast<std::size_t>(control.Index)] = down;
+    }
+    void Press(const TControl& control, int ticks) {
+        if (!control.Button) {
+            if (const int vk = VirtualKeyOf(control.Index)) {
+                plat::TBackendEvent event;
+                event.Kind = plat::TEventKind::KeyDown;
+                event.VirtualKey = vk;
+                events_.push_back(event);
+            }
+        }
+        Set(control, true);
+        Ticks(ticks);
+        Set(control, false);
+        Tick();
+    }
+
+    // Holds the key until `done` says its work shows, then releases it for a tick.
+    void PressUntil(int scanCode, bool shift, const std::function<bool()>& done) {
+        const int shiftCode = ScanCodeOf("Left Shift");
+        held_.Keys[static_cast<std::size_t>(shiftCode)] = shift;
+        held_.Keys[static_cast<std::size_t>(scanCode)] = true;
+        int guard = 0;
+        for (; !done() && guard < kKeyLimit; ++guard) Tick();
+        held_.Keys[static_cast<std::size_t>(scanCode)] = false;
+        held_.Keys[static_cast<std::size_t>(shiftCode)] = false;
+        if (guard == kKeyLimit) throw std::runtime_error("the key did nothing");
+        Tick();
+    }
+
+    // Whole cursor steps toward the rest of the way, a half step or less left standing.
+    static int StepsToward(int rest, int gain) {
+        const int steps = (std::abs(rest) + (gain - 1) / 2) / gain;
+        return rest < 0 ? -steps : steps;
+    }
+
+    // The game moves its cursor by the motion over the sensitivity, once or more a tick: the
+    // steps per tick are learnt as the cursor goes.
+    void MouseTo(int x, int y) {
+        int gainX = 1, gainY = 1;
+        for (int guard = 0; guard < 200; ++guard) {
+            const int restX = x - MousePos.X, restY = y - MousePos.Y;
+            // As near as the cursor's steps come: a step more would go as far past.
+            const int callsX = StepsToward(restX, gainX), callsY = StepsToward(restY, gainY);
+            if (callsX == 0 && callsY == 0) return;
+            dx_ = static_cast<int>(std::lround(static_cast<double>(callsX) * static_cast<double>(MouseSens)));
+            dy_ = static_cast<int>(std::lround(static_cast<double>(callsY) * static_cast<double>(MouseSens)));
+            const plat::TPoint from = MousePos;
+            const int perCallX = static_cast<int>(plat::Round(dx_ / MouseSens));
+            const int perCallY = static_cast<int>(plat::Round(dy_ / MouseSens));
+            Tick();
+            if (perCallX != 0 && MousePos.X != from.X) gainX = std::max(1, (MousePos.X - from.X) / perCallX);
+            if (perCallY != 0 && MousePos.Y != from.Y) gainY = std::max(1, (MousePos.Y - from.Y) / perCallY);
+        }
+        throw std::runtime_error("the cursor never came to the point: it rests at " +
+                                 std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y));
+    }
+
+    // The centre of the nearest live member of a family on the view, or false.
+    template <std::size_t N>
+    static bool Nearest(const std::array<TSprite, N>& family, plat::TPoint& at,
+                        const std::function<bool(std::size_t)>& wanted = nullptr) {
+        long best = -1;
+        for (std::size_t i = 1; i < N; ++i) {
+            const TSprite& s = family[i];
+            if (!s.Active || (wanted && !wanted(i))) continue;
+            const plat::TPoint centre{(s.Rect.Left + s.Rect.Right) / 2, (s.Rect.Top + s.Rect.Bottom) / 2};
+            if (centre.X < 0 || centre.X >= 800 || centre.Y < 0 || centre.Y >= 600) continue;
+            const long d = std::labs(centre.X - 400L) + std::labs(centre.Y - 300L);
+            if (best < 0 || d < best) {
+                best = d;
+                at = centre;
+            }
+        }
+        return best >= 0;
+    }
+
+    // One tick's motion toward a point: the game screen moves the cursor twice a tick.
+    void SteerToward(plat::TPoint at) {
+        const auto motion = [](int rest) {
+            return static_cast<int>(
+                std::lround(static_cast<double>(rest / 2) * static_cast<double>(MouseSens)));
+        };
+        dx_ = motion(at.X - MousePos.X);
+        dy_ = motion(at.Y - MousePos.Y);
+    }
+
+    // The left button held for the ticks, the cursor following the nearest enemy on the view.
+    void ShootEnemies(int ticks) {
+        held_.Buttons[0] = true;
+        for (int i = 0; i < ticks && !ended_; ++i) {
+            plat::TPoint at{};
+            if (Nearest(Enemies, at)) SteerToward(at);
+            Tick();
+        }
+        held_.Buttons[0] = false;
+        Tick();
+    }
+
+    // Forward toward the cursor on the NPC until the cursor rests on it.
+    void WalkToNpc(const std::string& kind) {
+        const int forward = ScanCodeOf(KeyForward);
+        const auto ofKind = [&kind](std::size_t i) { return NPCKind[i] == kind; };
+        for (int guard = 0; guard < 1500 && !ended_; ++guard) {
+            plat::TPoint at{};
+            if (!Nearest(NPCs, at, ofKind)) throw std::runtime_error("no " + kind + " on the view");
+            // The box answers the cursor a little below its centre.
+            at.Y += 8;
+            const bool near = std::abs(at.X - 400) + std::abs(at.Y - 300) < 130;
+            held_.Keys[static_cast<std::size_t>(forward)] = !near;
+            SteerToward(at);
+            if (near && HoveredNpc != 0 && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) {
+                held_.Keys[static_cast<std::size_t>(forward)] = false;
+                Tick();
+                return;
+            }
+            Tick();
+        }
+        held_.Keys[static_cast<std::size_t>(forward)] = false;
+        plat::TPoint at{};
+        Nearest(NPCs, at, ofKind);
+        throw std::runtime_error("never reached the " + kind + ": it stands at " + std::to_string(at.X) +
+                                 "," + std::to_string(at.Y) + ", the cursor at " +
+                                 std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y) +
+                                 ", hovered " + std::to_string(HoveredNpc));
+    }
+
+    // The cursor onto the nearest item on the ground.
+    void PointAtItem() {
+        for (int guard = 0; guard < 100; ++guard) {
+            plat::TPoint at{};
+            if (!Nearest(GroundItems, at)) throw std::runtime_error("no item on the ground");
+            if (GroundItemHovered && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) return;
+            SteerToward(at);
+            Tick();
+        }
+        throw std::runtime_error("the cursor never came onto the item");
+    }
+
+    // Loot rolls until one lands, and the action button on it: an item goes to the backpack,
+    // gold to the credits.
+    void Loot() {
+        std::istringstream roll("ground-item console dropitem");
+        Until(roll);
+        PointAtItem();
+        Press(ControlOf("lmb"), 1);
+        Wait("no-ground-item", 40, "");
+    }
+
+    // The step again and again until the condition holds.
+    void Until(std::istringstream& words) {
+        std::string condition, argument;
+        words >> condition;
+        if (TakesArgument(condition)) words >> argument;
+        const std::string step = Rest(words);
+        for (int tries = 0; !Holds(condition, argument); ++tries) {
+            if (tries == 60 || ended_) throw std::runtime_error("60 tries and the condition never held");
+            RunStep(step);
+        }
+    }
+
+    void Click(TControl button, std::istringstream& words) {
+        int x = 0, y = 0;
+        if (!(words >> x >> y)) throw std::runtime_error("a click without its point");
+        MouseTo(x, y);
+        Press(button, 1);
+    }
+
+    void Type(const std::string& text) {
+        for (char c : text) {
+            const auto [key, shift] = KeyForCharacter(c);
+            const std::size_t before = TypedText.size();
+            PressUntil(key, shift, [before] { return TypedText.size() != before; });
+        }
+    }
+
+    void ConsoleLine(const std::string& text) {
+        if (!Console) throw std::runtime_error("no console");
+        const int grave = ScanCodeOf("grave");
+        if (!Console->Opened) PressUntil(grave, false, [] { return Console->Opened; });
+        for (char c : text) {
+            const auto [key, shift] = KeyForCharacter(c);
+            const std::string before = Console->Input;
+            PressUntil(key, shift, [before] { return Console->Input != before; });
+        }
+        PressUntil(ScanCodeOf("Enter"), false, [] { return Console->Input.empty(); });
+        if (ended_) return;
+        PressUntil(grave, false, [] { return !Console->Opened; });
+        Wait("console-closed", kDefaultWaitLimit, "");
+    }
+
+    bool Holds(const std::string& condition, const std::string& argument) const {
+        if (condition == "screen") return TheMainForm().CurrentScreen == ScreenNamed(argument);
+        if (condition == "map") return CurrentMap == argument;
+        if (condition == "click-ready") return ClickDelay > 10;
+        if (condition == "ui-ready") return UIClickDelay > 4;
+        if (condition == "message") return MessageBoxOpen;
+        if (condition == "no-message") return !MessageBoxOpen;
+        if (condition == "dialog") return DialogOpen;
+        if (condition == "no-dialog") return !DialogOpen;
+        if (condition == "trade") return TradeOpen;
+        if (condition == "no-trade") return !TradeOpen;
+        if (condition == "level") return PlayerLevel >= std::stoi(argument);
+        if (condition == "dead") return !Player.Active;
+        if (condition == "alive") return Player.Active;
+        if (condition == "record-entry") return RecordNameEntry;
+        if (condition == "console-closed") return Console && !Console->Visible;
+        if (condition == "survival-running") return SurvivalRunning;
+        if (condition == "hover-item") return GroundItemHovered;
+        if (condition == "hover-npc") return HoveredNpc != 0;
+        if (condition == "capture-ready") return KeyCaptureOn && ClickDelay > kCaptureClickDelay;
+        if (condition == "no-capture") return !KeyCaptureOn;
+        if (condition == "no-ground-item") return !Holds("ground-item", "");
+        if (condition == "credits") return Credits >= std::stoi(argument);
+        if (condition == "ground-item")
+            return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
+                               [](const TSprite& s) { return s.Active; });
+        if (condition == "backpack") {
+            const auto carried = std::count_if(Inventory.begin(), Inventory.end(),
+                                               [](const TItemRec& item) { return !IsFreeSlot(item); });
+            return carried >= std::stoi(argument);
+        }
+        if (condition == "enemies-below") {
+            const auto alive =
+                std::count_if(Enemies.begin() + 1, Enemies.end(), [](const TSprite& s) { return s.Active; });
+            return alive < std::stoi(argument);
+        }
+        throw std::runtime_error("no condition named " + condition);
+    }
+    static bool TakesArgument(const std::string& condition) {
+        return condition == "screen" || condition == "map" || condition == "level" ||
+               condition == "backpack" || condition == "credits" || condition == "enemies-below";
+    }
+    void Wait(const std::string& condition, int limit, const std::string& argument) {
+        for (int waited = 0; !Holds(condition, argument); ++waited) {
+            if (waited == limit || ended_) throw std::runtime_error("the wait ran out");
+            Tick();
+        }
+    }
+    void WaitStep(std::istringstream& words) {
+        std::string condition, argument, word;
+        words >> condition;
+        if (TakesArgument(condition)) words >> argument;
+        int limit = kDefaultWaitLimit;
+        if (words >> word && !(word == "max" && words >> limit)) throw std::runtime_error("expected max N");
+        Wait(condition, limit, argument);
+    }
+
+    static std::string Rest(std::istringstream& words) {
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        return rest;
+    }
+
+    void RunStep(const std::string& line) {
+        std::istringstream words(line);
+        std::string step, name;
+        words >> step;
+        int count = 1;
+        if (step == "ticks") {
+            words >> count;
+            Ticks(count);
+        } else if (step == "down" || step == "up") {
+            words >> name;
+            Set(ControlOf(name), step == "down");
+        } else if (step == "key" || step == "hold") {
+            words >> name;
+            if (!(words >> count)) count = 1;
+            Press(ControlOf(name), count);
+        } else if (step == "mouse-to") {
+            int x = 0, y = 0;
+            words >> x >> y;
+            MouseTo(x, y);
+        } else if (step == "click") {
+            Click(ControlOf("lmb"), words);
+        } else if (step == "rclick") {
+            Click(ControlOf("rmb"), words);
+        } else if (step == "type") {
+            Type(Rest(words));
+        } else if (step == "console") {
+            ConsoleLine(Rest(words));
+        } else if (step == "shoot-enemies") {
+            words >> count;
+            ShootEnemies(count);
+        } else if (step == "walk-to-npc") {
+            words >> name;
+            WalkToNpc(name);
+        } else if (step == "loot") {
+            Loot();
+        } else if (step == "point-at-item") {
+            PointAtItem();
+        } else if (step == "until") {
+            Until(words);
+        } else if (step == "wait") {
+            WaitStep(words);
+        } else if (step == "checkpoint") {
+            std::string label, frame;
+            words >> label >> frame;
+            recorder_.Checkpoint(label, frame == "frame");
+        } else if (step == "quit") {
+            events_.push_back(plat::TBackendEvent{});
+            Tick();
+            Tick();
+        } else {
+            throw std::runtime_error("unknown step");
+        }
+        if (ended_ && step != "quit") throw std::runtime_error("the program ended");
+    }
+
+    TReplayRecorder recorder_;
+    TTickInput held_;
+    std::vector<plat::TBackendEvent> events_;
+    int dx_ = 0;
+    int dy_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace
+
+void RecordSteps(const std::string& steps, TReplaySession& session, TReplay& replay) {
+    TStepRunner(session, replay).Run(steps);
+}
+
+} // namespace zentest
