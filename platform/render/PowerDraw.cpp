@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace plat {
 
@@ -113,7 +114,7 @@ public:
         : frame_(frame), texels_(texels), colors_(colors) {}
 
     void Span(int y, int x0, int x1, const TPaint& paint);
-    void ShowingSpan(int y, int x0, int x1, const TPaint& paint, const TTexelHull& hull);
+    void ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut);
     void TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
@@ -160,11 +161,11 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
 // The part of a textured span whose samples may show: the clear pixels at either end are left
 // out, and the start moves on by whole steps, so every pixel drawn takes the very sample it
 // would have taken in the whole span.
-void TCanvas::ShowingSpan(int y, int x0, int x1, const TPaint& paint, const TTexelHull& hull) {
+void TCanvas::ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut) {
     TSpanCoords coords = SpanCoords(x0 + 0.5, y + 0.5, paint);
     int first = 0;
     int last = 0;
-    if (!ShowingPixels(hull, paint.Texture.Width, paint.Texture.Height, coords, x1 - x0, first, last)) return;
+    if (!cut.Showing(coords.U, coords.V, x1 - x0, first, last)) return;
     coords.U += coords.DU * first;
     coords.V += coords.DV * first;
     TexturedSpan(y, x0 + first, x0 + last + 1, paint, coords);
@@ -229,12 +230,14 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     const TTexelHull* hull = paint.Textured() && paint.Texture.Hulls != nullptr && !paint.Varying
                                  ? HullFor(*paint.Texture.Hulls, paint.Effect.Blend)
                                  : nullptr;
+    std::optional<THullCut> cut;
+    if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
         if (!rows.Next(x0, x1)) continue;
-        if (hull != nullptr)
-            ShowingSpan(y, x0, x1, paint, *hull);
+        if (cut)
+            ShowingSpan(y, x0, x1, paint, *cut);
         else
             Span(y, x0, x1, paint);
     }

@@ -7,11 +7,10 @@
 #include "platform/Types.h"
 #include "platform/render/RasterBlend.h"
 
+#include <array>
 #include <cstdint>
 
 namespace plat {
-
-struct TSpanCoords;
 
 // Bounds of the texel centres (column c, row r) of the texels that show, along the four
 // directions c, r, c + r and c − r. Empty when every texel is clear.
@@ -36,10 +35,27 @@ TPatternHulls HullsOf(const TColor* texels, int width, int height);
 // (replace, multiply): such spans are drawn whole.
 const TTexelHull* HullFor(const TPatternHulls& hulls, TBlendKind blend);
 
-// The pixels [first, last] of an n-pixel span sampled at `coords` from a width × height pattern
-// that may show anything; every pixel outside reads only texels outside the hull. False when
-// no pixel of the span can show.
-bool ShowingPixels(const TTexelHull& hull, int width, int height, const TSpanCoords& coords, int n,
-                   int& first, int& last);
+// The cut of the spans of one primitive, whose texel coordinates all step alike: the pixels
+// [first, last] of an n-pixel span starting at (u, v) in 16.16 texel units may show; every
+// pixel outside reads only texels outside the hull. The bounds may keep a pixel or two more
+// than needed, never one less. False when no pixel of the span can show.
+class THullCut {
+public:
+    THullCut(const TTexelHull& hull, int width, int height, std::int64_t du, std::int64_t dv);
+    bool Showing(std::int64_t u, std::int64_t v, int n, int& first, int& last) const;
+
+private:
+    // One direction of the hull: the run of pixels where start + i·step lies in [low, high].
+    struct TBound {
+        double Step = 0;
+        double Inverse = 0;
+        double Low = 0;
+        double High = 0;
+    };
+    const TTexelHull& hull_;
+    std::array<TBound, 2> near_{};  // x, y within a texel of the pattern
+    std::array<TBound, 4> shows_{}; // x, y, x + y, x − y within reach of the hull
+    bool trusted_ = true;
+};
 
 } // namespace plat

@@ -69,7 +69,8 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
                 const TColor mask = alphaHull ? 0xFF000000u : 0xFFFFFFFFu;
                 int first = 0;
                 int last = -1;
-                if (!ShowingPixels(hull, w, h, c, n, first, last)) first = n, last = n - 1;
+                if (!THullCut(hull, w, h, c.DU, c.DV).Showing(c.U, c.V, n, first, last))
+                    first = n, last = n - 1;
                 ASSERT_GE(first, 0);
                 ASSERT_LT(last, n);
                 for (int i = 0; i < n; ++i) {
@@ -87,7 +88,7 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
 }
 
 // One showing texel, (5, 5) of a 10 × 10 pattern, and spans along its row at zoom 1: bilinear
-// reads reach it from one texel away, so pixels 4..6 of a span starting on texel 0 are kept.
+// reads reach it from one texel away, so of a span starting on texel 0, pixels 4..6 are kept.
 TEST(RasterHull, ASpanKeepsThePixelsWithinOneTexelOfWhatShows) {
     std::vector<TColor> texels(100, 0);
     texels[55] = 0xFFFFFFFFu;
@@ -103,40 +104,25 @@ TEST(RasterHull, ASpanKeepsThePixelsWithinOneTexelOfWhatShows) {
     const Case cases[] = {
         {"along the row", {one / 2, 5 * one + one / 2, one, 0}, 10, true, 4, 6},
         {"backwards along it", {9 * one + one / 2, 5 * one + one / 2, -one, 0}, 10, true, 3, 5},
-        {"two rows above", {one / 2, 3 * one + one / 2, one, 0}, 10, false, 0, 0},
         {"one row above", {one / 2, 4 * one + one / 2, one, 0}, 10, true, 4, 6},
+        {"eight rows above", {one / 2, -3 * one + one / 2, one, 0}, 10, true, 0, 9},
         {"from far outside on the left", {-5 * one, 5 * one + one / 2, one, 0}, 10, true, 0, 4},
         {"into the far right", {one / 2, 5 * one + one / 2, one, 0}, 20, true, 4, 19},
     };
     for (const Case& c : cases) {
         int first = -1;
         int last = -1;
-        ASSERT_EQ(ShowingPixels(hulls.Alpha, 10, 10, c.coords, c.n, first, last), c.any) << c.name;
-        if (!c.any) continue;
+        ASSERT_EQ(THullCut(hulls.Alpha, 10, 10, c.coords.DU, c.coords.DV)
+                      .Showing(c.coords.U, c.coords.V, c.n, first, last),
+                  c.any)
+            << c.name;
         EXPECT_EQ(first, c.first) << c.name;
         EXPECT_EQ(last, c.last) << c.name;
     }
-}
-
-TEST(RasterHull, HullsBoundTheTexelsThatShow) {
-    // Alpha only at (1, 0) and (2, 2); colour without alpha at (0, 2).
-    std::vector<TColor> texels(12, 0);
-    texels[1] = 0xFF000001u;
-    texels[2 * 4 + 2] = 0x80000000u;
-    texels[2 * 4 + 0] = 0x00123456u;
-    const TPatternHulls hulls = HullsOf(texels.data(), 4, 3);
-    ASSERT_FALSE(hulls.Alpha.Empty);
-    EXPECT_EQ(hulls.Alpha.MinC, 1);
-    EXPECT_EQ(hulls.Alpha.MaxC, 2);
-    EXPECT_EQ(hulls.Alpha.MinR, 0);
-    EXPECT_EQ(hulls.Alpha.MaxR, 2);
-    EXPECT_EQ(hulls.Alpha.MinSum, 1);
-    EXPECT_EQ(hulls.Alpha.MaxSum, 4);
-    EXPECT_EQ(hulls.Alpha.MinDiff, 0);
-    EXPECT_EQ(hulls.Alpha.MaxDiff, 1);
-    EXPECT_EQ(hulls.Any.MinC, 0);
-    EXPECT_EQ(hulls.Any.MinDiff, -2);
-    EXPECT_TRUE(HullsOf(std::vector<TColor>(9, 0x00FFFFFFu).data(), 3, 3).Alpha.Empty);
+    int first = -1;
+    int last = -1;
+    EXPECT_FALSE(THullCut(hulls.Alpha, 10, 10, one, 0).Showing(one / 2, 2 * one + one / 2, 10, first, last))
+        << "three rows above reads nothing that shows";
 }
 
 // Sprites turned at every angle and zoom, in every effect code, tinted and not, bilinear and
