@@ -137,6 +137,8 @@ void BM_FullCombatTick(benchmark::State& state) {
         BulletOwner[j] = "player";
     }
     const TCombatLoad load;
+    // Arg 0 draws every sprite span whole, for the ratio against cutting their clear ends.
+    PowerDraw->CutClearSpans = state.range(0) != 0;
     int step = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,7 +156,7 @@ void BM_FullCombatTick(benchmark::State& state) {
     // After the last iteration's tick: the crowd is still on screen, not walked off it.
     state.counters["on_screen"] = EnemiesOnScreen();
 }
-BENCHMARK(BM_FullCombatTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullCombatTick)->ArgName("cut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

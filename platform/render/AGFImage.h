@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterHull.h"
 
 #include <cstdint>
 #include <span>
@@ -46,6 +47,9 @@ public:
     // The texels of a pattern, clamped to 0 .. PatternCount − 1: PatternWidth × PatternHeight,
     // rows top-down. Null for an empty image.
     const TColor* PatternTexels(int pattern) const;
+    // The hulls of what shows of that pattern, clamped as PatternTexels clamps; null for an
+    // empty image. Kept up to date with every change of the texels.
+    const TPatternHulls* PatternHulls(int pattern) const;
 
     // Replaces the content: `texels` holds `count` patterns one after another.
     void Assign(int patternWidth, int patternHeight, int count, std::vector<TColor> texels);
@@ -61,7 +65,10 @@ private:
     int patternHeight_ = 0;
     int patternCount_ = 0;
     std::vector<TColor> texels_;
+    std::vector<TPatternHulls> hulls_;
     std::uint64_t revision_ = 0;
+
+    void Changed(); // new texels: new hulls and a new revision
 };
 
 // The archive record of an image (record type 1), shared by the loader, the content builder

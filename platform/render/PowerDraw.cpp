@@ -3,6 +3,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/RasterBlend.h"
+#include "platform/render/RasterHull.h"
 #include "platform/render/RasterPolygon.h"
 #include "platform/render/RasterSample.h"
 #include "platform/render/RasterVector.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace plat {
 
@@ -112,6 +114,8 @@ public:
         : frame_(frame), texels_(texels), colors_(colors) {}
 
     void Span(int y, int x0, int x1, const TPaint& paint);
+    void ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut);
+    void TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
     void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision, TScaledTileCache& cache);
@@ -151,7 +155,28 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
         BlendRow(dst, colors_.data(), n, blend);
         return;
     }
-    const TSpanCoords coords = SpanCoords(px, py, paint);
+    TexturedSpan(y, x0, x1, paint, SpanCoords(px, py, paint));
+}
+
+// The part of a textured span whose samples may show: the clear pixels at either end are left
+// out, and the start moves on by whole steps, so every pixel drawn takes the very sample it
+// would have taken in the whole span.
+void TCanvas::ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut) {
+    TSpanCoords coords = SpanCoords(x0 + 0.5, y + 0.5, paint);
+    int first = 0;
+    int last = 0;
+    if (!cut.Showing(coords.U, coords.V, x1 - x0, first, last)) return;
+    coords.U += coords.DU * first;
+    coords.V += coords.DV * first;
+    TexturedSpan(y, x0 + first, x0 + last + 1, paint, coords);
+}
+
+void TCanvas::TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords) {
+    const int n = x1 - x0;
+    const double px = x0 + 0.5;
+    const double py = y + 0.5;
+    TColor* dst = RowStart(y, x0);
+    const TBlendKind blend = paint.Effect.Blend;
     if (!paint.Varying && paint.Effect.Blend == TBlendKind::Alpha && !Tinted(paint)) {
         // Turned sprites: sampled and blended in one pass.
         if (const TColor* row = DirectRow(coords, n, paint))
@@ -201,10 +226,20 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     polygon.Rows(Height(), first, last);
     if (first > last) return;
     TConvexPolygon::TRowWalker rows(polygon, first, Width());
+    // Per-pixel tints take their start from the pixel's place, so only one-colour spans are cut.
+    const TTexelHull* hull = paint.Textured() && paint.Texture.Hulls != nullptr && !paint.Varying
+                                 ? HullFor(*paint.Texture.Hulls, paint.Effect.Blend)
+                                 : nullptr;
+    std::optional<THullCut> cut;
+    if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
-        if (rows.Next(x0, x1)) Span(y, x0, x1, paint);
+        if (!rows.Next(x0, x1)) continue;
+        if (cut)
+            ShowingSpan(y, x0, x1, paint, *cut);
+        else
+            Span(y, x0, x1, paint);
     }
 }
 
@@ -545,7 +580,8 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     if (!SnapQuad(quad, p)) return;
     TQuadPaint q;
     q.Paint.Effect = DecodeEffect(effect);
-    q.Paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight()};
+    q.Paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight(),
+                       CutClearSpans ? image->PatternHulls(pattern) : nullptr};
     q.Paint.Bilinear = Antialias;
     q.Colors = colors;
     const double w = image->PatternWidth();

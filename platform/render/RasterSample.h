@@ -9,10 +9,13 @@
 namespace plat {
 
 // One pattern's texels, rows top-down.
+struct TPatternHulls;
+
 struct TTexture {
     const TColor* Texels = nullptr;
     int Width = 0;
     int Height = 0;
+    const TPatternHulls* Hulls = nullptr; // what of the pattern shows; null: judge nothing
 };
 
 // Texel coordinates in 16.16 fixed point: pixel i of the span samples

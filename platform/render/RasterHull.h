@@ -1,0 +1,61 @@
+// The part of a pattern that can show: an eight-sided hull around the texels that are not
+// clear, and the cut of a span's samples down to the pixels whose samples may touch it.
+// Most of a sprite's box is clear, and a clear texel blended by an effect that ignores it
+// leaves the frame as it was, so only the pixels near the hull are worth sampling.
+#pragma once
+
+#include "platform/Types.h"
+#include "platform/render/RasterBlend.h"
+
+#include <array>
+#include <cstdint>
+
+namespace plat {
+
+// Bounds of the texel centres (column c, row r) of the texels that show, along the four
+// directions c, r, c + r and c − r. Empty when every texel is clear.
+struct TTexelHull {
+    bool Empty = true;
+    std::int32_t MinC = 0, MaxC = 0;
+    std::int32_t MinR = 0, MaxR = 0;
+    std::int32_t MinSum = 0, MaxSum = 0;
+    std::int32_t MinDiff = 0, MaxDiff = 0;
+};
+
+// A pattern's two hulls: of the texels with any alpha, for the effects weighted by the source's
+// alpha; and of the texels with any bit set, for the effects that add or weigh by its colour.
+struct TPatternHulls {
+    TTexelHull Alpha;
+    TTexelHull Any;
+};
+
+TPatternHulls HullsOf(const TColor* texels, int width, int height);
+
+// The hull that decides for an effect, or null where a clear texel still changes the frame
+// (replace, multiply): such spans are drawn whole.
+const TTexelHull* HullFor(const TPatternHulls& hulls, TBlendKind blend);
+
+// The cut of the spans of one primitive, whose texel coordinates all step alike: the pixels
+// [first, last] of an n-pixel span starting at (u, v) in 16.16 texel units may show; every
+// pixel outside reads only texels outside the hull. The bounds may keep a pixel or two more
+// than needed, never one less. False when no pixel of the span can show.
+class THullCut {
+public:
+    THullCut(const TTexelHull& hull, int width, int height, std::int64_t du, std::int64_t dv);
+    bool Showing(std::int64_t u, std::int64_t v, int n, int& first, int& last) const;
+
+private:
+    // One direction of the hull: the run of pixels where start + i·step lies in [low, high].
+    struct TBound {
+        double Step = 0;
+        double Inverse = 0;
+        double Low = 0;
+        double High = 0;
+    };
+    const TTexelHull& hull_;
+    std::array<TBound, 2> near_{};  // x, y within a texel of the pattern
+    std::array<TBound, 4> shows_{}; // x, y, x + y, x − y within reach of the hull
+    bool trusted_ = true;
+};
+
+} // namespace plat

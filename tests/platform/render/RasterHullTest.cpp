@@ -1,0 +1,175 @@
+#include "platform/render/RasterHull.h"
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/render/AGFImage.h"
+#include "platform/render/PowerDraw.h"
+#include "platform/render/RasterSample.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// A pattern that is clear but for a blob around (cx, cy), its clear texels holding colour
+// without alpha, as a colour key leaves them.
+std::vector<TColor> Blob(int w, int h, int cx, int cy, int radius, std::mt19937& rng) {
+    std::vector<TColor> texels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inside = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+            const TColor rgb = rng() & 0x00FFFFFFu;
+            const TColor alpha = inside ? (rng() % 4 == 0 ? 0x80u : 0xFFu) << 24 : 0;
+            const bool keyed = !inside && rng() % 3 == 0;
+            texels[static_cast<std::size_t>(y * w + x)] = inside ? rgb | alpha : (keyed ? rgb : 0);
+        }
+    return texels;
+}
+
+// The texels a sample reads, as the samplers read them: bilinear the four around the point
+// (u − ½, v − ½), nearest the one under (u, v), each clamped to the pattern.
+bool ReadsShowingTexel(const std::vector<TColor>& texels, int w, int h, std::int64_t u, std::int64_t v,
+                       bool bilinear, TColor mask) {
+    const auto shows = [&](std::int64_t c, std::int64_t r) {
+        c = std::clamp<std::int64_t>(c, 0, w - 1);
+        r = std::clamp<std::int64_t>(r, 0, h - 1);
+        return (texels[static_cast<std::size_t>(r * w + c)] & mask) != 0;
+    };
+    if (!bilinear) return shows(u >> 16, v >> 16);
+    const std::int64_t x = (u - kFixedOne / 2) >> 16;
+    const std::int64_t y = (v - kFixedOne / 2) >> 16;
+    return shows(x, y) || shows(x + 1, y) || shows(x, y + 1) || shows(x + 1, y + 1);
+}
+
+// Every pixel left out of a span reads only clear texels, for spans crossing the pattern at
+// any angle and zoom, starting inside, beside or far outside it.
+TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
+    std::mt19937 rng(7);
+    int leftOut = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int w = 4 + static_cast<int>(rng() % 60);
+        const int h = 4 + static_cast<int>(rng() % 60);
+        const auto texels = Blob(w, h, static_cast<int>(rng() % w), static_cast<int>(rng() % h),
+                                 static_cast<int>(rng() % 12), rng);
+        const TPatternHulls hulls = HullsOf(texels.data(), w, h);
+        for (int span = 0; span < 50; ++span) {
+            TSpanCoords c;
+            c.U = static_cast<std::int64_t>(rng() % (w * 3 * kFixedOne)) - w * kFixedOne;
+            c.V = static_cast<std::int64_t>(rng() % (h * 3 * kFixedOne)) - h * kFixedOne;
+            c.DU = static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
+            c.DV = static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
+            if (span % 10 == 0) c.DV = 0;
+            const int n = 1 + static_cast<int>(rng() % 200);
+            for (const bool alphaHull : {true, false}) {
+                const TTexelHull& hull = alphaHull ? hulls.Alpha : hulls.Any;
+                const TColor mask = alphaHull ? 0xFF000000u : 0xFFFFFFFFu;
+                int first = 0;
+                int last = -1;
+                if (!THullCut(hull, w, h, c.DU, c.DV).Showing(c.U, c.V, n, first, last))
+                    first = n, last = n - 1;
+                ASSERT_GE(first, 0);
+                ASSERT_LT(last, n);
+                for (int i = 0; i < n; ++i) {
+                    if (i >= first && i <= last) continue;
+                    ++leftOut;
+                    for (const bool bilinear : {true, false})
+                        ASSERT_FALSE(
+                            ReadsShowingTexel(texels, w, h, c.U + c.DU * i, c.V + c.DV * i, bilinear, mask))
+                            << "round " << round << " span " << span << " pixel " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 10000) << "the spans crossing the blobs should lose their clear ends";
+}
+
+// One showing texel, (5, 5) of a 10 × 10 pattern, and spans along its row at zoom 1: bilinear
+// reads reach it from one texel away, so of a span starting on texel 0, pixels 4..6 are kept.
+TEST(RasterHull, ASpanKeepsThePixelsWithinOneTexelOfWhatShows) {
+    std::vector<TColor> texels(100, 0);
+    texels[55] = 0xFFFFFFFFu;
+    const TPatternHulls hulls = HullsOf(texels.data(), 10, 10);
+    struct Case {
+        const char* name;
+        TSpanCoords coords;
+        int n;
+        bool any;
+        int first, last;
+    };
+    const std::int64_t one = kFixedOne;
+    const Case cases[] = {
+        {"along the row", {one / 2, 5 * one + one / 2, one, 0}, 10, true, 4, 6},
+        {"backwards along it", {9 * one + one / 2, 5 * one + one / 2, -one, 0}, 10, true, 3, 5},
+        {"one row above", {one / 2, 4 * one + one / 2, one, 0}, 10, true, 4, 6},
+        {"eight rows above", {one / 2, -3 * one + one / 2, one, 0}, 10, true, 0, 9},
+        {"from far outside on the left", {-5 * one, 5 * one + one / 2, one, 0}, 10, true, 0, 4},
+        {"into the far right", {one / 2, 5 * one + one / 2, one, 0}, 20, true, 4, 19},
+    };
+    for (const Case& c : cases) {
+        int first = -1;
+        int last = -1;
+        ASSERT_EQ(THullCut(hulls.Alpha, 10, 10, c.coords.DU, c.coords.DV)
+                      .Showing(c.coords.U, c.coords.V, c.n, first, last),
+                  c.any)
+            << c.name;
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+    }
+    int first = -1;
+    int last = -1;
+    EXPECT_FALSE(THullCut(hulls.Alpha, 10, 10, one, 0).Showing(one / 2, 2 * one + one / 2, 10, first, last))
+        << "three rows above reads nothing that shows";
+}
+
+// Sprites turned at every angle and zoom, in every effect code, tinted and not, bilinear and
+// nearest, over a busy frame: cutting the clear ends of their spans changes no pixel.
+TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    std::mt19937 rng(11);
+    std::vector<TAGFImage> images;
+    for (int k = 0; k < 6; ++k) {
+        const int w = 16 + 8 * k;
+        const int h = 64 - 6 * k;
+        std::vector<TColor> texels;
+        for (int p = 0; p < 2; ++p) {
+            const auto pattern = Blob(w, h, w / 2 + p, h / 2 - p, std::min(w, h) / 3, rng);
+            texels.insert(texels.end(), pattern.begin(), pattern.end());
+        }
+        images.emplace_back().Assign(w, h, 2, std::move(texels));
+    }
+    TPowerDraw cut;
+    TPowerDraw whole;
+    whole.CutClearSpans = false;
+    for (const bool bilinear : {true, false}) {
+        cut.Antialias = whole.Antialias = bilinear;
+        for (int effect = 0; effect <= 37; ++effect) {
+            const std::uint32_t seed = rng();
+            for (TPowerDraw* draw : {&cut, &whole}) {
+                std::mt19937 frame(seed);
+                for (TColor& px : draw->BackBuffer().Pixels) px = frame() | 0xFF000000u;
+                for (int s = 0; s < 60; ++s) {
+                    const TAGFImage& image = images[frame() % images.size()];
+                    const int zoom = 50 + static_cast<int>(frame() % 120);
+                    const TQuad quad =
+                        RotatedQuad(image.PatternWidth() * zoom / 100, image.PatternHeight() * zoom / 100, 7,
+                                    9, static_cast<int>(frame() % 900) - 50,
+                                    static_cast<int>(frame() % 700) - 50, static_cast<int>(frame() % 256));
+                    const TColor tint = s % 3 == 0 ? 0xFFFFFFFFu : frame();
+                    draw->TextureMap(&image, quad, {tint, tint, tint, tint}, static_cast<int>(frame() % 2),
+                                     effect);
+                }
+            }
+            ASSERT_EQ(cut.BackBuffer().Pixels, whole.BackBuffer().Pixels)
+                << "effect " << effect << (bilinear ? " bilinear" : " nearest");
+        }
+    }
+    SetBackend(nullptr);
+}
+
+} // namespace
+} // namespace plat
