@@ -4,15 +4,19 @@
 # screen shows, then the menu with its smoke rising; F1 writes a screenshot of the frame the
 # window shows; the mouse and the keys, through the X server and SDL, choose NEW GAME and
 # CAMPAIGN, type a name, close the first map's opening message box and dialog at their OKs,
-# walk the player with W and turn him with the mouse; the grave accent opens the console,
-# where a typed con_save (the minus key with a shift key held) writes ConsoleLog.txt; SIGTERM
-# ends the program through the normal shutdown, which writes Config.ini and the log.
+# walk the player with I (the forward key the player's Config.ini names) and turn him with the
+# mouse; the grave accent opens the console, where a typed con_save (the minus key with a shift
+# key held) writes ConsoleLog.txt; SIGTERM ends the program through the normal shutdown, which
+# writes Config.ini and the log.
 # What the game does with that input is checked headless, by the replays and the unit tests.
 # The enemies of the first map would come at the player, so it plays on the map without them.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel> <mkdata> <content folder>
 set -euo pipefail
 source "$(dirname "$0")/../smoke/program_run.sh"
 without_first_map_enemies
+# The player's own forward key: the key names Config.ini gives at start-up drive the walk.
+sed -i $'s/^Forward=w\r$/Forward=i\r/' "$work/Config.ini"
+grep -q $'^Forward=i\r$' "$work/Config.ini" || fail "Config.ini holds no forward key to rebind"
 
 start_program
 grep -q "Windowed mode" "$work/Log.txt" || fail "the program did not start windowed"
@@ -82,13 +86,13 @@ holds_still() {
     [[ $(pixels "${world[@]}") == "$first" ]]
 }
 
-# W, held until the world has scrolled under the player.
+# I, held until the world has scrolled under the player.
 waitfor 10 holds_still || fail "the world moves before the player walks"
 before=$(pixels "${world[@]}")
 scrolled() { [[ $(pixels "${world[@]}") != "$before" ]]; }
-xdotool keydown w
-waitfor 5 scrolled || { xdotool keyup w; fail "W did not scroll the world"; }
-xdotool keyup w
+xdotool keydown i
+waitfor 5 scrolled || { xdotool keyup i; fail "I, the forward key of Config.ini, did not scroll the world"; }
+xdotool keyup i
 
 # The mouse turns him: his picture at the centre changes once the camera has settled.
 waitfor 10 holds_still || fail "the world kept moving after the player stopped"
@@ -121,4 +125,5 @@ grep -q $'^.\{9\}Console logfile has been saved to ".*ConsoleLog.txt".\r$' "$wor
 
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the" \
     "first map, NEW GAME and CAMPAIGN clicked, a typed name, the opening box and dialog closed at their" \
-    "OKs, W walking, the mouse turning, con_save typed into the console, the SIGTERM shutdown"
+    "OKs, I (Config.ini's forward key) walking, the mouse turning, con_save typed into the console," \
+    "the SIGTERM shutdown"
