@@ -33,7 +33,7 @@ menu_shows() {
     sleep 0.2
     [[ $(pixels "${background[@]}") == "$first" ]]
 }
-waitfor 10 menu_shows || fail "the window does not show the menu's still background: $(pixels "${background[@]}" | tr '\n' ,)"
+waitfor 30 menu_shows || fail "the window does not show the menu's still background: $(pixels "${background[@]}" | tr '\n' ,)"
 
 # Lower down the smoke rises: a band of points there changes from one look to the next.
 band=()
@@ -44,7 +44,7 @@ smoke_moves() {
     sleep 0.3
     [[ $(pixels "${band[@]}") != "$before" ]]
 }
-waitfor 5 smoke_moves || fail "no smoke moves over the menu"
+waitfor 15 smoke_moves || fail "no smoke moves over the menu"
 
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo$' | head -n1) || fail "no window named Zentharo"
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -60,7 +60,7 @@ start_campaign hero
 
 # F1 on the first map, under the opening message box that holds the world still: the
 # screenshot shows the floor and the scenery around the player as the window does.
-waitfor 10 message_box_shows || fail "the first map shows no opening message box"
+waitfor 30 message_box_shows || fail "the first map shows no opening message box"
 world_in_window=()
 for x in 50 150 250 550 650 750; do world_in_window+=("$x" 50 "$x" 150 "$x" 450); done
 shot 1 "on the game screen"
@@ -79,28 +79,29 @@ world=()
 for ((i = 0; i < ${#world_in_window[@]}; i += 2)); do
     world+=($((world_in_window[i] + 112)) $((world_in_window[i + 1] + 84)))
 done
+# Give or take the few levels by which the day and night cycle darkens everything meanwhile.
 holds_still() {
     local first
     first=$(pixels "${world[@]}")
     sleep 0.3
-    [[ $(pixels "${world[@]}") == "$first" ]]
+    nearly_same "$(pixels "${world[@]}")" "$first"
 }
 
 # I, held until the world has scrolled under the player.
-waitfor 10 holds_still || fail "the world moves before the player walks"
+waitfor 30 holds_still || fail "the world moves before the player walks"
 before=$(pixels "${world[@]}")
-scrolled() { [[ $(pixels "${world[@]}") != "$before" ]]; }
+scrolled() { ! nearly_same "$(pixels "${world[@]}")" "$before"; }
 xdotool keydown i
-waitfor 5 scrolled || { xdotool keyup i; fail "I, the forward key of Config.ini, did not scroll the world"; }
+waitfor 15 scrolled || { xdotool keyup i; fail "I, the forward key of Config.ini, did not scroll the world"; }
 xdotool keyup i
 
 # The mouse turns him: his picture at the centre changes once the camera has settled.
-waitfor 10 holds_still || fail "the world kept moving after the player stopped"
+waitfor 30 holds_still || fail "the world kept moving after the player stopped"
 centre=(505 340 512 348 520 356 497 360 527 372 512 330)
 standing=$(pixels "${centre[@]}")
-turned() { [[ $(pixels "${centre[@]}") != "$standing" ]]; }
+turned() { ! nearly_same "$(pixels "${centre[@]}")" "$standing"; }
 nudge 6 4 40
-waitfor 5 turned || fail "the player did not turn to the mouse"
+waitfor 15 turned || fail "the player did not turn to the mouse"
 
 # The grave accent drops the console down over the world: its tint, bluer than the grass,
 # reaches the row at y 290 of the view once the panel is down.
@@ -110,11 +111,11 @@ console_open() {
     paste <(echo "$closed_row") <(pixels "${console_row[@]}") | awk '$6 - $3 > 40 { n++ } END { exit !(n >= 6) }'
 }
 hold_key grave 0.25
-waitfor 5 console_open || fail "the grave accent did not open the console"
+waitfor 15 console_open || fail "the grave accent did not open the console"
 # A key typed on a tick that ran late may be lost: the line is typed again, three times at most.
 for try in 1 2 3; do
     console_line con_save
-    waitfor 5 test -s "$work/ConsoleLog.txt" && break
+    waitfor 10 test -s "$work/ConsoleLog.txt" && break
 done
 [[ -s $work/ConsoleLog.txt ]] || fail "con_save, typed into the console, wrote no ConsoleLog.txt"
 kill -0 "$program" || fail "the game ended the program"

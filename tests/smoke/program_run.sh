@@ -93,19 +93,19 @@ cursor_to_corner() {
     xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative -- -2000 -2000 sleep 0.1
 }
 # A press held over a few ticks: the game samples the button once a tick.
-click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
+click() { xdotool mousedown 1 sleep 0.3 mouseup 1; }
 # The name box takes a held key at once and again five ticks later, so its keys are held for
 # about three ticks; the console acts on a key's second tick and repeats after 21, so its keys
 # are held longer.
 hold_key() { xdotool keydown "$1" sleep "${2:-0.1}" keyup "$1" sleep 0.25; }
 
-# click_until <seconds> <test...>: a held press, given again (three presses at most) until the
+# click_until <seconds> <test...>: a held press, given again (five presses at most) until the
 # test passes within the seconds: a tick that runs late on a busy machine can miss a press, and
 # a screen's buttons wait for its first ticks.
 click_until() {
     local seconds=$1 try
     shift
-    for try in 1 2 3; do
+    for try in 1 2 3 4 5; do
         click
         waitfor "$seconds" "$@" && return 0
     done
@@ -132,13 +132,13 @@ dialog_closed() { ! dialog_shows; }
 # game moves its cursor three times a tick, 2 pixels for every unit of motion: from the corner
 # to (402, 318) on the box's OK, then 54 pixels down onto the dialog's OK.
 read_opening_windows() {
-    waitfor 10 message_box_shows || fail "the first map shows no opening message box"
+    waitfor 30 message_box_shows || fail "the first map shows no opening message box"
     cursor_to_corner
     nudge 3 0 67
     nudge 0 3 53
-    click_until 3 message_box_closed || fail "OK did not close the opening message box over the dialog"
+    click_until 5 message_box_closed || fail "OK did not close the opening message box over the dialog"
     nudge 0 3 9
-    click_until 3 dialog_closed || fail "OK did not close the player's dialog"
+    click_until 5 dialog_closed || fail "OK did not close the player's dialog"
 }
 
 # start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
@@ -151,18 +151,18 @@ start_campaign() {
     nudge 0 3 85
     nudge 3 0 97
     highlighted() { [[ $(pixels 564 429) != "$before" ]]; }
-    waitfor 5 highlighted || fail "the cursor never reached NEW GAME"
+    waitfor 15 highlighted || fail "the cursor never reached NEW GAME"
     # The new game screen has the Normal difficulty marked in orange at (457, 462).
     normal_marked() { (($(pixels $(view_points 450 465 455 470 1) | awk '$1 > 150 && $3 < 90' | wc -l) > 50)); }
-    click_until 3 normal_marked || fail "NEW GAME did not open the new game screen"
+    click_until 5 normal_marked || fail "NEW GAME did not open the new game screen"
     # CAMPAIGN lies 24 pixels lower; its click opens the name box.
     nudge 0 3 6
     name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
-    click_until 3 name_box || fail "CAMPAIGN did not open the name box"
+    click_until 5 name_box || fail "CAMPAIGN did not open the name box"
     for key in $(echo "$1" | fold -w1); do hold_key "$key"; done
     name_box_closed() { ! name_box; }
     hold_key Return
-    waitfor 3 name_box_closed || { hold_key Return && waitfor 3 name_box_closed; } || fail "Enter did not close the name box"
+    waitfor 5 name_box_closed || { hold_key Return && waitfor 5 name_box_closed; } || fail "Enter did not close the name box"
 }
 
 # console_line <text>: typed key by key into the open console, then Enter. The console acts on

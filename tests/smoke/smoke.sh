@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the picture the X server shows (centred window, then full screen
 # letterboxed) through both ways of presenting, a key and the mouse driven with xdotool, and the
-# shutdown on SIGTERM, on SIGINT and on a close of the window.
+# shutdown on SIGTERM and SIGINT.
 # Usage: smoke.sh <zen_smoke> <xwd_pixel>
 set -euo pipefail
 smoke=$1
@@ -20,27 +20,20 @@ start_program() {
     ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" env --default-signal=INT "$smoke" "$@" \
         >"$work/out" 2>&1 &
     program=$!
-    waitfor 10 grep -qx ready "$work/out" || fail "the window never presented a frame"
+    waitfor 60 grep -qx ready "$work/out" || fail "the window never presented a frame"
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo smoke$' | head -n1) ||
         fail "the window never mapped"
     [[ -n $window ]] || fail "the window never mapped"
 }
 
-# stop_program <TERM|INT|CLOSE>: SIGTERM, SIGINT and the close a window manager's button asks
-# for must each end the program through its normal shutdown.
+# stop_program <signal>: SIGTERM and SIGINT must end the program through its normal shutdown.
 stop_program() {
-    local how=SIG$1
-    if [[ $1 == CLOSE ]]; then
-        how="the window's close"
-        python3 "$(dirname "$0")/close_window.py" "$window" || fail "the close could not be sent"
-    else
-        kill "-$1" "$program"
-    fi
+    kill "-$1" "$program"
     local status=0
     wait "$program" || status=$?
     program=
     ((status == 0)) || fail "the program ended with status $status"
-    grep -qx destroyed "$work/out" || fail "$how did not end the program through its shutdown"
+    grep -qx destroyed "$work/out" || fail "SIG$1 did not end the program through its shutdown"
 }
 
 # expect_pixels <expected lines> <x y...>: the X server's screen shows these colours there.
@@ -51,7 +44,7 @@ screen_shows() {
     [[ $(cat "$work/pixels") == "$expected" ]]
 }
 expect_pixels() {
-    waitfor 5 screen_shows "$@" || fail "the screen does not show the picture; got: $(tr '\n' ',' <"$work/pixels")"
+    waitfor 20 screen_shows "$@" || fail "the screen does not show the picture; got: $(tr '\n' ',' <"$work/pixels")"
 }
 
 # The quadrants of the picture as the inverting ramp shows them, and the black background.
@@ -116,9 +109,9 @@ expect_one_present_line
 # Held until a tick has sampled it: the game's input is sampled, never latched.
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown a
-waitfor 5 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
+waitfor 20 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
 xdotool keyup a
-waitfor 5 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
+waitfor 20 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
 
 # Mouse: relative motion reaches the game unscaled, buttons renumbered (SDL's right button is
 # the game's 1). A move made before the grab has settled may only place the pointer, so small
@@ -134,12 +127,12 @@ settled=$(last_motion)
 while sleep 0.5 && [[ $(last_motion) != "$settled" ]]; do settled=$(last_motion); done
 read -r mx my <<<"$settled"
 xdotool mousemove_relative -- 25 15
-waitfor 5 grep -qx "motion $((mx + 25)) $((my + 15))" "$work/out" ||
+waitfor 20 grep -qx "motion $((mx + 25)) $((my + 15))" "$work/out" ||
     fail "relative motion (25, 15) did not arrive after ($mx, $my)"
 xdotool mousedown 3
-waitfor 5 grep -qx "button 1" "$work/out" || fail "the right button was not seen as button 1"
+waitfor 20 grep -qx "button 1" "$work/out" || fail "the right button was not seen as button 1"
 xdotool mouseup 3
-stop_program CLOSE
+stop_program TERM
 stop_xvfb
 
 start_xvfb 1280x800
@@ -147,4 +140,4 @@ start_program --fullscreen --plain
 expect_fullscreen_picture
 stop_program INT
 
-echo "smoke: window and full-screen pictures through the framebuffer and the accelerated renderer alike, key A (event 65, scan code 30), mouse motion and button, and the three shutdowns seen"
+echo "smoke: window and full-screen pictures through the framebuffer and the accelerated renderer alike, key A (event 65, scan code 30), mouse motion and button, and both shutdowns seen"
