@@ -65,7 +65,9 @@ struct TSmokeForm : TForm {
         OnCreate = [this] { Create(); };
         PowerTimer.OnProcess = [this] { Tick(); };
         OnKeyDown = [](int key, TShiftState) { std::cout << "keydown " << key << std::endl; };
-        GiveUpTimer.Interval = 20000;
+        // Past the test's own time limit: a run left behind by a script that died ends by itself,
+        // while a slow machine's run is never cut short.
+        GiveUpTimer.Interval = 600000;
         GiveUpTimer.OnTimer = [this] {
             std::cout << "timeout" << std::endl;
             ExitCode = 2;

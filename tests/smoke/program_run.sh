@@ -93,34 +93,56 @@ cursor_to_corner() {
     xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative -- -2000 -2000 sleep 0.1
 }
 # A press held over a few ticks: the game samples the button once a tick.
-click() { xdotool mousedown 1 sleep 0.15 mouseup 1; }
+click() { xdotool mousedown 1 sleep 0.3 mouseup 1; }
 # The name box takes a held key at once and again five ticks later, so its keys are held for
 # about three ticks; the console acts on a key's second tick and repeats after 21, so its keys
 # are held longer.
 hold_key() { xdotool keydown "$1" sleep "${2:-0.1}" keyup "$1" sleep 0.25; }
 
-# read_opening_windows: the first map's opening message box and the player's dialog under it,
-# closed at their OKs. With a window open the game moves its cursor three times a tick, 2 pixels
-# for every unit of motion: from the corner to (402, 318) on the box's OK, then 54 pixels down
-# onto the dialog's OK, where it rests long enough for the dialog to take a short press at once.
-# R then refills what the press may have fired of the clip.
+# click_until <seconds> <test...>: a held press, given again (five presses at most) until the
+# test passes within the seconds: a tick that runs late on a busy machine can miss a press, and
+# a screen's buttons wait for its first ticks.
+click_until() {
+    local seconds=$1 try
+    shift
+    for try in 1 2 3 4 5; do
+        click
+        waitfor "$seconds" "$@" && return 0
+    done
+    return 1
+}
+
+# view_points <x0> <x1> <y0> <y1> <step>: the window points of a rectangle of the view.
+view_points() {
+    local x y
+    for ((y = $3; y <= $4; y += $5)); do for ((x = $1; x <= $2; x += $5)); do echo $((x + 112)) $((y + 84)); done; done
+}
+# all_alike <points...>: the window shows one colour at all of them.
+all_alike() { (($(pixels "$@" | sort -u | wc -l) == 1)); }
+
+# The first map's opening message box, (275, 238) size 250 × 110 on the view, with its dark title
+# bar, stands over the player's dialog, whose plain bottom edge runs along y 390 from x 230 to
+# 570; both are told by the plain colour across them, which the world under them never has.
+message_box_shows() { all_alike 412 336 462 336 562 336 612 336 && all_alike 392 384 632 384; }
+dialog_shows() { all_alike 342 474 412 474 562 474 682 474; }
+message_box_closed() { ! message_box_shows && dialog_shows; }
+dialog_closed() { ! dialog_shows; }
+
+# read_opening_windows: the box and then the dialog closed at their OKs. With a window open the
+# game moves its cursor three times a tick, 2 pixels for every unit of motion: from the corner
+# to (402, 318) on the box's OK, then 54 pixels down onto the dialog's OK.
 read_opening_windows() {
+    waitfor 30 message_box_shows || fail "the first map shows no opening message box"
     cursor_to_corner
     nudge 3 0 67
     nudge 0 3 53
-    sleep 0.2
-    click
-    sleep 0.4
+    click_until 5 message_box_closed || fail "OK did not close the opening message box over the dialog"
     nudge 0 3 9
-    sleep 0.8
-    xdotool mousedown 1 sleep 0.1 mouseup 1
-    sleep 0.3
-    hold_key r
-    sleep 1.5
+    click_until 5 dialog_closed || fail "OK did not close the player's dialog"
 }
 
-# start_campaign <name> [easy]: from the main menu, NEW GAME, CAMPAIGN and the typed name start
-# the first map of the campaign; with "easy" the Easy mark is clicked first.
+# start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
+# first map of the campaign.
 start_campaign() {
     # NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
     cursor_to_corner
@@ -128,32 +150,19 @@ start_campaign() {
     before=$(pixels 564 429)
     nudge 0 3 85
     nudge 3 0 97
-    sleep 0.2
-    [[ $(pixels 564 429) != "$before" ]] || fail "the cursor never reached NEW GAME"
-    click
-    sleep 0.6
-    if [[ ${2:-} == easy ]]; then
-        # The Easy mark at (450, 430), 14 pixels square, and back to (388, 340).
-        nudge 3 0 17
-        nudge 0 3 24
-        sleep 0.2
-        click
-        sleep 0.4
-        nudge -3 0 17
-        nudge 0 -3 24
-        sleep 0.2
-    fi
+    highlighted() { [[ $(pixels 564 429) != "$before" ]]; }
+    waitfor 15 highlighted || fail "the cursor never reached NEW GAME"
+    # The new game screen has the Normal difficulty marked in orange at (457, 462).
+    normal_marked() { (($(pixels $(view_points 450 465 455 470 1) | awk '$1 > 150 && $3 < 90' | wc -l) > 50)); }
+    click_until 5 normal_marked || fail "NEW GAME did not open the new game screen"
     # CAMPAIGN lies 24 pixels lower; its click opens the name box.
     nudge 0 3 6
-    sleep 0.2
-    click
     name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }
-    # A machine under load can run a tick longer than the press; the click is then repeated.
-    waitfor 3 name_box || { click && waitfor 3 name_box; } || fail "CAMPAIGN did not open the name box"
+    click_until 5 name_box || fail "CAMPAIGN did not open the name box"
     for key in $(echo "$1" | fold -w1); do hold_key "$key"; done
-    hold_key Return
     name_box_closed() { ! name_box; }
-    waitfor 3 name_box_closed || fail "Enter did not close the name box"
+    hold_key Return
+    waitfor 5 name_box_closed || { hold_key Return && waitfor 5 name_box_closed; } || fail "Enter did not close the name box"
 }
 
 # console_line <text>: typed key by key into the open console, then Enter. The console acts on
@@ -171,59 +180,14 @@ console_line() {
         esac
     done
     hold_key Return 0.25
-    sleep 0.3
 }
-# shot <n>: F1 writes screen<n>.bmp of the frame the window shows.
+# shot <n> [where]: F1 writes screen<n>.bmp of the frame the window shows; it is read once the
+# whole 24-bit 800×600 picture is there, never while the game is still writing it.
 shot() {
     xdotool key F1
-    waitfor 5 test -s "$work/screen$1.bmp" || fail "F1${2:+ $2} wrote no screen$1.bmp"
+    whole_shot() { [[ $(stat -c %s "$work/screen$1.bmp" 2>/dev/null) == 1440054 ]]; }
+    waitfor 10 whole_shot "$1" || fail "F1${2:+ $2} wrote no screen$1.bmp"
 }
-# compare_shots <a> <b>: of the world below the open console (rows 310 to 599), the pixels
-# whose colour differs by more than 24 in some channel (the day and night cycle moves every
-# pixel by a step or two meanwhile), and the mean brightness of each shot.
-compare_shots() {
-    python3 - "$work/screen$1.bmp" "$work/screen$2.bmp" <<'PY'
-import struct, sys
-def rows(path):
-    data = open(path, "rb").read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) // 4 * 4
-    out = []
-    for y in range(310, 600):
-        row = y if height < 0 else height - 1 - y
-        out.append(data[offset + row * stride:offset + row * stride + width * 3])
-    return out
-a, b = rows(sys.argv[1]), rows(sys.argv[2])
-strong = sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 3)
-             if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 24)
-mean = lambda rs: sum(sum(r) for r in rs) // sum(len(r) for r in rs)
-print(strong, mean(a), mean(b))
-PY
-}
-
-# region_changes <a> <b> <x0> <y0> <x1> <y1>: how many pixels of the view's rectangle, right
-# and bottom edges excluded, differ by more than 24 in some channel between two screenshots.
-region_changes() {
-    python3 - "$work/screen$1.bmp" "$work/screen$2.bmp" "${@:3}" <<'PY'
-import struct, sys
-def pixels(path, x0, y0, x1, y1):
-    data = open(path, "rb").read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) // 4 * 4
-    out = []
-    for y in range(y0, y1):
-        start = offset + (y if height < 0 else height - 1 - y) * stride
-        out.append(data[start + x0 * 3:start + x1 * 3])
-    return out
-box = [int(v) for v in sys.argv[3:7]]
-a, b = pixels(sys.argv[1], *box), pixels(sys.argv[2], *box)
-print(sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 3)
-          if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 24))
-PY
-}
-
 # bmp_pixels <file> <x y...>: a screenshot's pixels, one "r g b" a line as pixels prints them,
 # read by the tests' own bitmap reader; the file must be a 24-bit 800×600 bitmap.
 bmp_reader="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/bmp_pixels.py"
@@ -270,32 +234,3 @@ rebuild_map() {
     rm -rf "$work/content" "$work/rebuilt"
 }
 rebuild_first_map() { rebuild_map Campaign/aircrash "$@"; }
-
-# with_first_map_arena <level> <bugs>: the copy's first campaign map built again from its source
-# as a shooting ground: no rain and no turn of day and night (the picture holds still where
-# nothing moves), no enemies, friends or allies of its own (an ally's kill gives the player no
-# experience), its enemies at <level>, and west of the start a corridor of walls
-# along the firing line, 430 × 180 pixels inside, where <bugs> bugs wander and bounce, so none
-# walks off the screen and stops. North of the start a krall stands pinned on a wall post inside
-# its body at (410, 20): it turns where it stands, and its corpse lies where a screenshot looks.
-# The shots aimed at it, 20 pixels wide from the muzzle at x 424, leave through a gap in the
-# corridor's north wall from x 418 to 452, too narrow for a bug's 42.
-with_first_map_arena() {
-    rebuild_first_map "$1" "$2" <<'PY' || fail "the first map's source has not the shape the arena needs"
-import re, sys
-path, level, bugs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-text = open(path, encoding="utf-8").read()
-for line in ("  - enemylevel(0);\n", "  - rain(6);\n", "  - lightcontrol(true,3,0);\n", "\nwalls:\n"):
-    assert line in text, line
-text = text.replace("enemylevel(0);", f"enemylevel({level});").replace("  - rain(6);\n", "")
-text = text.replace("lightcontrol(true,3,0);", "lightcontrol(false,3,0);")
-lines = [line for line in text.split("\n") if not re.match(r"^\s*- \{type: \w+,", line)]
-spawns = lines.index("spawns:")
-rows = [f"  - {{type: bug, x: {50 + 14 * (n % 11)}, y: {240 + 28 * (n // 11 % 5)}}}" for n in range(bugs)]
-lines[spawns + 1:spawns + 1] = rows + ["  - {type: krall, x: 410, y: 20}"]
-walls = [f"  - {{slot: {slot}, x: {x}, y: {y}, width: {w}, height: {h}}}" for slot, x, y, w, h in (
-    (7, 20, 200, 398, 20), (8, 452, 200, 38, 20), (9, 20, 400, 470, 20), (10, 20, 200, 20, 220),
-    (11, 470, 200, 20, 220), (12, 425, 75, 3, 3))]
-open(path, "w", encoding="utf-8").write("\n".join(lines).rstrip("\n") + "\n" + "\n".join(walls) + "\n")
-PY
-}

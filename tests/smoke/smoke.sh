@@ -20,7 +20,7 @@ start_program() {
     ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" env --default-signal=INT "$smoke" "$@" \
         >"$work/out" 2>&1 &
     program=$!
-    waitfor 10 grep -qx ready "$work/out" || fail "the window never presented a frame"
+    waitfor 60 grep -qx ready "$work/out" || fail "the window never presented a frame"
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo smoke$' | head -n1) ||
         fail "the window never mapped"
     [[ -n $window ]] || fail "the window never mapped"
@@ -44,7 +44,7 @@ screen_shows() {
     [[ $(cat "$work/pixels") == "$expected" ]]
 }
 expect_pixels() {
-    waitfor 5 screen_shows "$@" || fail "the screen does not show the picture; got: $(tr '\n' ',' <"$work/pixels")"
+    waitfor 20 screen_shows "$@" || fail "the screen does not show the picture; got: $(tr '\n' ',' <"$work/pixels")"
 }
 
 # The quadrants of the picture as the inverting ramp shows them, and the black background.
@@ -109,9 +109,9 @@ expect_one_present_line
 # Held until a tick has sampled it: the game's input is sampled, never latched.
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown a
-waitfor 5 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
+waitfor 20 grep -qx "scan 30 A" "$work/out" || fail "the key state never showed A (scan code 30)"
 xdotool keyup a
-waitfor 5 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
+waitfor 20 grep -qx "keydown 65" "$work/out" || fail "no key-down event for A"
 
 # Mouse: relative motion reaches the game unscaled, buttons renumbered (SDL's right button is
 # the game's 1). A move made before the grab has settled may only place the pointer, so small
@@ -127,10 +127,10 @@ settled=$(last_motion)
 while sleep 0.5 && [[ $(last_motion) != "$settled" ]]; do settled=$(last_motion); done
 read -r mx my <<<"$settled"
 xdotool mousemove_relative -- 25 15
-waitfor 5 grep -qx "motion $((mx + 25)) $((my + 15))" "$work/out" ||
+waitfor 20 grep -qx "motion $((mx + 25)) $((my + 15))" "$work/out" ||
     fail "relative motion (25, 15) did not arrive after ($mx, $my)"
 xdotool mousedown 3
-waitfor 5 grep -qx "button 1" "$work/out" || fail "the right button was not seen as button 1"
+waitfor 20 grep -qx "button 1" "$work/out" || fail "the right button was not seen as button 1"
 xdotool mouseup 3
 stop_program TERM
 stop_xvfb

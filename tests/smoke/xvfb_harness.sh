@@ -30,15 +30,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# waitfor <seconds> <command...>: retries the command every 0.1 s.
+# waitfor <seconds> <command...>: retries the command every 0.1 s until it passes or the
+# seconds are up; on a busy machine one look may itself take a good part of a second.
 waitfor() {
-    local tries=$(($1 * 10))
+    local deadline=$((SECONDS + $1))
     shift
-    while ((tries-- > 0)); do
+    while true; do
         "$@" && return 0
+        ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # start_xvfb <width>x<height>: the server picks a free display itself, so parallel runs never
