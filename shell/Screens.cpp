@@ -11,6 +11,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
+#include "game/Triggers.h"
 #include "platform/system/Files.h"
 #include "shell/Boxes.h"
 #include "shell/Credits.h"
@@ -109,6 +110,7 @@ void LeaveGame() {
     WaveSeconds = 0;
     SurvivedSeconds = 0;
     PauseMenuOpen = false;
+    CancelPendingScripts();
     StopSound("Rain");
     // Emptied, never freed: a return to the menu from inside a tick must leave the later
     // steps of that tick a list to write to.
