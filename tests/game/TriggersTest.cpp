@@ -1,6 +1,7 @@
 #include "tests/game/ScriptFixture.h"
 
 #include "character/GameConst.h"
+#include "engine/Draw.h"
 #include "platform/system/Application.h"
 #include "shell/Screens.h"
 #include "world/World.h"
@@ -221,7 +222,10 @@ TEST_F(TriggersTest, LeavingTheGameRunsNothingMoreOfTheOldLevel) {
         ASSERT_TRUE(Player.Active);
         ASSERT_FALSE(MessageBoxOpen);
         ASSERT_FALSE(plat::Application.Terminated()) << "the fixture's game runs its ticks";
+        const long double zoom = Zoom;
         Tick();
+        // The player is gone with the level; the old frame went on with his death zoom.
+        EXPECT_EQ(Zoom, zoom) << "no step of the old level runs after the exit";
         EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
         EXPECT_FALSE(MessageBoxOpen) << MessageTitle << " / " << MessageText;
         EXPECT_FALSE(OnZeroEnemies);
