@@ -220,7 +220,7 @@ struct TCommand {
 };
 
 // Tested in this order; a prefix is compared with the whole name, ";" or "(" included.
-const std::array<TCommand, 33> kCommands{{
+constexpr std::array<TCommand, 33> kCommands{{
     {"exitgame;", ExitGame},
     {"surviving;", [](const TArgs&) { SurvivalMode = !SurvivalMode; }},
     {"trading;", [](const TArgs&) { TradingEnabled = !TradingEnabled; }},
@@ -263,6 +263,13 @@ const std::array<TCommand, 33> kCommands{{
     {"rain(", Rain},
     {"lightcontrol(", LightControl},
 }};
+
+constexpr std::size_t LongestCommandName() {
+    std::size_t longest = 0;
+    for (const TCommand& command : kCommands) longest = std::max(longest, command.Name.size());
+    return longest;
+}
+constexpr std::size_t kLongestCommandName = LongestCommandName();
 
 // Positions count from 1: the text runs from Index + 1 to Length − 2, whatever the last two
 // characters are.
@@ -313,6 +320,8 @@ std::uint8_t CurrentScreen() {
 } // namespace
 
 void RunScriptCommand(const std::string& prefix, const std::string& line, int index) {
+    // Every ";" or "(" past the first command offers a prefix longer than any name.
+    if (prefix.size() > kLongestCommandName) return;
     for (const TCommand& command : kCommands) {
         if (command.Name != prefix) continue;
         try {
