@@ -241,9 +241,7 @@ void LoadGame(const std::string& name) {
     ApplyItems(save);
     if (DevInfo) DumpSave(save);
     RestoreItemImages(save.EquipmentItems, save.Inventory);
-    try {
-        LoadMap(save.CurrentMap);
-    } catch (const plat::EInOutError&) {
+    if (!LoadMapUnlessDamaged(save.CurrentMap)) {
         LoadFailed(shown);
         return;
     }

@@ -95,8 +95,8 @@ void DrawPatternGrid(const plat::TAGFImage* image, int columns, int x, int y, in
             col = 0;
             ++row;
         }
-        const int px = x + col * image->PatternWidth();
-        const int py = y + row * image->PatternHeight();
+        const int px = plat::AddWrap(x, plat::MulWrap(col, image->PatternWidth()));
+        const int py = plat::AddWrap(y, plat::MulWrap(row, image->PatternHeight()));
         if (alpha != 0) {
             DrawImageAlpha(image, px, py, p, alpha, zoom);
         } else {
@@ -136,14 +136,16 @@ struct TTileEdges {
 };
 
 // The edges of every tile along one axis that reach into [screenStart, screenEnd): the same
-// truncations ScaledBounds makes, once per column or row instead of once per tile.
+// truncations ScaledBounds makes, once per column or row instead of once per tile. A floor
+// moved near the ends of the integers wraps its tiles' places, as every position does.
 template <typename Zoomed>
 std::vector<TTileEdges> TilesOnScreen(int origin, int pitch, int size, int last, long double zoom,
                                       std::int32_t screenStart, std::int32_t screenEnd, Zoomed zoomed) {
     std::vector<TTileEdges> edges;
     const std::int32_t scaledSize = plat::TruncTo32(size * zoom);
     for (int i = 0; i <= last; ++i) {
-        const std::int32_t start = plat::TruncTo32(zoomed(origin + i * pitch, zoom));
+        const std::int32_t start =
+            plat::TruncTo32(zoomed(plat::AddWrap(origin, plat::MulWrap(i, pitch)), zoom));
         const std::int32_t end = plat::Wrap32(std::int64_t{start} + scaledSize);
         if (start < screenEnd && end > screenStart) edges.push_back({start, end});
     }
@@ -160,11 +162,11 @@ void DrawTiledCulled(const plat::TAGFImage* image, int x, int y, int lastRow, in
     const int pw = image->PatternWidth();
     const int ph = image->PatternHeight();
     const plat::TRect screen = ScreenBounds();
-    const std::vector<TTileEdges> columns =
-        TilesOnScreen(x - overlap, pw, pw + overlap, lastCol, zoom, screen.Left, screen.Right, ZoomedX);
+    const std::vector<TTileEdges> columns = TilesOnScreen(plat::SubWrap(x, overlap), pw, pw + overlap,
+                                                          lastCol, zoom, screen.Left, screen.Right, ZoomedX);
     if (columns.empty()) return;
-    const std::vector<TTileEdges> rows =
-        TilesOnScreen(y - overlap, ph, ph + overlap, lastRow, zoom, screen.Top, screen.Bottom, ZoomedY);
+    const std::vector<TTileEdges> rows = TilesOnScreen(plat::SubWrap(y, overlap), ph, ph + overlap, lastRow,
+                                                       zoom, screen.Top, screen.Bottom, ZoomedY);
     for (const TTileEdges& row : rows)
         for (const TTileEdges& column : columns)
             PowerDraw->RenderTile(image, {column.Start, row.Start, column.End, row.End}, 0, effect);

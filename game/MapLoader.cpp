@@ -305,25 +305,36 @@ void LoadMap(const std::string& name) {
     AutoSave();
 }
 
-namespace {
-
-// Loads the map whose name nameOf gives; a damaged map (a short file, a bitmap beyond the
-// limits, or more than memory can hold) leaves nothing behind: the level is reset as for a
-// missing map, the old map's name kept, and its box shows over the menu.
-template <typename NameOf> void LoadOrTakeTheDamagedRoad(NameOf nameOf, const std::string& shownFile) {
+bool LoadMapUnlessDamaged(const std::string& name) {
     const std::string previousMap = CurrentMap;
-    std::string name;
     try {
-        name = nameOf();
         LoadMap(name);
-        return;
+        return true;
     } catch (const plat::EInOutError&) {
     } catch (const std::bad_alloc&) {
         WriteLog("Map (" + MapFilePath(name) + ") could not be loaded: out of memory", true);
     }
     ResetLevel();
     CurrentMap = previousMap;
-    ShowMessageBox("Map damaged!", name.empty() ? kQuote + shownFile + kQuote : QuotedMapPath(name));
+    return false;
+}
+
+namespace {
+
+// Loads the map whose name nameOf gives; a damaged map, or a name that cannot be read, shows
+// its box over the menu.
+template <typename NameOf> void LoadOrTakeTheDamagedRoad(NameOf nameOf, const std::string& shownFile) {
+    std::string name;
+    bool named = false;
+    try {
+        name = nameOf();
+        named = true;
+    } catch (const plat::EInOutError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    if (named && LoadMapUnlessDamaged(name)) return;
+    if (!named) ResetLevel();
+    ShowMessageBox("Map damaged!", named ? QuotedMapPath(name) : kQuote + shownFile + kQuote);
     ReturnToMenu();
 }
 

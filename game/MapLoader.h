@@ -49,9 +49,13 @@ extern TScriptCommandRunner HeaderCommandRunner;
 // a map, or a bitmap of its list beyond the limits, throws EInOutError to the caller, with the
 // level reset and filled as far as it was read.
 void LoadMap(const std::string& name);
-// LoadMap for the game start, the survival restart and the console: a damaged map (a short
-// file, a bitmap beyond the limits, or more than memory can hold) takes the missing map's
-// road, with its own box: the level reset, the old map's name kept, back to the menu.
+// LoadMap where a damaged map (a short file, a bitmap beyond the limits, or more than memory
+// can hold) leaves no half-built level: false, with the level reset as for a missing map and
+// the old map's name kept. The caller says so and goes back to the menu.
+bool LoadMapUnlessDamaged(const std::string& name);
+// LoadMap for the game start, the survival restart and the console: a damaged map takes the
+// missing map's road, with its own box: the level reset, the old map's name kept, back to the
+// menu.
 void LoadMapOrReturnToMenu(const std::string& name);
 // Throws EInOutError, with a log line naming the bitmap, for a bitmap beyond the limits.
 // The same road for a map named by the first line of a file (a custom scenario): the file's read

@@ -22,12 +22,16 @@
 #include "shell/Screens.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
 
 std::uint32_t ScriptLevelChanges = 0;
 int ScriptDepth = 0;
+std::vector<std::string> RunningScriptFiles;
+int ScriptRunLinesLeft = kMaxScriptRunLines;
+bool ScriptRunStopped = false;
 
 namespace {
 
@@ -35,6 +39,7 @@ const std::string kQuote = "\"";
 constexpr std::size_t kTimerCommandLength = 50;
 constexpr int kMaxFog = 254;
 constexpr int kMaxRain = 20;
+constexpr int kLastQuestPicture = 7;
 
 // Raised inside a command for data the game refuses; the guard shows it as "Script error!".
 class EScriptError : public std::runtime_error {
@@ -62,6 +67,10 @@ std::int32_t Int(const std::string& text) {
 std::string PlainName(const std::string& name) {
     if (!IsPlainScriptName(name)) throw EScriptError("the name leaves its folder");
     return name;
+}
+
+std::string ScriptPath(const std::string& name) {
+    return "Maps\\" + CurrentMap + "\\Scripts\\" + name + ".txt";
 }
 
 // Counts one more level of lines started from inside lines, and refuses the one too many.
@@ -98,9 +107,11 @@ void Message(const TArgs& args) {
     ShowMessageBox(title, text);
 }
 
+// The main image list holds the fallback pictures "quest_0" to "quest_7" only.
 void QuestItemPut(const TArgs& args) {
     const auto [picture, name] = SplitFirst(args.Text);
     const std::int32_t number = Int(picture);
+    if (number < 0 || number > kLastQuestPicture) throw EScriptError("no such quest item picture");
     PutQuestItem(number, PlainName(name));
 }
 
@@ -145,11 +156,33 @@ void LoadMapCommand(const TArgs& args) {
     if (!plat::IsSafeName(args.Text)) throw EScriptError("the map name leaves the maps folder");
     TNesting nesting;
     ++ScriptLevelChanges;
-    LoadMap(args.Text);
+    // A damaged map leaves no level to play on: back to the menu, and the guard names the line.
+    if (!LoadMapUnlessDamaged(args.Text)) {
+        ReturnToMenu();
+        throw EScriptError("the map is damaged");
+    }
+}
+
+// The file as the disk knows it, so that two spellings of one name are one file.
+std::string RunningKey(const std::string& path) {
+    return plat::ResolvePath(path).value_or(path);
+}
+
+bool ScriptFileRunning(const std::string& name) {
+    const std::string key = RunningKey(GamePath + ScriptPath(name));
+    return std::find(RunningScriptFiles.begin(), RunningScriptFiles.end(), key) != RunningScriptFiles.end();
+}
+
+// A refused script load ends the run it belongs to; the guard reports it, once.
+[[noreturn]] void RefuseScriptLoad(const char* reason) {
+    if (!RunningScriptFiles.empty()) ScriptRunStopped = true;
+    throw EScriptError(reason);
 }
 
 void LoadScript(const TArgs& args) {
     const std::string name = PlainName(args.Text);
+    if (ScriptFileRunning(name)) RefuseScriptLoad("the script is running already");
+    if (ScriptDepth >= kMaxScriptDepth) RefuseScriptLoad("scripts nested too deep");
     TNesting nesting;
     RunScriptFile(name);
 }
@@ -187,7 +220,7 @@ struct TCommand {
 };
 
 // Tested in this order; a prefix is compared with the whole name, ";" or "(" included.
-const std::array<TCommand, 33> kCommands{{
+constexpr std::array<TCommand, 33> kCommands{{
     {"exitgame;", ExitGame},
     {"surviving;", [](const TArgs&) { SurvivalMode = !SurvivalMode; }},
     {"trading;", [](const TArgs&) { TradingEnabled = !TradingEnabled; }},
@@ -231,6 +264,13 @@ const std::array<TCommand, 33> kCommands{{
     {"lightcontrol(", LightControl},
 }};
 
+constexpr std::size_t LongestCommandName() {
+    std::size_t longest = 0;
+    for (const TCommand& command : kCommands) longest = std::max(longest, command.Name.size());
+    return longest;
+}
+constexpr std::size_t kLongestCommandName = LongestCommandName();
+
 // Positions count from 1: the text runs from Index + 1 to Length − 2, whatever the last two
 // characters are.
 std::string ArgumentText(const std::string& line, int index) {
@@ -240,8 +280,35 @@ std::string ArgumentText(const std::string& line, int index) {
     return line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
-std::string ScriptPath(const std::string& name) {
-    return "Maps\\" + CurrentMap + "\\Scripts\\" + name + ".txt";
+// A file of the run for as long as it runs; the outermost starts the run's line count.
+class TRunningScript {
+public:
+    explicit TRunningScript(std::string key) {
+        if (RunningScriptFiles.empty()) {
+            ScriptRunLinesLeft = kMaxScriptRunLines;
+            ScriptRunStopped = false;
+        }
+        RunningScriptFiles.push_back(std::move(key));
+    }
+    ~TRunningScript() {
+        RunningScriptFiles.pop_back();
+        if (RunningScriptFiles.empty()) ScriptRunStopped = false;
+    }
+    TRunningScript(const TRunningScript&) = delete;
+    TRunningScript& operator=(const TRunningScript&) = delete;
+};
+
+// False once the run has stopped; the line past the run's limit stops it, reported as the
+// line that was not run.
+bool TakeRunLine(const std::string& line) {
+    if (ScriptRunStopped) return false;
+    if (ScriptRunLinesLeft <= 0) {
+        ScriptRunStopped = true;
+        ShowMessageBox("Script error!", kQuote + line + kQuote);
+        return false;
+    }
+    --ScriptRunLinesLeft;
+    return true;
 }
 
 // 0 without the program's own window, as in the tests of single units.
@@ -253,6 +320,8 @@ std::uint8_t CurrentScreen() {
 } // namespace
 
 void RunScriptCommand(const std::string& prefix, const std::string& line, int index) {
+    // Every ";" or "(" past the first command offers a prefix longer than any name.
+    if (prefix.size() > kLongestCommandName) return;
     for (const TCommand& command : kCommands) {
         if (command.Name != prefix) continue;
         try {
@@ -264,11 +333,14 @@ void RunScriptCommand(const std::string& prefix, const std::string& line, int in
     }
 }
 
+// The prefix is lowered as it grows, one character at a time, and handed over as it stands:
+// a line of any length costs one pass, however many ";" and "(" it holds.
 void RunScriptLine(const std::string& line, TScriptCommandRunner runner) {
     std::string prefix;
+    prefix.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
-        prefix += line[i];
-        if (line[i] == ';' || line[i] == '(') runner(plat::LowerCase(prefix), line, static_cast<int>(i + 1));
+        prefix += plat::LowerChar(line[i]);
+        if (line[i] == ';' || line[i] == '(') runner(prefix, line, static_cast<int>(i + 1));
     }
 }
 
@@ -280,14 +352,16 @@ void RunScriptFile(const std::string& name) {
         return;
     }
     const std::vector<std::string> lines = plat::LoadTextLines(path);
+    const TRunningScript running(RunningKey(path));
     const TScriptMark mark = ScriptMark();
     for (const std::string& line : lines) {
         // A script ends at its first empty line, unreported; with the level it was started
         // on it ends too, and is reported under the map that took over.
-        if (line.empty()) return;
+        if (line.empty() || !TakeRunLine(line)) return;
         if (LevelChangedSince(mark)) break;
         RunScriptLine(line);
     }
+    if (ScriptRunStopped) return;
     AddConsoleLine("Script " + kQuote + ScriptPath(name) + kQuote + " loaded succesfully.");
 }
 
@@ -307,4 +381,7 @@ bool IsPlainScriptName(const std::string& name) {
 void ResetScript() {
     ScriptLevelChanges = 0;
     ScriptDepth = 0;
+    RunningScriptFiles.clear();
+    ScriptRunLinesLeft = kMaxScriptRunLines;
+    ScriptRunStopped = false;
 }

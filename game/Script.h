@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One command: prefix is the lower-cased start of the line up to and with its ";" or "(",
 // index the 1-based position of that character in the line.
@@ -35,6 +36,17 @@ extern std::uint32_t ScriptLevelChanges;
 // nest; past this depth the command is refused with "Script error!".
 inline constexpr int kMaxScriptDepth = 16;
 extern int ScriptDepth;
+
+// One script run is the outermost script file with every file its lines start. A file is
+// never run again while it runs, and a run takes at most kMaxScriptRunLines lines in all:
+// a refused load or the line past the limit stops the whole run, reported once, so no script
+// can hold the game for longer than a tick.
+inline constexpr int kMaxScriptRunLines = 1000;
+// The real paths of the files of the run, outermost first.
+extern std::vector<std::string> RunningScriptFiles;
+extern int ScriptRunLinesLeft;
+// Set once the run was stopped: every running file ends before its next line.
+extern bool ScriptRunStopped;
 
 // A name from a script, dialog or scenario file that becomes a file name of the map's own
 // folders: no separator, drive or parent step, so it stays inside that folder.

@@ -147,10 +147,14 @@ void ResetTriggers() {
     TriggersLevelReset();
 }
 
-void TriggersLevelReset() {
+void CancelPendingScripts() {
     ScriptTimers.fill(TScriptTimer());
     OnZeroEnemies = false;
     OnZeroEnemiesCmd.clear();
+}
+
+void TriggersLevelReset() {
+    CancelPendingScripts();
     RespawnPeriod = 0;
     RespawnKind = 0;
     EnemyLevel = 0;

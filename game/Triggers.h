@@ -41,6 +41,10 @@ void RespawnEnemies();
 // The level the map's spawns give their enemies; 0 follows the character's.
 extern int EnemyLevel;
 
+// Drops every pending timer and the zero-enemies command: nothing of a level that was left
+// may run on the screen that took over.
+void CancelPendingScripts();
+
 // Every field back to its value at program start.
 void ResetTriggers();
 // What a map load clears before it reads the next map.

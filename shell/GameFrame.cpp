@@ -15,6 +15,7 @@
 #include "engine/Widgets.h"
 #include "game/Dialogs.h"
 #include "game/PlayerControl.h"
+#include "game/Script.h"
 #include "game/Survival.h"
 #include "game/Triggers.h"
 #include "game/Weather.h"
@@ -66,10 +67,19 @@ void PlayerControlStep() {
     UpdatePlayerControl();
 }
 
-void WorldStep() {
+// A script or a failed load may leave the screen the frame began on in the middle of it.
+bool ScreenLeft(const TScriptMark& start) {
+    return ScriptMark().Screen != start.Screen;
+}
+
+// Once a step has left the game screen, the level it ran on is gone: its timers and its
+// zero-enemies command must not run over the screen that took over.
+void WorldStep(const TScriptMark& start) {
     if (AnyWindowOpen() || !GameLive()) return;
     UpdateWorld();
+    if (ScreenLeft(start)) return;
     ProcessScriptTimers();
+    if (ScreenLeft(start)) return;
     if (OnZeroEnemies) CheckZeroEnemies();
 }
 
@@ -227,13 +237,23 @@ void DrawGameCursor() {
         DrawCursor();
 }
 
+void EndGameFrame() {
+    ++ClickDelay;
+    EndFrame();
+}
+
 } // namespace
 
+// A step that leaves the game screen ends the frame: nothing of the old level runs or is
+// drawn after it.
 void DrawGameFrame() {
+    const TScriptMark start = ScriptMark();
     BeginFrame(0);
     KeepMusicPlaying();
     PlayerControlStep();
-    WorldStep();
+    if (ScreenLeft(start)) return EndGameFrame();
+    WorldStep(start);
+    if (ScreenLeft(start)) return EndGameFrame();
     DrawWorld();
     if (SurvivalMode && !PauseMenuOpen && !GameMenuOpen && !TradeOpen && GameLive()) SurvivalClock();
     if (!AnyWindowOpen() && Player.Active) TimedSkillsAndRegeneration();
@@ -248,8 +268,7 @@ void DrawGameFrame() {
     if (PauseMenuOpen) DrawPauseMenu();
     DrawGameCursor();
     if (Console && PowerDraw) Console->Draw(*PowerDraw);
-    ++ClickDelay;
-    EndFrame();
+    EndGameFrame();
 }
 
 void ResetGameFrame() {

@@ -11,6 +11,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
+#include "game/Triggers.h"
 #include "game/Weather.h"
 #include "platform/system/Files.h"
 #include "shell/Boxes.h"
@@ -110,6 +111,7 @@ void LeaveGame() {
     WaveSeconds = 0;
     SurvivedSeconds = 0;
     PauseMenuOpen = false;
+    CancelPendingScripts();
     StopSound("Rain");
     // A map load keeps the fog and the day's direction for the next map; a new game must not
     // find them from this one.

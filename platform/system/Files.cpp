@@ -81,24 +81,6 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Matches the components after the already real base; the first one that matches nothing
-// and all after it stay as written.
-std::string CaseResolve(std::string resolved, std::string_view rest) {
-    bool matching = true;
-    std::size_t start = 0;
-    while (start < rest.size()) {
-        std::size_t end = rest.find('/', start);
-        if (end == std::string_view::npos) end = rest.size();
-        const std::string_view part = rest.substr(start, end - start);
-        std::optional<std::string> entry;
-        if (matching) entry = MatchEntry(resolved, part);
-        matching = entry.has_value();
-        resolved = JoinPath(resolved, entry ? std::string_view(*entry) : part);
-        start = end + 1;
-    }
-    return resolved;
-}
-
 bool StartsWithFolder(const std::string& path, const std::string& folder) {
     return folder == "/" || path == folder || path.starts_with(folder + "/");
 }
@@ -114,6 +96,33 @@ bool StaysInsideRoot(const std::string& resolved) {
     const std::filesystem::path root = std::filesystem::weakly_canonical(gameRoot, ec);
     if (ec) return false;
     return StartsWithFolder(real.string(), root.string());
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Matches the components after the already real base; the first one that matches nothing
+// and all after it stay as written. Matching lists a folder, so under a game root a folder
+// reached through a link is listed only once the link is known to stay inside the root:
+// nothing outside is ever listed to resolve a name that is then refused.
+std::optional<std::string> CaseResolve(std::string resolved, std::string_view rest) {
+    bool matching = true;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
+        std::optional<std::string> entry;
+        if (matching) entry = MatchEntry(resolved, part);
+        matching = entry.has_value();
+        resolved = JoinPath(resolved, entry ? std::string_view(*entry) : part);
+        if (matching && !gameRoot.empty() && IsSymbolicLink(resolved) && !StaysInsideRoot(resolved))
+            return std::nullopt;
+        start = end + 1;
+    }
+    return resolved;
 }
 
 // Editors that save UTF-8 put a byte-order mark first. The game's texts are single-byte and
@@ -225,16 +234,19 @@ const std::string& GameRoot() {
 std::optional<std::string> ResolvePath(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
     const std::string lexical = Normalise(path);
+    const bool confined = !gameRoot.empty();
+    // A path that leaves the root as written is refused before anything on disk is looked at.
+    if (confined && !StartsWithFolder(lexical, gameRoot)) return std::nullopt;
     // Where the path exists as written, every component matched its exact spelling.
     std::string resolved = lexical;
     if (!Exists(lexical)) {
-        const bool underRoot = !gameRoot.empty() && StartsWithFolder(lexical, gameRoot);
-        const std::string base = underRoot ? gameRoot : "/";
+        const std::string base = confined ? gameRoot : "/";
         const std::size_t skip = std::min(lexical.size(), base == "/" ? 1 : base.size() + 1);
-        resolved = CaseResolve(base, std::string_view(lexical).substr(skip));
+        const std::optional<std::string> matched = CaseResolve(base, std::string_view(lexical).substr(skip));
+        if (!matched) return std::nullopt;
+        resolved = *matched;
     }
-    if (!gameRoot.empty() && !(StartsWithFolder(resolved, gameRoot) && StaysInsideRoot(resolved)))
-        return std::nullopt;
+    if (confined && !(StartsWithFolder(resolved, gameRoot) && StaysInsideRoot(resolved))) return std::nullopt;
     return resolved;
 }
 

@@ -267,6 +267,39 @@ TEST_F(DrawRoutines, TiledCulledDrawsTheSameTilesAsVisitingEveryOne) {
     }
 }
 
+// Near the ends of the integers a tile's place X − Overlap + col × PW wraps in 32 bits before
+// it is zoomed, and the zoomed edge wraps again, as every box does. At zoom 2 with 64-pixel
+// tiles and an overlap of 2, column c then starts at 128 × c − 402 (from X = −2^31 + 1) or
+// 128 × c − 426 (from X = 2^31 − 11), so columns 3 to 9 reach the screen; row 0 from Y = 200
+// spans 96 to 228.
+TEST_F(DrawRoutines, TiledCulledWrapsTilePlacesNearTheEndsOfTheIntegers) {
+    struct Case {
+        const char* Name;
+        int X;
+    };
+    const Case cases[] = {{"bottom end", INT_MIN + 1}, {"top end", INT_MAX - 10}};
+    const plat::TAGFImage image = MakeImage(64, 64, {0x00FF00});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        draw.Clear(0);
+        const int before = draw.PrimitiveCount();
+        DrawTiledCulled(&image, c.X, 200, 0, 20, kEffectBlend, 2, 2.0L);
+        EXPECT_EQ(draw.PrimitiveCount() - before, 7);
+        EXPECT_EQ(Pixel(0, 96), 0x00FF00u);
+        EXPECT_EQ(Pixel(799, 227), 0x00FF00u);
+        EXPECT_EQ(Pixel(0, 95), 0u);
+        EXPECT_EQ(Pixel(799, 228), 0u);
+    }
+}
+
+// The grid's patterns lie at X + col × PW, wrapped the same way: the second pattern of a grid
+// at 2^31 − 2 lies at −2^31, and neither reaches the screen.
+TEST_F(DrawRoutines, PatternGridWrapsPatternPlacesNearTheEndOfTheIntegers) {
+    const plat::TAGFImage image = MakeImage(2, 2, {0x0000FF, 0x00FF00});
+    DrawPatternGrid(&image, 2, INT_MAX - 1, 100, 0, 1.0L);
+    for (int x = 0; x < 800; ++x) ASSERT_EQ(Pixel(x, 100), 0u) << x;
+}
+
 TEST_F(DrawRoutines, NullImagesDrawNothing) {
     const int before = draw.PrimitiveCount();
     DrawImage(nullptr, 0, 0, 0, 1.0L);

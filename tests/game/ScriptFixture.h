@@ -9,6 +9,7 @@
 #include "game/MapLoader.h"
 #include "game/Script.h"
 #include "game/Triggers.h"
+#include "tests/character/ItemFixture.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <algorithm>
@@ -21,11 +22,15 @@ class ScriptRun : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        WriteImageArchive(Root() + "Data/GraphMain.pak",
-                          Filler("main", 136,
-                                 {"MenuBack", "MainMenu", "Cursor", "Bg0", "DialogWindow", "MessageBlend",
-                                  "barneyFace", "raiderFace", "soldierFace", "playerFace"}),
-                          "KRAV");
+        // The game's own tick draws the HUD and the crosshair, and every map load restocks the
+        // trader, whose items look up their pictures.
+        std::vector<std::string> mainNames = {
+            "MenuBack",     "MainMenu",   "Cursor",     "Gamecur",     "Bg0",         "DialogWindow",
+            "MessageBlend", "barneyFace", "raiderFace", "soldierFace", "playerFace",  "quest_0",
+            "quest_7",      "GunFire",    "status",     "status2",     "skillselect", "Bullet",
+            "Plasma",       "gamemenu",   "trading"};
+        for (const std::string& name : ItemPictureNames()) mainNames.push_back(name);
+        WriteImageArchive(Root() + "Data/GraphMain.pak", Filler("main", 136, mainNames), "KRAV");
         Start();
         Tick();
         CurrentMap = "Test\\map";

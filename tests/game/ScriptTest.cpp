@@ -16,6 +16,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,17 @@ protected:
     }
     static bool ScriptErrorFor(const std::string& line) {
         return MessageBoxOpen && MessageTitle == kScriptError && MessageText == "\"" + line + "\"";
+    }
+    // The quest item "box" in the first free backpack slot, with its fallback picture.
+    static bool QuestItemGiven(const std::string& picture) {
+        return Inventory[0].Kind == "$" && Inventory[0].Name == "box" && Inventory[0].Picture == picture;
+    }
+    int ConsoleCount(const std::string& line) const {
+        const std::vector<std::string> lines = ConsoleLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    static std::string Loaded(const std::string& name) {
+        return "Script \"Maps\\Test\\map\\Scripts\\" + name + ".txt\" loaded succesfully.";
     }
 };
 
@@ -123,6 +135,10 @@ TEST_F(Script, EveryCommandWithItsArgumentsAndItsErrors) {
         {"qitem_take(Black box);", [] { return Inventory[2].Kind == "$"; }},
         {"qitem_put(1,../../Save/x);", refused("qitem_put(1,../../Save/x);", [] { return true; })},
         {"qitem_put(x,box);", refused("qitem_put(x,box);", [] { return true; })},
+        {"qitem_put(-1,box);", refused("qitem_put(-1,box);", [] { return Inventory[0].Kind.empty(); })},
+        {"qitem_put(8,box);", refused("qitem_put(8,box);", [] { return Inventory[0].Kind.empty(); })},
+        {"qitem_put(0,box);", [] { return !MessageBoxOpen && QuestItemGiven("quest_0"); }},
+        {"qitem_put(7,box);", [] { return !MessageBoxOpen && QuestItemGiven("quest_7"); }},
         {"loaddialog(..\\..\\x);", refused("loaddialog(..\\..\\x);", [] { return !DialogOpen; })},
         {"loadscript(sub\\x);", refused("loadscript(sub\\x);", [] { return true; })},
         {"playsound(../../x.wav);", refused("playsound(../../x.wav);", [] { return true; })},
@@ -164,6 +180,31 @@ TEST_F(Script, AScriptThatChangesTheMapIsReportedUnderTheNewMap) {
     EXPECT_TRUE(ConsoleHas("Script \"Maps\\Test\\next\\Scripts\\onward.txt\" loaded succesfully."));
 }
 
+// A map cut short in its spawn points, after its header and triggers were read: the level
+// must not be left half-built with the player gone.
+TEST_F(Script, ADamagedMapFromAScriptLeavesNothingOfItAndGoesBackToTheMenu) {
+    TMapFile map;
+    map.Header.Script[1] = "setquest(5);";
+    map.Triggers[1] = CentreTrigger({"gold(1);"});
+    std::vector<std::uint8_t> bytes = WriteMapFile(map);
+    bytes.resize(60000);
+    std::filesystem::create_directories(Root() + "Maps/Test");
+    std::ofstream(Root() + "Maps/Test/short.map", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    SetScreen(kScreenGame);
+    CurrentMap = "Test\\map";
+    WriteScript("onward", {"loadmap(Test\\short);", "gold(100);"});
+    Credits = 0;
+    RunScriptFile("onward");
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
+    EXPECT_EQ(CurrentMap, "Test\\map") << "the old name stays";
+    EXPECT_EQ(QuestStage, 0) << "the header's line is undone with the level";
+    EXPECT_EQ(Triggers[1].Active, 0);
+    EXPECT_TRUE(ScriptErrorFor("loadmap(Test\\short);"));
+    EXPECT_EQ(Credits, 0) << "nothing of the old level runs after it";
+    EXPECT_EQ(ScriptDepth, 0);
+}
+
 TEST_F(Script, OnTimerTakesTheFirstFreeSlotAndDropsTheEleventh) {
     ScriptTimers[1].Active = true;
     RunScriptLine("ontimer(5,gold(10));");
@@ -191,6 +232,45 @@ TEST_F(Script, MoveCenterShiftsTheWorldInOneUpdateAndLeavesNoDelta) {
     EXPECT_EQ(WorldOffsetY, 20);
     EXPECT_EQ(ScrollDX, 0);
     EXPECT_EQ(ScrollDY, 0);
+}
+
+// The floor is laid from the map's background and walks with every entity; moved near either
+// end of the integers, its tiles' places wrap like every other position.
+TEST_F(Script, MoveCenterNearTheEndsOfTheIntegersWrapsTheFloor) {
+    TMapFile map;
+    map.Header.Background = 0;
+    WriteMap("Test/floor", map);
+    // Each line runs twice: the offsets wrap past the end, the floor's real place does not.
+    struct Case {
+        const char* Name;
+        const char* Line;
+        int OffsetX, OffsetY;
+        double ShiftX, ShiftY;
+    };
+    const Case cases[] = {
+        {"towards the bottom", "movecenter(2147483000,-2147483000);", -1296, 1296, -4294966000.0,
+         4294966000.0},
+        {"towards the top", "movecenter(-2147483000,2147483000);", 1296, -1296, 4294966000.0, -4294966000.0},
+        // -2147483648 taken from a delta of 0 wraps to itself.
+        {"the very ends", "movecenter(-2147483648,2147483647);", 0, -2, -4294967296.0, -4294967294.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadMap("Test\\floor");
+        ASSERT_TRUE(Floor.Active);
+        const double floorX = Floor.X;
+        const double floorY = Floor.Y;
+        for (int i = 0; i < 2; ++i) {
+            RunScriptLine(c.Line);
+            DrawWorld();
+        }
+        EXPECT_FALSE(MessageBoxOpen);
+        EXPECT_EQ(WorldOffsetX, c.OffsetX);
+        EXPECT_EQ(WorldOffsetY, c.OffsetY);
+        EXPECT_EQ(Floor.X - floorX, c.ShiftX);
+        EXPECT_EQ(Floor.Y - floorY, c.ShiftY);
+        EXPECT_EQ(ScrollDX, 0);
+    }
 }
 
 TEST_F(Script, ScriptFilesRunToTheirFirstEmptyLine) {
@@ -223,13 +303,123 @@ TEST_F(Script, ScriptFilesRunToTheirFirstEmptyLine) {
     EXPECT_EQ(MessageText, "Maps\\Test\\map\\Scripts\\nothing.txt");
 }
 
-TEST_F(Script, AScriptThatLoadsItselfStopsAtTheNestingGuard) {
-    WriteScript("again", {"gold(1);", "loadscript(again);"});
+// A file that loads itself is refused at its first try, and the refusal ends the whole run:
+// one report, however many self-loading lines the file holds.
+TEST_F(Script, AScriptThatLoadsItselfIsRefusedOnceAndItsRunStops) {
+    struct Case {
+        const char* Name;
+        int SelfLoads;
+    };
+    for (const Case& c : {Case{"twice", 2}, Case{"thrice", 3}}) {
+        SCOPED_TRACE(c.Name);
+        const std::string self = std::string("loadscript(").append(c.Name).append(");");
+        std::vector<std::string> lines{"gold(1);"};
+        lines.insert(lines.end(), static_cast<std::size_t>(c.SelfLoads), self);
+        WriteScript(c.Name, lines);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptLine(self);
+        EXPECT_EQ(Credits, 1) << "the file ran once";
+        EXPECT_TRUE(ScriptErrorFor(self));
+        EXPECT_EQ(ConsoleCount(kScriptError), 1) << "one report";
+        EXPECT_EQ(ConsoleCount(Loaded(c.Name)), 0) << "a stopped run is not reported as loaded";
+        EXPECT_EQ(ScriptDepth, 0);
+        EXPECT_TRUE(RunningScriptFiles.empty());
+        EXPECT_FALSE(ScriptRunStopped) << "the next run starts afresh";
+    }
+    WriteScript("after", {"gold(5);"});
+    RunScriptFile("after");
+    EXPECT_EQ(Credits, 6);
+    EXPECT_EQ(ConsoleCount(Loaded("after")), 1);
+}
+
+TEST_F(Script, ARefusedScriptLoadStopsEveryFileOfItsRun) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::vector<std::string>>> Files; // the first is run
+        int Credits;
+        std::string Refused;
+    };
+    // The chain: c0, run at depth 0, loads c1 ... and c16, at depth 16, is refused c17.
+    // Built by appending: GCC 12 sees a false overlap in a literal added to a temporary.
+    const auto chained = [](int i) { return std::string("c").append(std::to_string(i)); };
+    const auto loads = [&chained](int i) {
+        return std::string("loadscript(").append(chained(i)).append(");");
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> chain;
+    for (int i = 0; i <= kMaxScriptDepth; ++i)
+        chain.push_back({chained(i), {"gold(1);", loads(i + 1), "gold(100);"}});
+    const Case cases[] = {
+        {"a file that loads the file that loaded it",
+         {{"a", {"gold(1);", "loadscript(b);", "gold(100);"}},
+          {"b", {"gold(10);", "loadscript(a);", "gold(1000);"}}},
+         11,
+         "loadscript(a);"},
+        {"distinct files nested too deep", chain, kMaxScriptDepth + 1, loads(kMaxScriptDepth + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& [name, lines] : c.Files) WriteScript(name, lines);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptFile(c.Files.front().first);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_TRUE(ScriptErrorFor(c.Refused));
+        EXPECT_EQ(ConsoleCount(kScriptError), 1);
+        EXPECT_EQ(ScriptDepth, 0);
+        EXPECT_TRUE(RunningScriptFiles.empty());
+    }
+}
+
+// A run takes kMaxScriptRunLines lines in all, counted over every file it starts; the line
+// past them is reported and ends the run.
+TEST_F(Script, AScriptRunStopsAtItsLineLimit) {
+    ASSERT_EQ(kMaxScriptRunLines, 1000);
+    WriteScript("flat", std::vector<std::string>(1001, "gold(1);"));
+    WriteScript("inner", std::vector<std::string>(600, "gold(1);"));
+    WriteScript("outer", {"loadscript(inner);", "loadscript(inner);", "gold(1000);"});
+    struct Case {
+        const char* Name;
+        int Credits;
+        int InnerLoaded;
+    };
+    // outer: its first line, inner's 600, its second line, then 398 of inner's second run.
+    for (const Case& c : {Case{"flat", 1000, 0}, Case{"outer", 998, 1}}) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptFile(c.Name);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_TRUE(ScriptErrorFor("gold(1);"));
+        EXPECT_EQ(ConsoleCount(kScriptError), 1);
+        EXPECT_EQ(ConsoleCount(Loaded(c.Name)), 0);
+        EXPECT_EQ(ConsoleCount(Loaded("inner")), c.InnerLoaded);
+        EXPECT_TRUE(RunningScriptFiles.empty());
+    }
     Credits = 0;
-    RunScriptLine("loadscript(again);");
-    EXPECT_EQ(Credits, kMaxScriptDepth);
-    EXPECT_TRUE(ScriptErrorFor("loadscript(again);"));
-    EXPECT_EQ(ScriptDepth, 0);
+    RunScriptFile("inner");
+    EXPECT_EQ(Credits, 600) << "every run has its own count";
+}
+
+// One pass over the line: 200,000 characters full of ";" and "(" run their first command.
+TEST_F(Script, ALineOfTwoHundredThousandCharactersRunsItsFirstCommand) {
+    std::string text = "T,";
+    while (text.size() < 200000 - std::string("Message();").size()) text += "(;";
+    const std::string line = "Message(" + text + ");";
+    ASSERT_EQ(line.size(), 200000u);
+    RunScriptLine(line);
+    EXPECT_EQ(MessageTitle, "T");
+    EXPECT_EQ(MessageText, text.substr(2));
+    std::string commands = "questdone;";
+    while (commands.size() < 200000) commands += "trading;";
+    TradingEnabled = true;
+    QuestDone = false;
+    RunScriptLine(commands);
+    EXPECT_TRUE(QuestDone);
+    EXPECT_TRUE(TradingEnabled) << "only the first command of a line runs";
 }
 
 TEST_F(Script, HeaderLinesRunLowerCasedWholeAndPassOverTheirGaps) {

@@ -1,6 +1,8 @@
 #include "tests/game/ScriptFixture.h"
 
 #include "character/GameConst.h"
+#include "engine/Draw.h"
+#include "platform/system/Application.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
@@ -189,6 +191,48 @@ TEST_F(TriggersTest, TheZeroEnemiesCommandRunsOnceWhenNoEnemyIsLeft) {
     CheckZeroEnemies();
     EXPECT_FALSE(OnZeroEnemies);
     EXPECT_EQ(Credits, 3);
+}
+
+// A trigger or a timer that leaves the game in the game's tick: the old level's timers and
+// its zero-enemies command do not follow it to the menu, in that tick or later.
+TEST_F(TriggersTest, LeavingTheGameRunsNothingMoreOfTheOldLevel) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Trigger; // over the screen centre
+        std::vector<std::string> Pending;
+    };
+    const Case cases[] = {
+        {"a timer due in the tick a trigger leaves", {"exitgame;"}, {"ontimer(0,message(Old,timer));"}},
+        {"the zero-enemies command pending as a trigger leaves",
+         {"exitgame;"},
+         {"onzeroenemies(message(Old,no enemies));"}},
+        {"the zero-enemies command pending as a timer leaves",
+         {},
+         {"ontimer(0,exitgame);", "onzeroenemies(message(Old,no enemies));"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMapFile map;
+        if (!c.Trigger.empty()) map.Triggers[1] = CentreTrigger(c.Trigger);
+        WriteMap("Test/leave", map);
+        SetScreen(kScreenGame);
+        LoadMap("Test\\leave");
+        for (const std::string& line : c.Pending) RunScriptLine(line);
+        ScriptTimers[1].Ticks = 1; // a timer of 0 seconds is due from its second step
+        ASSERT_TRUE(Player.Active);
+        ASSERT_FALSE(MessageBoxOpen);
+        ASSERT_FALSE(plat::Application.Terminated()) << "the fixture's game runs its ticks";
+        const long double zoom = Zoom;
+        Tick();
+        // The player is gone with the level; the old frame went on with his death zoom.
+        EXPECT_EQ(Zoom, zoom) << "no step of the old level runs after the exit";
+        EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
+        EXPECT_FALSE(MessageBoxOpen) << MessageTitle << " / " << MessageText;
+        EXPECT_FALSE(OnZeroEnemies);
+        for (const TScriptTimer& timer : ScriptTimers) EXPECT_FALSE(timer.Active);
+        Tick();
+        EXPECT_FALSE(MessageBoxOpen) << "nor on the menu's own tick";
+    }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "game/Dialogs.h"
+#include "game/MapFile.h"
 #include "game/MapLoader.h"
+#include "game/Script.h"
 #include "platform/system/Files.h"
 #include "platform/system/Records.h"
 #include "shell/FileSelect.h"
@@ -22,8 +24,10 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GameCopy.h"
 #include "tests/support/ScanCodes.h"
+#include "world/MapObjects.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +116,10 @@ protected:
         SetScreen(kScreenGame);
         Tick();
         ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    }
+    void WriteMapBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(Root() + "Maps/" + name + ".map", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void WriteSave(const std::string& name, const plat::TBytes& bytes) const {
         std::filesystem::create_directories(Root() + "Save");
@@ -355,6 +363,55 @@ TEST_F(Saves, ADamagedSaveChangesNothing) {
     for (const std::string& line : Log())
         logged = logged || line.find("\xCD\xE5 \xEC\xEE\xE3\xF3") != std::string::npos;
     EXPECT_TRUE(logged) << "the log says the game could not be loaded";
+}
+
+// The saved map is damaged: cut short after its header and triggers, or memory runs out while
+// it loads. Nothing of it stays, the map played before keeps its name, and the load says it
+// failed with its own lines, back at the menu.
+TEST_F(Saves, ASaveWhoseMapIsDamagedLeavesNothingOfTheMap) {
+    NewCampaign("Hero");
+    TMapFile broken;
+    broken.Header.Script[1] = "setquest(5);";
+    broken.Triggers[1].Active = 1;
+    std::vector<std::uint8_t> bytes = WriteMapFile(broken);
+    bytes.resize(60000);
+    WriteMapBytes("Campaign/broken", bytes);
+    TSaveGame save = ReadSaveFile(SavedBytes("Hero"));
+    save.CurrentMap = "Campaign\\broken";
+    WriteSave("Broken", WriteSaveFile(save));
+    WriteMapBytes("Campaign/starved", WriteMapFile(broken));
+    save.CurrentMap = "Campaign\\starved";
+    WriteSave("Starved", WriteSaveFile(save));
+    struct Case {
+        const char* Name;
+        TScriptCommandRunner Header;
+    };
+    const Case cases[] = {
+        {"Broken", &RunScriptCommand},
+        {"Starved", [](const std::string&, const std::string&, int) { throw std::bad_alloc(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NewCampaign("Hero");
+        Console->Lines.Clear();
+        MessageBoxOpen = false;
+        HeaderCommandRunner = c.Header;
+        LoadGame(c.Name);
+        HeaderCommandRunner = &RunScriptCommand;
+        EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu);
+        EXPECT_EQ(CurrentMap, "Campaign\\aircrash") << "the old name stays";
+        EXPECT_EQ(QuestStage, 0);
+        EXPECT_EQ(Triggers[1].Active, 0);
+        EXPECT_EQ(MapObjectCount, 0);
+        const std::string shown = "\"" + GamePath + "Save\\" + c.Name + ".sav\"";
+        const std::vector<std::string> lines = Console->Lines.Lines();
+        const auto has = [&lines](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        EXPECT_TRUE(has("Error loading game! " + shown));
+        EXPECT_FALSE(has("Game loaded from " + shown));
+        EXPECT_FALSE(MessageBoxOpen) << "the load's failure is told in its lines";
+    }
 }
 
 TEST_F(Saves, AMissingSaveShowsItsBox) {

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace plat {
 namespace {
 
@@ -107,6 +110,59 @@ TEST_F(FilesTest, ASymbolicLinkLeadingOutOfTheGameRootActsAsAMissingFile) {
     EXPECT_FALSE(outside.Has("Folder/new.txt"));
     EXPECT_TRUE(FileExists(dir.Path() + "Save\\inside.sav")) << "a link that stays inside is followed";
     EXPECT_EQ(ReadFirstLine(dir.Path() + "save\\INSIDE.SAV"), "map");
+}
+
+// Tells whether a folder was opened or read (listed) since the spy was set on it; looking up
+// an entry's attributes opens nothing.
+class TListingSpy {
+public:
+    explicit TListingSpy(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) watch_ = inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS);
+    }
+    ~TListingSpy() {
+        if (fd_ >= 0) close(fd_);
+    }
+    TListingSpy(const TListingSpy&) = delete;
+    TListingSpy& operator=(const TListingSpy&) = delete;
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+    // The kernel queues the events before the call that caused them returns.
+    bool Listed() const {
+        alignas(inotify_event) char buffer[4096];
+        bool listed = false;
+        while (read(fd_, buffer, sizeof buffer) > 0) listed = true;
+        return listed;
+    }
+
+private:
+    int fd_;
+    int watch_ = -1;
+};
+
+// A name through a link inside the game folder is refused before the folder it leads to is
+// listed to match the name's case; a path outside the root is refused before anything is.
+TEST_F(FilesTest, AFolderOutsideTheRootIsNeverListed) {
+    zentest::TScratchFolder outside("outside");
+    outside.MakeFolder("Folder");
+    outside.WriteFile("Folder/secret.txt", "secret");
+    std::filesystem::create_symlink(outside.Path() + "Folder", dir.Path() + "Maps/linked");
+    TListingSpy spy(outside.Path() + "Folder");
+    ASSERT_TRUE(spy.Watching());
+    const std::string refused[] = {
+        dir.Path() + "MAPS\\LINKED\\SECRET.TXT",
+        dir.Path() + "Maps/linked/New.txt",
+        dir.Path() + "maps\\linked\\",
+        outside.Path() + "FOLDER/SECRET.TXT",
+    };
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(ResolvePath(path));
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(ListDirectory(path).empty());
+        EXPECT_FALSE(spy.Listed());
+    }
+    SetGameRoot("");
+    EXPECT_EQ(ListDirectory(outside.Path() + "Folder").size(), 1u);
+    EXPECT_TRUE(spy.Listed()) << "the spy sees a listing";
 }
 
 TEST_F(FilesTest, RelativePathsStartAtTheWorkingFolder) {
