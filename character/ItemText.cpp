@@ -1,11 +1,12 @@
 #include "character/ItemText.h"
 
 #include "character/HoverInfo.h"
+#include "character/QuestItems.h"
 #include "character/RoleSystem.h"
 #include "character/SkillTree.h"
-#include "engine/Engine.h"
-#include "platform/system/Files.h"
-#include "platform/system/Rtl.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,20 +23,12 @@ void SignedLine(const char* label, std::int32_t n) {
 }
 
 // The map's own text for a quest item; the name alone when it has none or it cannot be read.
+// The text was read at the item's first hover and is kept: the box is drawn every tick.
 void DescribeQuestItem(int slot) {
-    if (slot < 0 || slot >= kInventorySlots) return;
-    const std::string stem = QuestItemPaths[static_cast<std::size_t>(slot)];
-    // The stem holds a map's and a script's names: it may not leave the game folder.
-    const std::string path = stem.empty() ? std::string() : plat::SafeJoin(GamePath, stem + ".txt");
-    if (path.empty() || !plat::FileExists(path)) return;
-    plat::TStringList text;
-    try {
-        text.LoadFromFile(path);
-    } catch (const plat::EInOutError&) {
-        return;
-    }
+    const std::vector<std::string>* text = QuestItemText(slot);
+    if (!text) return;
     HoverInfo->Clear();
-    for (const std::string& line : text) Line(line);
+    for (const std::string& line : *text) Line(line);
 }
 
 void DescribePotion(const TItemRec& item) {

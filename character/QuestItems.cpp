@@ -8,12 +8,14 @@
 #include "platform/render/AGFImage.h"
 #include "platform/system/Files.h"
 #include "platform/system/Int32.h"
+#include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
 #include "world/GroundItems.h"
 #include "world/World.h"
 
 std::array<TQuestItemPath, kGroundItemSlots + 1> GroundQuestItemPaths;
 std::map<std::string, std::unique_ptr<plat::TAGFImage>> QuestItemBitmaps;
+std::map<std::string, std::optional<std::vector<std::string>>> QuestItemTexts;
 
 namespace {
 
@@ -65,23 +67,25 @@ int FirstFreeBackpackSlot() {
     return -1;
 }
 
-// The ground slot a backpack drop lands in: the first free one, or the one the full family's
-// ring gives up. A backpack drop always lands, whatever the loot roll.
-int GroundSlotForDrop() {
-    const int free = FreeSlot(GroundItems);
-    if (free != 0) return free;
-    return GroundItemRing >= 1 && GroundItemRing < kMaxGroundItems ? GroundItemRing : 1;
-}
-
 // The item of slot 7 goes to the ground with its path, so it can be picked up again whole.
 void PushOutLastSlot() {
     constexpr int kLast = kInventorySlots - 1;
-    const int ground = GroundSlotForDrop();
     const int x = 350 + plat::Random(100);
     const int y = 250 + plat::Random(100);
-    DropItem(x, y, 0, "", kLast);
+    const int ground = DropItem(x, y, 0, "", kLast);
+    if (ground == 0) return;
     GroundQuestItemPaths[static_cast<std::size_t>(ground)] =
         IsQuestItem(Inventory[kLast]) ? QuestItemPaths[kLast] : TQuestItemPath();
+}
+
+// At most the first kMaxQuestItemTextBytes of the file, in at most kMaxQuestItemTextLines lines.
+std::optional<std::vector<std::string>> ReadQuestItemText(const std::string& path) {
+    plat::TBytes bytes;
+    if (!plat::ReadFileHead(path, kMaxQuestItemTextBytes, bytes)) return std::nullopt;
+    std::vector<std::string> lines =
+        plat::SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (lines.size() > kMaxQuestItemTextLines) lines.resize(kMaxQuestItemTextLines);
+    return lines;
 }
 
 bool GoesToBackpack(const TItemRec& item) {
@@ -153,6 +157,21 @@ void PickUpGroundItem() {
     }
 }
 
+bool HasQuestItemBitmap(std::string_view stem) {
+    return StemBitmap(stem) != nullptr;
+}
+
+const std::vector<std::string>* QuestItemText(int slot) {
+    if (slot < 0 || slot >= kInventorySlots) return nullptr;
+    const std::string stem = QuestItemPaths[static_cast<std::size_t>(slot)];
+    // The stem holds a map's and a script's names: it may not leave the game folder.
+    const std::string path = stem.empty() ? std::string() : plat::SafeJoin(GamePath, stem + ".txt");
+    if (path.empty()) return nullptr;
+    auto known = QuestItemTexts.find(path);
+    if (known == QuestItemTexts.end()) known = QuestItemTexts.emplace(path, ReadQuestItemText(path)).first;
+    return known->second ? &*known->second : nullptr;
+}
+
 void DropMalformedQuestItemPaths() {
     for (TQuestItemPath& stem : QuestItemPaths)
         if (!stem.empty() && !IsWellFormedStem(std::string_view(stem))) stem.clear();
@@ -161,4 +180,5 @@ void DropMalformedQuestItemPaths() {
 void ResetQuestItems() {
     GroundQuestItemPaths.fill(TQuestItemPath());
     QuestItemBitmaps.clear();
+    QuestItemTexts.clear();
 }

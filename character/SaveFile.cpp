@@ -1,5 +1,6 @@
 #include "character/SaveFile.h"
 
+#include "game/MapFile.h"
 #include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
 #include "platform/system/Strings.h"
@@ -69,11 +70,14 @@ bool LengthFits(const plat::TBytes& bytes, std::size_t offset, std::size_t capac
     return bytes[offset] <= capacity;
 }
 
+// A free slot's bytes after its empty kind are leftovers of whatever the slot held: they carry
+// no meaning and are never damage.
 bool ItemLengthsFit(const plat::TBytes& bytes, std::size_t offset) {
+    if (!LengthFits(bytes, offset, kItemKindLength)) return false;
+    if (bytes[offset] == 0) return true;
     const std::size_t name = offset + 1 + kItemKindLength;
     const std::size_t picture = name + 1 + kItemNameLength;
-    return LengthFits(bytes, offset, kItemKindLength) && LengthFits(bytes, name, kItemNameLength) &&
-           LengthFits(bytes, picture, kItemPictureLength);
+    return LengthFits(bytes, name, kItemNameLength) && LengthFits(bytes, picture, kItemPictureLength);
 }
 
 bool LengthsFit(const plat::TBytes& bytes) {
@@ -121,15 +125,13 @@ bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) {
 }
 
 // Worn items with penalties take attributes below zero, and scripts and the console may set any
-// quest stage: the game writes those itself, so they are no damage.
+// quest stage: the game writes those itself, so they are no damage. Credits, free points,
+// experience, level and the next level's experience take any value: scripts add to them without
+// bounds, the game's sums on them wrap, and the HUD shows a NextLevelExp of 0 as an empty bar.
 bool ValuesSane(const TSaveGame& save) {
     for (const std::int32_t* attribute :
          {&save.Strength, &save.Dexterity, &save.Accuracy, &save.Vitality, &save.Intelligence})
         if (!InRange(*attribute, -kSaneLimit, kSaneLimit)) return false;
-    for (const std::int32_t* field :
-         {&save.Credits, &save.FreePoints, &save.Experience, &save.PlayerLevel, &save.NextLevelExp})
-        if (!InRange(*field, 0, kSaneLimit)) return false;
-    if (save.PlayerLevel < 1 || save.NextLevelExp < 1) return false;
     for (int skill = 1; skill <= kItemSkillCount; ++skill)
         if (!InRange(save.SkillLevels[skill], 0, kSaneSkillLevel)) return false;
     return true;
@@ -141,7 +143,8 @@ bool IsPlainName(const std::string& name) {
            name != ".";
 }
 
-bool IsMapName(const std::string& map) {
+// The map part of a quest item's stem, as the game makes stems: no drive or other colon.
+bool IsStemMapName(const std::string& map) {
     return !map.empty() && map.find(':') == std::string::npos && plat::IsSafeName(map);
 }
 
@@ -153,7 +156,7 @@ bool QuestPathSound(const std::string& path) {
     if (path.compare(0, prefix.size(), prefix) != 0) return false;
     const std::size_t at = path.rfind(items);
     if (at == std::string::npos || at < prefix.size()) return false;
-    return IsMapName(path.substr(prefix.size(), at - prefix.size())) &&
+    return IsStemMapName(path.substr(prefix.size(), at - prefix.size())) &&
            IsPlainName(path.substr(at + items.size()));
 }
 

@@ -53,9 +53,10 @@ plat::TBytes WriteSaveFile(const TSaveGame& save);
 // Throws EInOutError when the bytes are fewer than a record; bytes after it are ignored.
 TSaveGame ReadSaveFile(const plat::TBytes& bytes);
 // Why the bytes cannot be a save this game wrote, or "" for a sound one: a short file, a length
-// byte past its field, an unknown item kind or one in the wrong slot, a weapon type outside
-// 1..16, a difficulty outside 0..2, values no character can reach, a map name or quest item
-// path that leaves its folder.
+// byte past its field (a free slot's bytes after its kind aside), an unknown item kind or one in
+// the wrong slot, a weapon type outside 1..16, a difficulty outside 0..2, attributes or skill
+// levels no character can reach, a map name the map loader refuses, a quest item path that
+// leaves its folder. Bytes after the record are not looked at.
 std::string SaveFileFault(const plat::TBytes& bytes);
 
 // A save is named after its character, Save\<name>.sav, so a name is also a file name: the name

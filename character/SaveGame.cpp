@@ -3,6 +3,7 @@
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
+#include "character/QuestItems.h"
 #include "character/RoleSystem.h"
 #include "character/SaveFile.h"
 #include "character/SkillTree.h"
@@ -191,6 +192,22 @@ void DumpSave(const TSaveGame& save) {
     AddConsoleLine("-------------------");
 }
 
+// Every picture the load looks up is in the main image list: a missing one would end the
+// program half-way through the load. A quest item looks up its picture only when the bitmap
+// its path names cannot be read.
+bool PicturesKnown(const TSaveGame& save) {
+    for (const TItemRec& item : save.EquipmentItems)
+        if (!IsFreeSlot(item) && !HasImage(kTableMain, std::string_view(item.Picture))) return false;
+    for (int i = 0; i < kInventorySlots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        const TItemRec& item = save.Inventory[slot];
+        if (IsFreeSlot(item) || (IsQuestItem(item) && HasQuestItemBitmap(save.QuestItemPaths[slot])))
+            continue;
+        if (!HasImage(kTableMain, std::string_view(item.Picture))) return false;
+    }
+    return true;
+}
+
 void LoadFailed(const std::string& shown) {
     AddConsoleLine("Error loading game! " + Quoted(shown));
     WriteLog(ZEN_CANNOT_LOAD " " + Quoted(shown), true);
@@ -227,14 +244,19 @@ void LoadGame(const std::string& name) {
         ShowMessageBox("File not found!", Quoted(shown));
         return;
     }
-    // Read whole and checked before anything changes, and closed before the map load's
+    // One record and the byte after it, read once: a longer file is read no further and loads
+    // by its record. Checked before anything changes, and closed before the map load's
     // autosave replaces it.
     plat::TBytes bytes;
-    if (!plat::ReadFileBytes(path, bytes) || !SaveFileFault(bytes).empty()) {
+    if (!plat::ReadFileHead(path, kSaveFileSize + 1, bytes) || !SaveFileFault(bytes).empty()) {
         LoadFailed(shown);
         return;
     }
     const TSaveGame save = ReadSaveFile(bytes);
+    if (!PicturesKnown(save)) {
+        LoadFailed(shown);
+        return;
+    }
     ResetPlayer();
     PlayerName = name;
     ApplyValues(save);

@@ -5,8 +5,8 @@
 
 // Saves under PlayerName. A failure shows its box and writes the log; the game goes on.
 void SaveGame();
-// Loads Save\<name>.sav. The file is read whole and checked first: a missing or bad file
-// changes nothing of the character.
+// Loads Save\<name>.sav. Its record is read and checked first: a missing or bad file (damaged,
+// or naming a picture the main image list lacks) changes nothing of the character.
 void LoadGame(const std::string& name);
 // GamePath + "Save\" + name + ".sav"; "" for a name that is not a save name.
 std::string SavePath(const std::string& name);

@@ -126,19 +126,14 @@ void Points(TConsole& console, const std::string&) {
     console.Lines.Add("+100 points for you!");
 }
 
-int ActiveGroundItems() {
-    return static_cast<int>(std::count_if(GroundItems.begin() + 1, GroundItems.end(),
-                                          [](const TSprite& item) { return item.Active; }));
-}
-
-// A loot roll near the player, which drops something only with the loot chance.
+// A loot roll near the player, which drops something only with the loot chance; the drop
+// itself says whether it put an item down (on a full ground, in the oldest item's place).
 void DropItemCommand(TConsole& console, const std::string&) {
-    const int before = ActiveGroundItems();
     const int x = 350 + plat::Random(100); // the column is drawn first
     const int y = 250 + plat::Random(100);
-    DropItem(x, y, PlayerLevel / 2, "", -1);
+    const int slot = DropItem(x, y, PlayerLevel / 2, "", -1);
     console.Lines.Add("Just take it!");
-    if (ActiveGroundItems() <= before) LogOutcome("dropitem", "the loot roll dropped nothing.");
+    if (slot == 0) LogOutcome("dropitem", "the loot roll dropped nothing.");
 }
 
 void EnergyCommand(TConsole& console, const std::string&) {
@@ -362,6 +357,10 @@ void Fog(TConsole& console, const std::string& line) {
     if (!FogOn) LogOutcome("gm_fog", argument + " is no fog density, the fog is off.");
 }
 
+void LogStoppedRain(const std::string& argument) {
+    LogOutcome("gm_rain", argument + " is no rain intensity, the rain has stopped.");
+}
+
 // A sound list without the rain's sound fails the command as a bad argument would.
 void Rain(TConsole& console, const std::string& line) {
     const std::string argument = Argument(line);
@@ -374,11 +373,18 @@ void Rain(TConsole& console, const std::string& line) {
     try {
         SetRain(intensity);
     } catch (const EWeatherSoundMissing&) {
+        // The screen shows the failure, yet the rain was switched all the same: the log says how.
         console.Lines.Add(InvalidLine(argument));
+        if (RainOn)
+            LogOutcome("gm_rain", argument +
+                                      " was not taken: the sound \"Rain\" is missing, the rain is on at " +
+                                      plat::IntToStr(RainIntensity) + ".");
+        else
+            LogStoppedRain(argument);
         return;
     }
     console.Lines.Add(ChangedLine("gm_rain", argument));
-    if (!RainOn) LogOutcome("gm_rain", argument + " is no rain intensity, the rain has stopped.");
+    if (!RainOn) LogStoppedRain(argument);
 }
 
 // ---- Switches ----

@@ -177,15 +177,29 @@ void LoadGraphPacks() {
     LoadingScreenOn = false;
 }
 
-int ImageIndex(int table, std::string_view name) {
+namespace {
+
+// The index of name among the names the table's lookups search, or -1.
+int FoundIndex(int table, std::string_view name) {
     const TImageNames* names = NamesOf(table);
-    if (names) {
-        const std::string wanted = LowerAscii(name);
-        for (int i = 0; i < kSearched[table]; ++i)
-            if (LowerAscii((*names)[static_cast<std::size_t>(i)]) == wanted) return i;
-    }
+    if (!names) return -1;
+    const std::string wanted = LowerAscii(name);
+    for (int i = 0; i < kSearched[table]; ++i)
+        if (LowerAscii((*names)[static_cast<std::size_t>(i)]) == wanted) return i;
+    return -1;
+}
+
+} // namespace
+
+int ImageIndex(int table, std::string_view name) {
+    const int index = FoundIndex(table, name);
+    if (index >= 0) return index;
     StopForMissingImage(table, name);
     return 0;
+}
+
+bool HasImage(int table, std::string_view name) {
+    return FoundIndex(table, name) >= 0;
 }
 
 plat::TAGFImage* FindImage(int table, std::string_view name) {

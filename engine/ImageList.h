@@ -71,6 +71,9 @@ inline constexpr int kTableEffects = 4;
 // The index of Name in one of the four tables, searched over the counts the game was made
 // with. A missing name ends the program and gives 0.
 int ImageIndex(int table, std::string_view name);
+// Whether ImageIndex finds Name, without the stop a missing name makes: for names read from a
+// file, which are checked before the game relies on them.
+bool HasImage(int table, std::string_view name);
 // The image of that name in the table's list (null while the lists are empty).
 plat::TAGFImage* FindImage(int table, std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "game/MapFile.h"
 
+#include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
 
 #include <stdexcept>
@@ -190,4 +191,8 @@ plat::TBytes WriteMapFile(const TMapFile& map) {
     WriteBlock(out, map.Walls, WriteWallRec);
     if (out.Size() != kMapFileSize) throw std::logic_error("map file is not 72,828 bytes");
     return out.Bytes();
+}
+
+bool IsMapName(const std::string& name) {
+    return !name.empty() && plat::IsSafeName(name + ".map");
 }

@@ -107,3 +107,8 @@ void ReadMapFile(plat::TRecordReader& reader, TMapFile& map);
 // field throws std::runtime_error: a map must never lose part of a command without its author
 // knowing.
 plat::TBytes WriteMapFile(const TMapFile& map);
+
+// A map is opened as maps\<name>.map through the safe join, so a name is any text that join
+// takes with ".map" after it ("Campaign\aircrash", a colon inside a name too), and not empty.
+// The loader and the save check both ask this, so a map that loads is one a save may name.
+bool IsMapName(const std::string& name);

@@ -168,7 +168,7 @@ void SpawnAll() {
 
 // The map's own file as the game names it; empty when the name would leave the maps folder.
 std::string MapFilePath(const std::string& name) {
-    return plat::SafeJoin(MapsFolder(), name + ".map");
+    return IsMapName(name) ? plat::SafeJoin(MapsFolder(), name + ".map") : std::string();
 }
 
 std::string QuotedMapPath(const std::string& name) {

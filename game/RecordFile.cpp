@@ -14,7 +14,7 @@ plat::TBytes WriteRecordFile(const TRecordsTable& table) {
 }
 
 TRecordsTable ReadRecordFile(const plat::TBytes& bytes) {
-    if (bytes.size() != kRecordFileSize) throw plat::EInOutError("Not a records file");
+    if (bytes.size() < kRecordFileSize) throw plat::EInOutError("Not a records file");
     plat::TRecordReader reader(bytes);
     TRecordsTable table;
     for (int row = 1; row <= kRecordRows; ++row) {

@@ -26,6 +26,6 @@ using TRecordsTable = std::array<TRecordEntry, kRecordRows + 1>;
 
 // The 100 bytes; names longer than 15 characters are cut, unused bytes are zero.
 plat::TBytes WriteRecordFile(const TRecordsTable& table);
-// Throws EInOutError unless the bytes are exactly one file's 100: a short or longer file is
-// not one this game wrote.
+// The table of the first 100 bytes; bytes after them are no part of it. Throws EInOutError for
+// fewer: a short file is not one this game wrote.
 TRecordsTable ReadRecordFile(const plat::TBytes& bytes);

@@ -12,6 +12,7 @@
 #include "platform/render/PowerDraw.h"
 #include "platform/render/PowerFont.h"
 #include "platform/system/Files.h"
+#include "platform/system/Records.h"
 #include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
 #include "shell/GameFrame.h"
@@ -128,9 +129,10 @@ std::string RecordsPath() {
     return plat::SafeJoin(GamePath + "Maps\\Survive\\Records\\", SelectedName + ".rec");
 }
 
+// The table is the file's first 100 bytes, and nothing after them is read.
 void LoadRecords(const std::string& path) {
     plat::TBytes bytes;
-    if (!plat::ReadFileBytes(path, bytes)) {
+    if (!plat::ReadFileHead(path, kRecordFileSize, bytes)) {
         EmptyTable();
         AddConsoleLine("No records list found for this game.");
         return;

@@ -191,27 +191,28 @@ void DescribeGroundItem(int slot) {
 
 } // namespace
 
-void DropItem(int x, int y, int level, const std::string& name, int inventorySlot) {
+int DropItem(int x, int y, int level, const std::string& name, int inventorySlot) {
     const int roll = plat::Random(kLootRolls);
     const bool fromBackpack = inventorySlot >= 0 && inventorySlot < kInventorySlots;
     // A named drop without a backpack item would lie there with neither picture nor record:
     // no caller makes one, and nothing is put down for it.
-    if (!fromBackpack && (inventorySlot != -1 || !name.empty())) return;
+    if (!fromBackpack && (inventorySlot != -1 || !name.empty())) return 0;
     // The roll comes first, so a full ground loses its oldest item only for something new.
-    if (!fromBackpack && roll >= kLootDrops) return;
+    if (!fromBackpack && roll >= kLootDrops) return 0;
     // Into a full ground the backpack's item is put down by a second run after the oldest
     // slot is freed, and that run draws its own roll.
     if (fromBackpack && FreeSlot(GroundItems) == 0) plat::Random(kLootRolls);
     const int slot = TakeGroundSlot();
-    if (slot == 0) return;
+    if (slot == 0) return 0;
     if (fromBackpack) {
         const TItemRec& item = Inventory[static_cast<std::size_t>(inventorySlot)];
         GroundItemRecs[static_cast<std::size_t>(slot)] = item;
         PlaceOnGround(slot, x, y, GroundImageOf(item));
-        return;
+        return slot;
     }
     const char* picture = RollLoot(slot, roll, ItemLevel(level));
     PlaceOnGround(slot, x, y, FindImage(kTableMain, picture));
+    return slot;
 }
 
 void MoveGroundItems() {

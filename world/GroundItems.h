@@ -7,7 +7,9 @@ struct TItemRec;
 
 // An item on the ground at (X, Y): InventorySlot 0..7 copies that backpack item; -1 rolls for
 // random loot of quality Level, which mostly drops nothing. Name: empty from every caller.
-void DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
+// Gives the ground slot 1..20 the item was put in (on a full ground, the oldest item's), or 0
+// when nothing was put down.
+int DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
 void MoveGroundItems();
 void DrawGroundItems();
 void DrawGroundItemHighlight();

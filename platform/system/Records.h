@@ -14,6 +14,10 @@ using TBytes = std::vector<std::uint8_t>;
 
 // The whole file, resolved like every game path. Throws EInOutError when it cannot be read.
 TBytes LoadRecordFile(const std::string& path);
+// The first limit bytes of a file, or the whole of a shorter one, resolved like every game path:
+// nothing past them is read, however long the file has grown. False for a missing file, a
+// folder or a read error.
+bool ReadFileHead(const std::string& path, std::size_t limit, TBytes& bytes);
 // Replaces the file with the bytes. Throws EInOutError on failure.
 void SaveRecordFile(const std::string& path, const TBytes& bytes);
 // The same, for files a crash must never leave half-written (saves, records): the bytes go to

@@ -179,6 +179,40 @@ TEST_F(ItemTextTest, AQuestItemShowsItsOwnTextInPlaceOfEverything) {
     EXPECT_EQ(Describe(quest, 4), (TLines{"Black box"}));
 }
 
+// The box is drawn every tick: a quest item's text is read at its first hover and kept, so a
+// file changed or gone afterwards changes nothing, and a huge file is cut to 40 lines of at most
+// 8,192 bytes in all.
+TEST_F(ItemTextTest, AQuestItemsTextIsReadOnceAndKeptCut) {
+    const TItemRec quest = Item("$", "Black box");
+    const std::string stem = "Maps/Campaign/aircrash/Items/";
+    QuestItemPaths[2] = "Maps\\Campaign\\aircrash\\Items\\Black box";
+    QuestItemPaths[5] = QuestItemPaths[2];
+    WriteQuestText(stem + "Black box", "The flight recorder.\r\n");
+    EXPECT_EQ(Describe(quest, 2), (TLines{"The flight recorder."}));
+    WriteQuestText(stem + "Black box", "Rewritten.\r\n");
+    EXPECT_EQ(Describe(quest, 2), (TLines{"The flight recorder."})) << "not read again";
+    EXPECT_EQ(Describe(quest, 5), (TLines{"The flight recorder."})) << "the same file, the same text";
+    std::filesystem::remove(folder.Path() + stem + "Black box.txt");
+    EXPECT_EQ(Describe(quest, 2), (TLines{"The flight recorder."})) << "gone, and still kept";
+
+    QuestItemPaths[3] = "Maps\\Campaign\\aircrash\\Items\\Later";
+    EXPECT_EQ(Describe(quest, 3), (TLines{"Black box"}));
+    WriteQuestText(stem + "Later", "Too late.");
+    EXPECT_EQ(Describe(quest, 3), (TLines{"Black box"})) << "a missing file is not looked for again";
+
+    std::string tall;
+    for (int i = 0; i < 400000; ++i) tall += "line " + std::to_string(i) + "\r\n";
+    QuestItemPaths[4] = "Maps\\Campaign\\aircrash\\Items\\Tall";
+    WriteQuestText(stem + "Tall", tall);
+    const TLines lines = Describe(quest, 4);
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines.front(), "line 0");
+    EXPECT_EQ(lines.back(), "line 39");
+    QuestItemPaths[6] = "Maps\\Campaign\\aircrash\\Items\\Wide";
+    WriteQuestText(stem + "Wide", std::string(1 << 22, 'w'));
+    EXPECT_EQ(Describe(quest, 6), (TLines{std::string(8192, 'w')}));
+}
+
 TEST_F(ItemTextTest, SignPrefixMarksZeroAndAbove) {
     EXPECT_EQ(SignPrefix(0), "+");
     EXPECT_EQ(SignPrefix(5), "+");

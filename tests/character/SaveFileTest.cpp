@@ -1,11 +1,13 @@
 #include "character/SaveFile.h"
 
+#include "game/MapFile.h"
 #include "platform/system/Rtl.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace zen::test {
 namespace {
@@ -129,12 +131,13 @@ TEST(SaveFile, EveryDamageIsFound) {
         {"weapon type 0", [&](plat::TBytes& b) { setInt(b, 996 + 188, 0); }},
         {"weapon type 17", [&](plat::TBytes& b) { setInt(b, 996 + 188, 17); }},
         {"strength far below zero", [&](plat::TBytes& b) { setInt(b, 160, -100000001); }},
-        {"level 0", [&](plat::TBytes& b) { setInt(b, 192, 0); }},
-        {"huge credits", [&](plat::TBytes& b) { setInt(b, 180, 2000000000); }},
         {"negative skill", [&](plat::TBytes& b) { setInt(b, 204, -3); }},
         {"empty map", [&](plat::TBytes& b) { setText(b, 1, ""); }},
         {"map up the tree", [&](plat::TBytes& b) { setText(b, 1, "..\\..\\etc\\x"); }},
         {"absolute map", [&](plat::TBytes& b) { setText(b, 1, "/etc/passwd"); }},
+        {"map on a drive", [&](plat::TBytes& b) { setText(b, 1, "C:maps"); }},
+        {"quest path with a colon in its map",
+         [&](plat::TBytes& b) { setText(b, 4912, "Maps\\a:b\\Items\\x"); }},
         {"quest path elsewhere", [&](plat::TBytes& b) { setText(b, 4912, "System\\Config"); }},
         {"quest path up the tree", [&](plat::TBytes& b) { setText(b, 4912, "Maps\\..\\..\\Items\\x"); }},
         {"quest name with a folder", [&](plat::TBytes& b) { setText(b, 4912, "Maps\\m\\Items\\a\\..\\b"); }},
@@ -154,11 +157,24 @@ TEST(SaveFile, ValuesThatPlayWritesAreNoDamage) {
         std::size_t Offset;
         std::int32_t Value;
     };
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
     const Case cases[] = {
         {"strength under a worn penalty", 160, -20},
         {"intelligence under two penalties", 176, -85},
         {"quest stage set below zero by a script", 200, -5},
-        {"quest stage at the top of the integers", 200, 2147483647},
+        {"quest stage at the top of the integers", 200, kHighest},
+        {"credits a negative gold( took below zero", 180, -500},
+        {"credits at the bottom of the integers", 180, kLowest},
+        {"credits at the top of the integers", 180, kHighest},
+        {"free points a negative points( took below zero", 184, -80},
+        {"experience below zero", 188, -7},
+        {"experience at the top of the integers", 188, kHighest},
+        {"level 0", 192, 0},
+        {"level at the bottom of the integers", 192, kLowest},
+        {"next level's experience 0", 196, 0},
+        {"next level's experience a negative increase took below zero", 196, -300},
+        {"next level's experience at the top of the integers", 196, kHighest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -166,6 +182,60 @@ TEST(SaveFile, ValuesThatPlayWritesAreNoDamage) {
         std::memcpy(bytes.data() + c.Offset, &c.Value, 4);
         EXPECT_EQ(SaveFileFault(bytes), "");
         EXPECT_EQ(Int32At(WriteSaveFile(ReadSaveFile(bytes)), c.Offset), c.Value);
+    }
+}
+
+// A free slot's bytes after its empty kind are leftovers; only an item's own lengths must fit.
+TEST(SaveFile, AFreeSlotsStrayLengthsAreNoDamage) {
+    struct Case {
+        const char* Name;
+        std::size_t Slot; // offset of the item record
+        bool Free;
+    };
+    const Case cases[] = {
+        {"free backpack slot", 2064 + 3 * 356, true},
+        {"free armor slot", 284, true},
+        {"worn armor", 284, false},
+        {"backpack potion", 2064, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plat::TBytes bytes = WriteSaveFile(SampleSave());
+        if (c.Free) bytes[c.Slot] = 0;
+        bytes[c.Slot + 21] = 255;  // the name's length
+        bytes[c.Slot + 172] = 200; // the picture's length
+        EXPECT_EQ(SaveFileFault(bytes) == "", c.Free);
+        if (c.Free) {
+            const TSaveGame read = ReadSaveFile(bytes);
+            const TItemRec& item = c.Slot == 284 ? read.EquipmentItems[0] : read.Inventory[3];
+            EXPECT_TRUE(IsFreeSlot(item));
+        }
+    }
+}
+
+// The map loader opens maps\<name>.map through the safe join: every name it takes is one a save
+// may hold, so the autosave of a map that loaded is never refused.
+TEST(SaveFile, AMapNameIsDamageExactlyWhenTheLoaderRefusesIt) {
+    struct Case {
+        const char* Map;
+        bool Sound;
+    };
+    const Case cases[] = {
+        {"Campaign\\aircrash", true},
+        {"Odd:one", true},
+        {"Campaign\\air:crash", true},
+        {"1:", true},
+        {"C:maps", false},
+        {"..\\Config", false},
+        {"\\etc\\x", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Map);
+        TSaveGame save = SampleSave();
+        save.CurrentMap = c.Map;
+        EXPECT_EQ(SaveFileFault(WriteSaveFile(save)) == "", c.Sound);
+        EXPECT_EQ(IsMapName(c.Map), c.Sound) << "the loader's own test";
     }
 }
 

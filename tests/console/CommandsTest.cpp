@@ -7,6 +7,7 @@
 #include "character/SkillTree.h"
 #include "console/Console.h"
 #include "engine/Engine.h"
+#include "engine/ImageList.h"
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
@@ -22,6 +23,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -433,6 +435,67 @@ TEST_F(ConsoleCommandsTest, RainStartsAndStopsItsSoundAndFailsWithoutIt) {
     EXPECT_EQ(console.Lines.Lines(), std::vector<std::string>{Q + "7" + Q + " is invalid value"});
     EXPECT_TRUE(RainOn) << "set before the sound failed";
     EXPECT_EQ(RainIntensity, 20) << "not taken after it";
+}
+
+// The screen shows the failure of a rain without its sound, and the log still says what the
+// command did: the rain stopped, or it runs on at its old intensity.
+TEST_F(ConsoleCommandsTest, RainWithoutItsSoundStillLogsWhatItDid) {
+    SetRain(5);
+    waves.Items.Clear();
+    std::filesystem::remove(folder.Path() + "Log.txt");
+    Type({"gm_rain 21"});
+    EXPECT_FALSE(RainOn);
+    Type({"gm_rain 7"});
+    EXPECT_TRUE(RainOn);
+    EXPECT_EQ(RainIntensity, 5);
+    EXPECT_EQ(console.Lines.Lines(), (std::vector<std::string>{Q + "21" + Q + " is invalid value",
+                                                               Q + "7" + Q + " is invalid value"}));
+    EXPECT_EQ(
+        LogMessages(folder.Path()),
+        (std::vector<std::string>{"Console command gm_rain: 21 is no rain intensity, the rain has stopped.",
+                                  "Console command gm_rain: 7 was not taken: the sound \"Rain\" is missing, "
+                                  "the rain is on at 5."}));
+}
+
+// On a full ground a loot roll that drops takes the oldest item's place; the log says that
+// nothing dropped only when the drop itself put nothing down.
+TEST_F(ConsoleCommandsTest, DropItemOnAFullGroundReportsWhatTheDropDid) {
+    // A seed whose third draw, the loot roll after the point's two, falls in from..to.
+    auto seedForRoll = [](int from, int to) {
+        for (std::uint32_t seed = 1;; ++seed) {
+            plat::RandSeed = seed;
+            plat::Random(100);
+            plat::Random(100);
+            const int roll = plat::Random(150);
+            if (roll >= from && roll <= to) return seed;
+        }
+    };
+    struct Case {
+        const char* Name;
+        int RollFrom, RollTo;
+        bool Placed;
+    };
+    const Case cases[] = {{"a roll of gold", 0, 10, true}, {"a roll of nothing", 27, 149, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        ImageNamesMain[0] = "gold";
+        std::filesystem::remove(folder.Path() + "Log.txt");
+        for (int k = 1; k <= kMaxGroundItems; ++k) {
+            GroundItems[static_cast<std::size_t>(k)].Active = true;
+            GroundItemRecs[static_cast<std::size_t>(k)].Kind = "life";
+        }
+        GroundItemRing = 4;
+        plat::RandSeed = seedForRoll(c.RollFrom, c.RollTo);
+        Type({"dropitem"});
+        EXPECT_EQ(console.Lines.Lines(), std::vector<std::string>{"Just take it!"});
+        EXPECT_EQ(std::string(GroundItemRecs[4].Kind) == "gold", c.Placed);
+        EXPECT_TRUE(GroundItems[4].Active);
+        EXPECT_EQ(LogMessages(folder.Path()),
+                  c.Placed
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{"Console command dropitem: the loot roll dropped nothing."});
+    }
 }
 
 TEST_F(ConsoleCommandsTest, CmdListShowsTheTwentySixListedNamesWithoutTheCheats) {

@@ -116,6 +116,21 @@ TEST_F(Records, AMissingOrDamagedFileIsFiveEmptyRows) {
     EXPECT_TRUE(ConsoleHas("Records list is damaged, a new one is started: \"" + RecordsPath() + "\""));
 }
 
+// The table is the file's first 100 bytes: a byte appended does not make it damaged, and
+// only a shorter file is.
+TEST_F(Records, ALongerFileIsReadForItsFirstHundredBytes) {
+    std::filesystem::create_directories(folder.Path() + "Maps/Survive/Records");
+    plat::TBytes bytes = WriteRecordFile(Table({30, 20, 10, 5, 1}));
+    bytes.push_back(0x7F);
+    std::ofstream(folder.Path() + "Maps/Survive/Records/arena.rec", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    LoadRecords(RecordsPath());
+    EXPECT_TRUE(ConsoleHas("Records list for this map has been loaded."));
+    EXPECT_EQ(RecordsTable, Table({30, 20, 10, 5, 1}));
+    bytes.resize(kRecordFileSize - 1);
+    EXPECT_THROW(ReadRecordFile(bytes), plat::EInOutError);
+}
+
 TEST_F(Records, SavingCreatesTheFolderAndTheTableComesBack) {
     RecordsTable = Table({30, 20, 10, 5, 1});
     SaveRecords(RecordsPath());

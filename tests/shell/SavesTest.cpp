@@ -1,6 +1,7 @@
 // Saves in the running program: the autosave of a map load, CONTINUE through the file list,
 // Space after death, damaged saves and a save that fails before its rename.
 #include "character/CharacterScreen.h"
+#include "character/Experience.h"
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
@@ -15,6 +16,7 @@
 #include "game/MapFile.h"
 #include "game/MapLoader.h"
 #include "game/Script.h"
+#include "platform/system/Bitmap.h"
 #include "platform/system/Files.h"
 #include "platform/system/Records.h"
 #include "shell/FileSelect.h"
@@ -22,6 +24,7 @@
 #include "shell/Main.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/GameCopy.h"
 #include "tests/support/ScanCodes.h"
 #include "world/MapObjects.h"
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,28 @@ protected:
         std::ofstream(SaveFile(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    static bool ConsoleHas(const std::string& line) {
+        for (int i = 0; i < Console->Lines.Count(); ++i)
+            if (Console->Lines[i] == line) return true;
+        return false;
+    }
+    // The console's and the log's lines of a load that failed, and the menu after it.
+    void ExpectLoadFailed(const std::string& name) const {
+        const std::string shown = "\"" + GamePath + "Save\\" + name + ".sav\"";
+        EXPECT_TRUE(ConsoleHas("Error loading game! " + shown));
+        bool logged = false;
+        for (const std::string& line : Log())
+            logged = logged || line == "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC "
+                                       "\xE8\xE3\xF0\xF3 " +
+                                           shown;
+        EXPECT_TRUE(logged) << "the log says the game could not be loaded";
+        EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu);
+    }
+    void ExpectLoaded(const std::string& name) const {
+        EXPECT_TRUE(ConsoleHas("Game loaded from \"" + GamePath + "Save\\" + name + ".sav\""));
+        EXPECT_EQ(TheMainForm().CurrentScreen, kScreenGame);
+        EXPECT_EQ(PlayerName, name);
+    }
 };
 
 TEST_F(Saves, ANewCampaignSavesTheNewCharacterNotTheLastOne) {
@@ -155,6 +181,7 @@ TEST_F(Saves, ContinueListsTheSaveAndLoadsItsCharacterAndMap) {
     QuestText = "Find him";
     Inventory[3].Kind = "$";
     Inventory[3].Name = "Key";
+    Inventory[3].Picture = "quest_1"; // the fallback picture a given quest item keeps
     QuestItemPaths[3] = "Maps\\Campaign\\aircrash\\Items\\Key";
     Equipment[kSlotWeapon].Name = "Kolt"; // the new character's MP37 would come back without a save
     SaveGame();
@@ -554,6 +581,142 @@ TEST_F(Saves, TheConsoleSavesAndLoadsWithTheirLinesAndTheOverlayDumpsTheLoadedPi
         }
     }
     DevInfo = false;
+}
+
+// Scripts write values no new character has: credits a negative gold( took below zero, free
+// points below zero, and a negative experience rate that a level-up turned into a negative
+// requirement. The autosave keeps them, and the save loads again with them.
+TEST_F(Saves, ValuesAScriptWroteAreAutosavedAndLoadAgain) {
+    NewCampaign("Hero");
+    RunScriptLine("gold(-500);");
+    RunScriptLine("points(-100);");
+    RunScriptLine("playerxpincrease(-200);");
+    Experience = NextLevelExp;
+    AwardKill("bug", 1);
+    ASSERT_EQ(PlayerLevel, 2);
+    ASSERT_EQ(FreePoints, 20 - 100 + 15);
+    ASSERT_EQ(NextLevelExp, 300 - 600) << "300 grows by -200 % of itself";
+    RunScriptLine("loadmap(Campaign\\aircrash);");
+    ASSERT_EQ(ReadSaveFile(SavedBytes("Hero")).Credits, -500) << "the autosave wrote them";
+    Credits = FreePoints = 0;
+    PlayerLevel = 1;
+    NextLevelExp = 300;
+    LoadGame("Hero");
+    ExpectLoaded("Hero");
+    EXPECT_EQ(Credits, -500);
+    EXPECT_EQ(FreePoints, -65);
+    EXPECT_EQ(PlayerLevel, 2);
+    EXPECT_EQ(NextLevelExp, -300);
+
+    // The ends of the integers load and play too: the sums on them wrap, the HUD draws them.
+    TSaveGame save = ReadSaveFile(SavedBytes("Hero"));
+    save.Credits = std::numeric_limits<std::int32_t>::min();
+    save.FreePoints = std::numeric_limits<std::int32_t>::max();
+    save.Experience = std::numeric_limits<std::int32_t>::max();
+    save.PlayerLevel = std::numeric_limits<std::int32_t>::min();
+    save.NextLevelExp = 1;
+    WriteSave("Edge", WriteSaveFile(save));
+    LoadGame("Edge");
+    ExpectLoaded("Edge");
+    EXPECT_EQ(Credits, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(PlayerLevel, std::numeric_limits<std::int32_t>::min());
+    MessageBoxOpen = false;
+    Tick(3);
+    EXPECT_FALSE(plat::Application.Terminated());
+}
+
+// A picture the main image list lacks would end the program half-way through the load: the
+// save is refused as damaged before anything of it is applied. A quest item whose map bitmap
+// can be read never looks its picture up.
+TEST_F(Saves, APictureTheImageListLacksIsRefusedBeforeAnythingChanges) {
+    NewCampaign("Hero");
+    const std::vector<std::uint32_t> pixels(4 * 4, 0x3366CC);
+    std::filesystem::create_directories(Root() + "Maps/Campaign/aircrash/Items");
+    std::ofstream(Root() + "Maps/Campaign/aircrash/Items/key.bmp", std::ios::binary) << [&] {
+        const std::vector<std::uint8_t> bmp = plat::EncodeBitmap(pixels.data(), 4, 4);
+        return std::string(bmp.begin(), bmp.end());
+    }();
+    const TSaveGame good = ReadSaveFile(SavedBytes("Hero"));
+    struct Case {
+        const char* Name;
+        int Worn;     // 0..4 in the file's order, or -1
+        int Backpack; // 0..7, or -1
+        const char* Kind;
+        const char* Stem;
+        bool Loads;
+    };
+    const Case cases[] = {
+        {"a quest item with its bitmap", -1, 4, "$", "Maps\\Campaign\\aircrash\\Items\\key", true},
+        {"worn armor", 0, -1, "armor", "", false},
+        {"a potion in the backpack", -1, 2, "life", "", false},
+        {"a quest item without its bitmap", -1, 4, "$", "Maps\\Campaign\\aircrash\\Items\\lock", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveGame save = good;
+        TItemRec& item = c.Worn >= 0 ? save.EquipmentItems[static_cast<std::size_t>(c.Worn)]
+                                     : save.Inventory[static_cast<std::size_t>(c.Backpack)];
+        item.Kind = c.Kind;
+        item.Name = "Odd";
+        item.Picture = "no_such_picture";
+        if (c.Backpack >= 0) save.QuestItemPaths[static_cast<std::size_t>(c.Backpack)] = c.Stem;
+        save.Credits = 70;
+        WriteSave("Odd", WriteSaveFile(save));
+        Console->Lines.Clear();
+        Credits = 31;
+        Strength = 12;
+        PlayerName = "Hero";
+        LoadGame("Odd");
+        EXPECT_FALSE(plat::Application.Terminated());
+        if (c.Loads) {
+            ExpectLoaded("Odd");
+            EXPECT_EQ(Credits, 70);
+            EXPECT_EQ(Inventory[4].Image->PatternWidth(), 4) << "the map's bitmap";
+            continue;
+        }
+        ExpectLoadFailed("Odd");
+        EXPECT_EQ(Credits, 31);
+        EXPECT_EQ(Strength, 12);
+        EXPECT_EQ(PlayerName, "") << "the menu's, not the save's";
+        for (const std::string& line : Log())
+            EXPECT_EQ(line.find("not found in image table"), std::string::npos);
+    }
+}
+
+// A save is one record: a file grown far beyond it loads by its record and is read no further
+// than the record and one byte more.
+TEST_F(Saves, AnOversizedSaveIsReadForItsRecordOnly) {
+    NewCampaign("Hero");
+    Credits = 77;
+    SaveGame();
+    constexpr std::uintmax_t kGrown = std::uintmax_t{64} << 20;
+    std::filesystem::resize_file(SaveFile("Hero"), kGrown);
+    Credits = 0;
+    const zentest::TBytesRead before = zentest::BytesReadSoFar();
+    LoadGame("Hero");
+    const zentest::TBytesRead after = zentest::BytesReadSoFar();
+    ExpectLoaded("Hero");
+    EXPECT_EQ(Credits, 77);
+    EXPECT_LT(zentest::BytesReadBetween(before, after), kGrown / 16) << "the save and its map, not the file";
+}
+
+// The map loader takes a name with a colon inside it; the autosave of that map stores the name,
+// and the save check takes what the loader takes, so the character loads again.
+TEST_F(Saves, AMapWhoseNameHoldsAColonLoadsAutosavesAndLoadsAgain) {
+    NewCampaign("Hero");
+    const plat::TBytes map = WriteMapFile(TMapFile());
+    std::ofstream(Root() + "Maps/Odd:one.map", std::ios::binary)
+        .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
+    Credits = 12;
+    RunScriptLine("loadmap(Odd:one);");
+    ASSERT_EQ(CurrentMap, "Odd:one");
+    ASSERT_EQ(ReadSaveFile(SavedBytes("Hero")).CurrentMap, "Odd:one") << "the autosave stored the name";
+    Credits = 0;
+    CurrentMap = "Campaign\\aircrash";
+    LoadGame("Hero");
+    ExpectLoaded("Hero");
+    EXPECT_EQ(CurrentMap, "Odd:one");
+    EXPECT_EQ(Credits, 12);
 }
 
 } // namespace

@@ -146,9 +146,9 @@ TEST(SaveWriter, RefusesABrokenSourceNamingTheSaveAndTheFault) {
         {"item name too long", "Hero",
          good + "inventory: [{kind: gold, picture: " + std::string(16, 'p') + "}]\n",
          "\"picture\" is longer than 15"},
-        {"level 0", "Hero",
-         head + "character: {strength: 5, dexterity: 5, accuracy: 5, vitality: 5, "
-                "intelligence: 5, credits: 0, free_points: 20, experience: 0, level: 0, "
+        {"strength no character reaches", "Hero",
+         head + "character: {strength: -100000001, dexterity: 5, accuracy: 5, vitality: 5, "
+                "intelligence: 5, credits: 0, free_points: 20, experience: 0, level: 1, "
                 "next_level_exp: 300}\n",
          "a value is out of range"},
         {"name with a dot", "../Hero", good, "the name is not"},

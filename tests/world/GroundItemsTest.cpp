@@ -44,9 +44,9 @@ protected:
         PlayerLevel = 4;
         Clock(2024);
     }
-    void Drop(std::uint32_t seed, int level = 3, int slot = -1, const std::string& name = "") {
+    int Drop(std::uint32_t seed, int level = 3, int slot = -1, const std::string& name = "") {
         plat::RandSeed = seed;
-        DropItem(120, 80, level, name, slot);
+        return DropItem(120, 80, level, name, slot);
     }
     static int ActiveCount() {
         int n = 0;
@@ -234,6 +234,45 @@ TEST_F(GroundItemsTest, AFullGroundRecyclesOnlyForARealDrop) {
     Drop(SeedForRoll(0));
     EXPECT_EQ(GroundItemRecs[20].Armor, 20) << "slot 20 keeps its item";
     EXPECT_EQ(GroundItemRing, 2);
+}
+
+// The drop answers where it put the item, so its callers need not guess: the first free slot,
+// on a full ground the ring's, and 0 when nothing went down.
+TEST_F(GroundItemsTest, TheDropSaysWhereItPutTheItem) {
+    Inventory[2] = TItemRec();
+    Inventory[2].Kind = "helm";
+    struct Case {
+        const char* Name;
+        int Taken; // ground slots 1..Taken hold items; 20 is a full ground
+        int Roll;
+        int BackpackSlot;
+        int Slot;
+    };
+    const Case cases[] = {
+        {"gold onto an empty ground", 0, 0, -1, 1},
+        {"gold beside three items", 3, 0, -1, 4},
+        {"gold onto a full ground takes the ring's slot", 20, 0, -1, 7},
+        {"a failed roll onto a full ground", 20, 27, -1, 0},
+        {"a failed roll onto an empty ground", 0, 149, -1, 0},
+        {"a backpack helm onto a full ground", 20, 149, 2, 7},
+        {"a backpack helm beside three items", 3, 149, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        FillGround();
+        for (int i = c.Taken + 1; i <= kMaxGroundItems; ++i)
+            GroundItems[static_cast<std::size_t>(i)].Active = false;
+        GroundItemRing = 7;
+        const int slot = Drop(SeedForRoll(c.Roll), 3, c.BackpackSlot);
+        EXPECT_EQ(slot, c.Slot);
+        if (slot != 0) {
+            EXPECT_TRUE(GroundItems[static_cast<std::size_t>(slot)].Active);
+            EXPECT_EQ(std::string(GroundItemRecs[static_cast<std::size_t>(slot)].Kind),
+                      c.BackpackSlot < 0 ? "gold" : "helm");
+        }
+    }
+    EXPECT_EQ(Drop(SeedForRoll(0), 3, -1, "named"), 0);
 }
 
 TEST_F(GroundItemsTest, ANegativeLevelDropsItemsOfLevelOne) {

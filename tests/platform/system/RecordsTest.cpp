@@ -2,9 +2,12 @@
 
 #include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace plat {
 namespace {
@@ -132,6 +135,37 @@ TEST(RecordsTest, AReplacedFileIsNeverHalfWritten) {
     EXPECT_THROW(ReplaceRecordFile(dir.Path() + "none\\x.sav", TBytes(1)), EInOutError);
     EXPECT_TRUE(ForceDirectories(dir.Path() + "Maps\\Survive\\Records"));
     EXPECT_TRUE(DirectoryExists(dir.Path() + "maps\\survive\\records"));
+}
+
+// A head read takes what a short file has and stops at the limit of a long one, reading nothing
+// past it: a file of 16 MiB costs no more than the limit.
+TEST(RecordsTest, AHeadReadStopsAtItsLimit) {
+    zentest::TScratchFolder dir;
+    dir.MakeFolder("Save");
+    dir.WriteFile("Save/short.sav", "abc");
+    const std::string big = dir.Path() + "Save/big.sav";
+    {
+        std::string start(100, 'x');
+        start[99] = 'y';
+        dir.WriteFile("Save/big.sav", start);
+    }
+    std::filesystem::resize_file(big, 16u << 20);
+    TBytes bytes;
+    ASSERT_TRUE(ReadFileHead(dir.Path() + "SAVE\\SHORT.SAV", 5721, bytes));
+    EXPECT_EQ(bytes, (TBytes{'a', 'b', 'c'}));
+    const zentest::TBytesRead before = zentest::BytesReadSoFar();
+    ASSERT_TRUE(ReadFileHead(dir.Path() + "save\\big.sav", 100, bytes));
+    const zentest::TBytesRead after = zentest::BytesReadSoFar();
+    ASSERT_EQ(bytes.size(), 100u);
+    EXPECT_EQ(bytes[98], 'x');
+    EXPECT_EQ(bytes[99], 'y');
+    EXPECT_EQ(zentest::BytesReadBetween(before, after), 100u) << "nothing past the limit is read";
+    for (const char* missing : {"Save\\none.sav", "Save"}) {
+        SCOPED_TRACE(missing);
+        bytes = {1};
+        EXPECT_FALSE(ReadFileHead(dir.Path() + missing, 100, bytes));
+        EXPECT_TRUE(bytes.empty());
+    }
 }
 
 } // namespace
