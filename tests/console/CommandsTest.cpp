@@ -292,6 +292,26 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {"detaillevel 3"},
          {Q + "detaillevel" + Q + " has been changed to 3."},
          [] { EXPECT_EQ(EffectsAmount, 3); }},
+        {"detaillevel 1",
+         [] { EffectsAmount = 3; },
+         {"detaillevel 1"},
+         {Q + "detaillevel" + Q + " has been changed to 1."},
+         [] { EXPECT_EQ(EffectsAmount, 1); }},
+        {"detaillevel 0 refused",
+         [] { EffectsAmount = 3; },
+         {"detaillevel 0"},
+         {Q + "detaillevel" + Q + " has been changed to 0."},
+         [] { EXPECT_EQ(EffectsAmount, 3); }},
+        {"detaillevel 4",
+         [] { EffectsAmount = 2; },
+         {"detaillevel 4"},
+         {Q + "detaillevel" + Q + " has been changed to 4."},
+         [] { EXPECT_EQ(EffectsAmount, 4); }},
+        {"detaillevel 5 refused",
+         [] { EffectsAmount = 2; },
+         {"detaillevel 5"},
+         {Q + "detaillevel" + Q + " has been changed to 5."},
+         [] { EXPECT_EQ(EffectsAmount, 2); }},
         {"detaillevel 7 reports but refuses",
          {},
          {"detaillevel 7"},
@@ -340,6 +360,32 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          [] {
              EXPECT_TRUE(RainOn);
              EXPECT_EQ(RainIntensity, 20);
+         }},
+        {"gm_rain 1 starts the rain's sound",
+         {},
+         {"gm_rain 1"},
+         {Q + "gm_rain" + Q + " has been changed to 1."},
+         [this] {
+             EXPECT_TRUE(RainOn);
+             EXPECT_EQ(RainIntensity, 1);
+             EXPECT_EQ(CallsOf("Play", "Rain"), 1);
+             EXPECT_EQ(CallsOf("Stop", "Rain"), 0);
+         }},
+        {"gm_rain 0 stops the rain's sound",
+         [] { SetRain(5); },
+         {"gm_rain 0"},
+         {Q + "gm_rain" + Q + " has been changed to 0."},
+         [this] {
+             EXPECT_FALSE(RainOn);
+             EXPECT_EQ(CallsOf("Stop", "Rain"), 1);
+         }},
+        {"gm_fog 1",
+         {},
+         {"gm_fog 1"},
+         {Q + "gm_fog" + Q + " has been changed to 1."},
+         [] {
+             EXPECT_TRUE(FogOn);
+             EXPECT_EQ(FogDensity, 1);
          }},
         {"gm_rain 21 stops it",
          [] {
