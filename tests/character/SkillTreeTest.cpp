@@ -244,6 +244,21 @@ TEST_F(SkillTree, HeldLeftButtonLearnsEveryElevenTicks) {
     EXPECT_TRUE(HoverInfo->Lines().empty()) << "the panel's box empties the list";
 }
 
+// The flags a tick tests were set at its start: the level learned in it opens Fast Reload and
+// Mind Power only from the next tick on.
+TEST_F(SkillTree, ALevelLearnedInATickOpensItsFollowersTheNextTick) {
+    PlayerLevel = 2;
+    Press({140, 240}, 0); // in the Weapon Mastery cell
+    PanelTicks(12);
+    ASSERT_EQ(SkillLevels[WM], 1);
+    EXPECT_FALSE(SkillLearnable[FR]) << "the learning tick";
+    EXPECT_FALSE(SkillLearnable[MP]) << "the learning tick";
+    MousePos = {0, 0};
+    PanelTicks(1);
+    EXPECT_TRUE(SkillLearnable[FR]) << "the next tick";
+    EXPECT_TRUE(SkillLearnable[MP]) << "the next tick";
+}
+
 TEST_F(SkillTree, RightButtonSelectsOnlyALearnedActiveSkill) {
     Levels({{WM, 1}, {MP, 1}});
     Press({215, 285}, 1); // Mind Storm, level 0

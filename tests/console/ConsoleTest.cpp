@@ -190,6 +190,43 @@ TEST_F(ConsoleKeys, PageUpMovesTheLinesDownAndEndPutsThemBack) {
     EXPECT_EQ(console.Scroll, 0);
 }
 
+// The editing keys change only the scroll or the input line, with no limits on the scroll.
+TEST_F(ConsoleKeys, EachEditingKeyChangesTheScrollOrTheInputLine) {
+    struct Case {
+        const char* Name;
+        int Key;
+        int Scroll;
+        const char* Input;
+        const char* Last;
+        int ScrollAfter;
+        const char* InputAfter;
+    };
+    const Case cases[] = {
+        {"Page Down from 0", kScanPageDown, 0, "ab", "x", 15, "ab"},
+        {"Page Down from -30", kScanPageDown, -30, "ab", "x", -15, "ab"},
+        {"Page Up far down", kScanPageUp, -300, "ab", "x", -315, "ab"},
+        {"End from above", kScanEnd, 45, "ab", "x", 0, "ab"},
+        {"Space", kScanSpace, 15, "ab", "x", 15, "ab "},
+        {"Arrow Up without a last command", kScanArrowUp, 15, "ab", "", 15, ""},
+        {"Arrow Up", kScanArrowUp, 15, "ab", "gm_fog", 15, "gm_fog"},
+        {"Backspace on one character", kScanBackspace, 15, "a", "x", 15, ""},
+        {"Tab on an empty line", kScanTab, 15, "", "x", 15, ""},
+    };
+    Toggle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        console.Scroll = c.Scroll;
+        console.Input = c.Input;
+        console.LastCommand = c.Last;
+        const int lines = console.Lines.Count();
+        Press({c.Key});
+        EXPECT_EQ(console.Scroll, c.ScrollAfter);
+        EXPECT_EQ(console.Input, c.InputAfter);
+        EXPECT_EQ(console.LastCommand, c.Last);
+        EXPECT_EQ(console.Lines.Count(), lines);
+    }
+}
+
 TEST_F(ConsoleKeys, TabListsEveryMatchAndCompletesASingleOne) {
     const struct {
         std::string typed;

@@ -9,6 +9,7 @@
 #include "engine/Settings.h"
 #include "game/PlayerControl.h"
 #include "game/Weather.h"
+#include "platform/audio/DXSound.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundPack.h"
 #include "platform/system/Strings.h"
@@ -153,6 +154,65 @@ TEST_F(Script, EveryCommandWithItsArgumentsAndItsErrors) {
         RunScriptLine(c.Line);
         EXPECT_TRUE(c.Holds()) << "box: " << MessageTitle << " / " << MessageText;
     }
+}
+
+// Each sound command makes its own calls and no other: the music piece, the map sound, the
+// shop and the named waves each have theirs. The handles differ so that a call on the wrong
+// piece shows.
+TEST_F(Script, EachSoundAndShopCommandMakesItsOwnCalls) {
+    for (const char* name : {"Rain", "Teleport"}) {
+        plat::TSoundPackEntry wave;
+        wave.Name = name;
+        wave.Looped = true;
+        wave.Samples.assign(16, 0);
+        DXWaveList->Items.Add(wave);
+    }
+    const std::string game = GamePath + "Music\\Game.mic";
+    struct Case {
+        const char* Line;
+        std::vector<std::string> Calls;
+        int MusicModule, MusicStream, MapModule;
+    };
+    const Case cases[] = {
+        {"stopmusic;", {"FMUSIC_StopSong 7", "FMUSIC_FreeSong 7", "FSOUND_Stream_Stop 8"}, 0, 0, 9},
+        {"stopsound;", {"FMUSIC_IsPlaying 9", "FSOUND_Stream_Stop 10"}, 7, 8, 9},
+        {"pausemusic;", {"FMUSIC_IsPlaying 7", "FMUSIC_SetPaused 7"}, 7, 8, 9},
+        {"playmusic;",
+         {"FMUSIC_LoadSong 0 " + game, "FSOUND_Stream_Open 0 " + game, "FSOUND_Stream_Play 0"},
+         0,
+         0,
+         9},
+        {"enemiesrespawn;", {"Play 0 Teleport"}, 7, 8, 9},
+        {"rain(20);", {"Play 0 Rain"}, 7, 8, 9},
+        {"rain(0);", {"Stop 0 Rain"}, 7, 8, 9},
+        {"generateshop;", {}, 7, 8, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Baseline();
+        PlayMusic = true;
+        MusicModule = 7;
+        MusicStream = 8;
+        MapModule = 9;
+        MapStream = 10;
+        for (TItemRec& item : ShopStock) item.Kind.clear();
+        plat::AudioRecord.Calls.clear();
+        plat::AudioRecord.Enabled = true;
+        RunScriptLine(c.Line);
+        plat::AudioRecord.Enabled = false;
+        std::vector<std::string> calls;
+        for (const plat::TAudioCall& call : plat::AudioRecord.Calls)
+            calls.push_back(call.Call + " " + std::to_string(call.Handle) +
+                            (call.Name.empty() ? "" : " " + call.Name));
+        EXPECT_EQ(calls, c.Calls);
+        EXPECT_EQ(MusicModule, c.MusicModule);
+        EXPECT_EQ(MusicStream, c.MusicStream);
+        EXPECT_EQ(MapModule, c.MapModule);
+        const bool restocked = c.Line == std::string("generateshop;");
+        for (const TItemRec& item : ShopStock) EXPECT_EQ(!item.Kind.empty(), restocked);
+        EXPECT_FALSE(MessageBoxOpen) << MessageTitle << " / " << MessageText;
+    }
+    ResetMusic();
 }
 
 TEST_F(Script, ExitGameLeavesForTheMenuAndStopsTheLinesAfterIt) {

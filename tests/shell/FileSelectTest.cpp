@@ -1,6 +1,7 @@
 #include "shell/FileSelect.h"
 
 #include "character/SaveFile.h"
+#include "shell/Boxes.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <cstdio>
@@ -113,6 +114,42 @@ TEST_F(FileSelect, TheScrollBarShowsWhereTheListStands) {
             EXPECT_EQ(BarSpan(false, c.Rows.first + 1, 440, 540), std::make_pair(484, 497));
         }
     }
+}
+
+// OK takes its whole box, edges included; in a custom game it asks for the character's name
+// first, and the game starts in the tick after a name has been taken.
+TEST_F(FileSelect, OkTakesItsEdgesAndACustomScenarioAsksForANameFirst) {
+    struct Case {
+        const char* Name;
+        int X, Y;
+        bool Opens;
+    };
+    const Case cases[] = {
+        {"left edge", 372, 460, true},    {"left of it", 371, 460, false}, {"right edge", 425, 460, true},
+        {"right of it", 426, 460, false}, {"top edge", 398, 450, true},    {"above it", 398, 449, false},
+        {"bottom edge", 398, 475, true},  {"below it", 398, 476, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CustomMode = true;
+        ContinueMode = false;
+        NameEntryOpen = false;
+        PlayerName.clear();
+        SetScreen(kScreenFileSelect);
+        Tick();
+        ASSERT_NE(FileList, nullptr);
+        ASSERT_GT(FileList->Count(), 0) << "the game's own scenarios are listed";
+        plat::AudioRecord.Calls.clear();
+        Click(c.X, c.Y);
+        EXPECT_EQ(NameEntryOpen, c.Opens);
+        EXPECT_EQ(Clicks(), c.Opens ? 1 : 0);
+        EXPECT_EQ(Current(), kScreenFileSelect) << "no game without a name";
+    }
+    NameEntryOpen = false;
+    PlayerName = "Hero";
+    Tick();
+    EXPECT_EQ(Current(), kScreenGame);
+    EXPECT_TRUE(CustomMode);
 }
 
 TEST_F(FileSelect, AnEmptyListDoesNothingAndOkStartsFromTheChoice) {

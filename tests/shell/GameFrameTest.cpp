@@ -38,7 +38,8 @@ protected:
 };
 
 // What each step shows: the control turns the player to the mouse, the world update counts
-// the hit cooldown, the survival clock its ticks, the timed step the flaming-cursor charge.
+// the hit cooldown and, right after it, the script timers' ticks, the survival clock its
+// ticks, the timed step the flaming-cursor charge.
 TEST_F(GameFrame, WhichStepsRunWithEachWindow) {
     struct Case {
         const char* Name;
@@ -70,10 +71,12 @@ TEST_F(GameFrame, WhichStepsRunWithEachWindow) {
             Console->Visible = true;
         }
         if (c.Window) *c.Window = true;
+        ScriptTimers[1] = {true, "gold(1);", 100, 0};
         Player.Angle = 999;
         DrawGameFrame();
         EXPECT_EQ(Player.Angle != 999, c.Control);
         EXPECT_EQ(HitCooldown, c.World ? 1 : 0);
+        EXPECT_EQ(ScriptTimers[1].Ticks, c.World ? 1 : 0) << "the timers stand still with the world";
         EXPECT_EQ(SurvivalTicks, c.Clock ? 1 : 0);
         EXPECT_EQ(FlamingCursorCharge, c.Timed ? 1 : 0);
         FreeConsole();

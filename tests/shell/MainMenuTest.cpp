@@ -1,8 +1,10 @@
 #include "shell/MainMenu.h"
 #include "game/Dialogs.h"
 
+#include "character/SaveGame.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "shell/Hud.h"
 #include "tests/shell/MenusFixture.h"
 
 namespace zen::test {
@@ -112,6 +114,35 @@ TEST_F(MainMenu, QuitEndsTheProgramAndKeepsTheCount) {
 }
 
 // The highlights sit where the buttons' pictures are, not always on their zones' tops.
+// On the pause menu RETURN only closes the menu, QUIT ends the game for the main menu, and a
+// click just above QUIT, below RETURN, does neither.
+TEST_F(MainMenu, ThePauseMenusQuitEndsTheGameAndReturnOnlyClosesIt) {
+    struct Case {
+        const char* Name;
+        int Y;
+        int Screen;
+        bool PauseOpen;
+    };
+    const Case cases[] = {
+        {"RETURN", 295, kScreenGame, false},
+        {"just above QUIT", 314, kScreenGame, true},
+        {"QUIT at its top", 315, kScreenMainMenu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CampaignMode = true;
+        PlayerName = "hero";
+        SetScreen(kScreenGame);
+        ASSERT_EQ(Current(), kScreenGame);
+        MessageBoxOpen = false; // the map's opening message
+        PauseMenuOpen = true;
+        ClickDelay = 50;
+        Click(400, c.Y);
+        EXPECT_EQ(Current(), c.Screen);
+        EXPECT_EQ(PauseMenuOpen, c.PauseOpen);
+    }
+}
+
 TEST_F(MainMenu, HighlightsCoverTheirButtons) {
     struct Case {
         const char* Name;

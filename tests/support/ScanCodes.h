@@ -37,6 +37,7 @@ inline constexpr int kScanNumSlash = 181;
 inline constexpr int kScanArrowUp = 200;
 inline constexpr int kScanPageUp = 201;
 inline constexpr int kScanEnd = 207;
+inline constexpr int kScanPageDown = 209;
 
 } // namespace scancodes
 } // namespace zentest

@@ -423,6 +423,56 @@ TEST_F(EnemyHits, AnAlliedGunnersBulletKillsWithoutCredit) {
     }
 }
 
+// A kill is credited at the dying enemy's own level, whatever the player's level or the level
+// the map spawns at: a bull is worth 30 for each two levels, and at least 30.
+TEST_F(EnemyHits, AKillIsCreditedAtTheEnemysOwnLevel) {
+    struct Case {
+        const char* Name;
+        int Level;
+        int Gain;
+    };
+    const Case cases[] = {
+        {"level 1", 1, 30}, {"level 2", 2, 30}, {"level 3", 3, 30},
+        {"level 4", 4, 60}, {"level 5", 5, 60}, {"level 7", 7, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        PlayerLevel = 9;
+        EnemyLevel = 12;
+        Experience = 0;
+        NextLevelExp = 1000000;
+        const int i = Spawn("bull", 100, 250, c.Level);
+        ASSERT_EQ(Enemies[i].Level, c.Level);
+        Enemies[i].Life = 0;
+        EnemyHit(i, 1, "bullet", false);
+        ASSERT_FALSE(Enemies[i].Active);
+        EXPECT_EQ(Experience, c.Gain);
+    }
+}
+
+// What a death drops lies at the enemy's centre: its corner plus half its frame, cut toward
+// zero (a bull's frame is 120 x 100).
+TEST_F(EnemyHits, TheLootOfAKillLandsAtTheEnemysCentre) {
+    const int i = Spawn("bull", 100, 250, 1);
+    Enemies[i].X = 100.75;
+    Enemies[i].Y = 250.5;
+    Enemies[i].Life = 0;
+    const TSprite bull = Enemies[i];
+    const auto killDrops = [&] {
+        const std::uint32_t seed = plat::RandSeed;
+        ResetWorld();
+        Enemies[i] = bull;
+        plat::RandSeed = seed;
+        EnemyHit(i, 1, "bullet", false);
+        return GroundItems[1].Active;
+    };
+    SeedWhere(killDrops);
+    ASSERT_TRUE(GroundItems[1].Active);
+    EXPECT_EQ(GroundItems[1].X, 160);
+    EXPECT_EQ(GroundItems[1].Y, 300);
+}
+
 // A spawn point from a hostile map can lie anywhere: the remains' places wrap at 32 bits as
 // the game's integers always did, and nothing overflows.
 TEST_F(EnemyHits, AnEnemyAtTheEdgeOfTheIntegersDiesWithoutFault) {

@@ -6,6 +6,7 @@
 #include "tests/support/HandRandom.h"
 #include "world/NPCs.h"
 
+#include <cstdint>
 #include <set>
 
 namespace zen::test {
@@ -25,6 +26,20 @@ protected:
         plat::RandSeed = 12345;
         for (TWallRec& wall : Walls) wall.Active = 0;
         MapObjectCount = 0;
+    }
+    // The generator's next Random(8), as the heading it gives.
+    static int NextHeading(std::uint32_t& seed) {
+        seed = seed * 134775813u + 1u;
+        return static_cast<int>((static_cast<std::uint64_t>(seed) * 8u) >> 32) * 45;
+    }
+    // Frames of 48 wide and 24 high in place of the square ones, so a box that swaps them shows.
+    void WideFrames() {
+        const char* names[] = {"Barn", "raider", "Drone"};
+        for (int i = 0; i < 3; ++i) {
+            ImageNamesModels[static_cast<std::size_t>(i)].clear();
+            ImageNamesModels[static_cast<std::size_t>(i + 3)] = names[i];
+            listModels.Add(new plat::TAGFImage(MakeImage(48, 24, std::vector<plat::TColor>(11, 0x00FF00))));
+        }
     }
     // Slot n's box placed at (x, y).
     static void Place(int npc, int x, int y) {
@@ -221,6 +236,76 @@ TEST_F(NPCsTest, AWallSendsItBackWithANewHeading) {
         EXPECT_EQ(NPCs[1].X, 400);
     }
     EXPECT_GT(headings.size(), 1u);
+}
+
+// Each kind is created with a heading of the generator's draw, in creation order, and the box
+// of its whole frame; a step gives it its kind's box.
+TEST_F(NPCsTest, EachKindStartsWithADrawnHeadingAndMovesWithItsKindsBox) {
+    WideFrames();
+    struct Case {
+        const char* Kind;
+        plat::TRect Moving;
+    };
+    const Case cases[] = {
+        {"barney", ScaledBounds(102, 100, 24, 48, 1.0L)},
+        {"raider", ScaledBounds(114, 106, 12, 24, 1.0L)},
+        {"drone", ScaledBounds(110, 104, 12, 48, 1.0L)},
+    };
+    std::uint32_t seed = 12345;
+    int slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ++slot;
+        AddNPC(100, 100, c.Kind);
+        EXPECT_EQ(NPCs[slot].Angle, NextHeading(seed));
+        EXPECT_EQ(NPCs[slot].Rect, ScaledBounds(100, 100, 24, 48, 1.0L)) << "created with the whole frame";
+    }
+    for (int i = 1; i <= 3; ++i) NPCs[i].Angle = 90; // east, 2 pixels a tick
+    MoveNPCs(false);
+    slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ++slot;
+        EXPECT_EQ(NPCs[slot].X, 102);
+        EXPECT_EQ(NPCs[slot].Rect, c.Moving);
+    }
+}
+
+// Only an active, solid map object within the map's count sends a walking NPC back, with the
+// generator's next heading.
+TEST_F(NPCsTest, ASolidMapObjectSendsItBackWithTheNextDrawnHeading) {
+    struct Case {
+        const char* Name;
+        bool Active;
+        std::uint8_t Solid;
+        int Count;
+        bool Bounces;
+    };
+    const Case cases[] = {
+        {"solid", true, 1, 1, true},
+        {"not solid", true, 0, 1, false},
+        {"inactive", false, 1, 1, false},
+        {"beyond the map's count", true, 1, 0, false},
+    };
+    AddNPC(0, 0, "barney");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Place(1, 100, 100);
+        NPCs[1].Angle = 90;
+        MapObjects[1] = TSprite();
+        MapObjects[1].Active = c.Active;
+        MapObjects[1].Flag = c.Solid;
+        MapObjects[1].Rect = ScaledBounds(120, 90, 20, 60, 1.0L);
+        MapObjectCount = c.Count;
+        ScrollDX = 3;
+        plat::RandSeed = 777;
+        std::uint32_t seed = 777;
+        MoveNPCs(false);
+        EXPECT_EQ(NPCs[1].X, c.Bounces ? 103 : 105);
+        EXPECT_EQ(NPCs[1].Angle, c.Bounces ? NextHeading(seed) : 90);
+    }
+    ScrollDX = 0;
+    MapObjectCount = 0;
 }
 
 } // namespace
