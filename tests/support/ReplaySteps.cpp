@@ -193,13 +193,14 @@ private:
     // The centre of the nearest live member of a family on the view, or false.
     template <std::size_t N>
     static bool Nearest(const std::array<TSprite, N>& family, plat::TPoint& at,
-                        const std::function<bool(std::size_t)>& wanted = nullptr) {
+                        const std::function<bool(std::size_t)>& wanted = nullptr, bool offView = false) {
         long best = -1;
         for (std::size_t i = 1; i < N; ++i) {
             const TSprite& s = family[i];
             if (!s.Active || (wanted && !wanted(i))) continue;
             const plat::TPoint centre{(s.Rect.Left + s.Rect.Right) / 2, (s.Rect.Top + s.Rect.Bottom) / 2};
-            if (centre.X < 0 || centre.X >= 800 || centre.Y < 0 || centre.Y >= 600) continue;
+            const bool onView = centre.X >= 0 && centre.X < 800 && centre.Y >= 0 && centre.Y < 600;
+            if (!onView && !offView) continue;
             const long d = std::labs(centre.X - 400L) + std::labs(centre.Y - 300L);
             if (best < 0 || d < best) {
                 best = d;
@@ -235,28 +236,78 @@ private:
     void WalkToNpc(const std::string& kind) {
         const int forward = ScanCodeOf(KeyForward);
         const auto ofKind = [&kind](std::size_t i) { return NPCKind[i] == kind; };
+        const int left = ScanCodeOf(KeyLeft);
+        plat::TPoint lastAt{};
+        int stuckTicks = 0;
+        int sideTicks = 0;
         for (int guard = 0; guard < 1500 && !ended_; ++guard) {
+            // A trigger's message on the way is read and closed with its OK.
+            if (MessageBoxOpen) {
+                held_.Keys[static_cast<std::size_t>(forward)] = false;
+                held_.Keys[static_cast<std::size_t>(left)] = false;
+                MouseTo(402, 318);
+                Press(ControlOf("lmb"), 1);
+                continue;
+            }
             plat::TPoint at{};
-            if (!Nearest(NPCs, at, ofKind)) throw std::runtime_error("no " + kind + " on the view");
+            // A character that wandered off the view is walked after all the same.
+            if (!Nearest(NPCs, at, ofKind) && !Nearest(NPCs, at, ofKind, true))
+                throw std::runtime_error("no " + kind + " on the map");
             // The box answers the cursor a little below its centre.
             at.Y += 8;
             const bool near = std::abs(at.X - 400) + std::abs(at.Y - 300) < 130;
             held_.Keys[static_cast<std::size_t>(forward)] = !near;
+            // Held up by scenery, the player steps aside for a while and goes on.
+            stuckTicks = at.X == lastAt.X && at.Y == lastAt.Y && !near ? stuckTicks + 1 : 0;
+            lastAt = at;
+            if (stuckTicks > 20) sideTicks = 25;
+            held_.Keys[static_cast<std::size_t>(left)] = sideTicks > 0;
+            if (sideTicks > 0) --sideTicks;
             SteerToward(at);
             if (near && HoveredNpc != 0 && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) {
                 held_.Keys[static_cast<std::size_t>(forward)] = false;
+                held_.Keys[static_cast<std::size_t>(left)] = false;
                 Tick();
                 return;
             }
             Tick();
         }
         held_.Keys[static_cast<std::size_t>(forward)] = false;
+        held_.Keys[static_cast<std::size_t>(left)] = false;
         plat::TPoint at{};
         Nearest(NPCs, at, ofKind);
         throw std::runtime_error("never reached the " + kind + ": it stands at " + std::to_string(at.X) +
                                  "," + std::to_string(at.Y) + ", the cursor at " +
                                  std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y) +
                                  ", hovered " + std::to_string(HoveredNpc));
+    }
+
+    static long CarriedCount() {
+        return std::count_if(Inventory.begin(), Inventory.end(),
+                             [](const TItemRec& item) { return !IsFreeSlot(item); });
+    }
+
+    // The nearest item on the ground walked to with the cursor on it, then the action button,
+    // until the backpack holds one more piece.
+    void PickUp() {
+        const int forward = ScanCodeOf(KeyForward);
+        const int carried = CarriedCount();
+        for (int guard = 0; guard < 600 && !ended_; ++guard) {
+            plat::TPoint at{};
+            if (!Nearest(GroundItems, at)) throw std::runtime_error("no item on the ground");
+            const bool near = std::abs(at.X - 400) + std::abs(at.Y - 300) < 60;
+            held_.Keys[static_cast<std::size_t>(forward)] = !near;
+            SteerToward(at);
+            if (near && GroundItemHovered && std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8) {
+                held_.Keys[static_cast<std::size_t>(forward)] = false;
+                Press(ControlOf("lmb"), 1);
+                if (CarriedCount() > carried) return;
+                continue;
+            }
+            Tick();
+        }
+        held_.Keys[static_cast<std::size_t>(forward)] = false;
+        throw std::runtime_error("the item was never picked up");
     }
 
     // The cursor onto the nearest item on the ground.
@@ -349,11 +400,7 @@ private:
         if (condition == "ground-item")
             return std::any_of(GroundItems.begin() + 1, GroundItems.end(),
                                [](const TSprite& s) { return s.Active; });
-        if (condition == "backpack") {
-            const auto carried = std::count_if(Inventory.begin(), Inventory.end(),
-                                               [](const TItemRec& item) { return !IsFreeSlot(item); });
-            return carried >= std::stoi(argument);
-        }
+        if (condition == "backpack") return CarriedCount() >= std::stoi(argument);
         if (condition == "enemies-below") {
             const auto alive =
                 std::count_if(Enemies.begin() + 1, Enemies.end(), [](const TSprite& s) { return s.Active; });
@@ -421,6 +468,8 @@ private:
             WalkToNpc(name);
         } else if (step == "loot") {
             Loot();
+        } else if (step == "pick-up") {
+            PickUp();
         } else if (step == "point-at-item") {
             PointAtItem();
         } else if (step == "until") {

@@ -15,6 +15,7 @@
 //   shoot-enemies N          the left button held N ticks, the cursor on the nearest enemy
 //   walk-to-npc KIND         forward toward the NPC until the cursor rests on it beside him
 //   point-at-item            the cursor onto the nearest item on the ground
+//   pick-up                  walks to the nearest item on the ground and picks it up
 //   loot                     loot rolls until one lands, then the action button on it
 //   until COND [ARG] STEP    the step again and again until the condition holds (60 times)
 //   checkpoint LABEL [frame] the state's sums (and the frame's) now
