@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -381,8 +382,9 @@ std::string ExecutableDir() {
 }
 
 // One read of the size the file has: the pack files are megabytes, and a stream read byte by
-// byte was a quarter of the start-up. A file that changes under the read still comes back whole.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+// byte was a quarter of the start-up. A file that changes under the read still comes back whole,
+// up to the limit.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
     bytes.clear();
     const std::optional<std::string> real = ResolvePath(path);
     if (!real) return false;
@@ -391,10 +393,11 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size) + 1); // one more byte tells a grown file
+        // One more byte than the file's size tells a grown file.
+        bytes.resize(std::min(static_cast<std::size_t>(info.st_size) + 1, limit));
         std::size_t done = 0;
-        for (;;) {
-            if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+        while (done < limit) {
+            if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit));
             const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) {
@@ -407,6 +410,10 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
     }
     close(fd);
     return ok;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    return ReadFileBytes(path, bytes, std::numeric_limits<std::size_t>::max());
 }
 
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {

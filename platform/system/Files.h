@@ -43,6 +43,8 @@ bool ForceDirectories(const std::string& path);
 std::ifstream OpenRead(const std::string& path);
 // A whole file's bytes. False for a missing file, a folder or a read error.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+// At most `limit` bytes from the file's start, nothing read past them.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit);
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 std::ofstream OpenWrite(const std::string& path);
 

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -45,29 +43,7 @@ TBytes LoadRecordFile(const std::string& path) {
 }
 
 bool ReadFileHead(const std::string& path, std::size_t limit, TBytes& bytes) {
-    bytes.clear();
-    const std::optional<std::string> real = ResolvePath(path);
-    if (!real) return false;
-    const int fd = ::open(real->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        bytes.resize(limit);
-        std::size_t done = 0;
-        while (done < limit) {
-            const ssize_t got = ::read(fd, bytes.data() + done, limit - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                ok = got == 0;
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(ok ? done : 0);
-    }
-    ::close(fd);
-    return ok;
+    return ReadFileBytes(path, bytes, limit);
 }
 
 void SaveRecordFile(const std::string& path, const TBytes& bytes) {

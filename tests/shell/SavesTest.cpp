@@ -305,64 +305,6 @@ TEST_F(Saves, WornItemsComeBackWithTheirValuesCountedOnceAndEveryLoadIsTheSame) 
     ExpectSameCharacter(LoadedCharacter(), loaded);
 }
 
-// The console's save and load each answer with one line naming the file; the load's map
-// autosaves before the load reports, and with the developer overlay on the load first dumps
-// the saved items' pictures and frames in the file's order.
-TEST_F(Saves, TheConsolesSaveAndLoadWriteTheirLinesAndTheOverlayDumpsTheSave) {
-    NewCampaign("hero");
-    Inventory[5] = Equipment[kSlotWeapon];
-    Inventory[5].Frame = 3;
-    const std::string weapon = Equipment[kSlotWeapon].Picture;
-    const std::string shown = "\"" + GamePath + "Save\\hero.sav\"";
-    Credits = 40;
-    Console->Lines.Clear();
-    ASSERT_TRUE(Console->Execute("dev_savegame"));
-    EXPECT_EQ(Console->Lines.Lines(), std::vector<std::string>{"Game saved as " + shown});
-    const TSaveGame save = ReadSaveFile(SavedBytes("hero"));
-    EXPECT_EQ(save.Credits, 40);
-
-    struct Case {
-        const char* Name;
-        bool Overlay;
-    };
-    for (const Case& c : {Case{"overlay off", false}, Case{"overlay on", true}}) {
-        SCOPED_TRACE(c.Name);
-        DevInfo = c.Overlay;
-        Credits = 999;
-        Console->Lines.Clear();
-        ASSERT_TRUE(Console->Execute("dev_loadgame hero"));
-        EXPECT_EQ(Credits, 40);
-        std::vector<std::string> expected;
-        if (c.Overlay) {
-            expected.push_back("--Savegame debugg--");
-            const char* labels[] = {"Armor", "Helm", "Weapon", "Amul1", "Amul2"};
-            for (int i = 0; i < kSavedEquipmentSlots; ++i) {
-                const TItemRec& item = save.EquipmentItems[static_cast<std::size_t>(i)];
-                expected.push_back(std::string(labels[i]) + ": image-" + std::string(item.Picture) +
-                                   " pattern-" + std::to_string(item.Frame));
-            }
-            for (int i = 0; i < kInventorySlots; ++i) {
-                const TItemRec& item = save.Inventory[static_cast<std::size_t>(i)];
-                expected.push_back("Inv[" + std::to_string(i) + "]: image-" + std::string(item.Picture) +
-                                   " pattern-" + std::to_string(item.Frame));
-            }
-            expected.push_back("-------------------");
-            EXPECT_EQ(expected[11], "Inv[5]: image-" + weapon + " pattern-3");
-        }
-        expected.push_back("Game saved as " + shown);
-        expected.push_back("Game loaded from " + shown);
-        const std::vector<std::string> lines = Console->Lines.Lines();
-        ASSERT_GE(lines.size(), 2u);
-        // The map's own load may write lines between the dump and the autosave.
-        std::vector<std::string> kept;
-        for (const std::string& line : lines)
-            if (std::find(expected.begin(), expected.end(), line) != expected.end()) kept.push_back(line);
-        EXPECT_EQ(kept, expected);
-        EXPECT_EQ(lines.back(), "Game loaded from " + shown);
-    }
-    DevInfo = false;
-}
-
 TEST_F(Saves, SpaceAfterDeathLoadsTheLastSave) {
     NewCampaign("Hero");
     Credits = 40;
@@ -621,6 +563,8 @@ TEST_F(Saves, TheConsoleSavesAndLoadsWithTheirLinesAndTheOverlayDumpsTheLoadedPi
         const std::vector<std::string>& lines = Console->Lines.Lines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "Game loaded from \"" + loaded + "\"");
+        // The map's load in between saves first, under the name the load gave.
+        EXPECT_EQ(lines[lines.size() - 2], "Game saved as \"" + loaded + "\"");
         std::vector<std::string> dump;
         if (c.Overlay) {
             dump = {"--Savegame debugg--",           "Armor: image- pattern-0", "Helm: image- pattern-0",
