@@ -90,6 +90,12 @@ std::string ReadPressedChar() {
     return typed;
 }
 
+std::string ReadNameChar(const std::string& pressed) {
+    if (pressed.empty()) return ReadTypedChar();
+    if (pressed != " ") PlaySound("click");
+    return pressed;
+}
+
 void ResetInput() {
     MousePos = {};
     TypingKeysSeen = {};

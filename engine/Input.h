@@ -28,6 +28,10 @@ extern std::array<bool, 256> TypingKeysSeen;
 // The character of a key that has gone down since the last call (the lowest such scan code), or
 // "". Silent. Each call remembers the keys it saw, so a name box asks once per tick.
 std::string ReadPressedChar();
+// One read of a name box's character: `pressed` (what ReadPressedChar gave this tick) when a key
+// has just gone down, else the keys held. Clicks for a character as ReadTypedChar does, which is
+// silent for the blank.
+std::string ReadNameChar(const std::string& pressed);
 
 // Lower-cases A to Z only, as every name comparison of the game does.
 std::string LowerAscii(std::string_view s);

@@ -71,8 +71,7 @@ void RecordNameKeys() {
     }
     if ((!pressed.empty() && RecordNameEntry) || UIClickDelay > 4) {
         UIClickDelay = 0;
-        if (!pressed.empty() && pressed != " ") PlaySound("click"); // as the keys' own read clicks
-        const std::string typed = pressed.empty() ? ReadTypedChar() : pressed;
+        const std::string typed = ReadNameChar(pressed);
         if (typed.size() == 1 && TypedText.size() < kRecordNameLength) TypedText += typed;
     }
 }

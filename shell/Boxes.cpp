@@ -55,14 +55,6 @@ bool AllBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-// One read of the typed character: a key that has just gone down, else the keys held. Each
-// read clicks for a character as the keys' own read does, which is silent for the blank.
-std::string ReadNameChar(const std::string& pressed) {
-    if (pressed.empty()) return ReadTypedChar();
-    if (pressed != " ") PlaySound("click");
-    return pressed;
-}
-
 // The first read only asks whether a key types; the second takes the character, so each
 // typed character clicks twice.
 void TypeCharacter(const std::string& pressed) {
