@@ -43,6 +43,11 @@ function(zen_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} zen_test_support GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    # The cases' own code is compiled lighter, for the build's time: the code they test keeps
+    # the tree's optimisation.
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+        target_compile_options(${name} PRIVATE -O1)
+    endif()
     if(ARG_GAME_DIR)
         target_compile_definitions(${name} PRIVATE ZEN_GAME_DIR="${ZEN_GAME_DIR}")
         add_dependencies(${name} game_data)

@@ -21,7 +21,9 @@ jobs=$(nproc)
 if [[ ! -d $game/Data ]]; then
     "$root/scripts/build.sh" "$root/build" Release game_data
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEN_FUZZ=ON -DZEN_BENCH=OFF \
+flags="-O1 -gline-tables-only -DNDEBUG" # libFuzzer's usual level: fast to build, lines in reports
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DZEN_FUZZ=ON -DZEN_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
 cmake --build "$build" -j "$jobs" --target zen_fuzz
 

@@ -18,7 +18,7 @@ protected:
     void EnterWithSaves(int count) {
         std::filesystem::create_directories(Root() + "Save");
         for (int i = 0; i < count; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "s%02d.sav", i);
             std::ofstream(Root() + "Save/" + name) << "x";
         }
