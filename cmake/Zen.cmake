@@ -48,6 +48,12 @@ function(zen_test name)
     if(CMAKE_BUILD_TYPE STREQUAL "Release")
         target_compile_options(${name} PRIVATE -O1)
     endif()
+    # The cases' files build four to a unit: each reads the project's and GoogleTest's headers
+    # once for the four, which is half of what a test file costs to build.
+    # A fixture in a file's unnamed namespace is that file's own; in a unit of four the compiler
+    # would take it for a header's and warn.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     if(ARG_GAME_DIR)
         target_compile_definitions(${name} PRIVATE ZEN_GAME_DIR="${ZEN_GAME_DIR}")
         add_dependencies(${name} game_data)

@@ -453,11 +453,6 @@ TEST(ArtCanvasTest, SlicedPicturesAreCutInReadingOrder) {
         for (int t = 0; t < 4; ++t) EXPECT_NEAR(plat::RedOf(image.PatternTexels(q)[t]), q * 255 / 4, 1) << q;
 }
 
-std::vector<char> FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(ContentBuildTest, TwoBuildsGiveIdenticalArchivesAndFonts) {
     const zentest::TScratchFolder root;
     const fs::path first = root.Folder() / "a", second = root.Folder() / "b";
@@ -469,15 +464,15 @@ TEST(ContentBuildTest, TwoBuildsGiveIdenticalArchivesAndFonts) {
     for (const char* file : {"Data/GraphMain.pak", "Data/Models.pak", "Data/MapObjects.pak",
                              "Data/Effects.pak", "System/Techno7.fnt", "System/Techno14.fnt"}) {
         SCOPED_TRACE(file);
-        const std::vector<char> a = FileBytes(first / file), b = FileBytes(second / file);
+        const auto a = zentest::ReadAll(first / file), b = zentest::ReadAll(second / file);
         EXPECT_FALSE(a.empty());
         EXPECT_TRUE(a == b);
         // and the build tree's copy, made by the build step, is the same too
-        EXPECT_TRUE(a == FileBytes(fs::path(ZEN_GAME_DIR) / file));
+        EXPECT_TRUE(a == zentest::ReadAll(fs::path(ZEN_GAME_DIR) / file));
     }
 }
 
-std::uint32_t BigEndian32(const std::vector<char>& bytes, std::size_t at) {
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) v = v << 8 | std::uint8_t(bytes[at + i]);
     return v;
@@ -487,7 +482,7 @@ TEST(ContentBuildTest, ContactSheetIsAPngTallEnoughForEveryRecord) {
     const zentest::TScratchFolder scratch;
     const fs::path png = scratch.Folder() / "sheet.png";
     mkdata::WriteContactSheet({ZEN_GAME_DIR, ZEN_CONTENT_DIR}, png);
-    const std::vector<char> bytes = FileBytes(png);
+    const auto bytes = zentest::ReadAll(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
     // 257 labelled cells of at least 40 px, at most about fifteen to a row

@@ -32,11 +32,6 @@ const fs::path kMaps = fs::path(ZEN_GAME_DIR) / "Maps";
 constexpr std::size_t kObjectsAt = 628, kTriggersAt = 24628, kSpawnsAt = 53828, kWallsAt = 69828;
 constexpr std::size_t kObjectSize = 24, kTriggerSize = 584, kSpawnSize = 16, kWallSize = 20;
 
-std::vector<std::uint8_t> FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Fields read straight from the bytes, at the offsets the game reads them from.
 std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     plat::TRecordReader reader(
@@ -444,7 +439,7 @@ TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
                           {"Survive/arena.map", 3, {0, 2, 3, 4, 8, 9, 11, 13}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
-        const auto bytes = FileBytes(kMaps / c.File);
+        const auto bytes = zentest::ReadAll(kMaps / c.File);
         ASSERT_EQ(bytes.size(), 72828u);
         EXPECT_EQ(Int32At(bytes, 0), c.Background);
         EXPECT_FALSE(TextAt(bytes, 35).empty()) << "the map has a name";
@@ -455,7 +450,7 @@ TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
 }
 
 TEST(BuiltMaps, CrashSiteUsesEveryKindOfScenery) {
-    const auto bytes = FileBytes(kMaps / "Campaign/aircrash.map");
+    const auto bytes = zentest::ReadAll(kMaps / "Campaign/aircrash.map");
     ASSERT_EQ(bytes.size(), 72828u);
     bool shadow = false, noShadow = false, grid = false, bitmap = false, solid = false, open = false;
     for (int slot = 1; slot <= 1000; ++slot) {
@@ -491,7 +486,7 @@ TEST(BuiltMaps, TheCampaignUsesEveryCommand) {
     };
     for (const char* map : {"aircrash", "outpost", "reactor"}) {
         SCOPED_TRACE(map);
-        const auto bytes = FileBytes(kMaps / "Campaign" / (std::string(map) + ".map"));
+        const auto bytes = zentest::ReadAll(kMaps / "Campaign" / (std::string(map) + ".map"));
         ASSERT_EQ(bytes.size(), 72828u);
         for (int line = 0; line < 11; ++line) take(TextAt(bytes, 66 + 51 * std::size_t(line)));
         for (int trigger = 1; trigger <= 50; ++trigger) {
@@ -524,7 +519,7 @@ TEST(BuiltMaps, ListedBitmapsAre24BitWithBlackForTransparent) {
     for (std::string line; std::getline(list, line); ++count) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         SCOPED_TRACE(line);
-        const auto bytes = FileBytes(images / (line + ".bmp"));
+        const auto bytes = zentest::ReadAll(images / (line + ".bmp"));
         ASSERT_GT(bytes.size(), 54u);
         EXPECT_EQ(bytes[28], 24) << "bits per pixel";
         plat::TBitmap bitmap;
@@ -558,7 +553,7 @@ TEST(BuiltMaps, FoldersTheGameWritesIntoExist) {
         EXPECT_TRUE(fs::is_directory(fs::path(ZEN_GAME_DIR) / folder)) << folder;
     }
     // Start-up only checks that the support file exists; it must never be a program.
-    const auto dll = FileBytes(fs::path(ZEN_GAME_DIR) / "System" / "PDrawEx.dll");
+    const auto dll = zentest::ReadAll(fs::path(ZEN_GAME_DIR) / "System" / "PDrawEx.dll");
     ASSERT_GE(dll.size(), 2u);
     EXPECT_FALSE(dll[0] == 'M' && dll[1] == 'Z');
 }
@@ -593,7 +588,7 @@ TEST_F(MapsBuildTest, SameSourcesGiveTheSameBytes) {
     for (const auto& entry : fs::recursive_directory_iterator(kMaps)) {
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), kMaps);
-        EXPECT_EQ(FileBytes(game_ / "Maps" / relative), FileBytes(entry.path())) << relative;
+        EXPECT_EQ(zentest::ReadAll(game_ / "Maps" / relative), zentest::ReadAll(entry.path())) << relative;
         ++files;
     }
     EXPECT_GT(files, 5);

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 double RenderedRms(openmpt::module& module) {
     std::vector<float> buffer(2 * 4096);
     double sum = 0.0;
@@ -37,7 +32,7 @@ TEST(Music, EveryPieceIsAModuleOfSomeTensOfSeconds) {
     const Case cases[] = {{"Menu.mic"}, {"Game.mic"}, {"Authors.mic"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
-        const auto bytes = FileBytes(std::filesystem::path(ZEN_GAME_DIR) / "Music" / c.File);
+        const auto bytes = zentest::ReadAll(std::filesystem::path(ZEN_GAME_DIR) / "Music" / c.File);
         ASSERT_FALSE(bytes.empty());
         openmpt::module module(bytes);
         EXPECT_EQ(module.get_metadata("type"), "mod");
@@ -52,8 +47,8 @@ TEST(Music, SameCompositionGivesTheSameBytes) {
     const std::filesystem::path dir = scratch.Folder();
     mkdata::BuildMusic({dir, ZEN_CONTENT_DIR});
     for (const char* file : {"Menu.mic", "Game.mic", "Authors.mic"}) {
-        EXPECT_EQ(FileBytes(dir / "Music" / file),
-                  FileBytes(std::filesystem::path(ZEN_GAME_DIR) / "Music" / file))
+        EXPECT_EQ(zentest::ReadAll(dir / "Music" / file),
+                  zentest::ReadAll(std::filesystem::path(ZEN_GAME_DIR) / "Music" / file))
             << file;
     }
 }

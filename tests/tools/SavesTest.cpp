@@ -2,6 +2,7 @@
 #include "character/SaveFile.h"
 #include "platform/system/Files.h"
 #include "platform/system/Records.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/mkdata/SaveSource.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 bool KnownMap(const std::string& map) {
     return map == "Campaign\\aircrash" || map == "CustomScenarious\\demo";
-}
-
-plat::TBytes FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string ReadText(const fs::path& path) {
@@ -186,7 +182,7 @@ TEST(BuiltSaves, EverySaveSourceIsInTheGameFolder) {
         if (entry.path().extension() != ".yaml") continue;
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
-        const plat::TBytes built = FileBytes(game / "Save" / (name + ".sav"));
+        const plat::TBytes built = zentest::ReadAll(game / "Save" / (name + ".sav"));
         EXPECT_EQ(built, mkdata::CompileSave(name, ReadText(entry.path()), builtMap));
         ASSERT_EQ(built.size(), kSaveFileSize);
         const TSaveGame save = ReadSaveFile(built);

@@ -50,11 +50,6 @@ double ZeroCrossingRate(const plat::TSoundPackEntry& entry) {
     return static_cast<double>(crossings) / static_cast<double>(entry.Samples.size());
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class SoundsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(plat::LoadSoundPack(kPackPath, pack_)) << kPackPath; }
@@ -131,7 +126,7 @@ TEST_F(SoundsTest, NoTwoWavesAreTheSame) {
 TEST(SoundsBuild, SameRecipesGiveTheSameBytes) {
     const zentest::TScratchFolder scratch;
     mkdata::BuildSounds({scratch.Folder(), ZEN_CONTENT_DIR});
-    EXPECT_EQ(FileBytes(scratch.Folder() / "Data" / "Sound.pak"), FileBytes(kPackPath));
+    EXPECT_EQ(zentest::ReadAll(scratch.Folder() / "Data" / "Sound.pak"), zentest::ReadAll(kPackPath));
 }
 
 TEST(SoundSynth, SeamlessLoopJoinsTailToHead) {

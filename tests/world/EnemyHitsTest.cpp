@@ -7,6 +7,7 @@
 #include "game/Triggers.h"
 #include "platform/system/Int32.h"
 #include "tests/character/ItemFixture.h"
+#include "tests/support/HandRandom.h"
 #include "world/GroundItems.h"
 #include "world/MapObjects.h"
 
@@ -70,14 +71,6 @@ protected:
     }
 };
 
-// The first seed from which the draws that `wanted` makes go its way.
-std::uint32_t SeedWhere(const std::function<bool()>& wanted) {
-    for (std::uint32_t seed = 1;; ++seed) {
-        plat::RandSeed = seed;
-        if (wanted()) return seed;
-    }
-}
-
 TEST_F(EnemyHits, TheDrawsOfAHitComeInTheirOrder) {
     struct Case {
         const char* Name;
@@ -98,7 +91,7 @@ TEST_F(EnemyHits, TheDrawsOfAHitComeInTheirOrder) {
         SCOPED_TRACE(c.Name);
         ResetWorld();
         const int i = Bull(c.LifeAfter + 20);
-        const std::uint32_t seed = SeedWhere(c.Wanted);
+        const std::uint32_t seed = zentest::SeedWhere(c.Wanted);
         // Replay: the decision, the flight's timer, then 31 spurts and a decal inside the picture.
         const int turnTimer = c.Flees ? plat::Random(200) + 150 : -1;
         const int firstX = plat::Random(120);
@@ -179,7 +172,7 @@ TEST_F(EnemyHits, TheFlightThresholdAndTheRunnersSpeedRoundHalfToEven) {
         SetWeaponDamage(20);
         const int i = Bull(1);
         Enemies[i].Speed = c.Before;
-        plat::RandSeed = SeedWhere([] { return plat::Random(5) == 3; });
+        plat::RandSeed = zentest::SeedWhere([] { return plat::Random(5) == 3; });
         EnemyHit(i, 1, "bullet", false);
         ASSERT_TRUE(EnemyFled[i]);
         EXPECT_EQ(Enemies[i].Speed, c.After);
@@ -188,13 +181,13 @@ TEST_F(EnemyHits, TheFlightThresholdAndTheRunnersSpeedRoundHalfToEven) {
 
 TEST_F(EnemyHits, AnEnemyFleesAtMostOnceAndARunnerNeverHomes) {
     const int i = Bull(25);
-    plat::RandSeed = SeedWhere([] { return plat::Random(5) == 3; });
+    plat::RandSeed = zentest::SeedWhere([] { return plat::Random(5) == 3; });
     EnemyHit(i, 1, "bullet", false);
     ASSERT_TRUE(EnemyFled[i]);
     const int speed = Enemies[i].Speed;
     const int life = Enemies[i].Life;
     const int turnTimer = EnemyTurnTimer[i];
-    plat::RandSeed = SeedWhere([] { return plat::Random(5) == 3 && plat::Random(3) == 2; });
+    plat::RandSeed = zentest::SeedWhere([] { return plat::Random(5) == 3 && plat::Random(3) == 2; });
     EnemyHit(i, 1, "bullet", false);
     EXPECT_EQ(Enemies[i].Speed, speed) << "no second flight";
     EXPECT_EQ(EnemyTurnTimer[i], turnTimer);
@@ -467,7 +460,7 @@ TEST_F(EnemyHits, TheLootOfAKillLandsAtTheEnemysCentre) {
         EnemyHit(i, 1, "bullet", false);
         return GroundItems[1].Active;
     };
-    SeedWhere(killDrops);
+    zentest::SeedWhere(killDrops);
     ASSERT_TRUE(GroundItems[1].Active);
     EXPECT_EQ(GroundItems[1].X, 160);
     EXPECT_EQ(GroundItems[1].Y, 300);
@@ -525,7 +518,7 @@ TEST_F(EnemyHits, AScriptsNegativeEnemyLevelDropsItemsOfLevelOne) {
         EnemyHit(i, 1, "bullet", false);
         return GroundItems[1].Active && GroundItemRecs[1].Kind == "armor";
     };
-    SeedWhere(killDropsArmor);
+    zentest::SeedWhere(killDropsArmor);
     ASSERT_FALSE(Enemies[i].Active);
     // The generators re-seed from the clock, which stands still here.
     GenerateArmor(2, 1);

@@ -8,6 +8,7 @@
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "tests/character/ItemFixture.h"
+#include "tests/support/HandRandom.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,6 @@ std::uint32_t SeedForRoll(int roll) {
     const std::uint32_t next =
         static_cast<std::uint32_t>(((static_cast<std::uint64_t>(roll) << 32) + 149) / 150) + 7;
     return (next - 1) * inverse;
-}
-
-// The first seed from which draws() holds.
-std::uint32_t SeedWhere(const std::function<bool()>& draws) {
-    for (std::uint32_t seed = 1;; ++seed) {
-        plat::RandSeed = seed;
-        if (draws()) return seed;
-    }
 }
 
 class GroundItemsTest : public ItemFixture {
@@ -111,7 +104,7 @@ TEST_F(GroundItemsTest, GoldGrowsWithTheCreditsBonusRoundedToEven) {
         SCOPED_TRACE(c.Rolled);
         ItemBonuses.CreditsPercent = c.Credits;
         const std::uint32_t seed =
-            SeedWhere([&] { return plat::Random(150) <= 10 && plat::Random(210) + 25 == c.Rolled; });
+            zentest::SeedWhere([&] { return plat::Random(150) <= 10 && plat::Random(210) + 25 == c.Rolled; });
         ResetWorld();
         Drop(seed, 2);
         EXPECT_EQ(std::string(GroundItemRecs[1].Kind), "gold");
@@ -142,7 +135,7 @@ TEST_F(GroundItemsTest, PotionsAreNamedByHowMuchTheyRestore) {
         SCOPED_TRACE(c.Restore);
         const int base = std::string(c.Kind) == "life" ? 25 : 50;
         const int range = std::string(c.Kind) == "life" ? 76 : 50;
-        const std::uint32_t seed = SeedWhere([&] {
+        const std::uint32_t seed = zentest::SeedWhere([&] {
             const int roll = plat::Random(150);
             return roll >= c.RollFrom && roll <= c.RollTo && plat::Random(range) + base == c.Restore;
         });
@@ -289,7 +282,7 @@ TEST_F(GroundItemsTest, ANegativeLevelDropsItemsOfLevelOne) {
     Drop(SeedForRoll(26), -500);
     EXPECT_EQ(ItemBytes(GroundItemRecs[1]), uniqueAtOne);
 
-    const std::uint32_t goldSeed = SeedWhere([] { return plat::Random(150) == 0; });
+    const std::uint32_t goldSeed = zentest::SeedWhere([] { return plat::Random(150) == 0; });
     ResetWorld();
     Drop(goldSeed, -2000000000);
     EXPECT_GE(GroundItemRecs[1].Frame, 25);

@@ -39,7 +39,9 @@ inline std::vector<std::uint8_t> WavBytes(std::uint32_t rate, std::uint16_t chan
     const auto put = [&out](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    const auto text = [&out](const char* s) { out.insert(out.end(), s, s + 4); };
+    const auto text = [&out](const char* s) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     text("RIFF");
     put(36 + dataBytes, 4);
