@@ -126,13 +126,17 @@ TEST_F(ReplayRun, SaveAndLoad) {
     }));
 }
 
-// The story's opening trigger, Barney's dialog and the quest it gives.
+// The first map's story: the opening trigger, Barney's dialog and quest, the black box from
+// the wreck, the east gate he opens for it and the road east into the outpost.
 TEST_F(ReplayRun, Story) {
     ASSERT_NO_FATAL_FAILURE(Play("story"));
-    EXPECT_FALSE(DialogOpen) << "read to its end";
-    EXPECT_EQ(QuestStage, 1);
-    EXPECT_EQ(QuestTitle, "Black box");
-    EXPECT_FALSE(QuestDone);
+    EXPECT_EQ(CurrentMap, "Campaign\\outpost");
+    EXPECT_TRUE(ConsoleShows("Map \"Maps\\Campaign\\outpost.map\" has been load succesfully."));
+    EXPECT_EQ(QuestStage, 0) << "a new map's quests start again";
+    EXPECT_EQ(QuestTitle, "The outpost") << "the last one given stays on the screen";
+    EXPECT_EQ(Carried(), 0) << "the gate's script took the black box";
+    EXPECT_FALSE(DialogOpen);
+    EXPECT_FALSE(MessageBoxOpen) << "the outpost's gate message read";
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "tests/support/ReplaySteps.h"
 
+#include "tests/support/ReplayStepsPath.h"
+
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/Trader.h"
 #include "console/Console.h"
+#include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "game/Dialogs.h"
@@ -282,6 +285,104 @@ private:
                                  ", hovered " + std::to_string(HoveredNpc));
     }
 
+    // To a map point round what stands in the way: the way planned on the grid, the cursor
+    // put ahead along it and forward held, planned again whenever the player stops. The walk
+    // ends there, at a box or dialog that opens on the way, or when another map loads.
+    void WalkTo(plat::TPoint goal) {
+        const std::string map = CurrentMap;
+        std::vector<plat::TPoint> way = PlanWalk(goal, true);
+        std::size_t next = 0;
+        int still = 0;
+        int plans = 1;
+        for (int guard = 0; guard < kWalkLimit && !ended_; ++guard) {
+            if (CurrentMap != map || MessageBoxOpen || DialogOpen) break;
+            const plat::TPoint at = PlayerMapPoint();
+            while (next < way.size() && Distance(at, way[next]) <= (next + 1 == way.size() ? kArrive : kPass))
+                ++next;
+            if (next == way.size()) break;
+            SteerToward(Ahead(at, way[next]));
+            SetForward(true);
+            Tick();
+            still = PlayerMapPoint() == at ? still + 1 : 0;
+            if (still < kStillTicks) continue;
+            // Held up by something the plan did not see, or left in: people are passed by
+            // every other plan, as they move away.
+            if (++plans > kPlanLimit) break;
+            way = PlanWalk(goal, plans % 2 == 1);
+            next = 0;
+            still = 0;
+        }
+        SetForward(false);
+        Tick();
+        if (CurrentMap == map && !MessageBoxOpen && !DialogOpen && !ended_ &&
+            Distance(PlayerMapPoint(), goal) > kArrive)
+            throw std::runtime_error("the walk came to " + Describe(PlayerMapPoint()) + ", not " +
+                                     Describe(goal));
+    }
+
+    static constexpr int kWalkLimit = 4000; // ticks
+    static constexpr int kArrive = 12;      // pixels from the goal that count as there
+    static constexpr int kPass = 16;        // pixels from a waypoint that count as passed
+    static constexpr int kStillTicks = 8;
+    static constexpr int kPlanLimit = 30;
+
+    static int Distance(plat::TPoint a, plat::TPoint b) {
+        return std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y));
+    }
+    static std::string Describe(plat::TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
+    // The screen point 100 pixels from the player toward the waypoint: far enough for the
+    // heading to be fine, near enough to stay on the view.
+    static plat::TPoint Ahead(plat::TPoint at, plat::TPoint to) {
+        const double dx = to.X - at.X, dy = to.Y - at.Y;
+        const double length = std::max(1.0, std::hypot(dx, dy));
+        return {400 + static_cast<int>(std::lround(dx * 100 / length)),
+                300 + static_cast<int>(std::lround(dy * 100 / length))};
+    }
+    void SetForward(bool down) { held_.Keys[static_cast<std::size_t>(ScanCodeOf(KeyForward))] = down; }
+
+    // The map point just below an NPC's box, where the player stands to talk to him.
+    static bool NpcStand(const std::string& kind, plat::TPoint& stand, std::size_t& npc) {
+        for (std::size_t i = 1; i < NPCs.size(); ++i) {
+            if (!NPCs[i].Active || NPCKind[i] != kind) continue;
+            const plat::TRect& r = NPCs[i].Rect;
+            const auto unscale = [](int v, int centre) {
+                return static_cast<int>(std::lround((v - centre) / static_cast<double>(Zoom))) + centre;
+            };
+            stand = plat::TPoint{(unscale(r.Left, 400) + unscale(r.Right, 400)) / 2 + WorldOffsetX,
+                                 unscale(r.Bottom, 300) + 40 + WorldOffsetY};
+            npc = i;
+            return true;
+        }
+        return false;
+    }
+
+    // Round the scenery to just below the NPC, then the cursor onto him until he is hovered.
+    void GoToNpc(const std::string& kind) {
+        for (int tries = 0; tries < 6 && !ended_; ++tries) {
+            plat::TPoint stand{};
+            std::size_t npc = 0;
+            if (!NpcStand(kind, stand, npc)) throw std::runtime_error("no " + kind + " on the map");
+            if (Distance(PlayerMapPoint(), stand) > kArrive) {
+                try {
+                    WalkTo(stand);
+                } catch (const std::runtime_error&) {
+                    continue; // he walked on: the walk starts again from where he is now
+                }
+            }
+            if (MessageBoxOpen || DialogOpen) throw std::runtime_error("a box opened on the way");
+            for (int t = 0; t < 30 && !ended_; ++t) {
+                const plat::TRect& r = NPCs[npc].Rect;
+                const plat::TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 8};
+                if (HoveredNpc == static_cast<int>(npc) &&
+                    std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8)
+                    return;
+                SteerToward(at);
+                Tick();
+            }
+        }
+        throw std::runtime_error("never came to the " + kind);
+    }
+
     static long CarriedCount() {
         return std::count_if(Inventory.begin(), Inventory.end(),
                              [](const TItemRec& item) { return !IsFreeSlot(item); });
@@ -466,6 +567,13 @@ private:
         } else if (step == "walk-to-npc") {
             words >> name;
             WalkToNpc(name);
+        } else if (step == "walk-to") {
+            plat::TPoint goal{};
+            if (!(words >> goal.X >> goal.Y)) throw std::runtime_error("a walk without its point");
+            WalkTo(goal);
+        } else if (step == "go-to-npc") {
+            words >> name;
+            GoToNpc(name);
         } else if (step == "loot") {
             Loot();
         } else if (step == "pick-up") {

@@ -14,6 +14,10 @@
 //   wait COND [ARG] [max N]  ticks until the condition holds (at most N, 2000 unless told)
 //   shoot-enemies N          the left button held N ticks, the cursor on the nearest enemy
 //   walk-to-npc KIND         forward toward the NPC until the cursor rests on it beside him
+//   walk-to X Y              to the map point X Y round what stands in the way (the player
+//                            stands at 400 300 when a map loads); it stops early at a box
+//                            or dialog that opens on the way, or when another map loads
+//   go-to-npc KIND           round the scenery to just below the NPC, the cursor on him
 //   point-at-item            the cursor onto the nearest item on the ground
 //   pick-up                  walks to the nearest item on the ground and picks it up
 //   loot                     loot rolls until one lands, then the action button on it
