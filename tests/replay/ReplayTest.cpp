@@ -11,6 +11,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
+#include "game/Triggers.h"
 #include "game/Weather.h"
 #include "shell/Hud.h"
 #include "shell/Screens.h"
@@ -137,6 +138,30 @@ TEST_F(ReplayRun, Story) {
     EXPECT_EQ(Carried(), 0) << "the gate's script took the black box";
     EXPECT_FALSE(DialogOpen);
     EXPECT_FALSE(MessageBoxOpen) << "the outpost's gate message read";
+}
+
+// The outpost's yard, from the console's map load: Mara's task and the player's answer, the
+// raider who will not trade, Private Okoye, and the ambush, done once every enemy is down.
+TEST_F(ReplayRun, StoryOutpost) {
+    ASSERT_NO_FATAL_FAILURE(Play("story_outpost"));
+    EXPECT_EQ(QuestStage, 1);
+    EXPECT_EQ(QuestTitle, "Clear the yard");
+    EXPECT_TRUE(QuestDone) << "the zero-enemies command";
+    EXPECT_FALSE(OnZeroEnemies) << "it ran once";
+    EXPECT_FALSE(TradingEnabled) << "the raider is too scared to trade";
+    EXPECT_TRUE(std::none_of(Enemies.begin() + 1, Enemies.end(), [](const TSprite& e) { return e.Active; }));
+}
+
+// The outpost past its yard: Mara's armory, the generator's timer, her last task and the north
+// gate into the reactor.
+TEST_F(ReplayRun, StoryNorthGate) {
+    ASSERT_NO_FATAL_FAILURE(Play("story_north_gate"));
+    EXPECT_EQ(CurrentMap, "Campaign\\reactor");
+    EXPECT_TRUE(ConsoleShows("Map \"Maps\\Campaign\\reactor.map\" has been load succesfully."));
+    EXPECT_EQ(QuestStage, 0) << "a new map's quests start again";
+    EXPECT_EQ(QuestTitle, "The reactor");
+    EXPECT_FALSE(FogOn) << "the reactor's header clears the outpost's fog";
+    EXPECT_TRUE(SecondFloor);
 }
 
 } // namespace

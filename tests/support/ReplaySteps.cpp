@@ -287,15 +287,21 @@ private:
 
     // To a map point round what stands in the way: the way planned on the grid, the cursor
     // put ahead along it and forward held, planned again whenever the player stops. The walk
-    // ends there, at a box or dialog that opens on the way, or when another map loads.
-    void WalkTo(plat::TPoint goal) {
+    // ends there, at a box or dialog that opens on the way, when another map loads, or when
+    // `stop` holds (for at most `limit` ticks); false when it stopped short for none of these.
+    bool WalkTo(plat::TPoint goal, const std::function<bool()>& stop = nullptr, int limit = kWalkLimit) {
         const std::string map = CurrentMap;
+        const auto interrupted = [&] { return CurrentMap != map || MessageBoxOpen || DialogOpen || ended_; };
         std::vector<plat::TPoint> way = PlanWalk(goal, true);
         std::size_t next = 0;
         int still = 0;
         int plans = 1;
-        for (int guard = 0; guard < kWalkLimit && !ended_; ++guard) {
-            if (CurrentMap != map || MessageBoxOpen || DialogOpen) break;
+        bool stopped = false;
+        for (int ticks = 0; ticks < limit && !interrupted(); ++ticks) {
+            if (stop && stop()) {
+                stopped = true;
+                break;
+            }
             const plat::TPoint at = PlayerMapPoint();
             while (next < way.size() && Distance(at, way[next]) <= (next + 1 == way.size() ? kArrive : kPass))
                 ++next;
@@ -314,10 +320,87 @@ private:
         }
         SetForward(false);
         Tick();
-        if (CurrentMap == map && !MessageBoxOpen && !DialogOpen && !ended_ &&
-            Distance(PlayerMapPoint(), goal) > kArrive)
+        return stopped || limit != kWalkLimit || interrupted() || Distance(PlayerMapPoint(), goal) <= kArrive;
+    }
+    void WalkStep(plat::TPoint goal) {
+        if (!WalkTo(goal))
             throw std::runtime_error("the walk came to " + Describe(PlayerMapPoint()) + ", not " +
                                      Describe(goal));
+    }
+
+    // The map point of an enemy's centre, and its slot, the nearest to the player; false when
+    // none is left.
+    static bool NearestEnemy(plat::TPoint& at, std::size_t& slot) {
+        long best = -1;
+        const plat::TPoint player = PlayerMapPoint();
+        for (std::size_t i = 1; i < Enemies.size(); ++i) {
+            const TSprite& enemy = Enemies[i];
+            if (!enemy.Active) continue;
+            const plat::TPoint centre = MapPointOf(enemy.Rect);
+            const long d = std::labs(centre.X - player.X) + std::labs(centre.Y - player.Y);
+            if (best < 0 || d < best) {
+                best = d;
+                at = centre;
+                slot = i;
+            }
+        }
+        return best >= 0;
+    }
+    static plat::TPoint MapPointOf(const plat::TRect& r) {
+        const auto unscale = [](int v, int centre) {
+            return static_cast<int>(std::lround((v - centre) / static_cast<double>(Zoom))) + centre;
+        };
+        return {(unscale(r.Left, 400) + unscale(r.Right, 400)) / 2 + WorldOffsetX,
+                (unscale(r.Top, 300) + unscale(r.Bottom, 300)) / 2 + WorldOffsetY};
+    }
+    static bool InRange(plat::TPoint at) { return Distance(at, PlayerMapPoint()) < kShotRange; }
+
+    // Every enemy on the map: the nearest walked to round the scenery until it is in range,
+    // then shot with the cursor on it; one that a shot cannot reach from here is walked at.
+    // A box on the way is read and closed.
+    void HuntEnemies() {
+        int shotAt = 0;
+        for (int round = 0; round < kHuntLimit && !ended_; ++round) {
+            if (MessageBoxOpen) {
+                MouseTo(402, 318);
+                Press(ControlOf("lmb"), 1);
+                continue;
+            }
+            if (DialogOpen) throw std::runtime_error("a dialog opened in the hunt");
+            plat::TPoint at{};
+            std::size_t slot = 0;
+            if (!NearestEnemy(at, slot)) return;
+            if (!InRange(at) || shotAt > kShotTicks) {
+                WalkTo(
+                    at, [&] { return shotAt <= kShotTicks && NearestEnemy(at, slot) && InRange(at); }, 60);
+                shotAt = 0;
+                continue;
+            }
+            // One too near for the shots to meet is backed away from as it is shot.
+            const int backward = ScanCodeOf(KeyBackward);
+            held_.Buttons[0] = true;
+            const int life = Enemies[slot].Life;
+            for (int t = 0; t < 10 && Enemies[slot].Active && !MessageBoxOpen && !ended_; ++t) {
+                held_.Keys[static_cast<std::size_t>(backward)] =
+                    Distance(MapPointOf(Enemies[slot].Rect), PlayerMapPoint()) < kTooNear;
+                SteerToward(plat::TPoint{(Enemies[slot].Rect.Left + Enemies[slot].Rect.Right) / 2,
+                                         (Enemies[slot].Rect.Top + Enemies[slot].Rect.Bottom) / 2});
+                Tick();
+            }
+            held_.Keys[static_cast<std::size_t>(backward)] = false;
+            held_.Buttons[0] = false;
+            Tick();
+            shotAt = Enemies[slot].Active && Enemies[slot].Life == life ? shotAt + 11 : 0;
+        }
+        plat::TPoint at{};
+        std::size_t slot = 0;
+        NearestEnemy(at, slot);
+        const auto left =
+            std::count_if(Enemies.begin() + 1, Enemies.end(), [](const TSprite& e) { return e.Active; });
+        throw std::runtime_error(std::to_string(left) + " enemies are left after the hunt, the nearest a " +
+                                 EnemyKind[slot].str() + " at " + Describe(at) + " with " +
+                                 std::to_string(Enemies[slot].Life) + " life, the player at " +
+                                 Describe(PlayerMapPoint()));
     }
 
     static constexpr int kWalkLimit = 4000; // ticks
@@ -325,6 +408,10 @@ private:
     static constexpr int kPass = 16;        // pixels from a waypoint that count as passed
     static constexpr int kStillTicks = 8;
     static constexpr int kPlanLimit = 30;
+    static constexpr int kShotRange = 260;  // map pixels from the player an enemy is shot from
+    static constexpr int kTooNear = 110;    // map pixels
+    static constexpr int kShotTicks = 120;  // ticks of shots that miss before the player closes in
+    static constexpr int kHuntLimit = 3000; // rounds of a walk or ten shots
 
     static int Distance(plat::TPoint a, plat::TPoint b) {
         return std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y));
@@ -362,13 +449,8 @@ private:
             plat::TPoint stand{};
             std::size_t npc = 0;
             if (!NpcStand(kind, stand, npc)) throw std::runtime_error("no " + kind + " on the map");
-            if (Distance(PlayerMapPoint(), stand) > kArrive) {
-                try {
-                    WalkTo(stand);
-                } catch (const std::runtime_error&) {
-                    continue; // he walked on: the walk starts again from where he is now
-                }
-            }
+            // Should he walk on, the walk starts again from where he is then.
+            if (Distance(PlayerMapPoint(), stand) > kArrive && !WalkTo(stand)) continue;
             if (MessageBoxOpen || DialogOpen) throw std::runtime_error("a box opened on the way");
             for (int t = 0; t < 30 && !ended_; ++t) {
                 const plat::TRect& r = NPCs[npc].Rect;
@@ -483,6 +565,7 @@ private:
         if (condition == "message") return MessageBoxOpen;
         if (condition == "no-message") return !MessageBoxOpen;
         if (condition == "dialog") return DialogOpen;
+        if (condition == "quest-done") return QuestDone;
         if (condition == "no-dialog") return !DialogOpen;
         if (condition == "trade") return TradeOpen;
         if (condition == "no-trade") return !TradeOpen;
@@ -570,7 +653,9 @@ private:
         } else if (step == "walk-to") {
             plat::TPoint goal{};
             if (!(words >> goal.X >> goal.Y)) throw std::runtime_error("a walk without its point");
-            WalkTo(goal);
+            WalkStep(goal);
+        } else if (step == "hunt-enemies") {
+            HuntEnemies();
         } else if (step == "go-to-npc") {
             words >> name;
             GoToNpc(name);
