@@ -164,5 +164,14 @@ TEST_F(ReplayRun, StoryNorthGate) {
     EXPECT_TRUE(SecondFloor);
 }
 
+// The reactor, from the console's map load: Voss's task, the waves held until the shutdown
+// script, and the pilot's dialog, which ends the game.
+TEST_F(ReplayRun, StoryReactor) {
+    ASSERT_NO_FATAL_FAILURE(Play("story_reactor"));
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << "the game has ended";
+    EXPECT_FALSE(SurvivalMode) << "the shutdown script ends the waves";
+    EXPECT_TRUE(ConsoleShows("The core is quiet. Talk to Voss."));
+}
+
 } // namespace
 } // namespace zen::test
