@@ -287,8 +287,9 @@ private:
 
     // To a map point round what stands in the way: the way planned on the grid, the cursor
     // put ahead along it and forward held, planned again whenever the player stops. The walk
-    // ends there, at a box or dialog that opens on the way, when another map loads, or when
-    // `stop` holds (for at most `limit` ticks); false when it stopped short for none of these.
+    // ends there, at a box or dialog that opens on the way, when another map loads, when `stop`
+    // holds, or after `limit` ticks. False when it gave up short of the goal; a walk given a
+    // limit of its own (the hunt's short legs) is never taken as given up.
     bool WalkTo(plat::TPoint goal, const std::function<bool()>& stop = nullptr, int limit = kWalkLimit) {
         const std::string map = CurrentMap;
         const auto interrupted = [&] { return CurrentMap != map || MessageBoxOpen || DialogOpen || ended_; };
