@@ -223,6 +223,14 @@ private:
         dy_ = motion(at.Y - MousePos.Y);
     }
 
+    // The same, left alone a few pixels from the point: the walks and the hunt aim no finer,
+    // and a cursor that rests keeps their replays short.
+    void SteerNear(plat::TPoint at) {
+        if (std::abs(at.X - MousePos.X) > kAimSlack || std::abs(at.Y - MousePos.Y) > kAimSlack)
+            SteerToward(at);
+    }
+    static constexpr int kAimSlack = 5;
+
     // The left button held for the ticks, the cursor following the nearest enemy on the view.
     void ShootEnemies(int ticks) {
         held_.Buttons[0] = true;
@@ -307,7 +315,7 @@ private:
             while (next < way.size() && Distance(at, way[next]) <= (next + 1 == way.size() ? kArrive : kPass))
                 ++next;
             if (next == way.size()) break;
-            SteerToward(Ahead(at, way[next]));
+            SteerNear(Ahead(at, way[next]));
             SetForward(true);
             Tick();
             still = PlayerMapPoint() == at ? still + 1 : 0;
@@ -360,9 +368,15 @@ private:
     // then shot with the cursor on it; one that a shot cannot reach from here is walked at.
     // A box on the way is read and closed.
     void HuntEnemies() {
+        const int backward = ScanCodeOf(KeyBackward);
+        const auto holdFire = [this, backward](bool fire, bool back) {
+            held_.Buttons[0] = fire;
+            held_.Keys[static_cast<std::size_t>(backward)] = back;
+        };
         int shotAt = 0;
         for (int round = 0; round < kHuntLimit && !ended_; ++round) {
             if (MessageBoxOpen) {
+                holdFire(false, false);
                 MouseTo(402, 318);
                 Press(ControlOf("lmb"), 1);
                 continue;
@@ -370,29 +384,30 @@ private:
             if (DialogOpen) throw std::runtime_error("a dialog opened in the hunt");
             plat::TPoint at{};
             std::size_t slot = 0;
-            if (!NearestEnemy(at, slot)) return;
+            if (!NearestEnemy(at, slot)) {
+                holdFire(false, false);
+                Tick();
+                return;
+            }
             if (!InRange(at) || shotAt > kShotTicks) {
+                holdFire(false, false);
                 WalkTo(
                     at, [&] { return shotAt <= kShotTicks && NearestEnemy(at, slot) && InRange(at); }, 60);
                 shotAt = 0;
                 continue;
             }
-            // One too near for the shots to meet is backed away from as it is shot.
-            const int backward = ScanCodeOf(KeyBackward);
-            held_.Buttons[0] = true;
+            // The button stays down from round to round; one too near for the shots to meet is
+            // backed away from as it is shot.
             const int life = Enemies[slot].Life;
             for (int t = 0; t < 10 && Enemies[slot].Active && !MessageBoxOpen && !ended_; ++t) {
-                held_.Keys[static_cast<std::size_t>(backward)] =
-                    Distance(MapPointOf(Enemies[slot].Rect), PlayerMapPoint()) < kTooNear;
+                holdFire(true, Distance(MapPointOf(Enemies[slot].Rect), PlayerMapPoint()) < kTooNear);
                 SteerToward(plat::TPoint{(Enemies[slot].Rect.Left + Enemies[slot].Rect.Right) / 2,
                                          (Enemies[slot].Rect.Top + Enemies[slot].Rect.Bottom) / 2});
                 Tick();
             }
-            held_.Keys[static_cast<std::size_t>(backward)] = false;
-            held_.Buttons[0] = false;
-            Tick();
-            shotAt = Enemies[slot].Active && Enemies[slot].Life == life ? shotAt + 11 : 0;
+            shotAt = Enemies[slot].Active && Enemies[slot].Life == life ? shotAt + 10 : 0;
         }
+        holdFire(false, false);
         plat::TPoint at{};
         std::size_t slot = 0;
         NearestEnemy(at, slot);
