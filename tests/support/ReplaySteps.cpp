@@ -424,7 +424,7 @@ private:
     static constexpr int kPass = 16;        // pixels from a waypoint that count as passed
     static constexpr int kStillTicks = 8;
     static constexpr int kPlanLimit = 30;
-    static constexpr int kShotRange = 260;  // map pixels from the player an enemy is shot from
+    static constexpr int kShotRange = 320;  // map pixels from the player an enemy is shot from
     static constexpr int kTooNear = 110;    // map pixels
     static constexpr int kShotTicks = 120;  // ticks of shots that miss before the player closes in
     static constexpr int kHuntLimit = 3000; // rounds of a walk or ten shots
