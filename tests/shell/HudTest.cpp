@@ -89,7 +89,7 @@ TEST_F(HudTest, TheExperienceBarRoundsHalfToEven) {
 }
 
 // Every text of the bar at its place: a text centred on X starts at X - width / 2 and its
-// square glyphs reach width - 2 further, in its own colour on the row below its top.
+// square glyphs reach width - 2 further, in its own colour from its top row.
 TEST_F(HudTest, EveryTextOfTheBarAtItsPlaceInItsColour) {
     FreePoints = 20;
     QuickSkillA = 6; // "Ra"
@@ -118,9 +118,29 @@ TEST_F(HudTest, EveryTextOfTheBarAtItsPlaceInItsColour) {
         SCOPED_TRACE(c.Name);
         const plat::TPowerFont& font = c.Font == kBigFont ? fontBig : fontSmall;
         const int left = c.X - font.TextWidth(c.Text) / 2;
-        EXPECT_EQ(Span(c.Y + 1, c.Color, c.From, c.To),
-                  std::make_pair(left, left + font.TextWidth(c.Text) - 2));
+        EXPECT_EQ(Span(c.Y, c.Color, c.From, c.To), std::make_pair(left, left + font.TextWidth(c.Text) - 2));
         EXPECT_NE(Pixel(left, c.Y - 1), c.Color) << "nothing of it above its top";
+    }
+}
+
+// Each slot shows the code of its own skill, and an empty slot shows nothing.
+TEST_F(HudTest, EachQuickSlotShowsItsOwnSkillsCode) {
+    struct Case {
+        const char* Name;
+        int A, B;
+        bool ShownA, ShownB;
+    };
+    const Case cases[] = {{"only A", 6, 0, true, false}, {"only B", 0, 7, false, true}};
+    const std::pair<int, int> none{-1, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QuickSkillA = c.A;
+        QuickSkillB = c.B;
+        DrawHudFrame();
+        EXPECT_EQ(Span(567, 0, 180, 222), c.ShownA ? std::make_pair(194, 206) : none)
+            << "two glyphs about 201";
+        EXPECT_EQ(Span(567, 0, 222, 264), c.ShownB ? std::make_pair(235, 247) : none)
+            << "two glyphs about 242";
     }
 }
 
