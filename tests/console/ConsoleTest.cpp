@@ -108,6 +108,23 @@ TEST_F(ConsoleKeys, ThePanelSlidesTenPixelsATickOrAtOnceWithFastOpen) {
     Hold({kScanGrave}, 2);
     EXPECT_EQ(console.Height, 300);
     EXPECT_EQ(console.SlideStep, 300);
+    Release();
+    Hold({kScanGrave}, 2);
+    EXPECT_EQ(console.Height, 0) << "and closes at once";
+    EXPECT_FALSE(console.Visible);
+}
+
+// A change of the counted key starts its count again, without a release between.
+TEST_F(ConsoleKeys, AnotherKeyStartsItsOwnCount) {
+    Toggle();
+    Hold({kScanA}, 2);
+    EXPECT_EQ(console.Input, "a");
+    Hold({kScanB}, 1);
+    EXPECT_EQ(console.Input, "a") << "the first tick of B";
+    Hold({kScanB}, 1);
+    EXPECT_EQ(console.Input, "ab");
+    Hold({kScanA, kScanB}, 2);
+    EXPECT_EQ(console.Input, "ab") << "A under B, the higher code, changes nothing";
 }
 
 TEST_F(ConsoleKeys, AnEditingKeyPausesTheSlideForOneTick) {
