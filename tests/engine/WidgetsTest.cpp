@@ -46,6 +46,35 @@ TEST_F(Widgets, LoadingScreenGrowsItsBarOnePixelAFrame) {
     EXPECT_EQ(Pixel(400, 312), 0u) << "PLEASE WAIT below it";
 }
 
+// The bar's frame adds slate to the background and its outline green on top, each byte held
+// to FF; the bar inside paints slate opaque, one pixel per frame drawn.
+TEST_F(Widgets, TheLoadingBarsFrameAndBarAtTheirPlaces) {
+    for (int i = 0; i < 10; ++i) DrawLoadingScreen();
+    constexpr plat::TColor kBack = 0x554740, kFilled = 0xE2BEAB, kOutlined = 0xFFFFAB;
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"left of the frame", 271, 525, kBack},
+        {"its left side", 272, 525, kOutlined},
+        {"inside the frame", 273, 525, kFilled},
+        {"its right side", 538, 525, kOutlined},
+        {"right of the frame", 539, 525, kBack},
+        {"above the frame", 400, 509, kBack},
+        {"its top", 400, 510, kOutlined},
+        {"its bottom", 400, 539, kOutlined},
+        {"under the frame", 400, 540, kBack},
+        {"above the bar", 280, 514, kFilled},
+        {"the bar's first pixel", 277, 515, 0x8D776B},
+        {"its tenth column", 286, 534, 0x8D776B},
+        {"past the bar", 287, 520, kFilled},
+        {"under the bar", 280, 535, kFilled},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+}
+
 TEST_F(Widgets, GridAtAngleZeroIsSquare) {
     draw.Clear(0);
     DrawRotatingGrid(100, 100, 0, 10.0L, false, false);
