@@ -1,5 +1,6 @@
 #include "shell/Options.h"
 
+#include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Music.h"
 #include "engine/Settings.h"
@@ -9,6 +10,7 @@
 #include "tests/shell/MenusFixture.h"
 
 #include <string>
+#include <utility>
 
 namespace zen::test {
 namespace {
@@ -209,6 +211,40 @@ TEST_F(Options, EveryZoneTakesItsEdgesAndNothingBesideThem) {
             Tick();
         }
         ASSERT_EQ(Current(), kScreenMainMenu);
+    }
+}
+
+// Each check box shows "HighLight" pattern 0 while its setting is on and pattern 1 while it is
+// off: looked at on a texel that one pattern paints opaque and the other leaves clear.
+TEST_F(Options, EachCheckBoxShowsTheStateOfItsOwnSetting) {
+    const plat::TAGFImage* mark = FindImage(kTableMain, "HighLight");
+    ASSERT_NE(mark, nullptr);
+    const int w = mark->PatternWidth();
+    int at = -1;
+    for (int i = 0; i < w * mark->PatternHeight() && at < 0; ++i) {
+        const plat::TColor on = mark->PatternTexels(0)[i], off = mark->PatternTexels(1)[i];
+        if ((on >> 24 == 0xFF && off >> 24 == 0) || (on >> 24 == 0 && off >> 24 == 0xFF)) at = i;
+    }
+    ASSERT_GE(at, 0) << "one pattern marks a texel the other leaves clear";
+    const bool onPaints = mark->PatternTexels(0)[at] >> 24 == 0xFF;
+    const plat::TColor painted = mark->PatternTexels(onPaints ? 0 : 1)[at] & 0xFFFFFF;
+    struct Case {
+        bool Music, Controls, Camera;
+    };
+    const Case cases[] = {{true, false, true}, {false, true, false}};
+    FromTheMainMenu();
+    for (const Case& c : cases) {
+        PlayMusic = c.Music;
+        DynamicControls = c.Controls;
+        DynamicCamera = c.Camera;
+        MousePos = {100, 100};
+        Tick();
+        for (const auto& [y, on] :
+             {std::pair{390, c.Music}, std::pair{410, c.Controls}, std::pair{430, c.Camera}}) {
+            SCOPED_TRACE(y);
+            const plat::TColor shown = form->PowerDraw.BackBuffer().At(480 + at % w, y + at / w) & 0xFFFFFF;
+            EXPECT_EQ(shown == painted, on == onPaints);
+        }
     }
 }
 
