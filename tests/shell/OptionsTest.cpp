@@ -215,19 +215,10 @@ TEST_F(Options, EveryZoneTakesItsEdgesAndNothingBesideThem) {
 }
 
 // Each check box shows "HighLight" pattern 0 while its setting is on and pattern 1 while it is
-// off: looked at on a texel that one pattern paints opaque and the other leaves clear.
+// off.
 TEST_F(Options, EachCheckBoxShowsTheStateOfItsOwnSetting) {
-    const plat::TAGFImage* mark = FindImage(kTableMain, "HighLight");
-    ASSERT_NE(mark, nullptr);
-    const int w = mark->PatternWidth();
-    int at = -1;
-    for (int i = 0; i < w * mark->PatternHeight() && at < 0; ++i) {
-        const plat::TColor on = mark->PatternTexels(0)[i], off = mark->PatternTexels(1)[i];
-        if ((on >> 24 == 0xFF && off >> 24 == 0) || (on >> 24 == 0 && off >> 24 == 0xFF)) at = i;
-    }
-    ASSERT_GE(at, 0) << "one pattern marks a texel the other leaves clear";
-    const bool onPaints = mark->PatternTexels(0)[at] >> 24 == 0xFF;
-    const plat::TColor painted = mark->PatternTexels(onPaints ? 0 : 1)[at] & 0xFFFFFF;
+    const TMarkTexel texel = MarkTexel();
+    ASSERT_GE(texel.Index, 0) << "one pattern marks a texel the other leaves clear";
     struct Case {
         bool Music, Controls, Camera;
     };
@@ -242,8 +233,7 @@ TEST_F(Options, EachCheckBoxShowsTheStateOfItsOwnSetting) {
         for (const auto& [y, on] :
              {std::pair{390, c.Music}, std::pair{410, c.Controls}, std::pair{430, c.Camera}}) {
             SCOPED_TRACE(y);
-            const plat::TColor shown = form->PowerDraw.BackBuffer().At(480 + at % w, y + at / w) & 0xFFFFFF;
-            EXPECT_EQ(shown == painted, on == onPaints);
+            EXPECT_EQ(MarkShowsPatternZero(texel, 480, y), on);
         }
     }
 }
