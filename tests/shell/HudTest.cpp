@@ -230,6 +230,24 @@ TEST_F(HudTest, TheActiveQuickSkillIsFramed) {
     }
 }
 
+// The frame of quick slot A is the outline of its 38 × 32 box at (183, 563).
+TEST_F(HudTest, TheActiveSkillsFrameOutlinesItsWholeBox) {
+    QuickSkillA = ActiveSkill = 6;
+    QuickSkillB = 7;
+    DrawHudFrame();
+    struct Case {
+        const char* Name;
+        int X, Y;
+        bool Framed;
+    };
+    const Case cases[] = {
+        {"left side", 183, 580, true}, {"left of it", 182, 580, false},  {"right side", 220, 580, true},
+        {"inside", 219, 580, false},   {"right of it", 221, 580, false}, {"top", 190, 563, true},
+        {"above it", 190, 562, false}, {"bottom", 190, 594, true},       {"under it", 190, 595, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Framed ? 0x2020FFu : 0x202020u) << c.Name;
+}
+
 TEST_F(HudTest, TheSurvivalTimeShowsMinutesAndTwoDigitSeconds) {
     struct Case {
         int Seconds;
