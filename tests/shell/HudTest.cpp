@@ -325,6 +325,25 @@ TEST_F(HudTest, PauseWordsAreHoveredOnTheirEdgesAndHighlighted) {
     EXPECT_EQ(Pixel(361, 336), 0xDDFF7Bu) << "its outline, added on top and saturated";
 }
 
+// The pause menu's box adds slate over (360, 290) to (439, 336) and its outline adds green.
+TEST_F(HudTest, ThePauseBoxAndItsOutlineAtTheirEdges) {
+    PauseMenuOpen = true;
+    MousePos = {100, 100};
+    Frame([] { DrawPauseMenu(); });
+    constexpr plat::TColor kFramed = 0xDDFF7B, kFilled = kSlate + kGrey;
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"left side", 360, 300, kFramed},  {"left of it", 359, 300, kGrey},  {"inside", 361, 300, kFilled},
+        {"right side", 439, 300, kFramed}, {"right of it", 440, 300, kGrey}, {"top", 365, 290, kFramed},
+        {"above it", 365, 289, kGrey},     {"bottom", 365, 336, kFramed},    {"under it", 365, 337, kGrey},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+}
+
 // QUIT leaves the game for the main menu, with the click's sound and the debounce restarted.
 TEST_F(HudTest, AClickOnQuitReturnsToTheMenu) {
     TMainForm mainForm;
