@@ -537,10 +537,12 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          },
          {"gm_rain 21"},
          {Q + "gm_rain" + Q + " has been changed to 21."},
-         [] {
+         [this] {
              EXPECT_FALSE(RainOn);
              EXPECT_FALSE(RainDrops[7].Active);
              EXPECT_EQ(RainIntensity, 5);
+             EXPECT_EQ(CallsOf("Stop", "Rain"), 1);
+             EXPECT_EQ(CallsOf("Play", "Rain"), 1) << "only the start before it";
          }},
         {"gm_rain abc",
          {},
