@@ -8,6 +8,7 @@
 #include "platform/system/Int32.h"
 #include "tests/support/HandRandom.h"
 #include "tests/world/CombatFixture.h"
+#include "tests/world/Frames.h"
 #include "world/Shots.h"
 
 #include <cmath>
@@ -226,6 +227,56 @@ TEST_F(Allies_, ASoldiersMuzzleLightShowsOnlyInTheTickOfItsShotWithAlphaEffects)
     EXPECT_EQ(drawnByAllies(), 3) << "the soldier's light; a turret shows none";
     AlphaEffects = false;
     EXPECT_EQ(drawnByAllies(), 2);
+}
+
+// A soldier at (300, 200) aiming at 135 degrees turns about its point (34, 83), zoomed and cut,
+// placed on its zoomed position; in the tick of its shot its light lies at (300 − 50 +
+// Trunc(35.36), 200 − 60 + Trunc(35.36)) in $72CDFE, under it. A turret turns about its centre
+// and shows no light.
+TEST_F(Allies_, ASoldierTurnsAboutItsPivotUnderItsMuzzleLight) {
+    plat::TAGFImage* light = Picture(kTableEffects, "light");
+    light->Assign(64, 64, 1, std::vector<plat::TColor>(64 * 64, 0xFFFFFFFF));
+    struct Case {
+        const char* Name;
+        const char* Kind;
+        long double Zoom;
+        int Flag, Counter;
+        bool Alpha;
+        bool Light;
+        int W, H, PivotX, PivotY, AtX, AtY;
+    };
+    const Case cases[] = {
+        {"soldier in the tick of its shot", "swat", 1.0L, 1, 0, true, true, 70, 100, 34, 83, 300, 200},
+        {"soldier a tick later", "swat", 1.0L, 1, 1, true, false, 70, 100, 34, 83, 300, 200},
+        {"soldier without a target", "swat", 1.0L, 0, 0, true, false, 70, 100, 34, 83, 300, 200},
+        {"soldier, alpha effects off", "swat", 1.0L, 1, 0, false, false, 70, 100, 34, 83, 300, 200},
+        // 300 × 0.5 + 400 − 200 = 350, 200 × 0.5 + 300 − 150 = 250; 83 × 0.5 = 41.5.
+        {"soldier at zoom 0.5", "swat", 0.5L, 1, 0, true, true, 35, 50, 17, 41, 350, 250},
+        {"turret in the tick of its shot", "turrel", 1.0L, 1, 0, true, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        Zoom = c.Zoom;
+        AlphaEffects = c.Alpha;
+        AddAlly(300, 200, c.Kind);
+        TSprite& ally = Allies[1];
+        ally.Angle = 135;
+        ally.Flag = static_cast<std::uint8_t>(c.Flag);
+        ally.Speed = c.Counter;
+        ally.Pattern = 1;
+        const auto drawn = FrameOf(draw, DrawAllies);
+        const auto expected = FrameOf(draw, [&] {
+            if (c.Light) DrawImageAdd(light, 285, 175, 0x72CDFE, c.Zoom);
+            if (std::string(c.Kind) == "swat")
+                draw.TextureMap(Picture(kTableModels, "Swat"),
+                                plat::RotatedQuad(c.W, c.H, c.PivotX, c.PivotY, c.AtX, c.AtY, 96),
+                                plat::Color4(0x0FFFFFFF), 1, kEffectBlend);
+            else
+                DrawRotated(Picture(kTableModels, "Turrel"), 300, 200, 1, 135, 0x0FFFFFFF, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/world/CombatFixture.h"
+#include "tests/world/Frames.h"
 
 #include "character/Skills.h"
 #include "engine/Input.h"
@@ -439,30 +440,43 @@ TEST_F(EnemyBehaviour, AGunnerKilledByASpellFiresNoLastShot) {
     }
 }
 
+// Facing the player at 120 degrees from (100, 100) in its 140 × 140 fire picture, the brut's
+// muzzles lie at 256ths g1 = 100 − 64 = 36 and g2 = 85 + 42 = 127. The lights are cut once,
+// after the sum: (Trunc(135 + 43.77), Trunc(135 + 53.34)) and (Trunc(135 + 35.99), Trunc(135 −
+// 0.88)), where the bullets' cut steps would give 135 for the last. They show in $B0FFFF under
+// the brut, tinted for level 5, only while its first fire frame lasts.
 TEST_F(EnemyBehaviour, TheBrutsMuzzlesLightUpWhileItsFirstFireFrameLasts) {
+    plat::TAGFImage* light = Picture(kTableEffects, "light");
+    light->Assign(64, 64, 1, std::vector<plat::TColor>(64 * 64, 0xFFFFFFFF));
     struct Case {
         const char* Name;
         bool Alpha;
         int Pattern;
-        int Drawn;
+        bool Lights;
     };
     const Case cases[] = {
-        {"first fire frame", true, 0, 3},
-        {"second fire frame", true, 1, 1},
-        {"alpha effects off", false, 0, 1},
+        {"first fire frame", true, 0, true},
+        {"second fire frame", true, 1, false},
+        {"alpha effects off", false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fresh();
         AlphaEffects = c.Alpha;
-        const int i = Place("brut", 100, 100, 1);
+        const int i = Place("brut", 100, 100, 1, 0, 5);
         EnemyConduct(i);
         ASSERT_EQ(Enemies[i].FrameDelay, 12);
+        ASSERT_EQ(Enemies[i].Angle, 120);
         Enemies[i].Pattern = c.Pattern;
-        // Only the brut and its lights are counted: its shots and casings leave the picture.
-        for (TSprite& b : Bullets) b.Active = false;
-        for (TSprite& casing : Casings) casing.Active = false;
-        EXPECT_EQ(DrawFrame(), c.Drawn);
+        const auto drawn = FrameOf(draw, DrawEnemies);
+        const auto expected = FrameOf(draw, [&] {
+            if (c.Lights) {
+                DrawImageAdd(light, 178, 188, 0xB0FFFF, 1.0L);
+                DrawImageAdd(light, 170, 134, 0xB0FFFF, 1.0L);
+            }
+            DrawRotated(Picture(kTableModels, "brut_fire"), 100, 100, c.Pattern, 120, 0x6187B6, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "platform/system/Rtl.h"
 #include "tests/support/HandRandom.h"
+#include "tests/world/Frames.h"
 #include "world/NPCs.h"
 
 #include <cstdint>
@@ -120,6 +121,25 @@ TEST_F(NPCsTest, ADroneIsNeverHoveredNorFramedAndTheHigherNumberWins) {
     MousePos = {400, 240};
     MoveNPCs(false);
     EXPECT_EQ(HoveredNpc, 0);
+}
+
+// The frame of a talking character under the cursor is its box outlined in $408000 on all
+// four corners, added to the frame, under its untinted picture. A 48 × 24 frame gives a box 24
+// wide and 48 high, so the outline's lower half shows beside the picture.
+TEST_F(NPCsTest, TheFrameIsItsBoxInDarkGreenUnderThePicture) {
+    WideFrames();
+    AddNPC(380, 220, "raider");
+    NPCs[1].Angle = 0;
+    NPCs[1].Pattern = 3;
+    NPCs[1].Rect = plat::Bounds(380, 220, 24, 48);
+    MousePos = {390, 260};
+    const auto drawn = FrameOf(draw, DrawNPCs);
+    const auto expected = FrameOf(draw, [&] {
+        draw.WireRect4(plat::Bounds(380, 220, 24, 48), 0x408000, 0x408000, 0x408000, 0x408000, kEffectAdd);
+        DrawRotated(NPCs[1].Image, 380, 220, 3, 0, 0x0FFFFFFF, 1.0L);
+    });
+    EXPECT_TRUE(SameFrame(drawn, expected));
+    EXPECT_EQ(drawn[260 * 800 + 380] & 0xFFFFFFu, 0x408000u) << "the outline beside the picture";
 }
 
 TEST_F(NPCsTest, OutOfReachTheHoverEndsOnTheNextWorldTickButNotOnAScrollOnlyCall) {
