@@ -448,6 +448,14 @@ TEST_F(EnemyBehaviour, AGunnerKilledByASpellFiresNoLastShot) {
 TEST_F(EnemyBehaviour, TheBrutsMuzzlesLightUpWhileItsFirstFireFrameLasts) {
     plat::TAGFImage* light = Picture(kTableEffects, "light");
     light->Assign(64, 64, 1, std::vector<plat::TColor>(64 * 64, 0xFFFFFFFF));
+    // The fire picture is clear but for a block of 20 × 20 at its centre, so the lights show
+    // whole beside it and the second one passes under it.
+    std::vector<plat::TColor> fire(140 * 140 * 3, 0);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 60; y < 80; ++y)
+            for (int x = 60; x < 80; ++x)
+                fire[static_cast<std::size_t>((p * 140 + y) * 140 + x)] = 0xFF405060;
+    Picture(kTableModels, "brut_fire")->Assign(140, 140, 3, std::move(fire));
     struct Case {
         const char* Name;
         bool Alpha;

@@ -54,7 +54,16 @@ protected:
     }
     void AddPictures() {
         listModels.Add(new plat::TAGFImage(MakeImage(60, 100, {0xFFFFFF, 0x80C0E0})));
-        listMain.Add(new plat::TAGFImage(MakeImage(80, 120, {0x303030, 0xC0C0C0})));
+        // The flash is clear but for a block that turns onto part of its light.
+        auto* flash = new plat::TAGFImage();
+        std::vector<plat::TColor> texels(80 * 120 * 2, 0);
+        for (int p = 0; p < 2; ++p)
+            for (int y = 60; y < 80; ++y)
+                for (int x = 11; x < 31; ++x)
+                    texels[static_cast<std::size_t>((p * 120 + y) * 80 + x)] =
+                        p == 0 ? 0xFF303030 : 0xFFC0C0C0;
+        flash->Assign(80, 120, 2, std::move(texels));
+        listMain.Add(flash);
         listEffects.Add(new plat::TAGFImage(MakeImage(128, 128, {0xFFFFFF})));
         listEffects.Add(new plat::TAGFImage(MakeImage(64, 64, {0xFFFFFF})));
     }
