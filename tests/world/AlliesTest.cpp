@@ -19,14 +19,16 @@ namespace {
 
 constexpr int kSwatWidth = 70;
 constexpr int kSwatHeight = 100;
-constexpr int kTurretSize = 80;
+// A turret wider than high, so its centre shows which side is which.
+constexpr int kTurretWidth = 80;
+constexpr int kTurretHeight = 60;
 
 class Allies_ : public CombatFixture {
 protected:
     void SetUp() override {
         CombatFixture::SetUp();
         AddModel("Swat", kSwatWidth, kSwatHeight, 3);
-        AddModel("Turrel", kTurretSize, kTurretSize, 2);
+        AddModel("Turrel", kTurretWidth, kTurretHeight, 2);
         AddWave("mp5");
         AddWave("bgun");
         plat::AudioRecord.Calls.clear();
@@ -71,7 +73,7 @@ TEST_F(Allies_, AddAllyFillsFiveSlotsWithTheTurretsBoxUntilTheFirstTick) {
               ScaledBounds(100 - 34, 100 - 40 + kSwatHeight / 4, kSwatHeight / 2, kSwatWidth / 2, 1.0L))
         << "the soldier's own box";
     EXPECT_EQ(Allies[2].Rect,
-              ScaledBounds(150, 100 + kTurretSize / 4, kTurretSize / 2, kTurretSize / 2, 1.0L));
+              ScaledBounds(150, 100 + kTurretHeight / 4, kTurretHeight / 2, kTurretWidth / 2, 1.0L));
 }
 
 TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventhTick) {
@@ -116,14 +118,16 @@ TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventh
         EXPECT_EQ(Bullets[1].Angle, ally.Angle);
         // From the soldier's pivot, or the turret's centre, the muzzle's distance along the aim.
         const bool swat = std::string(c.Kind) == "swat";
-        const int fromX = swat ? 300 : 300 + kTurretSize / 2;
-        const int fromY = swat ? 200 : 200 + kTurretSize / 2;
+        const int fromX = swat ? 300 : 300 + kTurretWidth / 2;
+        const int fromY = swat ? 200 : 200 + kTurretHeight / 2;
         const int g = DegToAngle256(ally.Angle) - 64;
         const plat::TRect expected{fromX + plat::TruncTo32(plat::Cos256(g) * c.Muzzle),
                                    fromY + plat::TruncTo32(plat::Sin256(g) * c.Muzzle), 0, 0};
         EXPECT_EQ(Bullets[1].X, expected.Left) << "the shot starts at the muzzle";
         EXPECT_EQ(Bullets[1].Y, expected.Top);
         EXPECT_EQ(Bullets[1].Speed, c.Speed);
+        EXPECT_EQ(Casings[1].X, fromX + plat::TruncTo32(plat::Cos256(g) * 24)) << "the casing 24 out";
+        EXPECT_EQ(Casings[1].Y, fromY + plat::TruncTo32(plat::Sin256(g) * 24));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "character/Skills.h"
 #include "engine/Input.h"
 #include "shell/Screens.h"
+#include "tests/support/HandRandom.h"
 #include "world/Shots.h"
 
 #include <string>
@@ -334,22 +335,29 @@ TEST_F(EnemyBehaviour, FlamingCursorBurnsOneEnemyPerChargeWhileTheEnergyLasts) {
         int Charge;
         int Energy;
         bool Burns;
+        long double Zoom;
+        plat::TPoint Mouse;
+        plat::TPoint Flame;
     };
-    // Level 1: a charge above 65, 6 energy, 70 damage.
+    // Level 1: a charge above 65, 6 energy, 70 damage. The 100 × 110 brut at (100, 100) burns
+    // from (Trunc(100 + 100 × Zoom / 2 − 32), Trunc(100 + 110 × Zoom / 2 − 32)); at zoom 0.5 its
+    // box is (250, 200) to (305, 250) and the flame's top is Trunc(95.5).
     const Case cases[] = {
-        {"charged", 15, 66, 6, true},
-        {"not the active skill", 14, 66, 6, false},
-        {"charge too low", 15, 65, 6, false},
-        {"energy short", 15, 66, 5, false},
+        {"charged", 15, 66, 6, true, 1.0L, {120, 120}, {118, 123}},
+        {"charged, at zoom 0.5", 15, 66, 6, true, 0.5L, {260, 210}, {93, 95}},
+        {"not the active skill", 14, 66, 6, false, 1.0L, {120, 120}, {}},
+        {"charge too low", 15, 65, 6, false, 1.0L, {120, 120}, {}},
+        {"energy short", 15, 66, 5, false, 1.0L, {120, 120}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fresh();
+        Zoom = c.Zoom;
         ActiveSkill = c.Skill;
         SkillLevels[15] = 1;
         FlamingCursorCharge = c.Charge;
         Energy = c.Energy;
-        MousePos = {120, 120};
+        MousePos = c.Mouse;
         const int first = Place("brut", 100, 100, 0, 0, 12); // life 290
         const int second = Place("brut", 100, 100, 0, 0, 12);
         const int life = Enemies[first].Life;
@@ -360,7 +368,12 @@ TEST_F(EnemyBehaviour, FlamingCursorBurnsOneEnemyPerChargeWhileTheEnergyLasts) {
         EXPECT_EQ(FlamingCursorCharge, c.Burns ? 0 : c.Charge);
         EXPECT_EQ(EnemyState[first], c.Burns ? 2 : 0);
         EXPECT_EQ(ActiveCount(Effects) > 0 && EffectKind[1] == "flame", c.Burns);
+        if (c.Burns) {
+            EXPECT_EQ(Effects[1].X, c.Flame.X);
+            EXPECT_EQ(Effects[1].Y, c.Flame.Y);
+        }
     }
+    Zoom = 1.0L;
 }
 
 TEST_F(EnemyBehaviour, MonstersFallbackIdlesTheEnemiesNearThePlayerOnItsFirstTwoTicks) {
@@ -391,6 +404,42 @@ TEST_F(EnemyBehaviour, MonstersFallbackIdlesTheEnemiesNearThePlayerOnItsFirstTwo
             plat::Random(101);
         }
         EXPECT_EQ(after, plat::RandSeed);
+    }
+}
+
+// At level 1 the area skills reach an enemy in their box on rolls 0 to 5 × 1 + 50 = 55 of
+// Random(101), run here by hand.
+TEST_F(EnemyBehaviour, TheAreaSkillsReachOnRollsUpToFivePerLevelPlusFifty) {
+    struct Case {
+        const char* Name;
+        bool MindStorm;
+        int Roll;
+        bool Reached;
+    };
+    const Case cases[] = {
+        {"fallback at 55", false, 55, true},
+        {"fallback at 56", false, 56, false},
+        {"mind storm at 55", true, 55, true},
+        {"mind storm at 56", true, 56, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        MonstersFallbackOn = !c.MindStorm;
+        MindStormOn = c.MindStorm;
+        MonstersFallbackTimer = MindStormTimer = 0;
+        SkillLevels[kSkillMonstersFallback] = SkillLevels[kSkillMindStorm] = 1;
+        // The box of side 80 round the centre reaches (360, 260) to (440, 340).
+        const int i = Place("krall", 350, 250, 2, 0, 1);
+        Enemies[i].Life = 1000;
+        std::uint32_t seed = 1;
+        for (std::uint32_t s = seed; zentest::HandRandom(s, 101) != c.Roll; s = seed) ++seed;
+        plat::RandSeed = seed;
+        EnemyUnderSkills(i);
+        if (c.MindStorm)
+            EXPECT_EQ(Enemies[i].Life, c.Reached ? 1000 - 150 : 1000);
+        else
+            EXPECT_EQ(EnemyState[i], c.Reached ? 0 : 2);
     }
 }
 
