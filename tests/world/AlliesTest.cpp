@@ -131,6 +131,32 @@ TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventh
     }
 }
 
+// A turret at (300, 200) has the box (300, 215) to (330, 255); its target box runs from 150
+// left of and above that corner, 400 each way: (150, 65) to (550, 465). A bug's box is 40
+// wide: touching the target box's edge is not in it, one pixel over is.
+TEST_F(Allies_, TheTargetBoxReaches150BackAnd400Across) {
+    struct Case {
+        const char* Name;
+        int X;
+        bool Found;
+    };
+    const Case cases[] = {
+        {"touching the left edge", 110, false},
+        {"over the left edge", 111, true},
+        {"over the right edge", 549, true},
+        {"touching the right edge", 550, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        AddAlly(300, 200, "turrel");
+        Allies[1].Speed = 0;
+        Target(c.X, 200);
+        MoveAllies(false);
+        EXPECT_EQ(Allies[1].Flag, c.Found ? 1 : 0);
+    }
+}
+
 TEST_F(Allies_, ACounterAtSixOrMoreFiresWhenATargetAppearsAndOnceMoreAfterItLeaves) {
     AddAlly(300, 200, "turrel");
     Allies[1].Speed = 0;

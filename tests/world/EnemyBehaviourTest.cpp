@@ -96,6 +96,22 @@ TEST_F(EnemyBehaviour, AnAttackUnderWayStartsNoOther) {
     EXPECT_EQ(CallsOf("Play", "bull_attack"), 0);
 }
 
+// The tick an attack starts counts no homing: the count goes on only while no attack runs.
+TEST_F(EnemyBehaviour, TheTickAnAttackStartsCountsNoHoming) {
+    const int i = Place("bull", 360, 260, 1);
+    EnemyHomeTimer[i] = 0;
+    EnemyTurnTimer[i] = 100;
+    EnemyConduct(i);
+    ASSERT_EQ(Enemies[i].Flag2, 1) << "on the player: the bull attacks";
+    EXPECT_EQ(EnemyHomeTimer[i], 0);
+    const int j = Place("bull", 20, 20, 1);
+    EnemyHomeTimer[j] = 0;
+    EnemyTurnTimer[j] = 100;
+    EnemyConduct(j);
+    EXPECT_EQ(Enemies[j].Flag2, 0);
+    EXPECT_EQ(EnemyHomeTimer[j], 1) << "away from the player it counts";
+}
+
 TEST_F(EnemyBehaviour, TheBrutFiresTwoBulletsAndThrowsTwoCasingsFromItsMuzzles) {
     // Centre (150, 155): facing the player gives 120 degrees; muzzles 36 and 127 in 256ths.
     const int i = Place("brut", 100, 100, 1);

@@ -1,3 +1,4 @@
+#include "tests/world/Frames.h"
 #include "tests/world/WorldFixture.h"
 
 namespace zen::test {
@@ -131,6 +132,70 @@ TEST_F(MapObjectsTest, ShadowsFallDownRightByDayAndAwayFromThePlayerAtNight) {
         DrawFrame();
         EXPECT_LT(Red(Pixel(c.Shaded.X, c.Shaded.Y)), 255) << c.Name;
         EXPECT_EQ(Red(Pixel(c.Lit.X, c.Lit.Y)), 255) << c.Name;
+    }
+}
+
+// At night an object throws its shadow away from the player, each axis pushed by its own
+// pattern size over 3.3. A 60 × 30 object at (200, 100): heading Trunc(−135) + 90 = −45,
+// 256ths 160, so (Trunc(200 − 12.86), Trunc(100 − 6.43)). A 200 × 200 one at (500, 198):
+// Trunc(−45.57) + 90 = 45, 256ths −32, so (Trunc(500 + 42.85), Trunc(198 − 42.85)); cut after
+// the 90 is added the heading would be 44. Alpha 120 at no darkness.
+TEST_F(MapObjectsTest, ANightShadowIsPushedAwayByEachSideOfThePattern) {
+    struct Case {
+        const char* Name;
+        int X, Y, W, H;
+        plat::TPoint Shadow;
+    };
+    const Case cases[] = {
+        {"wide, up and left", 200, 100, 60, 30, {187, 93}},
+        {"large, up and right", 500, 198, 200, 200, {542, 155}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        LayFloor();
+        plat::TAGFImage picture = MakeImage(c.W, c.H, {0x00FF00});
+        AddMapObject(&picture, c.X, c.Y, 0, 1, 0);
+        MapObjectCount = 1;
+        LightPhase = 0;
+        Darkness = 0;
+        const auto drawn = FrameOf(draw, [] {
+            DrawFloor();
+            DrawObjectShadows();
+        });
+        const auto expected = FrameOf(draw, [&] {
+            DrawFloor();
+            DrawRotatedShadow(&picture, c.Shadow.X, c.Shadow.Y, c.W, c.H, 0, 120, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
+    }
+}
+
+// The muzzle flash's shadow of a 60 × 30 object at (300, 250) lies away from the player:
+// heading Trunc(−153.43) + 90 = −63, 256ths 148, so (Trunc(300 − 16.03), Trunc(250 − 4.29));
+// faint at dusk, alpha 40, and 100 in any other light.
+TEST_F(MapObjectsTest, AFlashShadowIsFaintAtDusk) {
+    struct Case {
+        int Phase;
+        int Alpha;
+    };
+    for (const Case& c : {Case{2, 40}, Case{0, 100}, Case{3, 100}}) {
+        SCOPED_TRACE(c.Phase);
+        ResetWorld();
+        LayFloor();
+        plat::TAGFImage picture = MakeImage(60, 30, {0x00FF00});
+        AddMapObject(&picture, 300, 250, 0, 1, 0);
+        MapObjectCount = 1;
+        LightPhase = c.Phase;
+        const auto drawn = FrameOf(draw, [] {
+            DrawFloor();
+            DrawFlashShadows();
+        });
+        const auto expected = FrameOf(draw, [&] {
+            DrawFloor();
+            DrawRotatedShadow(&picture, 283, 245, 60, 30, 0, c.Alpha, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/Weather.h"
 #include "platform/system/Rtl.h"
 #include "shell/Hud.h"
+#include "tests/support/HandRandom.h"
 #include "tests/world/Frames.h"
 #include "world/Effects.h"
 #include "world/MapObjects.h"
@@ -130,6 +131,8 @@ TEST_F(PlayerSprite, DamageThroughArmourAndShield) {
         {"contact capped at 85", "enemy", 100, 952, false, 0, 185, 0, false},
         {"shield takes D + A div 2", "bullet", 20, 105, true, 100, 0, 77, true},
         {"shield runs dry", "bullet", 20, 105, true, 10, 0, 0, false},
+        {"shield drained to exactly 0", "bullet", 20, 105, true, 23, 0, 0, false},
+        {"shield left with 1", "bullet", 20, 105, true, 24, 0, 1, true},
         {"shield under plasma", "plasma", 50, 952, true, 200, 0, 115, true},
     };
     for (const Case& c : cases) {
@@ -201,6 +204,7 @@ TEST_F(PlayerSprite, DodgeRollAndCooldowns) {
         {"bullet, blocking 20", "bullet", 20, 0, false, true, 0},
         {"plasma, blocking 20", "plasma", 20, 5, false, true, 0},
         {"plasma too soon", "plasma", 0, 1, false, false, 1},
+        {"plasma just in time", "plasma", 0, 2, true, true, 0},
         {"contact too soon", "enemy", 0, 19, false, false, 19},
         {"contact, blocking 20", "enemy", 20, 20, false, true, 0},
     };
@@ -449,6 +453,46 @@ TEST_F(PlayerSprite, TheFlashsLightLiesAheadOfTheBarrelAndTheFlashOnThePlayersPi
             AtCentre("GunFire", 1, 80, 120, 51, 90, 64, 0xE87400);
         });
         EXPECT_TRUE(SameFrame(drawn, expected));
+    }
+}
+
+// The overlay outlines the player's box in red and, while they run, the reach of Monsters
+// Fallback and Mind Storm: circles of Round((30 × level + 50) × Zoom). At zoom 0.75 level 2
+// gives the tie 82.5, which goes to the even 82, and level 0 gives 37.5, which goes to 38.
+TEST_F(PlayerSprite, TheOverlayOutlinesTheBoxAndTheReachOfTheAreaSkills) {
+    Player.Image = nullptr;
+    Zoom = 0.75L;
+    AnimatePlayer(); // the box at this zoom: (377, 277), 46 × 45
+    DevCollisions = true;
+    AlphaEffects = false;
+    MonstersFallbackOn = true;
+    SkillLevels[kSkillMonstersFallback] = 2;
+    MindStormOn = true;
+    SkillLevels[kSkillMindStorm] = 0;
+    const auto drawn = FrameOf(draw, DrawPlayer);
+    const auto expected = FrameOf(draw, [&] {
+        draw.WireRect(plat::Bounds(377, 277, 46, 45), 0xFF, kEffectCopy);
+        draw.Circle(400, 300, 82, 0x5E7847, kEffectAdd);
+        draw.Circle(400, 300, 38, 0xC08000, kEffectAdd);
+    });
+    EXPECT_TRUE(SameFrame(drawn, expected));
+}
+
+// Each of the 51 spurts of a hurt player draws its row before its column: (Random(128) + 336,
+// Random(140) + 230) with the 140 drawn first, run here by hand.
+TEST_F(PlayerSprite, AHurtPlayersSpurtsDrawTheirRowFirst) {
+    plat::RandSeed = 2024;
+    PlaceBullet(1, 10, "brut");
+    PlayerCollide("bullet", 1);
+    std::uint32_t hand = 2024;
+    zentest::HandRandom(hand, 101); // the dodge roll
+    for (int n = 1; n <= 51; ++n) {
+        SCOPED_TRACE(n);
+        const int y = zentest::HandRandom(hand, 140) + 230;
+        const int x = zentest::HandRandom(hand, 128) + 336;
+        EXPECT_EQ(EffectKind[n], "blood");
+        EXPECT_EQ(Effects[n].X, x);
+        EXPECT_EQ(Effects[n].Y, y);
     }
 }
 
