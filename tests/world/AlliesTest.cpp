@@ -218,6 +218,27 @@ TEST_F(Allies_, ASoldierWithoutTargetFacesThePlayerInReachOrTurnsByTwoDegrees) {
     EXPECT_EQ(BulletCount(), 0);
 }
 
+// A soldier at (400, y) has the box (366, y − 15), 50 × 35; the reach box ends at 405 below.
+// Touching that edge it is out of reach and keeps its heading (turning at most 2); one pixel
+// over, it faces the player, straight up from below: 90 + 270 = 360.
+TEST_F(Allies_, ASoldierFacesThePlayerOnlyOverTheReachBoxsEdge) {
+    struct Case {
+        const char* Name;
+        int Y;
+        bool Faces;
+    };
+    const Case cases[] = {{"over the bottom edge", 419, true}, {"touching the bottom edge", 420, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        AddAlly(400, c.Y, "swat");
+        Allies[1].Angle = 7;
+        MoveAllies(true); // the soldier's own box
+        MoveAllies(false);
+        EXPECT_EQ(Allies[1].Angle == 360, c.Faces);
+    }
+}
+
 TEST_F(Allies_, AnAllysBulletDoesThePlayersWeaponDamageAndGivesNoExperience) {
     WeaponType = 3;
     LayFloor();
