@@ -173,18 +173,31 @@ TEST_F(MapObjectsTest, ANightShadowIsPushedAwayByEachSideOfThePattern) {
 
 // The muzzle flash's shadow of a 60 × 30 object at (300, 250) lies away from the player:
 // heading Trunc(−153.43) + 90 = −63, 256ths 148, so (Trunc(300 − 16.03), Trunc(250 − 4.29));
-// faint at dusk, alpha 40, and 100 in any other light.
-TEST_F(MapObjectsTest, AFlashShadowIsFaintAtDusk) {
+// faint at dusk, alpha 40, and 100 in any other light. A 30 × 30 object level with the centre
+// throws its shadow Trunc(9.09) to the right: from 515 it reaches over the edge 525 of the box
+// (275, 175) to (525, 425) round the player by a pixel, from 516 it only touches it.
+TEST_F(MapObjectsTest, AFlashShadowFallsOnlyNearThePlayerAndIsFaintAtDusk) {
     struct Case {
+        const char* Name;
         int Phase;
+        int X, Y, W;
+        bool Drawn;
+        plat::TPoint Shadow;
         int Alpha;
     };
-    for (const Case& c : {Case{2, 40}, Case{0, 100}, Case{3, 100}}) {
-        SCOPED_TRACE(c.Phase);
+    const Case cases[] = {
+        {"dusk", 2, 300, 250, 60, true, {283, 245}, 40},
+        {"night", 0, 300, 250, 60, true, {283, 245}, 100},
+        {"day", 3, 300, 250, 60, true, {283, 245}, 100},
+        {"a pixel over the box's edge", 0, 515, 300, 30, true, {524, 300}, 100},
+        {"touching the box's edge", 0, 516, 300, 30, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         ResetWorld();
         LayFloor();
-        plat::TAGFImage picture = MakeImage(60, 30, {0x00FF00});
-        AddMapObject(&picture, 300, 250, 0, 1, 0);
+        plat::TAGFImage picture = MakeImage(c.W, 30, {0x00FF00});
+        AddMapObject(&picture, c.X, c.Y, 0, 1, 0);
         MapObjectCount = 1;
         LightPhase = c.Phase;
         const auto drawn = FrameOf(draw, [] {
@@ -193,7 +206,7 @@ TEST_F(MapObjectsTest, AFlashShadowIsFaintAtDusk) {
         });
         const auto expected = FrameOf(draw, [&] {
             DrawFloor();
-            DrawRotatedShadow(&picture, 283, 245, 60, 30, 0, c.Alpha, 0, 1.0L);
+            if (c.Drawn) DrawRotatedShadow(&picture, c.Shadow.X, c.Shadow.Y, c.W, 30, 0, c.Alpha, 0, 1.0L);
         });
         EXPECT_TRUE(SameFrame(drawn, expected));
     }

@@ -479,7 +479,9 @@ TEST_F(PlayerSprite, TheOverlayOutlinesTheBoxAndTheReachOfTheAreaSkills) {
 }
 
 // Each of the 51 spurts of a hurt player draws its row before its column: (Random(128) + 336,
-// Random(140) + 230) with the 140 drawn first, run here by hand.
+// Random(140) + 230) with the 140 drawn first; then the decal at (Random(40) + 356, Random(40)
+// + 250), row first again, then its kind, its variant, and the pain sound's digit; all run
+// here by hand.
 TEST_F(PlayerSprite, AHurtPlayersSpurtsDrawTheirRowFirst) {
     plat::RandSeed = 2024;
     PlaceBullet(1, 10, "brut");
@@ -494,6 +496,15 @@ TEST_F(PlayerSprite, AHurtPlayersSpurtsDrawTheirRowFirst) {
         EXPECT_EQ(Effects[n].X, x);
         EXPECT_EQ(Effects[n].Y, y);
     }
+    const int y = zentest::HandRandom(hand, 40) + 250;
+    const int x = zentest::HandRandom(hand, 40) + 356;
+    EXPECT_EQ(BloodLabels[1].X, x);
+    EXPECT_EQ(BloodLabels[1].Y, y);
+    const int kind = zentest::HandRandom(hand, 2);
+    EXPECT_EQ(BloodLabels[1].Pattern, zentest::HandRandom(hand, kind == 1 ? 2 : 4));
+    const int pain = zentest::HandRandom(hand, 4);
+    EXPECT_EQ(CallsOf("Play", "Pain" + std::to_string(pain)), 1);
+    EXPECT_EQ(plat::RandSeed, hand);
 }
 
 TEST_F(PlayerSprite, GunFireShowsForThreeTicks) {
