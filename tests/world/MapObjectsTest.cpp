@@ -93,24 +93,32 @@ TEST_F(MapObjectsTest, ZoomedTilesReachTwoPixelsFurtherLeftAndUp) {
     Zoom = 1.0L;
 }
 
+// By day the 40 × 40 crate at (100, 100) throws its shadow to (Trunc(100 + 12.12), the same
+// down), with alpha 120 − Round(Darkness / 1.5): 1 gives 119 where a cut would give 120, 90
+// gives 60, 177 gives 2, and from 178 on the alpha of 1 or less draws no shadow.
 TEST_F(MapObjectsTest, ShadowAlphaFadesWithTheDark) {
-    LayFloor();
     AddMapObject(&crate, 100, 100, 0, 1, 0);
     MapObjectCount = 1;
+    LightPhase = 3;
     struct Case {
-        const char* Name;
         int Darkness;
+        int Alpha; // 0: no shadow
     };
-    const Case cases[] = {{"day", 0}, {"half dark", 90}, {"alpha 2", 177}, {"alpha 0", 178}};
-    std::vector<int> reds;
+    const Case cases[] = {{0, 120}, {1, 119}, {90, 60}, {177, 2}, {178, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Darkness);
+        LayFloor();
         Darkness = c.Darkness;
-        DrawFrame();
-        reds.push_back(Red(Pixel(145, 145)));
+        const auto drawn = FrameOf(draw, [] {
+            DrawFloor();
+            DrawObjectShadows();
+        });
+        const auto expected = FrameOf(draw, [&] {
+            DrawFloor();
+            if (c.Alpha > 0) DrawRotatedShadow(&crate, 112, 112, 40, 40, 0, c.Alpha, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
     }
-    EXPECT_LT(reds[0], reds[1]) << "alpha 120 is darker than 60";
-    EXPECT_LT(reds[1], reds[2]);
-    EXPECT_EQ(reds[3], 255) << "from darkness 178 on no shadow shows";
 }
 
 TEST_F(MapObjectsTest, ShadowsFallDownRightByDayAndAwayFromThePlayerAtNight) {
