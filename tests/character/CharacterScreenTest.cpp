@@ -8,6 +8,7 @@
 #include "game/Dialogs.h"
 #include "platform/render/FontFile.h"
 #include "shell/Main.h"
+#include "tests/character/CodeFont.h"
 #include "tests/engine/EngineFixture.h"
 
 #include <map>
@@ -16,29 +17,9 @@
 namespace zen::test {
 namespace {
 
-constexpr int kGlyphWidth = 4;
-constexpr int kGlyphAdvance = 5;
 constexpr plat::TColor kBackground = 0x406080;
 constexpr plat::TColor kInk = 0x000000;
 constexpr plat::TColor kPointsInk = 0x009B00;
-
-// A font whose glyphs can be read back from the frame: every byte is a full top row that marks
-// its cell, and below it the byte's low and high four bits, lowest left.
-void WriteCodeFont(const std::string& path) {
-    plat::TFontFile font;
-    font.LineHeight = 3;
-    for (std::size_t code = 0; code < font.Glyphs.size(); ++code) {
-        plat::TFontGlyph& glyph = font.Glyphs[code];
-        glyph.Advance = kGlyphAdvance;
-        glyph.Width = kGlyphWidth;
-        glyph.Height = 3;
-        glyph.Alpha.assign(3 * kGlyphWidth, 0);
-        for (int bit = 0; bit < kGlyphWidth; ++bit) glyph.Alpha[static_cast<std::size_t>(bit)] = 255;
-        for (int bit = 0; bit < 8; ++bit)
-            if ((code >> bit) & 1) glyph.Alpha[static_cast<std::size_t>(kGlyphWidth + bit)] = 255;
-    }
-    ASSERT_TRUE(plat::SaveFontFile(path, font));
-}
 
 class CharacterScreen : public EngineFixture {
 protected:
@@ -70,36 +51,12 @@ protected:
         DrawCharacterScreen();
         draw.EndScene();
     }
-    // The texts whose tops lie on row y in the colour, by the x of their first glyph.
     std::map<int, std::string> TextsOnRow(int y, plat::TColor ink) const {
-        std::map<int, std::string> texts;
-        int start = -1, next = -1;
-        for (int x = 0; x + kGlyphWidth <= 800;) {
-            bool marked = true;
-            for (int i = 0; i < kGlyphWidth && marked; ++i) marked = Pixel(x + i, y) == ink;
-            if (!marked) {
-                ++x;
-                continue;
-            }
-            int code = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (Pixel(x + bit % kGlyphWidth, y + 1 + bit / kGlyphWidth) == ink) code |= 1 << bit;
-            if (x != next) start = x;
-            texts[start] += static_cast<char>(code);
-            next = x + kGlyphAdvance;
-            x = next;
-        }
-        return texts;
-    }
-    // Left-aligned texts start at x; centred ones half their width to the left of it.
-    static int Left(const std::string& text, int x, bool centred) {
-        return centred ? x - kGlyphAdvance * static_cast<int>(text.size()) / 2 : x;
+        return CodeTextsOnRow(draw, y, ink);
     }
     std::string TextAt(const std::string& text, int x, int y, bool centred = false,
                        plat::TColor ink = kInk) const {
-        const std::map<int, std::string> texts = TextsOnRow(y, ink);
-        const auto found = texts.find(Left(text, x, centred));
-        return found == texts.end() ? std::string("(nothing)") : found->second;
+        return CodeTextAt(draw, text, x, y, centred, ink);
     }
 };
 

@@ -8,12 +8,18 @@
 #include "game/PlayerControl.h"
 #include "game/PlayerFire.h"
 #include "shell/Screens.h"
+#include "tests/character/CodeFont.h"
 #include "tests/character/InventoryFixture.h"
 #include "tests/support/HandRandom.h"
 #include "world/GroundItems.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -323,6 +329,69 @@ TEST_F(InventoryPanel, TradingSellsAndShowsTheTradersOffer) {
         EXPECT_TRUE(IsFreeSlot(Equipment[kSlotHelm])) << "a sale never wears the item";
         EXPECT_EQ(CallsOf("Play", "error"), 0);
         EXPECT_EQ(CallsOf("Play", "click"), c.PriceLine ? 1 : 0);
+    }
+    TradeOpen = false;
+}
+
+// The hover box of backpack cell 0 under the mouse at (400, 310) and the trader's answer, read
+// back from the frame: the box is 19 characters wide ("Right click to drop"), its lines centred
+// at 400 + 3 × 19 from row 314 on, 15 apart.
+TEST_F(InventoryPanel, TheHintLinesAndTheTradersAnswerSayWhatAClickDoes) {
+    WriteCodeFont(folder.Path() + "code.fnt");
+    ASSERT_EQ(fontSmall.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+    ASSERT_EQ(fontBig.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+    constexpr plat::TColor kScreen = 0x406080;
+    constexpr plat::TColor kHoverInk = 0xFFFFFF;
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* Name;
+        const char* Kind;
+        bool Trading;
+        Lines Hover; // after the item's own lines
+        const char* Answer;
+        const char* Price;
+    };
+    const Case cases[] = {
+        {"a helm worn from the backpack", kKindHelm, false,
+         Lines{"========", "Left click to use", "Right click to drop"}, "", ""},
+        // Experience 1 is worth 75: half of it, 37.5, is cut to 37.
+        {"a helm sold", kKindHelm, true, Lines{"========", "Left click to sell", "Right click to drop"},
+         "I will buy it only for", "37 credits!"},
+        {"a quest item", "$", false, Lines{"========", "Quest item"}, "", ""},
+        {"a quest item offered", "$", true, Lines{"========", "Quest item"}, "I will never buy this item!",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TradeOpen = c.Trading;
+        TItemRec item = Item(c.Kind, "helm_5");
+        item.Name = "a helm";
+        item.Bonus.ExpPercent = 1;
+        Inventory[0] = item;
+        Lines want = c.Kind == std::string("$") ? Lines{"a helm"} : Lines{"a helm", "Expirience +1%"};
+        want.insert(want.end(), c.Hover.begin(), c.Hover.end());
+        Buttons(false, false);
+        draw.Clear(kScreen);
+        draw.BeginScene();
+        DrawInventoryPanel();
+        draw.EndScene();
+        int width = 0;
+        for (const std::string& line : want) width = std::max(width, static_cast<int>(line.size()));
+        Lines shown;
+        for (std::size_t e = 0; e < want.size() + 1; ++e) {
+            const std::string text = e < want.size() ? want[e] : std::string();
+            const int y = 314 + 15 * static_cast<int>(e);
+            if (e < want.size())
+                shown.push_back(CodeTextAt(draw, text, 400 + 3 * width, y, true, kHoverInk));
+            else
+                EXPECT_TRUE(CodeTextsOnRow(draw, y, kHoverInk).empty()) << "no line more";
+        }
+        EXPECT_EQ(shown, want);
+        using Texts = std::map<int, std::string>;
+        const Texts answer = *c.Answer ? Texts{{34, c.Answer}} : Texts{};
+        const Texts price = *c.Price ? Texts{{34, c.Price}} : Texts{};
+        EXPECT_EQ(CodeTextsOnRow(draw, 39, 0), answer);
+        EXPECT_EQ(CodeTextsOnRow(draw, 65, 0), price);
     }
     TradeOpen = false;
 }

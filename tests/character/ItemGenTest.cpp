@@ -633,3 +633,147 @@ TEST_F(ItemGenTest, SeveralSkillsAreCutToTwentyDrawsAndEveryDrawComesInItsOrder)
 
 } // namespace
 } // namespace zen::test
+
+namespace zen::test {
+namespace {
+
+// The weapon types' base names, pictures and base damage; four types need four more levels.
+struct TWeaponRow {
+    const char* Name;
+    const char* Picture;
+    int Base;
+    bool Heavy;
+};
+constexpr TWeaponRow kWeaponRows[17] = {
+    {"", "", 0, false},
+    {"Ak47 ", "gun_1", 25, false},
+    {"Auto rifle ", "gun_2", 19, false},
+    {"MP37 ", "gun_3", 16, false},
+    {"Shotgun ", "gun_4", 20, true},
+    {"Sniper rifle ", "gun_5", 80, false},
+    {"Automated shotgun ", "gun_6", 17, true},
+    {"IRW3000 ", "gun_7", 30, true},
+    {"Jack hummer ", "gun_8", 8, true},
+    {"Minigun ", "gun_9", 50, false},
+    {"Heavy plasma rifle ", "energy_1", 55, false},
+    {"Plasma minigun ", "energy_2", 70, false},
+    {"Plasma machinegun ", "energy_3", 28, false},
+    {"Plasma sniper rifle ", "energy_4", 120, false},
+    {"Plasma cannon ", "energy_5", 75, false},
+    {"Light plasma rifle ", "energy_6", 22, false},
+    {"Alien blaster ", "energy_7", 150, false},
+};
+
+// A weapon's draws run by hand at a level that lets every type through PickWeaponType's test:
+// the type, the damage bonus, the five attribute chances, the skill roll, then the ten bonus
+// rolls. Only seeds whose attribute and skill rolls all fail are of use here (Plain).
+struct THandWeapon {
+    bool Plain = false;
+    int Type = 0;
+    int Damage = 0;
+    std::array<int, 10> Bonus{}; // in the roll order; 0 for a failed roll
+    std::uint32_t SeedAfter = 0;
+};
+
+// Health, energy, stamina, experience, credits, reload, shooting, poison, bullets, ammo.
+constexpr std::array<int, 10> kWeaponRollOdds{12, 12, 12, 12, 12, 16, 18, 12, 12, 12};
+
+THandWeapon HandWeapon(std::uint32_t seed, int quality, const std::array<int, 10>& ranges) {
+    using zentest::HandRandom;
+    THandWeapon h;
+    int r = static_cast<int>(std::nearbyint(quality / 1.5));
+    if (r > 10) r = 8;
+    h.Type = HandRandom(seed, 16) + 1;
+    h.Damage = HandRandom(seed, kWeaponRows[h.Type].Base / 3);
+    for (int stat = 0; stat < 5; ++stat)
+        if (HandRandom(seed, 12 - r) == 0) return h;
+    if (HandRandom(seed, 12 - r) == 0) return h;
+    for (std::size_t i = 0; i < kWeaponRollOdds.size(); ++i)
+        if (HandRandom(seed, kWeaponRollOdds[i] - r) == 0) h.Bonus[i] = HandRandom(seed, ranges[i]) + 1;
+    h.Plain = true;
+    h.SeedAfter = seed;
+    return h;
+}
+
+int RolledBonuses(const THandWeapon& h) {
+    return static_cast<int>(std::count_if(h.Bonus.begin(), h.Bonus.end(), [](int v) { return v != 0; }));
+}
+
+// Level 40: every type passes the level test at the first draw, and a fresh character's
+// maxima 100, 42 and 26, his magazine of 30 and the level give the bonus ranges.
+constexpr int kWeaponLevel = 40;
+constexpr std::array<int, 10> kWeaponRanges{50, 21, 13, 320, 400, 20, 2, 0, 0, 15};
+
+// The record a plain weapon of the hand run must be, with the name's suffix and its bonuses.
+TExpected PlainWeapon(const THandWeapon& h, const std::string& suffix, const TItemBonuses& bonus) {
+    const TWeaponRow& row = kWeaponRows[h.Type];
+    return {"weapon",
+            std::string(row.Name) + suffix,
+            row.Picture,
+            h.Type,
+            0,
+            h.Damage,
+            0,
+            {},
+            bonus,
+            {},
+            row.Base + 1 + 3 * h.Damage + kWeaponLevel,
+            (row.Base + h.Damage) / 6 + 3 + (row.Heavy ? 4 : 0)};
+}
+
+// Every type's base name and picture with nothing rolled: the name is the base name and its
+// blank. The requirements pin the base damage and the heavy types' four more levels.
+TEST_F(ItemGenTest, EveryWeaponTypeHasItsNameAndPicture) {
+    for (int type = 1; type <= 16; ++type) {
+        SCOPED_TRACE(kWeaponRows[type].Name);
+        std::uint32_t seed = 1;
+        THandWeapon want;
+        for (;; ++seed) {
+            want = HandWeapon(seed, 0, kWeaponRanges);
+            if (want.Plain && want.Type == type && RolledBonuses(want) == 0) break;
+        }
+        ExpectRecord(Generate(GenerateWeapon, seed, kWeaponLevel, 0), PlainWeapon(want, "", {}));
+        EXPECT_EQ(plat::RandSeed, want.SeedAfter);
+    }
+}
+
+// Each bonus roll alone on a weapon: its phrase's first form, its field and its value's range.
+TEST_F(ItemGenTest, EachBonusPhraseAloneTakesItsFirstForm) {
+    struct Case {
+        const char* Phrase;
+        std::int32_t TItemBonuses::*Field;
+        int Quality; // 9 gives rarity 6, and the poison and bullet values Random(9) + 1
+    };
+    const Case cases[] = {
+        {"of Health", &TItemBonuses::Health, 0},
+        {"of Energy", &TItemBonuses::Energy, 0},
+        {"of Stamina", &TItemBonuses::Stamina, 0},
+        {"of Experience", &TItemBonuses::ExpPercent, 0},
+        {"of Credits", &TItemBonuses::CreditsPercent, 0},
+        {"of fast reload", &TItemBonuses::ReloadSpeed, 0},
+        {"of fast shooting", &TItemBonuses::ShootSpeed, 0},
+        {"of poisoning", &TItemBonuses::Poison, 9},
+        {"of fast bullets", &TItemBonuses::BulletSpeed, 9},
+        {"of more ammo", &TItemBonuses::Ammo, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.Phrase);
+        std::array<int, 10> ranges = kWeaponRanges;
+        ranges[7] = ranges[8] = c.Quality;
+        std::uint32_t seed = 1;
+        THandWeapon want;
+        for (;; ++seed) {
+            want = HandWeapon(seed, c.Quality, ranges);
+            if (want.Plain && RolledBonuses(want) == 1 && want.Bonus[i] != 0) break;
+        }
+        TItemBonuses bonus;
+        bonus.*c.Field = want.Bonus[i];
+        ExpectRecord(Generate(GenerateWeapon, seed, kWeaponLevel, c.Quality),
+                     PlainWeapon(want, c.Phrase, bonus));
+        EXPECT_EQ(plat::RandSeed, want.SeedAfter);
+    }
+}
+
+} // namespace
+} // namespace zen::test
