@@ -333,9 +333,9 @@ TEST_F(InventoryPanel, TradingSellsAndShowsTheTradersOffer) {
     TradeOpen = false;
 }
 
-// The hover box of backpack cell 0 under the mouse at (400, 310) and the trader's answer, read
-// back from the frame: the box is 19 characters wide ("Right click to drop"), its lines centred
-// at 400 + 3 × 19 from row 314 on, 15 apart.
+// The hover box and the trader's answer read back from the frame. The box opens at the mouse,
+// its lines centred at X + 3 × the longest line's length, from Y + 4 on, 15 apart: backpack
+// cell 0 under (400, 310), the worn weapon under (500, 150).
 TEST_F(InventoryPanel, TheHintLinesAndTheTradersAnswerSayWhatAClickDoes) {
     WriteCodeFont(folder.Path() + "code.fnt");
     ASSERT_EQ(fontSmall.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
@@ -345,48 +345,51 @@ TEST_F(InventoryPanel, TheHintLinesAndTheTradersAnswerSayWhatAClickDoes) {
     using Lines = std::vector<std::string>;
     struct Case {
         const char* Name;
-        const char* Kind;
+        const char* Kind; // of the item in backpack slot 0; none: the mouse on the worn MP37
         bool Trading;
-        Lines Hover; // after the item's own lines
+        Lines Hover;
         const char* Answer;
         const char* Price;
     };
     const Case cases[] = {
         {"a helm worn from the backpack", kKindHelm, false,
-         Lines{"========", "Left click to use", "Right click to drop"}, "", ""},
+         Lines{"a helm", "Expirience +1%", "========", "Left click to use", "Right click to drop"}, "", ""},
         // Experience 1 is worth 75: half of it, 37.5, is cut to 37.
-        {"a helm sold", kKindHelm, true, Lines{"========", "Left click to sell", "Right click to drop"},
+        {"a helm sold", kKindHelm, true,
+         Lines{"a helm", "Expirience +1%", "========", "Left click to sell", "Right click to drop"},
          "I will buy it only for", "37 credits!"},
-        {"a quest item", "$", false, Lines{"========", "Quest item"}, "", ""},
-        {"a quest item offered", "$", true, Lines{"========", "Quest item"}, "I will never buy this item!",
-         ""},
+        {"a quest item", "$", false, Lines{"a helm", "========", "Quest item"}, "", ""},
+        {"a quest item offered", "$", true, Lines{"a helm", "========", "Quest item"},
+         "I will never buy this item!", ""},
+        {"a worn item: its description only, even while trading", nullptr, true,
+         Lines{"MP37", "Damage 16", "-------------", "Level requers 1", "Strength requers 5"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TradeOpen = c.Trading;
-        TItemRec item = Item(c.Kind, "helm_5");
-        item.Name = "a helm";
-        item.Bonus.ExpPercent = 1;
-        Inventory[0] = item;
-        Lines want = c.Kind == std::string("$") ? Lines{"a helm"} : Lines{"a helm", "Expirience +1%"};
-        want.insert(want.end(), c.Hover.begin(), c.Hover.end());
+        Inventory[0] = TItemRec();
+        MousePos = {500, 150};
+        if (c.Kind) {
+            TItemRec item = Item(c.Kind, "helm_5");
+            item.Name = "a helm";
+            item.Bonus.ExpPercent = 1;
+            Inventory[0] = item;
+            MousePos = {400, 310};
+        }
         Buttons(false, false);
         draw.Clear(kScreen);
         draw.BeginScene();
         DrawInventoryPanel();
         draw.EndScene();
         int width = 0;
-        for (const std::string& line : want) width = std::max(width, static_cast<int>(line.size()));
+        for (const std::string& line : c.Hover) width = std::max(width, static_cast<int>(line.size()));
         Lines shown;
-        for (std::size_t e = 0; e < want.size() + 1; ++e) {
-            const std::string text = e < want.size() ? want[e] : std::string();
-            const int y = 314 + 15 * static_cast<int>(e);
-            if (e < want.size())
-                shown.push_back(CodeTextAt(draw, text, 400 + 3 * width, y, true, kHoverInk));
-            else
-                EXPECT_TRUE(CodeTextsOnRow(draw, y, kHoverInk).empty()) << "no line more";
-        }
-        EXPECT_EQ(shown, want);
+        for (std::size_t e = 0; e < c.Hover.size(); ++e)
+            shown.push_back(CodeTextAt(draw, c.Hover[e], MousePos.X + 3 * width,
+                                       MousePos.Y + 4 + 15 * static_cast<int>(e), true, kHoverInk));
+        EXPECT_EQ(shown, c.Hover);
+        const int after = MousePos.Y + 4 + 15 * static_cast<int>(c.Hover.size());
+        EXPECT_TRUE(CodeTextsOnRow(draw, after, kHoverInk).empty()) << "no line more";
         using Texts = std::map<int, std::string>;
         const Texts answer = *c.Answer ? Texts{{34, c.Answer}} : Texts{};
         const Texts price = *c.Price ? Texts{{34, c.Price}} : Texts{};
