@@ -4,6 +4,7 @@
 #include "character/Inventory.h"
 #include "character/RoleSystem.h"
 #include "character/SkillTree.h"
+#include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "game/Dialogs.h"
 #include "platform/render/FontFile.h"
@@ -187,6 +188,62 @@ TEST_F(CharacterScreen, AReleasedButtonOrAClickBesideThePlusDoesNothing) {
     DrawCharacterScreen();
     EXPECT_EQ(Strength, 5);
     EXPECT_EQ(FreePoints, 2);
+}
+
+// Each "+" box is 10 × 10 at (145, 152 + 14k), added in white onto the frame; its click square
+// is the 13 × 13 at (142, 149 + 14k), whose far edges count as inside.
+TEST_F(CharacterScreen, ThePlusBoxesAndTheirClickSquares) {
+    UseReadableFrame();
+    DrawFrame();
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const int top = 152 + 14 * k;
+        EXPECT_EQ(Pixel(145, top + 9), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(154, top), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(154, top + 9), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(144, top + 5), kBackground);
+        EXPECT_EQ(Pixel(155, top + 5), kBackground);
+        EXPECT_EQ(Pixel(150, top + 10), kBackground);
+    }
+    struct Case {
+        const char* Name;
+        plat::TPoint Mouse;
+        std::int32_t* Raised; // none: the click is beside every square
+    };
+    // Dexterity's square, edges included: (142, 163) to (155, 176); strength's ends at row 162,
+    // accuracy's starts at 177.
+    const Case cases[] = {
+        {"top left corner", {142, 163}, &Dexterity}, {"bottom right corner", {155, 176}, &Dexterity},
+        {"one left of it", {141, 170}, nullptr},     {"one right of it", {156, 170}, nullptr},
+        {"the row above", {148, 162}, &Strength},    {"the row below", {148, 177}, &Accuracy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Strength = Dexterity = Accuracy = 5;
+        FreePoints = 2;
+        UIClickDelay = 11;
+        MousePos = c.Mouse;
+        Hold(true);
+        DrawCharacterScreen();
+        for (std::int32_t* attribute : {&Strength, &Dexterity, &Accuracy})
+            EXPECT_EQ(*attribute, attribute == c.Raised ? 6 : 5);
+        EXPECT_EQ(FreePoints, c.Raised ? 1 : 2);
+    }
+}
+
+// The screen shows the worn and carried items: a weapon's 20 × 10 icon centred in the weapon
+// cell (469, 123), 32 and 32 in.
+TEST_F(CharacterScreen, ShowsTheItemIcons) {
+    UseReadableFrame();
+    listMain.Add(new plat::TAGFImage(MakeImage(20, 10, {0x00C000})));
+    ImageNamesMain[1] = "gun_3";
+    Equipment[kSlotWeapon].Kind = "weapon";
+    Equipment[kSlotWeapon].Image = FindImage(kTableMain, "gun_3");
+    MousePos = {0, 0};
+    DrawFrame();
+    EXPECT_EQ(Pixel(469 + 32, 123 + 32), 0x00C000u);
+    EXPECT_EQ(Pixel(469 + 51, 123 + 41), 0x00C000u);
+    EXPECT_EQ(Pixel(469 + 31, 123 + 32), kBackground);
 }
 
 // The attribute buttons and the skills panel share one debounce: a point spent on a "+" holds
