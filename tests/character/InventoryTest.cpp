@@ -69,6 +69,21 @@ TEST_F(Inventory_, EachKindGoesToItsSlotAndFreesTheClickedOne) {
     }
 }
 
+// A weapon's Armor field never counts, neither when it is put on nor when it comes off.
+TEST_F(Inventory_, AWeaponsArmorFieldNeverCounts) {
+    TItemRec armoured = Item(kKindWeapon, "gun_2");
+    armoured.WeaponType = 2;
+    armoured.Armor = 7;
+    Inventory[0] = armoured;
+    EquipOrUseItem(Inventory[0], 0, false);
+    EXPECT_EQ(Armor, 2);
+    Inventory[1] = Item(kKindWeapon, "gun_1");
+    Inventory[1].WeaponType = 1;
+    EquipOrUseItem(Inventory[1], 1, false);
+    EXPECT_EQ(Armor, 2) << "the armoured gun came off without taking 7 away";
+    EXPECT_EQ(Inventory[1].Armor, 7);
+}
+
 TEST_F(Inventory_, ASwapLeavesOnlyTheNewItemsValues) {
     const int armorBefore = Armor;
     const int ratingBefore = ArmorRating();
@@ -407,6 +422,59 @@ TEST_F(InventoryPanel, WornItemsAreNeverClicked) {
     EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37");
     EXPECT_EQ(UIClickDelay, 30);
     EXPECT_FALSE(GroundItems[1].Active);
+}
+
+// Every cell's icon, a 20 × 10 picture of two patterns with Frame 1, centred in its cell: the
+// backpack and the amulets draw pattern Frame, the armour, helm and weapon pattern 0.
+TEST_F(InventoryPanel, EachCellDrawsItsIconAtItsPlaceWithItsPattern) {
+    const std::size_t index = ItemPictureNames().size() + 2; // after the two quest pictures
+    listMain.Add(new plat::TAGFImage(MakeImage(20, 10, {0x111111, 0x222222})));
+    ImageNamesMain[index] = "twopatterns";
+    const auto icon = [this](const char* kind) {
+        TItemRec item = Item(kind, "twopatterns");
+        item.Frame = 1;
+        return item;
+    };
+    struct Case {
+        const char* Name;
+        TItemRec* Slot;
+        const char* Kind;
+        plat::TPoint Corner; // the cell's corner plus (width − 20) div 2, (height − 10) div 2
+        plat::TColor Colour;
+    };
+    const Case cases[] = {
+        {"backpack 0", &Inventory[0], kKindHelm, {368 + 32, 281 + 32}, 0x222222},
+        {"backpack 1", &Inventory[1], kKindHelm, {464 + 32, 281 + 32}, 0x222222},
+        {"backpack 2", &Inventory[2], kKindHelm, {559 + 32, 281 + 32}, 0x222222},
+        {"backpack 3", &Inventory[3], kKindHelm, {654 + 32, 281 + 32}, 0x222222},
+        {"backpack 4", &Inventory[4], kKindHelm, {368 + 32, 370 + 32}, 0x222222},
+        {"backpack 5", &Inventory[5], kKindHelm, {464 + 32, 370 + 32}, 0x222222},
+        {"backpack 6", &Inventory[6], kKindHelm, {559 + 32, 370 + 32}, 0x222222},
+        {"backpack 7", &Inventory[7], kKindHelm, {654 + 32, 370 + 32}, 0x222222},
+        {"armour", &Equipment[kSlotArmor], kKindArmor, {367 + 32, 155 + 32}, 0x111111},
+        {"helm, 56 × 55", &Equipment[kSlotHelm], kKindHelm, {380 + 18, 91 + 22}, 0x111111},
+        {"weapon", &Equipment[kSlotWeapon], kKindWeapon, {469 + 32, 123 + 32}, 0x111111},
+        {"amulet A", &Equipment[kSlotAmuletA], kKindAmulet, {576 + 32, 123 + 32}, 0x222222},
+        {"amulet B", &Equipment[kSlotAmuletB], kKindAmulet, {676 + 32, 123 + 32}, 0x222222},
+    };
+    for (const Case& c : cases) *c.Slot = icon(c.Kind);
+    MousePos = {0, 0};
+    Tick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Pixel(c.Corner.X, c.Corner.Y), c.Colour);
+        EXPECT_EQ(Pixel(c.Corner.X + 19, c.Corner.Y + 9), c.Colour);
+        EXPECT_EQ(Pixel(c.Corner.X - 1, c.Corner.Y), 0u);
+        EXPECT_EQ(Pixel(c.Corner.X, c.Corner.Y - 1), 0u);
+    }
+    // The cell under the mouse is edged in 0x40FF00, added: 0x406080 becomes 0x80FF80.
+    MousePos = {400, 310};
+    draw.Clear(0x406080);
+    draw.BeginScene();
+    DrawInventoryPanel();
+    draw.EndScene();
+    EXPECT_EQ(Pixel(368, 300), 0x80FF80u);
+    EXPECT_EQ(Pixel(367, 300), 0x406080u);
 }
 
 TEST_F(InventoryPanel, IconsAreCentredInTheirCellsAndAbsentOnesDrawNothing) {

@@ -775,5 +775,30 @@ TEST_F(ItemGenTest, EachBonusPhraseAloneTakesItsFirstForm) {
     }
 }
 
+// PickWeaponType run by hand: up to twenty draws, each taken when base damage div 4 + 4 is at
+// most the level + 6, else the Ak47. The levels are those at which a type just passes or just
+// fails: the MP37 (16) opens at level 2, the plasma sniper rifle (120) at 28, the alien
+// blaster (150) at 35.
+TEST_F(ItemGenTest, PickWeaponTypeTakesATypeAtExactlyItsLevel) {
+    const auto pick = [](std::uint32_t& seed, int level) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int t = zentest::HandRandom(seed, 16) + 1;
+            if (kWeaponRows[t].Base / 4 + 4 <= level + 6) return t;
+        }
+        return 1;
+    };
+    for (int level : {1, 2, 27, 28, 34, 35}) {
+        SCOPED_TRACE(level);
+        PlayerLevel = level;
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            std::uint32_t hand = seed;
+            const int want = pick(hand, level);
+            plat::RandSeed = seed;
+            ASSERT_EQ(PickWeaponType(), want) << seed;
+            ASSERT_EQ(plat::RandSeed, hand) << seed;
+        }
+    }
+}
+
 } // namespace
 } // namespace zen::test
