@@ -800,5 +800,36 @@ TEST_F(ItemGenTest, PickWeaponTypeTakesATypeAtExactlyItsLevel) {
     }
 }
 
+// An amulet's reload bonus is Random(Round(L / 1.5)) + 1: at level 4, Round(2.67) = 3, so it
+// reaches 3 where a cut 2 could not. The hand run at quality 0 (rarity 0): the frame, the five
+// attribute chances (Random(1) each on success), the skill roll, then the ten bonus rolls.
+TEST_F(ItemGenTest, AnAmuletsReloadRangeRoundsTheLevelOverOneAndAHalf) {
+    using zentest::HandRandom;
+    constexpr int kLevel = 4;
+    constexpr std::array<int, 10> kRanges{50, 21, 13, 32, 40, 3, 3, 4, 0, 15};
+    std::uint32_t seed = 1;
+    int frame = 0;
+    std::uint32_t after = 0;
+    for (;; ++seed) {
+        std::uint32_t s = seed;
+        frame = HandRandom(s, 6);
+        for (int stat = 0; stat < 5; ++stat)
+            if (HandRandom(s, 12) == 0) HandRandom(s, kLevel / 3);
+        if (HandRandom(s, 12) == 0) continue;
+        std::array<int, 10> bonus{};
+        for (std::size_t i = 0; i < kWeaponRollOdds.size(); ++i)
+            if (HandRandom(s, kWeaponRollOdds[i]) == 0) bonus[i] = HandRandom(s, kRanges[i]) + 1;
+        if (bonus == std::array<int, 10>{0, 0, 0, 0, 0, 3, 0, 0, 0, 0}) {
+            after = s;
+            break;
+        }
+    }
+    TItemBonuses reload;
+    reload.ReloadSpeed = 3;
+    ExpectRecord(Generate(GenerateAmulet, seed, kLevel, 0),
+                 {"amul", "Amulet of fast reload", "artifacts", 0, 0, 0, frame, {}, reload, {}, 0, 7});
+    EXPECT_EQ(plat::RandSeed, after);
+}
+
 } // namespace
 } // namespace zen::test
