@@ -800,35 +800,61 @@ TEST_F(ItemGenTest, PickWeaponTypeTakesATypeAtExactlyItsLevel) {
     }
 }
 
-// An amulet's reload bonus is Random(Round(L / 1.5)) + 1: at level 4, Round(2.67) = 3, so it
-// reaches 3 where a cut 2 could not. The hand run at quality 0 (rarity 0): the frame, the five
-// attribute chances (Random(1) each on success), the skill roll, then the ten bonus rolls.
-TEST_F(ItemGenTest, AnAmuletsReloadRangeRoundsTheLevelOverOneAndAHalf) {
+// An amulet's own ranges at level 4, quality 0 (rarity 0): reload Random(Round(4 / 1.5)) + 1,
+// Round(2.67) = 3, so it reaches 3 where a cut 2 could not; shooting Random(3) + 1; and with
+// nothing rolled the forced skill Random(4 div 2 + 0) + 1. Each row wants the range's top
+// value. The hand run: the frame, the five attribute chances (Random(1) each on success), the
+// skill roll, the ten bonus rolls, then the forced skill's index and value.
+TEST_F(ItemGenTest, AnAmuletsOwnRangesReachTheirTopValues) {
     using zentest::HandRandom;
     constexpr int kLevel = 4;
     constexpr std::array<int, 10> kRanges{50, 21, 13, 32, 40, 3, 3, 4, 0, 15};
-    std::uint32_t seed = 1;
-    int frame = 0;
-    std::uint32_t after = 0;
-    for (;; ++seed) {
-        std::uint32_t s = seed;
-        frame = HandRandom(s, 6);
-        for (int stat = 0; stat < 5; ++stat)
-            if (HandRandom(s, 12) == 0) HandRandom(s, kLevel / 3);
-        if (HandRandom(s, 12) == 0) continue;
-        std::array<int, 10> bonus{};
-        for (std::size_t i = 0; i < kWeaponRollOdds.size(); ++i)
-            if (HandRandom(s, kWeaponRollOdds[i]) == 0) bonus[i] = HandRandom(s, kRanges[i]) + 1;
-        if (bonus == std::array<int, 10>{0, 0, 0, 0, 0, 3, 0, 0, 0, 0}) {
-            after = s;
-            break;
+    struct Case {
+        const char* Suffix;
+        std::array<int, 10> Bonus; // in the roll order
+        int ForcedSkillValue;      // 0: no forced skill
+        int LevelRequired;         // the suffix's length div 2
+    };
+    const Case cases[] = {
+        {"of fast reload", {0, 0, 0, 0, 0, 3, 0, 0, 0, 0}, 0, 7},
+        {"of fast shooting", {0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, 0, 8},
+        {nullptr, {}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Suffix ? c.Suffix : "the forced skill");
+        std::uint32_t seed = 1, after = 0;
+        int frame = 0, skill = 0;
+        for (;; ++seed) {
+            std::uint32_t s = seed;
+            frame = HandRandom(s, 6);
+            for (int stat = 0; stat < 5; ++stat)
+                if (HandRandom(s, 12) == 0) HandRandom(s, kLevel / 3);
+            if (HandRandom(s, 12) == 0) continue;
+            std::array<int, 10> bonus{};
+            for (std::size_t i = 0; i < kWeaponRollOdds.size(); ++i)
+                if (HandRandom(s, kWeaponRollOdds[i]) == 0) bonus[i] = HandRandom(s, kRanges[i]) + 1;
+            if (bonus != c.Bonus) continue;
+            if (c.ForcedSkillValue == 0) {
+                after = s;
+                break;
+            }
+            skill = HandRandom(s, 19) + 1;
+            if (HandRandom(s, kLevel / 2) + 1 == c.ForcedSkillValue) {
+                after = s;
+                break;
+            }
         }
+        TItemBonuses bonus;
+        bonus.ReloadSpeed = c.Bonus[5];
+        bonus.ShootSpeed = c.Bonus[6];
+        std::map<int, int> skills;
+        if (c.ForcedSkillValue) skills[skill] = c.ForcedSkillValue;
+        const std::string suffix = c.Suffix ? c.Suffix : "of " + SkillCode(skill);
+        ExpectRecord(
+            Generate(GenerateAmulet, seed, kLevel, 0),
+            {"amul", "Amulet " + suffix, "artifacts", 0, 0, 0, frame, {}, bonus, skills, 0, c.LevelRequired});
+        EXPECT_EQ(plat::RandSeed, after);
     }
-    TItemBonuses reload;
-    reload.ReloadSpeed = 3;
-    ExpectRecord(Generate(GenerateAmulet, seed, kLevel, 0),
-                 {"amul", "Amulet of fast reload", "artifacts", 0, 0, 0, frame, {}, reload, {}, 0, 7});
-    EXPECT_EQ(plat::RandSeed, after);
 }
 
 } // namespace

@@ -257,6 +257,30 @@ TEST_F(Trader, ExitClosesAtOnceAndTheMouseOnItCountsTwice) {
     EXPECT_EQ(CallsOf("Play", "click"), 2);
 }
 
+// The EXIT rectangle is 53 × 26 at (262, 77), its far edges inside: there the debounce counts
+// twice a tick and a held button closes the screen.
+TEST_F(Trader, TheExitButtonIsItsRectangleEdgesIncluded) {
+    struct Case {
+        const char* Name;
+        plat::TPoint Mouse;
+        bool OnExit;
+    };
+    const Case cases[] = {
+        {"top left corner", {262, 77}, true}, {"bottom right corner", {315, 103}, true},
+        {"one left", {261, 90}, false},       {"one right", {316, 90}, false},
+        {"one above", {280, 76}, false},      {"one below", {280, 104}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TradeOpen = true;
+        UIClickDelay = 0;
+        Frame(c.Mouse, false);
+        EXPECT_EQ(UIClickDelay, c.OnExit ? 2 : 1);
+        Frame(c.Mouse, true);
+        EXPECT_EQ(TradeOpen, !c.OnExit);
+    }
+}
+
 // Every text of the screen read back at its place and colour, the mouse resting on stock cell 4
 // (172, 320): the hover box opens there, 17 characters wide, its lines centred at 172 + 3 × 17.
 TEST_F(Trader, EveryTextOfTheScreenStandsAtItsPlace) {
