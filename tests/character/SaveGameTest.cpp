@@ -144,6 +144,7 @@ TEST_F(NewCharacter, TheSaveKeepsTheModeAndTheQuest) {
     };
     const Case cases[] = {
         {"campaign", true, false, 1}, {"custom", false, true, 2}, {"neither", false, false, 2}};
+    GamePath = folder.Path(); // the reset cleared it: the scratch folder, not the working one
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetPlayer();
