@@ -2,6 +2,7 @@
 
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "engine/TickTiming.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/render/PowerFont.h"
@@ -61,6 +62,7 @@ void BeginFrame(plat::TColor color) {
 void EndFrame() {
     PowerDraw->EndScene();
     PowerDraw->Present();
+    MarkTickPresented();
 }
 
 plat::TColor AlphaColor(int alpha) {

@@ -20,6 +20,7 @@
 #include "engine/Music.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "engine/TickTiming.h"
 #include "engine/Utils.h"
 #include "engine/Widgets.h"
 #include "game/Dialogs.h"
@@ -46,6 +47,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 
 void ClampMousePos() {
     MousePos.X = std::clamp(MousePos.X, 0, std::max(MainForm->ClientWidth - 1, 0));
@@ -186,6 +189,7 @@ void TMainForm::FormKeyDown(int key, plat::TShiftState) {
 }
 
 void TMainForm::PowerTimerProcess() {
+    MarkTickStart();
     PowerInput.Update();
     if (Console) Console->ProcessInput(PowerInput, "`");
     ClampMousePos();
@@ -217,6 +221,7 @@ void ResetProgramState() {
     ResetDraw();
     ResetInput();
     ResetServices();
+    ResetTickTiming();
     FreeConsole();
     ResetScreens();
     ResetBoxes();
@@ -252,6 +257,9 @@ void ResetProgramState() {
 }
 
 int ProgramMain() {
+    // ZEN_TICK_TIMING=1: a line a tick on stderr with the time from its start to its present,
+    // for measuring the program in play (bench/program_fight_xvfb.sh).
+    if (const char* timing = std::getenv("ZEN_TICK_TIMING"); timing && *timing) StartTickTiming(&std::cerr);
     plat::Application.Initialize();
     plat::Application.Title = "Zentharo";
     TMainForm form;

@@ -61,7 +61,7 @@ public:
 
     virtual std::uint64_t Counter() = 0; // high-resolution performance counter
     virtual std::uint64_t CounterFrequency() = 0;
-    virtual void WaitUntil(std::uint64_t counter) = 0; // sleeps, waking early for events
+    virtual void WaitUntil(std::uint64_t counter) = 0; // sleeps until then, a second at most
     virtual std::time_t Now() = 0;                     // wall clock for local time
 
     // Opens the audio device at the given rate, stereo, signed 16-bit. False: no device.

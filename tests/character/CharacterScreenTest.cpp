@@ -4,10 +4,12 @@
 #include "character/Inventory.h"
 #include "character/RoleSystem.h"
 #include "character/SkillTree.h"
+#include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "game/Dialogs.h"
 #include "platform/render/FontFile.h"
 #include "shell/Main.h"
+#include "tests/character/CodeFont.h"
 #include "tests/engine/EngineFixture.h"
 
 #include <map>
@@ -16,29 +18,9 @@
 namespace zen::test {
 namespace {
 
-constexpr int kGlyphWidth = 4;
-constexpr int kGlyphAdvance = 5;
 constexpr plat::TColor kBackground = 0x406080;
 constexpr plat::TColor kInk = 0x000000;
 constexpr plat::TColor kPointsInk = 0x009B00;
-
-// A font whose glyphs can be read back from the frame: every byte is a full top row that marks
-// its cell, and below it the byte's low and high four bits, lowest left.
-void WriteCodeFont(const std::string& path) {
-    plat::TFontFile font;
-    font.LineHeight = 3;
-    for (std::size_t code = 0; code < font.Glyphs.size(); ++code) {
-        plat::TFontGlyph& glyph = font.Glyphs[code];
-        glyph.Advance = kGlyphAdvance;
-        glyph.Width = kGlyphWidth;
-        glyph.Height = 3;
-        glyph.Alpha.assign(3 * kGlyphWidth, 0);
-        for (int bit = 0; bit < kGlyphWidth; ++bit) glyph.Alpha[static_cast<std::size_t>(bit)] = 255;
-        for (int bit = 0; bit < 8; ++bit)
-            if ((code >> bit) & 1) glyph.Alpha[static_cast<std::size_t>(kGlyphWidth + bit)] = 255;
-    }
-    ASSERT_TRUE(plat::SaveFontFile(path, font));
-}
 
 class CharacterScreen : public EngineFixture {
 protected:
@@ -70,36 +52,12 @@ protected:
         DrawCharacterScreen();
         draw.EndScene();
     }
-    // The texts whose tops lie on row y in the colour, by the x of their first glyph.
     std::map<int, std::string> TextsOnRow(int y, plat::TColor ink) const {
-        std::map<int, std::string> texts;
-        int start = -1, next = -1;
-        for (int x = 0; x + kGlyphWidth <= 800;) {
-            bool marked = true;
-            for (int i = 0; i < kGlyphWidth && marked; ++i) marked = Pixel(x + i, y) == ink;
-            if (!marked) {
-                ++x;
-                continue;
-            }
-            int code = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (Pixel(x + bit % kGlyphWidth, y + 1 + bit / kGlyphWidth) == ink) code |= 1 << bit;
-            if (x != next) start = x;
-            texts[start] += static_cast<char>(code);
-            next = x + kGlyphAdvance;
-            x = next;
-        }
-        return texts;
-    }
-    // Left-aligned texts start at x; centred ones half their width to the left of it.
-    static int Left(const std::string& text, int x, bool centred) {
-        return centred ? x - kGlyphAdvance * static_cast<int>(text.size()) / 2 : x;
+        return CodeTextsOnRow(draw, y, ink);
     }
     std::string TextAt(const std::string& text, int x, int y, bool centred = false,
                        plat::TColor ink = kInk) const {
-        const std::map<int, std::string> texts = TextsOnRow(y, ink);
-        const auto found = texts.find(Left(text, x, centred));
-        return found == texts.end() ? std::string("(nothing)") : found->second;
+        return CodeTextAt(draw, text, x, y, centred, ink);
     }
 };
 
@@ -230,6 +188,62 @@ TEST_F(CharacterScreen, AReleasedButtonOrAClickBesideThePlusDoesNothing) {
     DrawCharacterScreen();
     EXPECT_EQ(Strength, 5);
     EXPECT_EQ(FreePoints, 2);
+}
+
+// Each "+" box is 10 × 10 at (145, 152 + 14k), added in white onto the frame; its click square
+// is the 13 × 13 at (142, 149 + 14k), whose far edges count as inside.
+TEST_F(CharacterScreen, ThePlusBoxesAndTheirClickSquares) {
+    UseReadableFrame();
+    DrawFrame();
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const int top = 152 + 14 * k;
+        EXPECT_EQ(Pixel(145, top + 9), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(154, top), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(154, top + 9), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(144, top + 5), kBackground);
+        EXPECT_EQ(Pixel(155, top + 5), kBackground);
+        EXPECT_EQ(Pixel(150, top + 10), kBackground);
+    }
+    struct Case {
+        const char* Name;
+        plat::TPoint Mouse;
+        std::int32_t* Raised; // none: the click is beside every square
+    };
+    // Dexterity's square, edges included: (142, 163) to (155, 176); strength's ends at row 162,
+    // accuracy's starts at 177.
+    const Case cases[] = {
+        {"top left corner", {142, 163}, &Dexterity}, {"bottom right corner", {155, 176}, &Dexterity},
+        {"one left of it", {141, 170}, nullptr},     {"one right of it", {156, 170}, nullptr},
+        {"the row above", {148, 162}, &Strength},    {"the row below", {148, 177}, &Accuracy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Strength = Dexterity = Accuracy = 5;
+        FreePoints = 2;
+        UIClickDelay = 11;
+        MousePos = c.Mouse;
+        Hold(true);
+        DrawCharacterScreen();
+        for (std::int32_t* attribute : {&Strength, &Dexterity, &Accuracy})
+            EXPECT_EQ(*attribute, attribute == c.Raised ? 6 : 5);
+        EXPECT_EQ(FreePoints, c.Raised ? 1 : 2);
+    }
+}
+
+// The screen shows the worn and carried items: a weapon's 20 × 10 icon centred in the weapon
+// cell (469, 123), 32 and 32 in.
+TEST_F(CharacterScreen, ShowsTheItemIcons) {
+    UseReadableFrame();
+    listMain.Add(new plat::TAGFImage(MakeImage(20, 10, {0x00C000})));
+    ImageNamesMain[1] = "gun_3";
+    Equipment[kSlotWeapon].Kind = "weapon";
+    Equipment[kSlotWeapon].Image = FindImage(kTableMain, "gun_3");
+    MousePos = {0, 0};
+    DrawFrame();
+    EXPECT_EQ(Pixel(469 + 32, 123 + 32), 0x00C000u);
+    EXPECT_EQ(Pixel(469 + 51, 123 + 41), 0x00C000u);
+    EXPECT_EQ(Pixel(469 + 31, 123 + 32), kBackground);
 }
 
 // The attribute buttons and the skills panel share one debounce: a point spent on a "+" holds

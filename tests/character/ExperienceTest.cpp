@@ -47,6 +47,7 @@ TEST_F(Experience, EachKindPaysByItsLevelAndSurvivalPaysAThirdMore) {
     const Case cases[] = {
         {"bug of level 0", "bug", 0, false, 6},
         {"bug of level 1", "bug", 1, false, 6},
+        {"bug of level -2: only a share of 0 counts as 1", "bug", -2, false, -6},
         {"brut of level 5", "brut", 5, false, 40},
         {"slith of level 7", "slith", 7, false, 75},
         {"krall", "krall", 2, false, 10},
@@ -83,6 +84,9 @@ TEST_F(Experience, TheItemBonusAddsAPercentageRoundedHalfToEven) {
         {"bug of level 6 at 25 %: 4.5 to even", "bug", 6, 25, 22},
         {"lyagush at 10 %", "lyagush", 1, 10, 19},
         {"negative bonus", "skardg", 2, -50, 20},
+        // 30 / 100 first: the 80-bit 0.3 × 95 lies above 28.5 and rounds to 29; 30 × 95 / 100
+        // would be 28.5 exactly and go to 28.
+        {"bug of level 10 at 95 %: the division first", "bug", 10, 95, 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -99,12 +103,14 @@ TEST_F(Experience, ALevelUpRestoresHalfTheHealthAndEnergyAndGrantsPoints) {
         int NewLife, NewEnergy;
         int Requirement; // from 300
         int Points;
+        int Bonus = 0; // health and energy from items
     };
     const Case cases[] = {
         {"campaign", false, 20, 10, 70, 31, 345, 15},
         {"survival", true, 20, 10, 70, 31, 330, 20},
         {"cut to the maxima", false, 80, 30, 100, 42, 345, 15},
         {"above the maxima before", false, 150, 60, 100, 42, 345, 15},
+        {"odd maxima 101 and 43: the half is cut", false, 20, 10, 70, 31, 345, 15, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -114,6 +120,7 @@ TEST_F(Experience, ALevelUpRestoresHalfTheHealthAndEnergyAndGrantsPoints) {
         SurvivalMode = c.Survival;
         Player.Life = c.Life;
         Energy = c.Energy;
+        ItemBonuses.Health = ItemBonuses.Energy = c.Bonus;
         ::Experience = 295;
         const int points = FreePoints;
         AwardKill("bug", 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,31 @@ TEST_F(HoverBox, LinesAndTheirColours) {
     EXPECT_EQ(Pixel(669, row2), kFill);
     // " Ice armor": 10 characters from 590, the blank first.
     const plat::TColor highlight = Pixel(594, 100 + 4 + 1);
-    EXPECT_NE(highlight, kFill);
-    EXPECT_NE(highlight, normal);
+    EXPECT_EQ(normal, 0xFFFFFFu);
+    EXPECT_EQ(highlight, 0x0682BDu);
     for (int x = 520; x < 700; ++x) EXPECT_EQ(Pixel(x, 100 + 4 + 30 + 1), kFill) << "the empty line, x " << x;
     EXPECT_EQ(Pixel(594, 100 + 4 + 45 + 1), normal) << "\"Armor 12\" in the normal colour";
+}
+
+// Fill and outline are both added onto what lies under the box, each byte saturating.
+TEST_F(HoverBox, TheBoxIsAddedOntoTheFrame) {
+    constexpr plat::TColor kUnder = 0x102030;
+    const auto add = [](plat::TColor a, plat::TColor b) {
+        plat::TColor sum = 0;
+        for (int shift : {0, 8, 16})
+            sum |= std::min<plat::TColor>(((a >> shift) & 0xFF) + ((b >> shift) & 0xFF), 0xFF) << shift;
+        return sum;
+    };
+    HoverInfo->Clear();
+    HoverInfo->Add("xxxxxxxxxx");
+    draw.Clear(kUnder);
+    draw.BeginScene();
+    DrawHoverInfo({100, 100}); // the box (98, 100) to (161, 118)
+    draw.EndScene();
+    const plat::TColor inside = add(kUnder, kFill);
+    EXPECT_EQ(Pixel(99, 102), inside);
+    EXPECT_EQ(Pixel(98, 102), add(inside, 0x408000)) << "the left edge";
+    EXPECT_EQ(Pixel(97, 102), kUnder);
 }
 
 // A skill's description in the box: Weapon Mastery at the panel's right edge stays beside

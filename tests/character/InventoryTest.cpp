@@ -8,12 +8,18 @@
 #include "game/PlayerControl.h"
 #include "game/PlayerFire.h"
 #include "shell/Screens.h"
+#include "tests/character/CodeFont.h"
 #include "tests/character/InventoryFixture.h"
 #include "tests/support/HandRandom.h"
 #include "world/GroundItems.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -61,6 +67,21 @@ TEST_F(Inventory_, EachKindGoesToItsSlotAndFreesTheClickedOne) {
         EXPECT_EQ(ItemBonuses.Stamina, 5);
         EXPECT_EQ(WeaponType, c.Target == kSlotWeapon ? 9 : 3);
     }
+}
+
+// A weapon's Armor field never counts, neither when it is put on nor when it comes off.
+TEST_F(Inventory_, AWeaponsArmorFieldNeverCounts) {
+    TItemRec armoured = Item(kKindWeapon, "gun_2");
+    armoured.WeaponType = 2;
+    armoured.Armor = 7;
+    Inventory[0] = armoured;
+    EquipOrUseItem(Inventory[0], 0, false);
+    EXPECT_EQ(Armor, 2);
+    Inventory[1] = Item(kKindWeapon, "gun_1");
+    Inventory[1].WeaponType = 1;
+    EquipOrUseItem(Inventory[1], 1, false);
+    EXPECT_EQ(Armor, 2) << "the armoured gun came off without taking 7 away";
+    EXPECT_EQ(Inventory[1].Armor, 7);
 }
 
 TEST_F(Inventory_, ASwapLeavesOnlyTheNewItemsValues) {
@@ -327,6 +348,72 @@ TEST_F(InventoryPanel, TradingSellsAndShowsTheTradersOffer) {
     TradeOpen = false;
 }
 
+// The hover box and the trader's answer read back from the frame. The box opens at the mouse,
+// its lines centred at X + 3 × the longest line's length, from Y + 4 on, 15 apart: backpack
+// cell 0 under (400, 310), the worn weapon under (500, 150).
+TEST_F(InventoryPanel, TheHintLinesAndTheTradersAnswerSayWhatAClickDoes) {
+    WriteCodeFont(folder.Path() + "code.fnt");
+    ASSERT_EQ(fontSmall.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+    ASSERT_EQ(fontBig.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+    constexpr plat::TColor kScreen = 0x406080;
+    constexpr plat::TColor kHoverInk = 0xFFFFFF;
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* Name;
+        const char* Kind; // of the item in backpack slot 0; none: the mouse on the worn MP37
+        bool Trading;
+        Lines Hover;
+        const char* Answer;
+        const char* Price;
+    };
+    const Case cases[] = {
+        {"a helm worn from the backpack", kKindHelm, false,
+         Lines{"a helm", "Expirience +1%", "========", "Left click to use", "Right click to drop"}, "", ""},
+        // Experience 1 is worth 75: half of it, 37.5, is cut to 37.
+        {"a helm sold", kKindHelm, true,
+         Lines{"a helm", "Expirience +1%", "========", "Left click to sell", "Right click to drop"},
+         "I will buy it only for", "37 credits!"},
+        {"a quest item", "$", false, Lines{"a helm", "========", "Quest item"}, "", ""},
+        {"a quest item offered", "$", true, Lines{"a helm", "========", "Quest item"},
+         "I will never buy this item!", ""},
+        {"a worn item: its description only, even while trading", nullptr, true,
+         Lines{"MP37", "Damage 16", "-------------", "Level requers 1", "Strength requers 5"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TradeOpen = c.Trading;
+        Inventory[0] = TItemRec();
+        MousePos = {500, 150};
+        if (c.Kind) {
+            TItemRec item = Item(c.Kind, "helm_5");
+            item.Name = "a helm";
+            item.Bonus.ExpPercent = 1;
+            Inventory[0] = item;
+            MousePos = {400, 310};
+        }
+        Buttons(false, false);
+        draw.Clear(kScreen);
+        draw.BeginScene();
+        DrawInventoryPanel();
+        draw.EndScene();
+        int width = 0;
+        for (const std::string& line : c.Hover) width = std::max(width, static_cast<int>(line.size()));
+        Lines shown;
+        for (std::size_t e = 0; e < c.Hover.size(); ++e)
+            shown.push_back(CodeTextAt(draw, c.Hover[e], MousePos.X + 3 * width,
+                                       MousePos.Y + 4 + 15 * static_cast<int>(e), true, kHoverInk));
+        EXPECT_EQ(shown, c.Hover);
+        const int after = MousePos.Y + 4 + 15 * static_cast<int>(c.Hover.size());
+        EXPECT_TRUE(CodeTextsOnRow(draw, after, kHoverInk).empty()) << "no line more";
+        using Texts = std::map<int, std::string>;
+        const Texts answer = *c.Answer ? Texts{{34, c.Answer}} : Texts{};
+        const Texts price = *c.Price ? Texts{{34, c.Price}} : Texts{};
+        EXPECT_EQ(CodeTextsOnRow(draw, 39, 0), answer);
+        EXPECT_EQ(CodeTextsOnRow(draw, 65, 0), price);
+    }
+    TradeOpen = false;
+}
+
 TEST_F(InventoryPanel, WornItemsAreNeverClicked) {
     MousePos = {500, 150}; // the weapon cell
     UIClickDelay = 30;
@@ -335,6 +422,59 @@ TEST_F(InventoryPanel, WornItemsAreNeverClicked) {
     EXPECT_EQ(Equipment[kSlotWeapon].Name, "MP37");
     EXPECT_EQ(UIClickDelay, 30);
     EXPECT_FALSE(GroundItems[1].Active);
+}
+
+// Every cell's icon, a 20 × 10 picture of two patterns with Frame 1, centred in its cell: the
+// backpack and the amulets draw pattern Frame, the armour, helm and weapon pattern 0.
+TEST_F(InventoryPanel, EachCellDrawsItsIconAtItsPlaceWithItsPattern) {
+    const std::size_t index = ItemPictureNames().size() + 2; // after the two quest pictures
+    listMain.Add(new plat::TAGFImage(MakeImage(20, 10, {0x111111, 0x222222})));
+    ImageNamesMain[index] = "twopatterns";
+    const auto icon = [this](const char* kind) {
+        TItemRec item = Item(kind, "twopatterns");
+        item.Frame = 1;
+        return item;
+    };
+    struct Case {
+        const char* Name;
+        TItemRec* Slot;
+        const char* Kind;
+        plat::TPoint Corner; // the cell's corner plus (width − 20) div 2, (height − 10) div 2
+        plat::TColor Colour;
+    };
+    const Case cases[] = {
+        {"backpack 0", &Inventory[0], kKindHelm, {368 + 32, 281 + 32}, 0x222222},
+        {"backpack 1", &Inventory[1], kKindHelm, {464 + 32, 281 + 32}, 0x222222},
+        {"backpack 2", &Inventory[2], kKindHelm, {559 + 32, 281 + 32}, 0x222222},
+        {"backpack 3", &Inventory[3], kKindHelm, {654 + 32, 281 + 32}, 0x222222},
+        {"backpack 4", &Inventory[4], kKindHelm, {368 + 32, 370 + 32}, 0x222222},
+        {"backpack 5", &Inventory[5], kKindHelm, {464 + 32, 370 + 32}, 0x222222},
+        {"backpack 6", &Inventory[6], kKindHelm, {559 + 32, 370 + 32}, 0x222222},
+        {"backpack 7", &Inventory[7], kKindHelm, {654 + 32, 370 + 32}, 0x222222},
+        {"armour", &Equipment[kSlotArmor], kKindArmor, {367 + 32, 155 + 32}, 0x111111},
+        {"helm, 56 × 55", &Equipment[kSlotHelm], kKindHelm, {380 + 18, 91 + 22}, 0x111111},
+        {"weapon", &Equipment[kSlotWeapon], kKindWeapon, {469 + 32, 123 + 32}, 0x111111},
+        {"amulet A", &Equipment[kSlotAmuletA], kKindAmulet, {576 + 32, 123 + 32}, 0x222222},
+        {"amulet B", &Equipment[kSlotAmuletB], kKindAmulet, {676 + 32, 123 + 32}, 0x222222},
+    };
+    for (const Case& c : cases) *c.Slot = icon(c.Kind);
+    MousePos = {0, 0};
+    Tick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Pixel(c.Corner.X, c.Corner.Y), c.Colour);
+        EXPECT_EQ(Pixel(c.Corner.X + 19, c.Corner.Y + 9), c.Colour);
+        EXPECT_EQ(Pixel(c.Corner.X - 1, c.Corner.Y), 0u);
+        EXPECT_EQ(Pixel(c.Corner.X, c.Corner.Y - 1), 0u);
+    }
+    // The cell under the mouse is edged in 0x40FF00, added: 0x406080 becomes 0x80FF80.
+    MousePos = {400, 310};
+    draw.Clear(0x406080);
+    draw.BeginScene();
+    DrawInventoryPanel();
+    draw.EndScene();
+    EXPECT_EQ(Pixel(368, 300), 0x80FF80u);
+    EXPECT_EQ(Pixel(367, 300), 0x406080u);
 }
 
 TEST_F(InventoryPanel, IconsAreCentredInTheirCellsAndAbsentOnesDrawNothing) {

@@ -633,3 +633,229 @@ TEST_F(ItemGenTest, SeveralSkillsAreCutToTwentyDrawsAndEveryDrawComesInItsOrder)
 
 } // namespace
 } // namespace zen::test
+
+namespace zen::test {
+namespace {
+
+// The weapon types' base names, pictures and base damage; four types need four more levels.
+struct TWeaponRow {
+    const char* Name;
+    const char* Picture;
+    int Base;
+    bool Heavy;
+};
+constexpr TWeaponRow kWeaponRows[17] = {
+    {"", "", 0, false},
+    {"Ak47 ", "gun_1", 25, false},
+    {"Auto rifle ", "gun_2", 19, false},
+    {"MP37 ", "gun_3", 16, false},
+    {"Shotgun ", "gun_4", 20, true},
+    {"Sniper rifle ", "gun_5", 80, false},
+    {"Automated shotgun ", "gun_6", 17, true},
+    {"IRW3000 ", "gun_7", 30, true},
+    {"Jack hummer ", "gun_8", 8, true},
+    {"Minigun ", "gun_9", 50, false},
+    {"Heavy plasma rifle ", "energy_1", 55, false},
+    {"Plasma minigun ", "energy_2", 70, false},
+    {"Plasma machinegun ", "energy_3", 28, false},
+    {"Plasma sniper rifle ", "energy_4", 120, false},
+    {"Plasma cannon ", "energy_5", 75, false},
+    {"Light plasma rifle ", "energy_6", 22, false},
+    {"Alien blaster ", "energy_7", 150, false},
+};
+
+// A weapon's draws run by hand at a level that lets every type through PickWeaponType's test:
+// the type, the damage bonus, the five attribute chances, the skill roll, then the ten bonus
+// rolls. Only seeds whose attribute and skill rolls all fail are of use here (Plain).
+struct THandWeapon {
+    bool Plain = false;
+    int Type = 0;
+    int Damage = 0;
+    std::array<int, 10> Bonus{}; // in the roll order; 0 for a failed roll
+    std::uint32_t SeedAfter = 0;
+};
+
+// Health, energy, stamina, experience, credits, reload, shooting, poison, bullets, ammo.
+constexpr std::array<int, 10> kWeaponRollOdds{12, 12, 12, 12, 12, 16, 18, 12, 12, 12};
+
+THandWeapon HandWeapon(std::uint32_t seed, int quality, const std::array<int, 10>& ranges) {
+    using zentest::HandRandom;
+    THandWeapon h;
+    int r = static_cast<int>(std::nearbyint(quality / 1.5));
+    if (r > 10) r = 8;
+    h.Type = HandRandom(seed, 16) + 1;
+    h.Damage = HandRandom(seed, kWeaponRows[h.Type].Base / 3);
+    for (int stat = 0; stat < 5; ++stat)
+        if (HandRandom(seed, 12 - r) == 0) return h;
+    if (HandRandom(seed, 12 - r) == 0) return h;
+    for (std::size_t i = 0; i < kWeaponRollOdds.size(); ++i)
+        if (HandRandom(seed, kWeaponRollOdds[i] - r) == 0) h.Bonus[i] = HandRandom(seed, ranges[i]) + 1;
+    h.Plain = true;
+    h.SeedAfter = seed;
+    return h;
+}
+
+int RolledBonuses(const THandWeapon& h) {
+    return static_cast<int>(std::count_if(h.Bonus.begin(), h.Bonus.end(), [](int v) { return v != 0; }));
+}
+
+// Level 40: every type passes the level test at the first draw, and a fresh character's
+// maxima 100, 42 and 26, his magazine of 30 and the level give the bonus ranges.
+constexpr int kWeaponLevel = 40;
+constexpr std::array<int, 10> kWeaponRanges{50, 21, 13, 320, 400, 20, 2, 0, 0, 15};
+
+// The record a plain weapon of the hand run must be, with the name's suffix and its bonuses.
+TExpected PlainWeapon(const THandWeapon& h, const std::string& suffix, const TItemBonuses& bonus) {
+    const TWeaponRow& row = kWeaponRows[h.Type];
+    return {"weapon",
+            std::string(row.Name) + suffix,
+            row.Picture,
+            h.Type,
+            0,
+            h.Damage,
+            0,
+            {},
+            bonus,
+            {},
+            row.Base + 1 + 3 * h.Damage + kWeaponLevel,
+            (row.Base + h.Damage) / 6 + 3 + (row.Heavy ? 4 : 0)};
+}
+
+// Every type's base name and picture with nothing rolled: the name is the base name and its
+// blank. The requirements pin the base damage and the heavy types' four more levels.
+TEST_F(ItemGenTest, EveryWeaponTypeHasItsNameAndPicture) {
+    for (int type = 1; type <= 16; ++type) {
+        SCOPED_TRACE(kWeaponRows[type].Name);
+        std::uint32_t seed = 1;
+        THandWeapon want;
+        for (;; ++seed) {
+            want = HandWeapon(seed, 0, kWeaponRanges);
+            if (want.Plain && want.Type == type && RolledBonuses(want) == 0) break;
+        }
+        ExpectRecord(Generate(GenerateWeapon, seed, kWeaponLevel, 0), PlainWeapon(want, "", {}));
+        EXPECT_EQ(plat::RandSeed, want.SeedAfter);
+    }
+}
+
+// Each bonus roll alone on a weapon: its phrase's first form, its field and its value's range.
+TEST_F(ItemGenTest, EachBonusPhraseAloneTakesItsFirstForm) {
+    struct Case {
+        const char* Phrase;
+        std::int32_t TItemBonuses::*Field;
+        int Quality; // 9 gives rarity 6, and the poison and bullet values Random(9) + 1
+    };
+    const Case cases[] = {
+        {"of Health", &TItemBonuses::Health, 0},
+        {"of Energy", &TItemBonuses::Energy, 0},
+        {"of Stamina", &TItemBonuses::Stamina, 0},
+        {"of Experience", &TItemBonuses::ExpPercent, 0},
+        {"of Credits", &TItemBonuses::CreditsPercent, 0},
+        {"of fast reload", &TItemBonuses::ReloadSpeed, 0},
+        {"of fast shooting", &TItemBonuses::ShootSpeed, 0},
+        {"of poisoning", &TItemBonuses::Poison, 9},
+        {"of fast bullets", &TItemBonuses::BulletSpeed, 9},
+        {"of more ammo", &TItemBonuses::Ammo, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.Phrase);
+        std::array<int, 10> ranges = kWeaponRanges;
+        ranges[7] = ranges[8] = c.Quality;
+        std::uint32_t seed = 1;
+        THandWeapon want;
+        for (;; ++seed) {
+            want = HandWeapon(seed, c.Quality, ranges);
+            if (want.Plain && RolledBonuses(want) == 1 && want.Bonus[i] != 0) break;
+        }
+        TItemBonuses bonus;
+        bonus.*c.Field = want.Bonus[i];
+        ExpectRecord(Generate(GenerateWeapon, seed, kWeaponLevel, c.Quality),
+                     PlainWeapon(want, c.Phrase, bonus));
+        EXPECT_EQ(plat::RandSeed, want.SeedAfter);
+    }
+}
+
+// PickWeaponType run by hand: up to twenty draws, each taken when base damage div 4 + 4 is at
+// most the level + 6, else the Ak47. The levels are those at which a type just passes or just
+// fails: the MP37 (16) opens at level 2, the plasma sniper rifle (120) at 28, the alien
+// blaster (150) at 35.
+TEST_F(ItemGenTest, PickWeaponTypeTakesATypeAtExactlyItsLevel) {
+    const auto pick = [](std::uint32_t& seed, int level) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int t = zentest::HandRandom(seed, 16) + 1;
+            if (kWeaponRows[t].Base / 4 + 4 <= level + 6) return t;
+        }
+        return 1;
+    };
+    for (int level : {1, 2, 27, 28, 34, 35}) {
+        SCOPED_TRACE(level);
+        PlayerLevel = level;
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            std::uint32_t hand = seed;
+            const int want = pick(hand, level);
+            plat::RandSeed = seed;
+            ASSERT_EQ(PickWeaponType(), want) << seed;
+            ASSERT_EQ(plat::RandSeed, hand) << seed;
+        }
+    }
+}
+
+// An amulet's own ranges at level 4, quality 0 (rarity 0): reload Random(Round(4 / 1.5)) + 1,
+// Round(2.67) = 3, so it reaches 3 where a cut 2 could not; shooting Random(3) + 1; and with
+// nothing rolled the forced skill Random(4 div 2 + 0) + 1. Each row wants the range's top
+// value. The hand run: the frame, the five attribute chances (Random(1) each on success), the
+// skill roll, the ten bonus rolls, then the forced skill's index and value.
+TEST_F(ItemGenTest, AnAmuletsOwnRangesReachTheirTopValues) {
+    using zentest::HandRandom;
+    constexpr int kLevel = 4;
+    constexpr std::array<int, 10> kRanges{50, 21, 13, 32, 40, 3, 3, 4, 0, 15};
+    struct Case {
+        const char* Suffix;
+        std::array<int, 10> Bonus; // in the roll order
+        int ForcedSkillValue;      // 0: no forced skill
+        int LevelRequired;         // the suffix's length div 2
+    };
+    const Case cases[] = {
+        {"of fast reload", {0, 0, 0, 0, 0, 3, 0, 0, 0, 0}, 0, 7},
+        {"of fast shooting", {0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, 0, 8},
+        {nullptr, {}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Suffix ? c.Suffix : "the forced skill");
+        std::uint32_t seed = 1, after = 0;
+        int frame = 0, skill = 0;
+        for (;; ++seed) {
+            std::uint32_t s = seed;
+            frame = HandRandom(s, 6);
+            for (int stat = 0; stat < 5; ++stat)
+                if (HandRandom(s, 12) == 0) HandRandom(s, kLevel / 3);
+            if (HandRandom(s, 12) == 0) continue;
+            std::array<int, 10> bonus{};
+            for (std::size_t i = 0; i < kWeaponRollOdds.size(); ++i)
+                if (HandRandom(s, kWeaponRollOdds[i]) == 0) bonus[i] = HandRandom(s, kRanges[i]) + 1;
+            if (bonus != c.Bonus) continue;
+            if (c.ForcedSkillValue == 0) {
+                after = s;
+                break;
+            }
+            skill = HandRandom(s, 19) + 1;
+            if (HandRandom(s, kLevel / 2) + 1 == c.ForcedSkillValue) {
+                after = s;
+                break;
+            }
+        }
+        TItemBonuses bonus;
+        bonus.ReloadSpeed = c.Bonus[5];
+        bonus.ShootSpeed = c.Bonus[6];
+        std::map<int, int> skills;
+        if (c.ForcedSkillValue) skills[skill] = c.ForcedSkillValue;
+        const std::string suffix = c.Suffix ? c.Suffix : "of " + SkillCode(skill);
+        ExpectRecord(
+            Generate(GenerateAmulet, seed, kLevel, 0),
+            {"amul", "Amulet " + suffix, "artifacts", 0, 0, 0, frame, {}, bonus, skills, 0, c.LevelRequired});
+        EXPECT_EQ(plat::RandSeed, after);
+    }
+}
+
+} // namespace
+} // namespace zen::test

@@ -8,6 +8,7 @@
 #include "platform/system/Bitmap.h"
 #include "shell/Screens.h"
 #include "tests/character/InventoryFixture.h"
+#include "tests/support/HandRandom.h"
 #include "world/GroundItems.h"
 #include "world/Player.h"
 #include "world/World.h"
@@ -91,13 +92,17 @@ TEST_F(QuestItems, AFullBackpackDropsSlotSevenNearThePlayer) {
     gun.DamageBonus = 9;
     Inventory[7] = gun;
     const plat::TBytes dropped = ItemBytes(gun);
+    // The column is drawn first, then the row: 350 + Random(100), 250 + Random(100).
+    plat::RandSeed = 909;
+    std::uint32_t seed = 909;
+    const int x = 350 + zentest::HandRandom(seed, 100);
+    const int y = 250 + zentest::HandRandom(seed, 100);
+    ASSERT_NE(x - 350, y - 250);
     PutQuestItem(1, "key");
     ASSERT_TRUE(GroundItems[1].Active);
     EXPECT_EQ(ItemBytes(GroundItemRecs[1]), dropped);
-    EXPECT_GE(GroundItems[1].X, 350);
-    EXPECT_LE(GroundItems[1].X, 449);
-    EXPECT_GE(GroundItems[1].Y, 250);
-    EXPECT_LE(GroundItems[1].Y, 349);
+    EXPECT_EQ(GroundItems[1].X, x);
+    EXPECT_EQ(GroundItems[1].Y, y);
     EXPECT_EQ(Inventory[7].Kind, "$");
     EXPECT_EQ(Inventory[7].DamageBonus, 9) << "the other fields keep the dropped item's numbers";
     EXPECT_EQ(Inventory[6].Kind, kKindLifePotion);

@@ -5,6 +5,7 @@
 #include "character/Skills.h"
 #include "platform/system/Rtl.h"
 #include "shell/Main.h"
+#include "tests/support/HandRandom.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,12 @@ TEST_F(RoleSystemTest, MoveSpeedWalkingAndRunning) {
         {"walking", 5, false, 26, 5},
         {"running fresh", 5, true, 14, 7},
         {"running at half stamina", 5, true, 13, 6},
+        {"strength 34 still walks at 5", 34, false, 0, 5},
         {"strong walker", 35, false, 0, 6},
+        {"strength 39 runs at 8", 39, true, 30, 8},
         {"strong runner", 40, true, 30, 9},
+        {"tired runner of strength 22", 22, true, 0, 6},
+        {"tired runner of strength 23", 23, true, 0, 7},
         {"strong tired runner", 46, true, 0, 8},
     };
     for (const Case& c : cases) {
@@ -197,6 +202,9 @@ TEST_F(RoleSystemTest, PowerGaiserSpendsEnergyOnEveryCall) {
     EXPECT_EQ(Energy, 2);
     EXPECT_EQ(WeaponProjectileSpeed(), 17); // too little left: nothing taken, nothing added
     EXPECT_EQ(Energy, 2);
+    Energy = 3; // exactly the cost is enough
+    EXPECT_EQ(WeaponProjectileSpeed(), 17 + 7);
+    EXPECT_EQ(Energy, 0);
     ActiveSkill = 0;
     Energy = 50;
     EXPECT_EQ(WeaponProjectileSpeed(), 17); // the bullet bonus counts only under the skill
@@ -218,24 +226,54 @@ TEST_F(RoleSystemTest, SpreadDrawsTheSideFirst) {
     }
 }
 
+// A width of exactly 0 still draws its deviation, Random(0), unless the side is 2; a negative
+// width and a type outside the table draw the side only.
 TEST_F(RoleSystemTest, SpreadIsZeroWithoutWidth) {
     struct Case {
         const char* Name;
         int Type;
         std::int32_t Accuracy;
+        bool DrawsDeviation;
     };
-    // Sniper rifle: B 8, D 10; accuracy 80 gives w = 0 exactly, 100 a negative w.
-    const Case cases[] = {
-        {"w exactly 0", 5, 80}, {"w below 0", 5, 100}, {"type 0", 0, 5}, {"type 17", 17, 5}};
+    // Sniper rifle: B 8, D 10. Accuracy 76 is 79.8 effective, rounded to 80: w = 0 exactly;
+    // 100 is 105 effective, w = -2.5.
+    const Case cases[] = {{"w exactly 0", 5, 76, true},
+                          {"w below 0", 5, 100, false},
+                          {"type 0", 0, 5, false},
+                          {"type 17", 17, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         WeaponType = c.Type;
         Accuracy = c.Accuracy;
+        int deviations = 0;
         for (std::uint32_t seed = 0; seed < 30; ++seed) {
+            std::uint32_t hand = seed;
+            const int side = zentest::HandRandom(hand, 3);
+            if (c.DrawsDeviation && side != 2) {
+                zentest::HandRandom(hand, 0);
+                ++deviations;
+            }
             plat::RandSeed = seed;
             EXPECT_EQ(WeaponSpread(), 0);
-            EXPECT_NE(plat::RandSeed, seed); // the side is drawn all the same
+            EXPECT_EQ(plat::RandSeed, hand);
         }
+        EXPECT_EQ(deviations > 0, c.DrawsDeviation);
+    }
+}
+
+// Round(Accuracy / 100 × (5 × WM + 5) + Accuracy), in that order: at Accuracy 106 and WM 54
+// the 80-bit 1.06 × 275 lies below 291.5, so 397.5 - a little rounds to 397; the product
+// taken first would give 397.5 exactly and 398.
+TEST_F(RoleSystemTest, EffectiveAccuracy) {
+    struct Case {
+        std::int32_t Accuracy, WeaponMastery, Effective;
+    };
+    const Case cases[] = {{5, 0, 5}, {20, 2, 23}, {76, 0, 80}, {106, 54, 397}, {0, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Accuracy * 1000 + c.WeaponMastery);
+        Accuracy = c.Accuracy;
+        SkillLevels[kSkillWeaponMastery] = c.WeaponMastery;
+        EXPECT_EQ(EffectiveAccuracy(), c.Effective);
     }
 }
 

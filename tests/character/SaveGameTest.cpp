@@ -2,11 +2,14 @@
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
+#include "character/SaveFile.h"
 #include "character/SkillTree.h"
 #include "character/Skills.h"
 #include "engine/ImageList.h"
 #include "game/Dialogs.h"
+#include "platform/system/Files.h"
 #include "shell/Main.h"
+#include "shell/Screens.h"
 #include "tests/engine/EngineFixture.h"
 #include "world/World.h"
 
@@ -128,6 +131,39 @@ TEST_F(NewCharacter, NothingOfTheLastCharacterStays) {
     EXPECT_EQ(Difficulty, 0);
     EXPECT_EQ(PlayerName, "Hero");
     EXPECT_EQ(QuestStage, 4);
+}
+
+// The record a save writes: the game mode is 1 only for a campaign, 2 for a custom game and
+// for a game of neither mode (a survival game saved from the console); the quest's stage,
+// title and text go with the character.
+TEST_F(NewCharacter, TheSaveKeepsTheModeAndTheQuest) {
+    struct Case {
+        const char* Name;
+        bool Campaign, Custom;
+        std::int32_t GameMode;
+    };
+    const Case cases[] = {
+        {"campaign", true, false, 1}, {"custom", false, true, 2}, {"neither", false, false, 2}};
+    GamePath = folder.Path(); // the reset cleared it: the scratch folder, not the working one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetPlayer();
+        PlayerName = "Hero";
+        CampaignMode = c.Campaign;
+        CustomMode = c.Custom;
+        QuestStage = 3;
+        QuestTitle = "The pilot";
+        QuestText = "Find him";
+        SaveGame();
+        plat::TBytes bytes;
+        ASSERT_TRUE(plat::ReadFileBytes(GamePath + "Save/Hero.sav", bytes));
+        const TSaveGame save = ReadSaveFile(bytes);
+        EXPECT_EQ(save.GameMode, c.GameMode);
+        EXPECT_EQ(save.QuestStage, 3);
+        EXPECT_EQ(std::string(save.QuestTitle), "The pilot");
+        EXPECT_EQ(std::string(save.QuestText), "Find him");
+    }
+    CampaignMode = CustomMode = false;
 }
 
 } // namespace

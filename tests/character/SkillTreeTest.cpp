@@ -5,6 +5,7 @@
 #include "character/HoverInfo.h"
 #include "character/Inventory.h"
 #include "platform/system/Rtl.h"
+#include "tests/character/CodeFont.h"
 #include "tests/world/PlayerFixture.h"
 #include "world/Player.h"
 #include "world/World.h"
@@ -295,6 +296,105 @@ TEST_F(SkillTree, PanelColoursAndFrame) {
     EXPECT_EQ(Pixel(51, 275), 0x0000FFu) << "Rage's frame at (cell X - 1, code Y - 1)";
     EXPECT_EQ(Pixel(88, 306), 0x0000FFu) << "38 x 32";
     EXPECT_EQ(Pixel(51, 236), 0xFFFFFFu) << "no frame on Fast Reload";
+}
+
+// Every skill's code (big font) and level (small font), both centred, read back at their
+// places; with no points every one is grey.
+TEST_F(SkillTree, EveryCodeAndLevelStandsAtItsPlace) {
+    WriteCodeFont(folder.Path() + "code.fnt");
+    ASSERT_EQ(fontSmall.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+    ASSERT_EQ(fontBig.LoadFromFile(folder.Path() + "code.fnt", draw.TextureFormat()), 0);
+    struct Case {
+        const char* Code;
+        plat::TPoint CodeAt, LevelAt;
+    };
+    const Case cases[kSkillCount + 1] = {
+        {"", {}, {}},
+        {"WM", {148, 227}, {157, 245}},
+        {"GM", {148, 269}, {157, 287}},
+        {"PM", {148, 343}, {157, 361}},
+        {"SS", {148, 428}, {157, 445}},
+        {"FR", {70, 237}, {79, 255}},
+        {"Ra", {70, 276}, {79, 294}},
+        {"WP", {70, 320}, {79, 338}},
+        {"PG", {70, 363}, {79, 381}},
+        {"MC", {70, 408}, {79, 426}},
+        {"Bl", {70, 452}, {79, 470}},
+        {"MF", {70, 491}, {79, 509}},
+        {"FB", {70, 530}, {79, 548}},
+        {"MP", {226, 237}, {235, 255}},
+        {"MS", {226, 276}, {235, 294}},
+        {"FC", {226, 320}, {235, 338}},
+        {"PE", {226, 363}, {235, 381}},
+        {"ES", {226, 408}, {235, 426}},
+        {"RE", {226, 452}, {235, 470}},
+        {"HR", {226, 491}, {235, 509}},
+        {"Ar", {226, 530}, {235, 548}},
+    };
+    for (int k = 1; k <= kSkillCount; ++k) SkillLevels[static_cast<std::size_t>(k)] = k;
+    FreePoints = 0;
+    MousePos = {0, 0};
+    draw.Clear(0xFFFFFF);
+    DrawSkillsPanel();
+    for (int k = 1; k <= kSkillCount; ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.Code);
+        const std::string level = std::to_string(k);
+        EXPECT_EQ(CodeTextAt(draw, c.Code, c.CodeAt.X, c.CodeAt.Y, true, 0x808080), c.Code);
+        EXPECT_EQ(CodeTextAt(draw, level, c.LevelAt.X, c.LevelAt.Y, true, 0x808080), level);
+    }
+}
+
+// The cell under the mouse is filled with 0x8D776B and edged with 0x408000, both added: on a
+// black frame the edge reads 0x8D776B + 0x408000 = 0xCDF76B. Health Regeneration's cell starts
+// at row 491, Monsters Fallback's at 490.
+TEST_F(SkillTree, TheCellUnderTheMouseIsFilledAndEdged) {
+    struct Case {
+        const char* Name;
+        plat::TRect Cell;
+    };
+    const Case cases[] = {
+        {"Weapon Mastery", plat::Bounds(130, 227, 36, 30)},
+        {"Monsters Fallback", plat::Bounds(52, 490, 36, 30)},
+        {"Health Regeneration", plat::Bounds(208, 491, 36, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MousePos = {c.Cell.Right - 1, c.Cell.Bottom - 1}; // the box opens to the right, below
+        draw.Clear(0);
+        DrawSkillsPanel();
+        EXPECT_EQ(Pixel(c.Cell.Left + 2, c.Cell.Top + 2), 0x8D776Bu);
+        EXPECT_EQ(Pixel(c.Cell.Left, c.Cell.Top + 2), 0xCDF76Bu);
+        EXPECT_EQ(Pixel(c.Cell.Left + 2, c.Cell.Top), 0xCDF76Bu);
+        EXPECT_EQ(Pixel(c.Cell.Left - 1, c.Cell.Top + 2), 0u);
+        EXPECT_EQ(Pixel(c.Cell.Left + 2, c.Cell.Top - 1), 0u);
+    }
+}
+
+// The active skill's frame hangs from its code's row, one above it: Monsters Fallback's code
+// lies a row below its cell. Only an active skill is framed, even should a passive one be the
+// active skill.
+TEST_F(SkillTree, TheActiveSkillsFrameHangsFromItsCode) {
+    struct Case {
+        const char* Name;
+        int Skill;
+        plat::TPoint Inside, Above; // a point on the frame's top row and the one above it
+        bool Framed;
+    };
+    const Case cases[] = {
+        {"Monsters Fallback", MF, {60, 490}, {60, 489}, true},
+        {"Armageddon", Ar, {216, 529}, {216, 528}, true},
+        {"Weapon Mastery is passive", WM, {140, 226}, {140, 225}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ActiveSkill = c.Skill;
+        MousePos = {0, 0};
+        draw.Clear(0xFFFFFF);
+        DrawSkillsPanel();
+        EXPECT_EQ(Pixel(c.Inside.X, c.Inside.Y), c.Framed ? 0x0000FFu : 0xFFFFFFu);
+        EXPECT_EQ(Pixel(c.Above.X, c.Above.Y), 0xFFFFFFu);
+    }
 }
 
 // An item that lifts Blocking above 14 leaves the stored level alone: the tree, the hover box

@@ -6,8 +6,12 @@
 #include "engine/Input.h"
 #include "platform/system/Rtl.h"
 #include "shell/GameFrame.h"
+#include "tests/support/HandRandom.h"
 #include "tests/world/PlayerFixture.h"
+#include "world/Effects.h"
 #include "world/Player.h"
+#include "world/Remains.h"
+#include "world/Shots.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +133,49 @@ TEST_F(Casting, FireBullets) {
     }
 }
 
+// The bullet, the casing and the flash of one Fire Bullets cast, field by field, for the MP37
+// (speed 17, w = 17.5: deviation Random(18)) facing 90: the spread's side and deviation are
+// drawn first, then the casing's length. DegToAngle256(112) − 64 = 15 and DegToAngle256(115)
+// − 64 = 17: the muzzle 68 out at (400 + 63, 300 + 24), the casing 30 out at (400 + 27, 300 + 12).
+TEST_F(Casting, FireBulletsAddsItsBulletCasingAndFlash) {
+    Prepare(kSkillFireBullets, 3, 100);
+    Player.Angle = 90;
+    std::uint32_t seed = 1;
+    int deviation = 0;
+    for (;; ++seed) {
+        std::uint32_t s = seed;
+        const int side = zentest::HandRandom(s, 3);
+        if (side == 2) continue;
+        deviation = (side == 1 ? 1 : -1) * zentest::HandRandom(s, 18);
+        if (deviation != 0) break;
+    }
+    std::uint32_t hand = seed;
+    zentest::HandRandom(hand, 3);
+    zentest::HandRandom(hand, 18);
+    const int length = zentest::HandRandom(hand, 10) + 5;
+    plat::RandSeed = seed;
+    CastActiveSkill();
+    const TSprite& bullet = Bullets[1];
+    ASSERT_TRUE(bullet.Active);
+    EXPECT_EQ(bullet.X, 463);
+    EXPECT_EQ(bullet.Y, 324);
+    EXPECT_EQ(bullet.Angle, 90 + deviation);
+    EXPECT_EQ(bullet.Speed, 17);
+    EXPECT_EQ(bullet.Damage, 45);
+    EXPECT_EQ(bullet.Level, 1) << "incendiary";
+    EXPECT_EQ(BulletOwner[1], "player");
+    EXPECT_FALSE(Bullets[2].Active);
+    const TSprite& casing = Casings[1];
+    ASSERT_TRUE(casing.Active);
+    EXPECT_EQ(casing.X, 427);
+    EXPECT_EQ(casing.Y, 312);
+    EXPECT_EQ(casing.Angle, 64 + 60) << "the facing without the deviation, in 1/256 turns";
+    EXPECT_EQ(casing.Extra, length);
+    EXPECT_EQ(plat::RandSeed, hand);
+    EXPECT_EQ(static_cast<plat::TColor>(GunFire.Life), 0x0FFFFFFFu);
+    EXPECT_EQ(static_cast<plat::TColor>(GunFire.Extra), 0x0072CDFEu);
+}
+
 // The square is Round(M − 32·Z) on each axis and Round(64·Z) wide; it needs no on-screen test.
 TEST_F(Casting, PlasmaExplosion) {
     Prepare(kSkillPlasmaExplosion, 2, 1000);
@@ -150,14 +197,19 @@ TEST_F(Casting, PlasmaExplosion) {
     EXPECT_EQ(Lost(2), 0);
     EXPECT_EQ(Lost(3), 200);
     EXPECT_EQ(Lost(4), 200);
+    EXPECT_EQ(EffectKind[1], "plasmaexplo");
+    EXPECT_EQ(Effects[1].X, 74) << "73.76 rounds up";
+    EXPECT_EQ(Effects[1].Y, 74);
     // At the corner the square reaches past the screen: an enemy wholly off it is still hit.
     Zoom = 1;
     MousePos = {10, 10}; // the square (−22, −22)–(42, 42)
     PlaceEnemy(5, plat::Bounds(-30, -30, 10, 10));
     PlaceEnemy(6, plat::Bounds(-40, -40, 10, 10)); // ends at (−30, −30), short of the square
+    PlaceEnemy(7, plat::Bounds(41, 0, 10, 10));    // the square's last column, 64 wide
     CastActiveSkill();
     EXPECT_EQ(Lost(5), 200);
     EXPECT_EQ(Lost(6), 0);
+    EXPECT_EQ(Lost(7), 200);
 }
 
 TEST_F(Casting, RailEyesQuadrants) {
@@ -173,6 +225,7 @@ TEST_F(Casting, RailEyesQuadrants) {
         {"upper right", {700, 50}, {400, 50, 700, 300}, {700, 300}, {400, 50}},
         {"lower right", {700, 550}, {400, 300, 700, 550}, {400, 550}, {700, 300}},
         {"X = 400 is the right half", {400, 100}, {400, 100, 400, 300}, {400, 300}, {400, 100}},
+        {"Y = 300 is the lower half", {700, 300}, {400, 300, 700, 300}, {400, 300}, {700, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -272,6 +325,19 @@ TEST_F(Casting, Armageddon) {
     plat::RandSeed = 4242;
     for (int i = 0; i < 200; ++i) plat::Random(800);
     EXPECT_EQ(after, plat::RandSeed) << "two draws for each of the hundred blasts";
+    // The hundred blasts fill the family, so the shield takes the oldest slot, the first blast's.
+    std::uint32_t hand = 4242;
+    for (int blast = 1; blast <= 100; ++blast) {
+        const int y = zentest::HandRandom(hand, 600);
+        const int x = zentest::HandRandom(hand, 800);
+        if (blast == 1) continue;
+        ASSERT_EQ(EffectKind[static_cast<std::size_t>(blast)], "explo") << blast;
+        EXPECT_EQ(Effects[static_cast<std::size_t>(blast)].X, x) << blast;
+        EXPECT_EQ(Effects[static_cast<std::size_t>(blast)].Y, y) << blast;
+    }
+    EXPECT_EQ(EffectKind[1], "shield");
+    EXPECT_EQ(Effects[1].X, 368);
+    EXPECT_EQ(Effects[1].Y, 268);
     PlaceEnemy(1, plat::Bounds(10, 10, 20, 20));
     PlaceEnemy(400, plat::Bounds(780, 580, 40, 40));
     PlaceEnemy(2, plat::Bounds(800, 100, 20, 20)); // just right of the screen

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -86,6 +87,44 @@ TEST_F(ConsoleRun, F1SavesTheShownFrameAndSaysSoInTheConsole) {
     for (std::size_t i = 0; i < shot.Pixels.size() && i < shown.size(); ++i)
         if ((shot.Pixels[i] & 0x00FFFFFFu) != (shown[i] & 0x00FFFFFFu)) ++differing;
     EXPECT_EQ(differing, 0) << "the menu as it was shown when F1 came";
+}
+
+// Every screen but the credits draws the open panel last: made opaque, it hides the cursor
+// below it wherever the cursor stands.
+TEST_F(ConsoleRun, EveryScreenButTheCreditsDrawsThePanelOverItsCursor) {
+    Console->FastOpen = true;
+    Console->Alpha = 255;
+    Press(kScanGrave);
+    ASSERT_TRUE(Console->Visible);
+    struct Case {
+        const char* Name;
+        std::uint8_t Screen;
+        bool Drawn;
+    };
+    const Case cases[] = {{"main menu", kScreenMainMenu, true},
+                          {"new game", kScreenNewGame, true},
+                          {"file selection", kScreenFileSelect, true},
+                          {"options", kScreenOptions, true},
+                          {"credits", kScreenCredits, false}};
+    auto region = [this] {
+        std::vector<plat::TColor> pixels;
+        for (int y = 90; y < 140; ++y)
+            for (int x = 90; x < 140; ++x) pixels.push_back(Shown(x, y));
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetScreen(c.Screen);
+        MousePos = {100, 100};
+        Tick();
+        const std::vector<plat::TColor> withCursor = region();
+        EXPECT_EQ(Shown(400, 150) == 0x8D776B, c.Drawn);
+        MousePos = {600, 500};
+        Tick();
+        if (c.Drawn) {
+            EXPECT_EQ(region(), withCursor) << "the cursor lay under the panel";
+        }
+    }
 }
 
 // The console's commands in a campaign on the first map, typed as a player types them.
@@ -157,6 +196,23 @@ TEST_F(ConsoleInGame, RainFogAndScaleChangeThePictureUnderTheOpenConsole) {
     Press(kScanGrave);
     Tick(2);
     EXPECT_EQ(Zoom, ZoomMax) << "pulled back into the camera's bounds";
+}
+
+TEST_F(ConsoleInGame, TheGameDrawsThePanelOverItsCrosshair) {
+    Console->Alpha = 255;
+    auto region = [this] {
+        std::vector<plat::TColor> pixels;
+        for (int y = 90; y < 140; ++y)
+            for (int x = 90; x < 140; ++x) pixels.push_back(Shown(x, y));
+        return pixels;
+    };
+    MousePos = {100, 100};
+    Tick();
+    const std::vector<plat::TColor> withCursor = region();
+    EXPECT_EQ(Shown(400, 150), 0x8D776Bu);
+    MousePos = {600, 500};
+    Tick();
+    EXPECT_EQ(region(), withCursor) << "the crosshair lay under the panel";
 }
 
 TEST_F(ConsoleInGame, ExitReturnsToTheMenuAndQuitEndsTheProgram) {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +108,23 @@ TEST_F(ConsoleKeys, ThePanelSlidesTenPixelsATickOrAtOnceWithFastOpen) {
     Hold({kScanGrave}, 2);
     EXPECT_EQ(console.Height, 300);
     EXPECT_EQ(console.SlideStep, 300);
+    Release();
+    Hold({kScanGrave}, 2);
+    EXPECT_EQ(console.Height, 0) << "and closes at once";
+    EXPECT_FALSE(console.Visible);
+}
+
+// A change of the counted key starts its count again, without a release between.
+TEST_F(ConsoleKeys, AnotherKeyStartsItsOwnCount) {
+    Toggle();
+    Hold({kScanA}, 2);
+    EXPECT_EQ(console.Input, "a");
+    Hold({kScanB}, 1);
+    EXPECT_EQ(console.Input, "a") << "the first tick of B";
+    Hold({kScanB}, 1);
+    EXPECT_EQ(console.Input, "ab");
+    Hold({kScanA, kScanB}, 2);
+    EXPECT_EQ(console.Input, "ab") << "A under B, the higher code, changes nothing";
 }
 
 TEST_F(ConsoleKeys, AnEditingKeyPausesTheSlideForOneTick) {
@@ -149,6 +168,90 @@ TEST_F(ConsoleKeys, TypedCharactersFollowShiftAndTheKeypad) {
         console.Input.clear();
         Press(c.keys);
         EXPECT_EQ(console.Input, c.typed) << c.name;
+    }
+}
+
+// Modifiers, movement and system keys type nothing, not even their names; any other key
+// with a long name types it, in lower case.
+TEST_F(ConsoleKeys, IgnoredKeysTypeNothingAndOtherLongNamesTypeThemselves) {
+    struct Case {
+        const char* Name;
+        int Key;
+        const char* Typed;
+    };
+    const Case cases[] = {
+        {"Escape", 1, ""},
+        {"Left Ctrl", 29, ""},
+        {"Left Shift", 42, ""},
+        {"Right Shift", 54, ""},
+        {"Left Alt", 56, ""},
+        {"Caps Lock", 58, ""},
+        {"F1", 59, ""},
+        {"F2", 60, ""},
+        {"F3", 61, ""},
+        {"F4", 62, ""},
+        {"F6", 64, ""},
+        {"F7", 65, ""},
+        {"F8", 66, ""},
+        {"F9", 67, ""},
+        {"F10", 68, ""},
+        {"Num Lock", 69, ""},
+        {"Scroll Lock", 70, ""},
+        {"F11", 87, ""},
+        {"F12", 88, ""},
+        {"num Enter, named in another case", 156, ""},
+        {"Right Ctrl", 157, ""},
+        {"Print Screen", 183, ""},
+        {"#184, the right Alt", 184, ""},
+        {"Pause", 197, ""},
+        {"Home", 199, ""},
+        {"Arrow Left", 203, ""},
+        {"Arrow Right", 205, ""},
+        {"Arrow Down", 208, ""},
+        {"Insert", 210, ""},
+        {"Delete", 211, ""},
+        {"Left Windows key", 219, ""},
+        {"Right Windows key", 220, ""},
+        {"AppMenu key types its name", 221, "appmenu key"},
+        {"#84 types its name", 84, "#84"},
+        {"#185, beside the right Alt", 185, "#185"},
+        {"Q types itself", kScanQ, "q"},
+    };
+    Toggle();
+    for (const Case& c : cases) {
+        console.Input.clear();
+        Press({c.Key});
+        EXPECT_EQ(console.Input, c.Typed) << c.Name;
+    }
+}
+
+// With a shift key down the signs and digits give their shifted characters; the keypad
+// types the same with or without it; the key of code 40 and the toggle key have no shifted form.
+TEST_F(ConsoleKeys, EveryKeyOfTheShiftTableAndTheKeypad) {
+    struct Case {
+        int Key;
+        bool Shift;
+        const char* Typed;
+    };
+    const Case cases[] = {
+        {2, true, "!"},   {3, true, "@"},   {4, true, "#"},      {5, true, "$"},   {6, true, "%"},
+        {7, true, "^"},   {8, true, "&"},   {9, true, "*"},      {10, true, "("},  {11, true, ")"},
+        {12, true, "_"},  {13, true, "+"},  {43, true, "|"},     {26, true, "{"},  {27, true, "}"},
+        {39, true, ":"},  {51, true, "<"},  {52, true, ">"},     {53, true, "?"},  {40, true, "\xB4"},
+        {10, false, "9"}, {13, false, "="}, {43, false, "\\"},   {26, false, "["}, {39, false, ";"},
+        {51, false, ","}, {52, false, "."}, {40, false, "\xB4"}, {55, true, "*"},  {74, false, "-"},
+        {74, true, "-"},  {78, false, "+"}, {78, true, "+"},     {83, false, ","}, {83, true, ","},
+        {82, false, "0"}, {82, true, "0"},  {79, false, "1"},    {79, true, "1"},  {73, false, "9"},
+        {73, true, "9"},  {71, true, "7"},
+    };
+    Toggle();
+    for (const Case& c : cases) {
+        console.Input.clear();
+        if (c.Shift)
+            Press({kScanLeftShift, c.Key});
+        else
+            Press({c.Key});
+        EXPECT_EQ(console.Input, c.Typed) << "code " << c.Key << (c.Shift ? " with shift" : "");
     }
 }
 
@@ -211,6 +314,7 @@ TEST_F(ConsoleKeys, EachEditingKeyChangesTheScrollOrTheInputLine) {
         {"Arrow Up", kScanArrowUp, 15, "ab", "gm_fog", 15, "gm_fog"},
         {"Backspace on one character", kScanBackspace, 15, "a", "x", 15, ""},
         {"Tab on an empty line", kScanTab, 15, "", "x", 15, ""},
+        {"Enter on an empty line keeps the scroll", kScanEnter, -30, "", "x", -30, ""},
     };
     Toggle();
     for (const Case& c : cases) {
@@ -400,6 +504,21 @@ protected:
         return tops;
     }
 
+    // Where each text starts on the panel's rows and how far it reaches: the top row of every
+    // text at column 0 mapped to the last black column left of the version tag. A text of n
+    // square glyphs of 3 pixels, 4 apart, reaches column 4n - 2.
+    std::map<int, int> TextReach(int height) const {
+        std::map<int, int> reach;
+        for (int y = 0; y < height; ++y) {
+            if (Pixel(0, y) != 0 || (y > 0 && Pixel(0, y - 1) == 0)) continue;
+            int last = 0;
+            for (int x = 0; x < 700; ++x)
+                if (Pixel(x, y) == 0) last = x;
+            reach[y] = last;
+        }
+        return reach;
+    }
+
     TConsole console{&fontSmall};
 };
 
@@ -424,6 +543,79 @@ TEST_F(ConsoleDrawing, ScrollMovesTheLinesAndHidesThoseAtThePrompt) {
     console.Scroll = -30;
     DrawPanel();
     EXPECT_EQ(TextTops(1), (std::set<int>{270, 285})) << "the two newest lines would cover the prompt";
+}
+
+// Newest line lowest, each older one 15 rows higher, shown only from row 0 down to the row
+// above the prompt; the scroll moves them all.
+TEST_F(ConsoleDrawing, EachLineAtItsRowNewestLowestWithinTheVisibleRows) {
+    console.Lines.Clear();
+    for (const char* line : {"dddd", "a", "bb", "ccc"}) console.Lines.Add(line);
+    struct Case {
+        const char* Name;
+        int Scroll;
+        std::map<int, int> Reach; // top row of each text -> its last column; 285 is the prompt "]_"
+    };
+    const Case cases[] = {
+        {"no scroll", 0, {{225, 14}, {240, 2}, {255, 6}, {270, 10}, {285, 6}}},
+        {"one step up: the newest would lie on the prompt", -15, {{240, 14}, {255, 2}, {270, 6}, {285, 6}}},
+        {"one step down", 15, {{210, 14}, {225, 2}, {240, 6}, {255, 10}, {285, 6}}},
+        {"the oldest exactly at row 0", 225, {{0, 14}, {15, 2}, {30, 6}, {45, 10}, {285, 6}}},
+        {"the oldest one row above the top", 226, {{14, 2}, {29, 6}, {44, 10}, {285, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        console.Scroll = c.Scroll;
+        DrawPanel();
+        EXPECT_EQ(TextReach(300), c.Reach);
+    }
+}
+
+TEST_F(ConsoleDrawing, ThePromptShowsTheInputAndTheVersionTagStandsFiftyFromTheRight) {
+    console.Lines.Clear();
+    console.Input = "ab";
+    DrawPanel();
+    EXPECT_EQ(TextReach(300), (std::map<int, int>{{285, 14}})) << "\"]ab_\": four glyphs";
+    EXPECT_EQ(Extent(286, 0), std::make_pair(0, 776)) << "\"v 1.0.6\": seven glyphs from column 750";
+    EXPECT_NE(Pixel(749, 286), 0u);
+    EXPECT_EQ(Pixel(750, 286), 0u);
+}
+
+// The panel blends its colour 8D776B with the given opacity over the whole width and down to
+// its bottom edge, which runs from C0C0C0 at both ends to A98C70 in the middle, unblended.
+TEST_F(ConsoleDrawing, TheBackgroundTakesTheOpacityAndTheEdgeItsTwoColours) {
+    struct Case {
+        const char* Name;
+        int Alpha;
+        plat::TColor Panel; // over white: 255 - (255 - c) * alpha / 255, rounded
+    };
+    const Case cases[] = {
+        {"transparent", 0, 0xFFFFFF},
+        {"the default 200", 200, 0xA6948B},
+        {"opaque", 255, 0x8D776B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        console.Alpha = c.Alpha;
+        console.Lines.Clear();
+        DrawPanel();
+        EXPECT_EQ(Pixel(400, 150), c.Panel);
+        EXPECT_EQ(Pixel(799, 299), c.Panel) << "the whole width";
+        EXPECT_EQ(Pixel(0, 300), 0xC0C0C0u);
+        EXPECT_EQ(Pixel(400, 300), 0xA98C70u);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(Pixel(799, 300) >> shift & 0xFF), 0xC0, 1);
+        EXPECT_EQ(Pixel(400, 301), 0xFFFFFFu) << "nothing below the edge";
+    }
+}
+
+// Ten pixels open: the panel and its edge show, the prompt still lies above the top.
+TEST_F(ConsoleDrawing, AnOpeningPanelIsDrawnToItsHeight) {
+    console.Height = 10;
+    console.Alpha = 255;
+    DrawPanel();
+    EXPECT_EQ(Pixel(400, 5), 0x8D776Bu);
+    EXPECT_EQ(Pixel(0, 10), 0xC0C0C0u);
+    EXPECT_EQ(Pixel(400, 11), 0xFFFFFFu);
+    EXPECT_EQ(TextReach(10), (std::map<int, int>{}));
 }
 
 TEST_F(ConsoleDrawing, TheClosedPanelDrawsNothing) {

@@ -161,6 +161,51 @@ TEST_F(DrawRoutines, DrawRotatedTurnsAboutTheBoxCentre) {
     EXPECT_EQ(Pixel(105, 108), 0u);
 }
 
+// Under a zoom every part of the placement is truncated on its own: the centre of the zoomed
+// box, the box's size and the pivot inside it. A shadow's pivot halves its zoomed size.
+TEST_F(DrawRoutines, RotatedRoutinesTruncateTheirCentreBoxAndPivotUnderAZoom) {
+    struct Case {
+        const char* Name;
+        int X, Y, Size; // a square pattern of Size
+        int ShadowSize; // 0: DrawRotated
+        long double Zoom;
+        int Left, Right, Top, Bottom; // the drawn columns and rows
+    };
+    const Case cases[] = {
+        // Centre Trunc(101 * 0.5 + 200 + 11 * 0.5 / 2) = Trunc(253.25) = 253, the same down;
+        // box Trunc(5.5) = 5, pivot Trunc(5.5 * 0.5) = 2.
+        {"half size", 101, 201, 11, 0, 0.5L, 251, 255, 251, 255},
+        // Centre Trunc(200 * 1.5 - 200 + 3.75) = 103 and Trunc(300 * 1.5 - 150 + 3.75) = 303,
+        // box Trunc(7.5) = 7, pivot Trunc(2.5 * 1.5) = 3.
+        {"one and a half", 200, 300, 5, 0, 1.5L, 100, 106, 300, 306},
+        // Centre Trunc(100 + 5.25) = 105 and 305, box Trunc(10.5) = 10, pivot Trunc(3.5 * 1.5) = 5,
+        // not 3 * 1.5: the half of an odd width keeps its fraction.
+        {"an odd size at one and a half", 200, 300, 7, 0, 1.5L, 100, 109, 300, 309},
+        // The image's own centre as above; box Trunc(9 * 1.5) = 13, pivot Trunc(13.5 / 2) = 6.
+        {"a shadow stretched to 9", 200, 300, 5, 9, 1.5L, 97, 109, 297, 309},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool shadow = c.ShadowSize != 0;
+        draw.Clear(shadow ? 0xFFFFFF : 0x000000);
+        const plat::TAGFImage image = MakeImage(c.Size, c.Size, {0xFFFFFF});
+        if (shadow)
+            DrawRotatedShadow(&image, c.X, c.Y, c.ShadowSize, c.ShadowSize, 0, 255, 0, c.Zoom);
+        else
+            DrawRotated(&image, c.X, c.Y, 0, 0, kWhite, c.Zoom);
+        const plat::TColor drawn = shadow ? 0x000000 : 0xFFFFFF;
+        const int midRow = (c.Top + c.Bottom) / 2;
+        EXPECT_EQ(Extent(midRow, drawn), std::make_pair(c.Left, c.Right));
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 600; ++y)
+            if (Pixel((c.Left + c.Right) / 2, y) == drawn) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        EXPECT_EQ(std::make_pair(top, bottom), std::make_pair(c.Top, c.Bottom));
+    }
+}
+
 TEST_F(DrawRoutines, DrawRotatedTakesTheColour) {
     const plat::TAGFImage image = MakeImage(10, 10, {0xFFFFFF});
     DrawRotated(&image, 100, 100, 0, 0, 0xFF0000FF, 1.0L);

@@ -70,6 +70,13 @@ TEST_F(KeyInput, ReadTypedCharTakesTheLowestCodeAndClicks) {
         {"Space alone", {kScanSpace}, " ", 0},
         {"Enter skipped before Space", {kScanEnter, kScanSpace}, " ", 0},
         {"code 40", {kScanAcute}, "\xB4", 1},
+        {"the grave accent", {kScanGrave}, "`", 1},
+        {"the keypad's star has a one-character name", {55}, "*", 1},
+        {"shift keeps a sign", {kScanSlash, kScanLeftShift}, "/", 1},
+        {"a digit before a letter", {kScanA, kScan1}, "1", 1},
+        {"the keypad's 5 is a long name", {kScanNum5}, "", 0},
+        {"a long name skipped before a letter", {kScanTab, kScanQ}, "q", 1},
+        {"F5 alone", {kScanF5}, "", 0},
         {"nothing", {}, "", 0},
     };
     for (const Case& c : cases) {

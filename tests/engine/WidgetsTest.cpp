@@ -46,6 +46,35 @@ TEST_F(Widgets, LoadingScreenGrowsItsBarOnePixelAFrame) {
     EXPECT_EQ(Pixel(400, 312), 0u) << "PLEASE WAIT below it";
 }
 
+// The bar's frame adds slate to the background and its outline green on top, each byte held
+// to FF; the bar inside paints slate opaque, one pixel per frame drawn.
+TEST_F(Widgets, TheLoadingBarsFrameAndBarAtTheirPlaces) {
+    for (int i = 0; i < 10; ++i) DrawLoadingScreen();
+    constexpr plat::TColor kBack = 0x554740, kFilled = 0xE2BEAB, kOutlined = 0xFFFFAB;
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"left of the frame", 271, 525, kBack},
+        {"its left side", 272, 525, kOutlined},
+        {"inside the frame", 273, 525, kFilled},
+        {"its right side", 538, 525, kOutlined},
+        {"right of the frame", 539, 525, kBack},
+        {"above the frame", 400, 509, kBack},
+        {"its top", 400, 510, kOutlined},
+        {"its bottom", 400, 539, kOutlined},
+        {"under the frame", 400, 540, kBack},
+        {"above the bar", 280, 514, kFilled},
+        {"the bar's first pixel", 277, 515, 0x8D776B},
+        {"its tenth column", 286, 534, 0x8D776B},
+        {"past the bar", 287, 520, kFilled},
+        {"under the bar", 280, 535, kFilled},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+}
+
 TEST_F(Widgets, GridAtAngleZeroIsSquare) {
     draw.Clear(0);
     DrawRotatingGrid(100, 100, 0, 10.0L, false, false);
@@ -166,6 +195,42 @@ TEST_F(Widgets, APuffOfSpeedZeroLivesSixteenTicksAndRestartsNextCall) {
     EXPECT_EQ(MenuSmoke[0].X, x);
     EXPECT_EQ(MenuSmoke[0].Frame, 0);
     EXPECT_EQ(MenuSmoke[0].Alpha, 265);
+}
+
+// A puff is drawn at its left edge and its risen top rounded to even, in the pattern of its
+// frame; the frame steps once its tick passes Round(Speed × 6). An alpha of 257 draws the
+// first call opaque (255 after its step of 2), so each pattern shows in its own colour.
+TEST_F(Widgets, APuffIsDrawnAtItsRoundedRowInTheFrameItHasReached) {
+    std::vector<plat::TColor> colours;
+    for (int p = 0; p < 16; ++p) colours.push_back(0x000010u * static_cast<plat::TColor>(p + 1));
+    listEffects.Add(new plat::TAGFImage(MakeImage(8, 8, colours)));
+    ImageNamesEffects[0] = "smoke";
+    struct Case {
+        const char* Name;
+        float Y, Speed;
+        int Frame, Tick;
+        int Row, Pattern;
+    };
+    const Case cases[] = {
+        {"569.5 rounds to 570", 570.0f, 0.5f, 3, 0, 570, 3},
+        {"568.5 rounds to 568", 569.0f, 0.5f, 3, 0, 568, 3},
+        {"569.75 rounds to 570", 570.0f, 0.25f, 3, 0, 570, 3},
+        {"a tick of 4 passes Round(3.0)", 570.0f, 0.5f, 3, 3, 570, 4},
+        {"a tick of 3 stays within Round(3.0)", 570.0f, 0.5f, 3, 2, 570, 3},
+        {"a tick of 1 stays within Round(0.6) = 1", 570.0f, 0.1f, 2, 0, 570, 2},
+        {"a tick of 2 passes it", 570.0f, 0.1f, 2, 1, 570, 3},
+        {"a tick of 3 stays within Round(2.76) = 3", 570.0f, 0.46f, 2, 2, 570, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TSmokeParticle& puff : MenuSmoke) puff = {true, 0, 0, 0, 265, 0.0f, 570.0f};
+        MenuSmoke[9] = {true, 300, c.Frame, c.Tick, 257, c.Speed, c.Y};
+        draw.Clear(0);
+        DrawSmokeParticles();
+        EXPECT_EQ(Pixel(300, c.Row), colours[static_cast<std::size_t>(c.Pattern)]);
+        EXPECT_EQ(Pixel(300, c.Row - 1), 0u) << "nothing above its top";
+        EXPECT_EQ(Pixel(299, c.Row + 2), 0u) << "nothing left of its edge";
+    }
 }
 
 TEST_F(Widgets, AlphaStopsAtEight) {

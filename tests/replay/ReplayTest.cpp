@@ -11,6 +11,7 @@
 #include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
+#include "game/Triggers.h"
 #include "game/Weather.h"
 #include "shell/Hud.h"
 #include "shell/Screens.h"
@@ -126,13 +127,50 @@ TEST_F(ReplayRun, SaveAndLoad) {
     }));
 }
 
-// The story's opening trigger, Barney's dialog and the quest it gives.
+// The first map's story: the opening trigger, Barney's dialog and quest, the black box from
+// the wreck, the east gate he opens for it and the road east into the outpost.
 TEST_F(ReplayRun, Story) {
     ASSERT_NO_FATAL_FAILURE(Play("story"));
-    EXPECT_FALSE(DialogOpen) << "read to its end";
+    EXPECT_EQ(CurrentMap, "Campaign\\outpost");
+    EXPECT_TRUE(ConsoleShows("Map \"Maps\\Campaign\\outpost.map\" has been load succesfully."));
+    EXPECT_EQ(QuestStage, 0) << "a new map's quests start again";
+    EXPECT_EQ(QuestTitle, "The outpost") << "the last one given stays on the screen";
+    EXPECT_EQ(Carried(), 0) << "the gate's script took the black box";
+    EXPECT_FALSE(DialogOpen);
+    EXPECT_FALSE(MessageBoxOpen) << "the outpost's gate message read";
+}
+
+// The outpost's yard, from the console's map load: Mara's task and the player's answer, the
+// raider who will not trade, Private Okoye, and the ambush, done once every enemy is down.
+TEST_F(ReplayRun, StoryOutpost) {
+    ASSERT_NO_FATAL_FAILURE(Play("story_outpost"));
     EXPECT_EQ(QuestStage, 1);
-    EXPECT_EQ(QuestTitle, "Black box");
-    EXPECT_FALSE(QuestDone);
+    EXPECT_EQ(QuestTitle, "Clear the yard");
+    EXPECT_TRUE(QuestDone) << "the zero-enemies command";
+    EXPECT_FALSE(OnZeroEnemies) << "it ran once";
+    EXPECT_FALSE(TradingEnabled) << "the raider is too scared to trade";
+    EXPECT_TRUE(std::none_of(Enemies.begin() + 1, Enemies.end(), [](const TSprite& e) { return e.Active; }));
+}
+
+// The outpost past its yard: Mara's armory, the generator's timer, her last task and the north
+// gate into the reactor.
+TEST_F(ReplayRun, StoryNorthGate) {
+    ASSERT_NO_FATAL_FAILURE(Play("story_north_gate"));
+    EXPECT_EQ(CurrentMap, "Campaign\\reactor");
+    EXPECT_TRUE(ConsoleShows("Map \"Maps\\Campaign\\reactor.map\" has been load succesfully."));
+    EXPECT_EQ(QuestStage, 0) << "a new map's quests start again";
+    EXPECT_EQ(QuestTitle, "The reactor");
+    EXPECT_FALSE(FogOn) << "the reactor's header clears the outpost's fog";
+    EXPECT_TRUE(SecondFloor);
+}
+
+// The reactor, from the console's map load: Voss's task, the waves held until the shutdown
+// script, and the pilot's dialog, which ends the game.
+TEST_F(ReplayRun, StoryReactor) {
+    ASSERT_NO_FATAL_FAILURE(Play("story_reactor"));
+    EXPECT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << "the game has ended";
+    EXPECT_FALSE(SurvivalMode) << "the shutdown script ends the waves";
+    EXPECT_TRUE(ConsoleShows("The core is quiet. Talk to Voss."));
 }
 
 } // namespace

@@ -130,10 +130,22 @@ TEST_F(NameBox, OnlyWhatAFileNameTakesIsTyped) {
 }
 
 TEST_F(NameBox, FifteenCharactersAtMostAndBackspaceStillWorks) {
-    TypedText = "abcdefghijklmno";
-    Hold(kScanA, 1);
-    EXPECT_EQ(TypedText, "abcdefghijklmno") << "a 16th character is not taken";
-    EXPECT_EQ(Clicks(), 1) << "only the first read finds the key";
+    struct Case {
+        const char* Before;
+        const char* After;
+        int Clicks; // the second read, which takes the character, clicks too
+    };
+    const Case cases[] = {{"abcdefghijklmn", "abcdefghijklmna", 2},
+                          {"abcdefghijklmno", "abcdefghijklmno", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Before);
+        TypedText = std::string(c.Before);
+        UIClickDelay = 100;
+        plat::AudioRecord.Calls.clear();
+        Hold(kScanA, 1);
+        EXPECT_EQ(TypedText, c.After);
+        EXPECT_EQ(Clicks(), c.Clicks);
+    }
     UIClickDelay = 100;
     Hold(kScanBackspace, 1);
     EXPECT_EQ(TypedText, "abcdefghijklmn");

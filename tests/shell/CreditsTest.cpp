@@ -73,6 +73,32 @@ TEST_F(CreditsRoll, LinesStandAtTheirBaseLessTheOffsetCentredInTheirColours) {
     EXPECT_EQ(Extent(298, kHeading).first, -1) << "nothing above the title";
 }
 
+// The picture lies under the text: its patterns in rows of four from the top-left corner,
+// the rest of the frame the clear white.
+TEST_F(CreditsRoll, TheLinesRollOverTheAuthorsPictureInRowsOfFour) {
+    const std::vector<plat::TColor> colours{0x000011, 0x000022, 0x000033, 0x000044, 0x000055};
+    listMain.Add(new plat::TAGFImage(MakeImage(200, 150, colours)));
+    ImageNamesMain[0] = "Authors";
+    CreditsOffset = 499;
+    ClickDelay = 1;
+    DrawCredits();
+    ASSERT_EQ(CreditsOffset, 500);
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"pattern 0", 10, 10, 0x000011},
+        {"pattern 3, the fourth of the row", 790, 140, 0x000044},
+        {"pattern 4 opens row two", 10, 160, 0x000055},
+        {"beside pattern 4", 210, 160, 0xFFFFFF},
+        {"under the grid", 10, 310, 0xFFFFFF},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+    EXPECT_EQ(Extent(100, kHeading), Centred("Zentharo")) << "the title at 600 - 500, over the picture";
+}
+
 class CreditsScreen : public MenusRun {};
 
 TEST_F(CreditsScreen, RollsToItsMusicIgnoresTheMouseAndLeavesWithEsc) {

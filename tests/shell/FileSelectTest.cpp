@@ -82,6 +82,35 @@ TEST_F(FileSelect, FifteenEntriesScrollFromZeroToFive) {
     EXPECT_EQ(ScrollTop, 0);
 }
 
+// The rows and the arrows take a cursor strictly inside their edges only. Row 1 is tried at
+// y 354, the arrows at y 439 and 348, which lie outside every row's band.
+TEST_F(FileSelect, RowsAndArrowsTakeOnlyTheInsideOfTheirEdges) {
+    struct Case {
+        const char* Name;
+        int X, Y;
+        int Row, Top; // SelectedRow and ScrollTop after two clicks
+    };
+    const Case cases[] = {
+        {"row 1 on its left edge", 300, 354, 0, 0},      {"row 1 inside its left edge", 301, 354, 1, 0},
+        {"row 1 inside its right edge", 497, 354, 1, 0}, {"row 1 on its right edge", 498, 354, 0, 0},
+        {"down on its left edge", 484, 439, 0, 0},       {"down inside its left edge", 485, 439, 0, 1},
+        {"down inside its right edge", 495, 439, 0, 1},  {"down on its right edge", 496, 439, 0, 0},
+        {"up on its left edge", 484, 348, 0, 4},         {"up inside its left edge", 485, 348, 0, 3},
+        {"up inside its right edge", 495, 348, 0, 3},    {"up on its right edge", 496, 348, 0, 4},
+    };
+    EnterWithSaves(15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetScreen(kScreenFileSelect);
+        ClickDelay = 1;
+        if (c.Y == 348) ScrollTop = 4; // room to go up
+        Click(c.X, c.Y);
+        Click(c.X, c.Y);
+        EXPECT_EQ(SelectedRow, c.Row);
+        EXPECT_EQ(ScrollTop, c.Top);
+    }
+}
+
 TEST_F(FileSelect, TenEntriesNeverScroll) {
     EnterWithSaves(10);
     for (int i = 0; i < 6; ++i) Click(490, 439);

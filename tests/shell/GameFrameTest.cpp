@@ -151,6 +151,13 @@ TEST_F(GameFrame, RegenerationPeriods) {
         {"energy at Mind Power 1", kSkillMindPower, 1, false, 67, 66, 2},
         {"health at level 0 in survival", kSkillHealthRegeneration, 0, true, 69, 68, 1},
         {"health at level 45", kSkillHealthRegeneration, 45, false, 29, 28, 24},
+        // Round(2.5) is 2, to even, where rounding half up gives 3.
+        {"energy at Mind Power 3", kSkillMindPower, 3, false, 63, 62, 2},
+        // The first level of the short period: Round(14.5) is 14.
+        {"energy at Mind Power 27", kSkillMindPower, 27, false, 17, 16, 14},
+        {"health at level 3", kSkillHealthRegeneration, 3, false, 66, 65, 2},
+        // The first level of the short period: Round(21.5) is 22.
+        {"health at level 41", kSkillHealthRegeneration, 41, false, 29, 28, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -5,10 +5,12 @@
 #include "engine/ImageList.h"
 #include "shell/GameFrame.h"
 #include "shell/Hud.h"
+#include "shell/Main.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
 #include <string>
+#include <utility>
 
 namespace zen::test {
 namespace {
@@ -51,6 +53,16 @@ protected:
     int FirstGlyph(const std::string& text, int x, const plat::TPowerFont& font) const {
         return x - font.TextWidth(text) / 2 + 1;
     }
+    // The first and last columns of row y in [from, to) whose colour is `color`.
+    std::pair<int, int> Span(int y, plat::TColor color, int from, int to) const {
+        int first = -1, last = -1;
+        for (int x = from; x < to; ++x)
+            if (Pixel(x, y) == color) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
     plat::TPowerDraw& draw_ = draw;
 };
 
@@ -76,33 +88,124 @@ TEST_F(HudTest, TheExperienceBarRoundsHalfToEven) {
     }
 }
 
-TEST_F(HudTest, TheValuesShowInTheirColours) {
+// Every text of the bar at its place: a text centred on X starts at X - width / 2 and its
+// square glyphs reach width - 2 further, in its own colour from its top row.
+TEST_F(HudTest, EveryTextOfTheBarAtItsPlaceInItsColour) {
     FreePoints = 20;
+    QuickSkillA = 6; // "Ra"
+    QuickSkillB = 7; // "WP"
     DrawHudFrame();
     struct Case {
         const char* Name;
         std::string Text;
         int X, Y, Font;
         plat::TColor Color;
+        int From, To; // the columns searched for the colour
     };
     const Case cases[] = {
-        {"ammunition", "30", 148, 561, kBigFont, 0xFFFFFF},
-        {"stamina", "26", 15, 506, kBigFont, 0x00A8A8},
-        {"health", "100", 41, 553, kBigFont, 0x0321AF},
-        {"energy", "42", 106, 561, kBigFont, 0xFF8000},
-        {"level up", "LEVEL UP", 750, 575, kBigFont, 255},
-        {"ammo label", "Ammo", 148, 554, kSmallFont, 0xFFFFFF},
-        {"stamina label", "Stamina", 18, 499, kSmallFont, 0xFFFFFF},
+        {"ammunition", "30", 148, 561, kBigFont, 0xFFFFFF, 0, 800},
+        {"stamina", "26", 15, 506, kBigFont, 0x00A8A8, 0, 800},
+        {"health", "100", 41, 553, kBigFont, 0x0321AF, 0, 800},
+        {"energy", "42", 106, 561, kBigFont, 0xFF8000, 0, 800},
+        {"level up", "LEVEL UP", 750, 575, kBigFont, 255, 0, 800},
+        {"ammo label", "Ammo", 148, 554, kSmallFont, 0xFFFFFF, 0, 800},
+        {"stamina label", "Stamina", 18, 499, kSmallFont, 0xFFFFFF, 0, 800},
+        {"experience label", "Experience", 221, 535, kBigFont, 0, 0, 800},
+        {"quick skill A", "Ra", 201, 567, kBigFont, 0, 180, 222},
+        {"quick skill B", "WP", 242, 567, kBigFont, 0, 222, 264},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const plat::TPowerFont& font = c.Font == kBigFont ? fontBig : fontSmall;
-        EXPECT_EQ(Pixel(FirstGlyph(c.Text, c.X, font), c.Y + 1), c.Color);
+        const int left = c.X - font.TextWidth(c.Text) / 2;
+        EXPECT_EQ(Span(c.Y, c.Color, c.From, c.To), std::make_pair(left, left + font.TextWidth(c.Text) - 2));
+        EXPECT_NE(Pixel(left, c.Y - 1), c.Color) << "nothing of it above its top";
     }
-    EXPECT_EQ(Pixel(10, 590), 0x202020u) << "the status picture at (0, 527)";
-    FreePoints = 0;
+}
+
+// Each slot shows the code of its own skill, and an empty slot shows nothing.
+TEST_F(HudTest, EachQuickSlotShowsItsOwnSkillsCode) {
+    struct Case {
+        const char* Name;
+        int A, B;
+        bool ShownA, ShownB;
+    };
+    const Case cases[] = {{"only A", 6, 0, true, false}, {"only B", 0, 7, false, true}};
+    const std::pair<int, int> none{-1, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QuickSkillA = c.A;
+        QuickSkillB = c.B;
+        DrawHudFrame();
+        EXPECT_EQ(Span(567, 0, 180, 222), c.ShownA ? std::make_pair(194, 206) : none)
+            << "two glyphs about 201";
+        EXPECT_EQ(Span(567, 0, 222, 264), c.ShownB ? std::make_pair(235, 247) : none)
+            << "two glyphs about 242";
+    }
+}
+
+// The pictures of the bar at their places, each found by its corner and the pixel past it.
+TEST_F(HudTest, ThePicturesOfTheBarAtTheirPlaces) {
     DrawHudFrame();
-    EXPECT_EQ(Pixel(FirstGlyph("LEVEL UP", 750, fontBig), 576), kGrey) << "no hint without points";
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"status top-left", 0, 527, 0x202020},         {"status above", 0, 526, kGrey},
+        {"status bottom-right", 132, 599, 0x202020},   {"right of status", 133, 540, kGrey},
+        {"status2 low top-left", 133, 560, 0x202020},  {"status2 low above", 133, 559, kGrey},
+        {"status2 low right end", 162, 599, 0x202020}, {"right of status2 low", 163, 580, kGrey},
+        {"status2 high top-left", 3, 505, 0x202020},   {"left of status2 high", 2, 505, kGrey},
+        {"above status2 high", 3, 504, kGrey},         {"status2 high right end", 32, 510, 0x202020},
+        {"right of status2 high", 33, 510, kGrey},     {"skillselect top-left", 180, 560, 0x202020},
+        {"left of skillselect", 179, 580, kGrey},      {"above skillselect", 180, 559, kGrey},
+        {"skillselect right end", 263, 599, 0x202020}, {"right of skillselect", 264, 580, kGrey},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+}
+
+// The box adds slate to the picture, its outline adds green on top of that (saturated), and
+// the bar inside paints slate opaque.
+TEST_F(HudTest, TheExperienceBoxItsFrameAndItsBar) {
+    Experience = 150;
+    NextLevelExp = 300;
+    DrawHudFrame();
+    constexpr plat::TColor kFramed = 0xDDFF7B; // 0x8D776B + 0x101010 + 0x408000, each byte held to FF
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"left side of the frame", 170, 545, kFramed},
+        {"right side", 273, 545, kFramed},
+        {"bottom side", 200, 558, kFramed},
+        {"top side", 175, 535, kFramed},
+        {"box inside the frame", 171, 545, kSlate + kGrey},
+        {"below the box", 200, 559, kGrey},
+        {"first column of the bar", 172, 545, kSlate},
+        {"last column of the bar", 221, 550, kSlate},
+        {"past the bar", 222, 550, kSlate + kGrey},
+        {"row under the bar", 200, 557, kSlate + kGrey},
+        {"right of the box", 274, 545, kGrey},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+}
+
+TEST_F(HudTest, TheLevelUpHintShowsWhileAnyPointIsFree) {
+    struct Case {
+        int Points;
+        bool Shown;
+    };
+    const Case cases[] = {{20, true}, {1, true}, {0, false}, {-1, false}};
+    const int first = 750 - fontBig.TextWidth("LEVEL UP") / 2;
+    for (const Case& c : cases) {
+        FreePoints = c.Points;
+        DrawHudFrame();
+        EXPECT_EQ(Pixel(first, 576) == 255, c.Shown) << c.Points << " points";
+    }
 }
 
 TEST_F(HudTest, TheActiveQuickSkillIsFramed) {
@@ -125,6 +228,24 @@ TEST_F(HudTest, TheActiveQuickSkillIsFramed) {
         EXPECT_EQ(Pixel(183, 580), c.FrameA ? 0x2020FFu : 0x202020u);
         EXPECT_EQ(Pixel(224, 580), c.FrameB ? 0x2020FFu : 0x202020u);
     }
+}
+
+// The frame of quick slot A is the outline of its 38 × 32 box at (183, 563).
+TEST_F(HudTest, TheActiveSkillsFrameOutlinesItsWholeBox) {
+    QuickSkillA = ActiveSkill = 6;
+    QuickSkillB = 7;
+    DrawHudFrame();
+    struct Case {
+        const char* Name;
+        int X, Y;
+        bool Framed;
+    };
+    const Case cases[] = {
+        {"left side", 183, 580, true}, {"left of it", 182, 580, false},  {"right side", 220, 580, true},
+        {"inside", 219, 580, false},   {"right of it", 221, 580, false}, {"top", 190, 563, true},
+        {"above it", 190, 562, false}, {"bottom", 190, 594, true},       {"under it", 190, 595, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Framed ? 0x2020FFu : 0x202020u) << c.Name;
 }
 
 TEST_F(HudTest, TheSurvivalTimeShowsMinutesAndTwoDigitSeconds) {
@@ -166,29 +287,77 @@ TEST_F(HudTest, DeathTextsOfBothModes) {
 
 TEST_F(HudTest, PauseWordsAreHoveredOnTheirEdgesAndHighlighted) {
     PauseMenuOpen = true;
-    const int w = fontBig.TextWidth("RETURN");
-    const int h = fontBig.TextHeight("RETURN");
-    const int left = (800 - w) / 2;
     struct Case {
         const char* Name;
-        int X, Y;
+        const char* Word;
+        int Top;
+        int Dx, Dy; // from the word's left and top; Dx or Dy 99 stand for its width or height
         bool Hovered;
     };
     const Case cases[] = {
-        {"top-left corner", left, 292, true}, {"bottom-right corner", left + w, 292 + h, true},
-        {"left of it", left - 1, 295, false}, {"right of it", left + w + 1, 295, false},
-        {"above it", left + 5, 291, false},   {"below it", left + 5, 292 + h + 1, false},
+        {"RETURN top-left corner", "RETURN", 292, 0, 0, true},
+        {"RETURN bottom-right corner", "RETURN", 292, 99, 99, true},
+        {"left of RETURN", "RETURN", 292, -1, 3, false},
+        {"right of RETURN", "RETURN", 292, 100, 3, false},
+        {"above RETURN", "RETURN", 292, 5, -1, false},
+        {"below RETURN", "RETURN", 292, 5, 100, false},
+        {"QUIT top-left corner", "QUIT", 315, 0, 0, true},
+        {"QUIT bottom-right corner", "QUIT", 315, 99, 99, true},
+        {"left of QUIT", "QUIT", 315, -1, 3, false},
+        {"right of QUIT", "QUIT", 315, 100, 3, false},
+        {"above QUIT", "QUIT", 315, 5, -1, false},
+        {"below QUIT", "QUIT", 315, 5, 100, false},
     };
-    const int highlight = 398 - w / 2 + 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        MousePos = {c.X, c.Y};
+        const int w = fontBig.TextWidth(c.Word);
+        const int h = fontBig.TextHeight(c.Word);
+        const int left = (800 - w) / 2;
+        auto offset = [](int d, int size) { return d == 99 ? size : d == 100 ? size + 1 : d; };
+        MousePos = {left + offset(c.Dx, w), c.Top + offset(c.Dy, h)};
         Frame([] { DrawPauseMenu(); });
-        EXPECT_EQ(Pixel(highlight, 290) == 0xA28279, c.Hovered) << "the highlight two pixels up and left";
+        const int highlight = 398 - w / 2 + 1;
+        EXPECT_EQ(Pixel(highlight, c.Top - 2) == 0xA28279, c.Hovered)
+            << "the highlight two pixels up and left";
+        EXPECT_EQ(Pixel(400 - w / 2 + 1, c.Top + 5), 0x71564Fu) << "the word itself, below its highlight";
     }
-    EXPECT_EQ(Pixel(400 - w / 2 + 1, 295), 0x71564Fu) << "the word itself";
     EXPECT_EQ(Pixel(361, 330), 0x8D776B + kGrey) << "the box";
     EXPECT_EQ(Pixel(361, 336), 0xDDFF7Bu) << "its outline, added on top and saturated";
+}
+
+// The pause menu's box adds slate over (360, 290) to (439, 336) and its outline adds green.
+TEST_F(HudTest, ThePauseBoxAndItsOutlineAtTheirEdges) {
+    PauseMenuOpen = true;
+    MousePos = {100, 100};
+    Frame([] { DrawPauseMenu(); });
+    constexpr plat::TColor kFramed = 0xDDFF7B, kFilled = kSlate + kGrey;
+    struct Case {
+        const char* Name;
+        int X, Y;
+        plat::TColor Color;
+    };
+    const Case cases[] = {
+        {"left side", 360, 300, kFramed},  {"left of it", 359, 300, kGrey},  {"inside", 361, 300, kFilled},
+        {"right side", 439, 300, kFramed}, {"right of it", 440, 300, kGrey}, {"top", 365, 290, kFramed},
+        {"above it", 365, 289, kGrey},     {"bottom", 365, 336, kFramed},    {"under it", 365, 337, kGrey},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.X, c.Y), c.Color) << c.Name;
+}
+
+// QUIT leaves the game for the main menu, with the click's sound and the debounce restarted.
+TEST_F(HudTest, AClickOnQuitReturnsToTheMenu) {
+    TMainForm mainForm;
+    MainForm = &mainForm;
+    mainForm.CurrentScreen = kScreenGame;
+    PauseMenuOpen = true;
+    Clicked = true;
+    ClickDelay = 11;
+    MousePos = {(800 - fontBig.TextWidth("QUIT")) / 2, 315};
+    Frame([] { DrawPauseMenu(); });
+    EXPECT_EQ(mainForm.CurrentScreen, kScreenMainMenu);
+    EXPECT_EQ(CallsOf("Play", "click"), 1);
+    EXPECT_EQ(ClickDelay, 0);
+    MainForm = &form;
 }
 
 TEST_F(HudTest, APauseClickNeedsTheButtonReleasedAndTheDebounce) {

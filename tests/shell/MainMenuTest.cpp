@@ -36,6 +36,11 @@ TEST_F(MainMenu, EachButtonLeadsToItsScreen) {
         {"OPTIONS", 398, 399, kScreenOptions, false},
         {"CREDITS", 398, 428, kScreenCredits, false},
         {"CREDITS, bottom", 339, 441, kScreenCredits, false},
+        {"NEW GAME, bottom right", 458, 354, kScreenNewGame, false},
+        {"CONTINUE, top", 339, 357, kScreenFileSelect, true},
+        {"OPTIONS, top", 339, 386, kScreenOptions, false},
+        {"OPTIONS, bottom right", 458, 412, kScreenOptions, false},
+        {"CREDITS, top right", 458, 415, kScreenCredits, false},
     };
     for (const Case& c : cases) {
         OnMenu();
@@ -52,9 +57,13 @@ TEST_F(MainMenu, PointsBesideTheButtonsHitNothing) {
         int X;
         int Y;
     };
-    const Case cases[] = {{"left of NEW GAME", 338, 340}, {"right of NEW GAME", 459, 340},
-                          {"under NEW GAME", 398, 355},   {"above CONTINUE", 398, 356},
-                          {"above NEW GAME", 398, 327},   {"under QUIT", 398, 510}};
+    const Case cases[] = {
+        {"left of NEW GAME", 338, 340}, {"right of NEW GAME", 459, 340}, {"under NEW GAME", 398, 355},
+        {"above CONTINUE", 398, 356},   {"above NEW GAME", 398, 327},    {"under QUIT", 398, 510},
+        {"under CONTINUE", 398, 384},   {"above OPTIONS", 398, 385},     {"under OPTIONS", 398, 413},
+        {"above CREDITS", 398, 414},    {"under CREDITS", 398, 442},     {"above WEB SITE", 398, 443},
+        {"under WEB SITE", 398, 471},   {"above QUIT", 398, 472},        {"left of QUIT", 338, 490},
+        {"right of WEB SITE", 459, 450}};
     for (const Case& c : cases) {
         OnMenu();
         Click(c.X, c.Y);
@@ -89,6 +98,39 @@ TEST_F(MainMenu, AnOpenMessageBoxHoldsTheButtons) {
     WaitForClickDelay(kMenuClickDelay);
     Click(398, 340);
     EXPECT_EQ(Current(), kScreenNewGame);
+}
+
+// The two buttons that end the program show on their zones' edges what a click there takes:
+// the highlight, which lies a row below the top of each zone.
+TEST_F(MainMenu, WebSiteAndQuitAreHoveredToTheEdgesOfTheirZones) {
+    struct Case {
+        const char* Name;
+        int X, Y;
+        int HighlightRow; // a row inside the highlight of the button the point belongs to
+        bool Hovered;
+    };
+    const Case cases[] = {
+        {"WEB SITE, top left", 339, 444, 450, true},
+        {"above WEB SITE", 339, 443, 450, false},
+        {"WEB SITE, bottom right", 458, 470, 450, true},
+        {"under WEB SITE", 458, 471, 450, false},
+        {"right of WEB SITE", 459, 450, 450, false},
+        {"QUIT, top left", 339, 473, 480, true},
+        {"above QUIT", 339, 472, 480, false},
+        {"QUIT, bottom right", 458, 509, 480, true},
+        {"left of QUIT", 338, 490, 480, false},
+    };
+    const auto pixel = [this](int y) { return form->PowerDraw.BackBuffer().At(452, y); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OnMenu();
+        MousePos = {100, 100};
+        Tick();
+        const plat::TColor plain = pixel(c.HighlightRow);
+        MousePos = {c.X, c.Y};
+        Tick();
+        EXPECT_EQ(pixel(c.HighlightRow) != plain, c.Hovered);
+    }
 }
 
 TEST_F(MainMenu, WebSiteOpensOurAddressAndEndsTheProgram) {
@@ -149,7 +191,8 @@ TEST_F(MainMenu, HighlightsCoverTheirButtons) {
         int CursorY;
         int FirstRow; // the first row the highlight changes
     };
-    const Case cases[] = {{"NEW GAME", 340, 328}, {"WEB SITE", 450, 445}, {"QUIT", 490, 474}};
+    const Case cases[] = {{"NEW GAME", 340, 328}, {"CONTINUE", 370, 357}, {"OPTIONS", 399, 386},
+                          {"CREDITS", 428, 415},  {"WEB SITE", 450, 445}, {"QUIT", 490, 474}};
     const auto pixel = [this](int y) { return form->PowerDraw.BackBuffer().At(452, y); };
     for (const Case& c : cases) {
         OnMenu();

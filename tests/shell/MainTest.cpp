@@ -259,6 +259,41 @@ TEST_F(MainForm, EscapeFollowsTheGamesState) {
     }
 }
 
+// The window's Space loads the character's last save only in a campaign or a custom game after
+// death; the load of a save that does not exist says so in its box, which shows whether it ran.
+TEST_F(MainForm, SpaceReloadsOnlyADeadCharacterOfACampaignOrCustomGame) {
+    Start();
+    Tick();
+    struct Case {
+        const char* Name;
+        bool Campaign, Custom, Survival, Dead;
+        bool Loads;
+    };
+    const Case cases[] = {
+        {"campaign, dead", true, false, false, true, true},
+        {"custom game, dead", false, true, false, true, true},
+        {"campaign, alive", true, false, false, false, false},
+        {"survival, dead", false, false, true, true, false},
+        {"no game, dead", false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TheMainForm().CurrentScreen = 2;
+        CampaignMode = c.Campaign;
+        CustomMode = c.Custom;
+        SurvivalMode = c.Survival;
+        Player.Active = !c.Dead;
+        PlayerName = "nobody";
+        MessageBoxOpen = false;
+        TheMainForm().FormKeyDown(kVirtualKeySpace, {});
+        EXPECT_EQ(MessageBoxOpen, c.Loads);
+        if (c.Loads) {
+            EXPECT_EQ(MessageText, "\"" + GamePath + "Save\\nobody.sav\"");
+        }
+        Player.Active = true;
+    }
+}
+
 TEST_F(MainForm, EscapeLeadsBackFromEveryOtherScreen) {
     Start();
     Tick();

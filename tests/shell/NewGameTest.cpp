@@ -144,6 +144,21 @@ TEST_F(NewGame, DifficultyTakesAClickAboveTwentyAndIsKept) {
     }
 }
 
+// The mark of the chosen difficulty shows pattern 0, the other two pattern 1.
+TEST_F(NewGame, TheChosenDifficultysMarkAloneShowsPatternZero) {
+    const TMarkTexel texel = MarkTexel();
+    ASSERT_GE(texel.Index, 0) << "one pattern marks a texel the other leaves clear";
+    FromTheMainMenu();
+    for (std::uint8_t chosen : {0, 1, 2}) {
+        SCOPED_TRACE(chosen);
+        Difficulty = chosen;
+        MousePos = {100, 100};
+        Tick();
+        const int rows[] = {430, 455, 480};
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(MarkShowsPatternZero(texel, 450, rows[k]), k == chosen) << k;
+    }
+}
+
 TEST_F(NewGame, AnOpenNameBoxHoldsTheOtherControls) {
     SetScreen(kScreenNewGame);
     NameEntryOpen = true;

@@ -1,5 +1,6 @@
 #include "shell/Options.h"
 
+#include "engine/ImageList.h"
 #include "engine/Input.h"
 #include "engine/Music.h"
 #include "engine/Settings.h"
@@ -9,6 +10,7 @@
 #include "tests/shell/MenusFixture.h"
 
 #include <string>
+#include <utility>
 
 namespace zen::test {
 namespace {
@@ -145,6 +147,95 @@ TEST_F(Options, CheckBoxesInvertTheirSettingsAfterTheDebounce) {
     Quit();
     EXPECT_NE(Config().find("Dynamic controls=1\r\n"), std::string::npos) << Config();
     EXPECT_NE(Config().find("Dynamic camera=0\r\n"), std::string::npos) << Config();
+}
+
+// Every zone of the screen at its edges and just outside them; the check boxes take a click
+// only above 20 ticks of the count. A click is the second tick of Click, so the count it sees
+// is one above the one set before.
+TEST_F(Options, EveryZoneTakesItsEdgesAndNothingBesideThem) {
+    enum class TEffect { None, Capture, Prompt, Ok, Music, Controls, Camera };
+    struct Case {
+        const char* Name;
+        int X, Y;
+        int DelayBefore;
+        TEffect Effect;
+    };
+    const Case cases[] = {
+        {"Change Controls, top left", 293, 302, 50, TEffect::Capture},
+        {"Change Controls, bottom right", 505, 334, 50, TEffect::Capture},
+        {"left of Change Controls", 292, 318, 50, TEffect::None},
+        {"right of Change Controls", 506, 318, 50, TEffect::None},
+        {"above Change Controls", 400, 301, 50, TEffect::None},
+        {"under Change Controls", 400, 335, 50, TEffect::None},
+        {"above Default Controls", 400, 338, 50, TEffect::None},
+        {"Default Controls, top left", 293, 339, 50, TEffect::Prompt},
+        {"Default Controls, bottom right", 505, 371, 50, TEffect::Prompt},
+        {"under Default Controls", 400, 372, 50, TEffect::None},
+        {"OK, top left", 372, 469, 50, TEffect::Ok},
+        {"OK, bottom right", 425, 494, 50, TEffect::Ok},
+        {"left of OK", 371, 480, 50, TEffect::None},
+        {"right of OK", 426, 480, 50, TEffect::None},
+        {"under OK", 400, 495, 50, TEffect::None},
+        {"above OK", 400, 468, 50, TEffect::None},
+        {"music box, top left", 480, 390, 50, TEffect::Music},
+        {"music box, bottom right", 494, 404, 50, TEffect::Music},
+        {"right of the music box", 495, 395, 50, TEffect::None},
+        {"left of the music box", 479, 395, 50, TEffect::None},
+        {"above the music box", 487, 389, 50, TEffect::None},
+        {"between music and controls", 487, 405, 50, TEffect::None},
+        {"controls box, top left", 480, 410, 50, TEffect::Controls},
+        {"controls box, bottom right", 494, 424, 50, TEffect::Controls},
+        {"camera box, top left", 480, 430, 50, TEffect::Camera},
+        {"camera box, bottom right", 494, 444, 50, TEffect::Camera},
+        {"under the camera box", 487, 445, 50, TEffect::None},
+        {"music box at a count of 20", 487, 397, 19, TEffect::None},
+        {"music box at a count of 21", 487, 397, 20, TEffect::Music},
+        {"Change Controls at a count of 1", 400, 318, 0, TEffect::Capture},
+        {"OK at a count of 1", 398, 480, 0, TEffect::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FromTheMainMenu();
+        const bool music = PlayMusic, controls = DynamicControls, camera = DynamicCamera;
+        ClickDelay = c.DelayBefore;
+        Click(c.X, c.Y);
+        EXPECT_EQ(KeyCaptureOn, c.Effect == TEffect::Capture);
+        EXPECT_EQ(MessageBoxOpen, c.Effect == TEffect::Prompt);
+        EXPECT_EQ(Current(), c.Effect == TEffect::Ok ? kScreenMainMenu : kScreenOptions);
+        EXPECT_EQ(PlayMusic != music, c.Effect == TEffect::Music);
+        EXPECT_EQ(DynamicControls != controls, c.Effect == TEffect::Controls);
+        EXPECT_EQ(DynamicCamera != camera, c.Effect == TEffect::Camera);
+        EXPECT_EQ(Clicks(), c.Effect == TEffect::None ? 0 : 1);
+        if (Current() == kScreenOptions) {
+            backend.QueueKeyDown(kVirtualKeyEscape, true);
+            Tick();
+        }
+        ASSERT_EQ(Current(), kScreenMainMenu);
+    }
+}
+
+// Each check box shows "HighLight" pattern 0 while its setting is on and pattern 1 while it is
+// off.
+TEST_F(Options, EachCheckBoxShowsTheStateOfItsOwnSetting) {
+    const TMarkTexel texel = MarkTexel();
+    ASSERT_GE(texel.Index, 0) << "one pattern marks a texel the other leaves clear";
+    struct Case {
+        bool Music, Controls, Camera;
+    };
+    const Case cases[] = {{true, false, true}, {false, true, false}};
+    FromTheMainMenu();
+    for (const Case& c : cases) {
+        PlayMusic = c.Music;
+        DynamicControls = c.Controls;
+        DynamicCamera = c.Camera;
+        MousePos = {100, 100};
+        Tick();
+        for (const auto& [y, on] :
+             {std::pair{390, c.Music}, std::pair{410, c.Controls}, std::pair{430, c.Camera}}) {
+            SCOPED_TRACE(y);
+            EXPECT_EQ(MarkShowsPatternZero(texel, 480, y), on);
+        }
+    }
 }
 
 TEST_F(Options, MusicSwitchedOffStopsAtOkAndOnAgainKeepsPlaying) {

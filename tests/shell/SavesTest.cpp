@@ -585,6 +585,42 @@ TEST_F(Saves, TheConsoleSavesAndLoadsWithTheirLinesAndTheOverlayDumpsTheLoadedPi
     DevInfo = false;
 }
 
+// What a session of saves and loads leaves in Log.txt: the one line of a failed load as it
+// happens, and at shutdown the console's lines with every save and load line in its order.
+TEST_F(Saves, TheLogKeepsTheSaveAndLoadLinesInTheirOrder) {
+    NewCampaign("Hero");
+    plat::TBytes bad = SavedBytes("Hero");
+    bad[0] = 7; // no such difficulty
+    WriteSave("Bad", bad);
+    const std::string hero = "\"" + Root() + "Save\\Hero.sav\"";
+    const std::string lowered = "\"" + Root() + "Save\\hero.sav\"";
+    const std::string broken = "\"" + Root() + "Save\\Bad.sav\"";
+    const std::string cannotLoad =
+        "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xE8\xE3\xF0\xF3 ";
+    Console->Lines.Clear();
+    const std::size_t logged = Log().size();
+    ASSERT_TRUE(Console->Execute("dev_savegame"));
+    ASSERT_TRUE(Console->Execute("dev_loadgame Hero"));
+    EXPECT_EQ(Log().size(), logged) << "a save and a load that succeed write to the console only";
+    LoadGame("Bad");
+    const std::vector<std::string> failed = Log();
+    EXPECT_EQ(std::vector<std::string>(failed.begin() + static_cast<std::ptrdiff_t>(logged), failed.end()),
+              std::vector<std::string>{cannotLoad + broken});
+    Quit();
+    const std::vector<std::string> log = Log();
+    const auto dump = std::find(log.begin(), log.end(), "-----Console log-----");
+    ASSERT_NE(dump, log.end());
+    std::vector<std::string> saves;
+    for (auto line = dump; line != log.end(); ++line)
+        for (const char* head :
+             {"Game saved as ", "Game loaded from ", "Error loading game! ", "Error saving game! "})
+            if (line->rfind(head, 0) == 0) saves.push_back(*line);
+    EXPECT_EQ(saves,
+              (std::vector<std::string>{"Game saved as " + hero, "Game saved as " + lowered,
+                                        "Game loaded from " + lowered, "Error loading game! " + broken}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), cannotLoad + broken), 1);
+}
+
 // Scripts write values no new character has: credits a negative gold( took below zero, free
 // points below zero, and a negative experience rate that a level-up turned into a negative
 // requirement. The autosave keeps them, and the save loads again with them.

@@ -7,7 +7,8 @@
 # walk the player with I (the forward key the player's Config.ini names) and turn him with the
 # mouse; the grave accent opens the console, where a typed con_save (the minus key with a shift
 # key held) writes ConsoleLog.txt; SIGTERM ends the program through the normal shutdown, which
-# writes Config.ini and the log.
+# writes Config.ini and the log. A second run, on its menu, ends the same way at the window's
+# close, as a window manager's close button asks for it.
 # What the game does with that input is checked headless, by the replays and the unit tests.
 # The enemies of the first map would come at the player, so it plays on the map without them.
 # Usage: program_smoke.sh <game folder with zentharo> <xwd_pixel> <mkdata> <content folder>
@@ -124,7 +125,12 @@ stop_program TERM
 grep -q $'^.\{9\}Console logfile has been saved to ".*ConsoleLog.txt".\r$' "$work/Log.txt" ||
     fail "con_save did not say where it saved"
 
+start_program
+waitfor 120 logged "Game loaded succesfully" || fail "the second run's images never finished loading"
+waitfor 30 menu_shows || fail "the second run shows no menu"
+stop_program CLOSE
+
 echo "program smoke: windowed start, loading screen, menu with smoke, screenshots of the menu and the" \
     "first map, NEW GAME and CAMPAIGN clicked, a typed name, the opening box and dialog closed at their" \
     "OKs, I (Config.ini's forward key) walking, the mouse turning, con_save typed into the console," \
-    "the SIGTERM shutdown"
+    "the SIGTERM shutdown, and a second run's shutdown at the window's close"

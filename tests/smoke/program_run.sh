@@ -69,18 +69,45 @@ see_loading_screen() {
     fail "the loading screen never showed"
 }
 
+# stop_program <TERM|INT|CLOSE>: SIGTERM, SIGINT and the close a window manager's button asks
+# for (WM_DELETE_WINDOW, which close_window.py sends) each end the program through its normal
+# shutdown, which writes Config.ini and the log, with status 0, its window gone and nothing of
+# it left running.
 stop_program() {
-    kill "-$1" "$program"
+    local how=SIG$1 window
+    if [[ $1 == CLOSE ]]; then
+        how="the window's close"
+        window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zentharo$' | head -n1)
+        [[ -n $window ]] || fail "no window named Zentharo to close"
+        python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$window" || fail "the close could not be sent"
+    else
+        kill "-$1" "$program"
+    fi
+    waitfor 60 program_ended || fail "$how did not end the program within 60 s"
     local status=0
     wait "$program" || status=$?
     program=
-    ((status == 0)) || fail "the program ended with status $status on SIG$1"
+    ((status == 0)) || fail "the program ended with status $status on $how"
     [[ $(tail -n1 "$work/Log.txt" | cut -c10-) == $'---------------------\r' ]] ||
-        fail "SIG$1 did not end the program through its shutdown"
-    grep -q "Closeing programm" "$work/Log.txt" || fail "no closing line after SIG$1"
+        fail "$how did not end the program through its shutdown"
+    grep -q "Closeing programm" "$work/Log.txt" || fail "no closing line after $how"
     grep -q $'^Windowed mode=1\r$' "$work/Config.ini" || fail "Config.ini lost the windowed mode"
     grep -q $'^Mouse sens=1.5\r$' "$work/Config.ini" || fail "Config.ini was not written at exit"
+    left_running && fail "a process of the program is still running after $how"
+    waitfor 10 window_gone || fail "the window is still on the screen after $how"
 }
+# Some process still runs the copy's executable.
+left_running() {
+    local exe copy
+    copy=$(realpath "$work/zentharo")
+    for exe in /proc/[0-9]*/exe; do
+        [[ $(readlink "$exe" 2>/dev/null) == "$copy" ]] && return 0
+    done
+    return 1
+}
+# The X server, which frees a client's windows once it has seen the connection close, shows no
+# window of the program.
+window_gone() { ! xdotool search --name '^Zentharo$' >/dev/null 2>&1; }
 
 # The game moves its own cursor by the raw motion, twice a tick on the menus at Mouse sens
 # 1.5: a motion of 3 moves it 4 pixels. Steps of 3 stay below the pointer's acceleration.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the picture the X server shows (centred window, then full screen
 # letterboxed) through both ways of presenting, a key and the mouse driven with xdotool, and the
-# shutdown on SIGTERM and SIGINT.
+# shutdown on SIGTERM, on SIGINT and on a close of the window.
 # Usage: smoke.sh <zen_smoke> <xwd_pixel>
 set -euo pipefail
 smoke=$1
@@ -26,14 +26,22 @@ start_program() {
     [[ -n $window ]] || fail "the window never mapped"
 }
 
-# stop_program <signal>: SIGTERM and SIGINT must end the program through its normal shutdown.
+# stop_program <TERM|INT|CLOSE>: SIGTERM, SIGINT and the close a window manager's button asks
+# for must each end the program through its normal shutdown.
 stop_program() {
-    kill "-$1" "$program"
+    local how=SIG$1
+    if [[ $1 == CLOSE ]]; then
+        how="the window's close"
+        python3 "$(dirname "$0")/close_window.py" "$window" || fail "the close could not be sent"
+    else
+        kill "-$1" "$program"
+    fi
+    waitfor 60 program_ended || fail "$how did not end the program within 60 s"
     local status=0
     wait "$program" || status=$?
     program=
-    ((status == 0)) || fail "the program ended with status $status"
-    grep -qx destroyed "$work/out" || fail "SIG$1 did not end the program through its shutdown"
+    ((status == 0)) || fail "the program ended with status $status on $how"
+    grep -qx destroyed "$work/out" || fail "$how did not end the program through its shutdown"
 }
 
 # expect_pixels <expected lines> <x y...>: the X server's screen shows these colours there.
@@ -132,7 +140,7 @@ waitfor 20 grep -qx "motion $((mx + 25)) $((my + 15))" "$work/out" ||
 xdotool mousedown 3
 waitfor 20 grep -qx "button 1" "$work/out" || fail "the right button was not seen as button 1"
 xdotool mouseup 3
-stop_program TERM
+stop_program CLOSE
 stop_xvfb
 
 start_xvfb 1280x800
@@ -140,4 +148,4 @@ start_program --fullscreen --plain
 expect_fullscreen_picture
 stop_program INT
 
-echo "smoke: window and full-screen pictures through the framebuffer and the accelerated renderer alike, key A (event 65, scan code 30), mouse motion and button, and both shutdowns seen"
+echo "smoke: window and full-screen pictures through the framebuffer and the accelerated renderer alike, key A (event 65, scan code 30), mouse motion and button, and the three shutdowns seen"

@@ -42,6 +42,11 @@ waitfor() {
     done
 }
 
+# program_ended: the program has exited (a zombie until the shell reaps it counts as ended).
+program_ended() {
+    [[ ! -e /proc/$program ]] || [[ $(awk '{ print $3 }' "/proc/$program/stat" 2>/dev/null) == Z ]]
+}
+
 # start_xvfb <width>x<height>: the server picks a free display itself, so parallel runs never
 # collide.
 start_xvfb() {

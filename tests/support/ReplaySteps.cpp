@@ -1,10 +1,13 @@
 #include "tests/support/ReplaySteps.h"
 
+#include "tests/support/ReplayStepsPath.h"
+
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Items.h"
 #include "character/Trader.h"
 #include "console/Console.h"
+#include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "game/Dialogs.h"
@@ -220,6 +223,14 @@ private:
         dy_ = motion(at.Y - MousePos.Y);
     }
 
+    // The same, left alone a few pixels from the point: the walks and the hunt aim no finer,
+    // and a cursor that rests keeps their replays short.
+    void SteerNear(plat::TPoint at) {
+        if (std::abs(at.X - MousePos.X) > kAimSlack || std::abs(at.Y - MousePos.Y) > kAimSlack)
+            SteerToward(at);
+    }
+    static constexpr int kAimSlack = 5;
+
     // The left button held for the ticks, the cursor following the nearest enemy on the view.
     void ShootEnemies(int ticks) {
         held_.Buttons[0] = true;
@@ -280,6 +291,194 @@ private:
                                  "," + std::to_string(at.Y) + ", the cursor at " +
                                  std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y) +
                                  ", hovered " + std::to_string(HoveredNpc));
+    }
+
+    // To a map point round what stands in the way: the way planned on the grid, the cursor
+    // put ahead along it and forward held, planned again whenever the player stops. The walk
+    // ends there, at a box or dialog that opens on the way, when another map loads, when `stop`
+    // holds, or after `limit` ticks. False when it gave up short of the goal; a walk given a
+    // limit of its own (the hunt's short legs) is never taken as given up.
+    bool WalkTo(plat::TPoint goal, const std::function<bool()>& stop = nullptr, int limit = kWalkLimit) {
+        const std::string map = CurrentMap;
+        const auto interrupted = [&] { return CurrentMap != map || MessageBoxOpen || DialogOpen || ended_; };
+        std::vector<plat::TPoint> way = PlanWalk(goal, true);
+        std::size_t next = 0;
+        int still = 0;
+        int plans = 1;
+        bool stopped = false;
+        for (int ticks = 0; ticks < limit && !interrupted(); ++ticks) {
+            if (stop && stop()) {
+                stopped = true;
+                break;
+            }
+            const plat::TPoint at = PlayerMapPoint();
+            while (next < way.size() && Distance(at, way[next]) <= (next + 1 == way.size() ? kArrive : kPass))
+                ++next;
+            if (next == way.size()) break;
+            SteerNear(Ahead(at, way[next]));
+            SetForward(true);
+            Tick();
+            still = PlayerMapPoint() == at ? still + 1 : 0;
+            if (still < kStillTicks) continue;
+            // Held up by something the plan did not see, or left in: people are passed by
+            // every other plan, as they move away.
+            if (++plans > kPlanLimit) break;
+            way = PlanWalk(goal, plans % 2 == 1);
+            next = 0;
+            still = 0;
+        }
+        SetForward(false);
+        Tick();
+        return stopped || limit != kWalkLimit || interrupted() || Distance(PlayerMapPoint(), goal) <= kArrive;
+    }
+    void WalkStep(plat::TPoint goal) {
+        if (!WalkTo(goal))
+            throw std::runtime_error("the walk came to " + Describe(PlayerMapPoint()) + ", not " +
+                                     Describe(goal));
+    }
+
+    // The map point of an enemy's centre, and its slot, the nearest to the player; false when
+    // none is left.
+    static bool NearestEnemy(plat::TPoint& at, std::size_t& slot) {
+        long best = -1;
+        const plat::TPoint player = PlayerMapPoint();
+        for (std::size_t i = 1; i < Enemies.size(); ++i) {
+            const TSprite& enemy = Enemies[i];
+            if (!enemy.Active) continue;
+            const plat::TPoint centre = MapPointOf(enemy.Rect);
+            const long d = std::labs(centre.X - player.X) + std::labs(centre.Y - player.Y);
+            if (best < 0 || d < best) {
+                best = d;
+                at = centre;
+                slot = i;
+            }
+        }
+        return best >= 0;
+    }
+    static plat::TPoint MapPointOf(const plat::TRect& r) {
+        const auto unscale = [](int v, int centre) {
+            return static_cast<int>(std::lround((v - centre) / static_cast<double>(Zoom))) + centre;
+        };
+        return {(unscale(r.Left, 400) + unscale(r.Right, 400)) / 2 + WorldOffsetX,
+                (unscale(r.Top, 300) + unscale(r.Bottom, 300)) / 2 + WorldOffsetY};
+    }
+    static bool InRange(plat::TPoint at) { return Distance(at, PlayerMapPoint()) < kShotRange; }
+
+    // Every enemy on the map: the nearest walked to round the scenery until it is in range,
+    // then shot with the cursor on it; one that a shot cannot reach from here is walked at.
+    // A box on the way is read and closed.
+    void HuntEnemies() {
+        const int backward = ScanCodeOf(KeyBackward);
+        const auto holdFire = [this, backward](bool fire, bool back) {
+            held_.Buttons[0] = fire;
+            held_.Keys[static_cast<std::size_t>(backward)] = back;
+        };
+        int shotAt = 0;
+        for (int round = 0; round < kHuntLimit && !ended_; ++round) {
+            if (MessageBoxOpen) {
+                holdFire(false, false);
+                MouseTo(402, 318);
+                Press(ControlOf("lmb"), 1);
+                continue;
+            }
+            if (DialogOpen) throw std::runtime_error("a dialog opened in the hunt");
+            plat::TPoint at{};
+            std::size_t slot = 0;
+            if (!NearestEnemy(at, slot)) {
+                holdFire(false, false);
+                Tick();
+                return;
+            }
+            if (!InRange(at) || shotAt > kShotTicks) {
+                holdFire(false, false);
+                WalkTo(
+                    at, [&] { return shotAt <= kShotTicks && NearestEnemy(at, slot) && InRange(at); }, 60);
+                shotAt = 0;
+                continue;
+            }
+            // The button stays down from round to round; one too near for the shots to meet is
+            // backed away from as it is shot.
+            const int life = Enemies[slot].Life;
+            for (int t = 0; t < 10 && Enemies[slot].Active && !MessageBoxOpen && !ended_; ++t) {
+                holdFire(true, Distance(MapPointOf(Enemies[slot].Rect), PlayerMapPoint()) < kTooNear);
+                SteerToward(plat::TPoint{(Enemies[slot].Rect.Left + Enemies[slot].Rect.Right) / 2,
+                                         (Enemies[slot].Rect.Top + Enemies[slot].Rect.Bottom) / 2});
+                Tick();
+            }
+            shotAt = Enemies[slot].Active && Enemies[slot].Life == life ? shotAt + 10 : 0;
+        }
+        holdFire(false, false);
+        plat::TPoint at{};
+        std::size_t slot = 0;
+        NearestEnemy(at, slot);
+        const auto left =
+            std::count_if(Enemies.begin() + 1, Enemies.end(), [](const TSprite& e) { return e.Active; });
+        throw std::runtime_error(std::to_string(left) + " enemies are left after the hunt, the nearest a " +
+                                 EnemyKind[slot].str() + " at " + Describe(at) + " with " +
+                                 std::to_string(Enemies[slot].Life) + " life, the player at " +
+                                 Describe(PlayerMapPoint()));
+    }
+
+    static constexpr int kWalkLimit = 4000; // ticks
+    static constexpr int kArrive = 12;      // pixels from the goal that count as there
+    static constexpr int kPass = 16;        // pixels from a waypoint that count as passed
+    static constexpr int kStillTicks = 8;
+    static constexpr int kPlanLimit = 30;
+    static constexpr int kShotRange = 320;  // map pixels from the player an enemy is shot from
+    static constexpr int kTooNear = 110;    // map pixels
+    static constexpr int kShotTicks = 120;  // ticks of shots that miss before the player closes in
+    static constexpr int kHuntLimit = 3000; // rounds of a walk or ten shots
+
+    static int Distance(plat::TPoint a, plat::TPoint b) {
+        return std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y));
+    }
+    static std::string Describe(plat::TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
+    // The screen point 100 pixels from the player toward the waypoint: far enough for the
+    // heading to be fine, near enough to stay on the view.
+    static plat::TPoint Ahead(plat::TPoint at, plat::TPoint to) {
+        const double dx = to.X - at.X, dy = to.Y - at.Y;
+        const double length = std::max(1.0, std::hypot(dx, dy));
+        return {400 + static_cast<int>(std::lround(dx * 100 / length)),
+                300 + static_cast<int>(std::lround(dy * 100 / length))};
+    }
+    void SetForward(bool down) { held_.Keys[static_cast<std::size_t>(ScanCodeOf(KeyForward))] = down; }
+
+    // The map point just below an NPC's box, where the player stands to talk to him.
+    static bool NpcStand(const std::string& kind, plat::TPoint& stand, std::size_t& npc) {
+        for (std::size_t i = 1; i < NPCs.size(); ++i) {
+            if (!NPCs[i].Active || NPCKind[i] != kind) continue;
+            const plat::TRect& r = NPCs[i].Rect;
+            const auto unscale = [](int v, int centre) {
+                return static_cast<int>(std::lround((v - centre) / static_cast<double>(Zoom))) + centre;
+            };
+            stand = plat::TPoint{(unscale(r.Left, 400) + unscale(r.Right, 400)) / 2 + WorldOffsetX,
+                                 unscale(r.Bottom, 300) + 40 + WorldOffsetY};
+            npc = i;
+            return true;
+        }
+        return false;
+    }
+
+    // Round the scenery to just below the NPC, then the cursor onto him until he is hovered.
+    void GoToNpc(const std::string& kind) {
+        for (int tries = 0; tries < 6 && !ended_; ++tries) {
+            plat::TPoint stand{};
+            std::size_t npc = 0;
+            if (!NpcStand(kind, stand, npc)) throw std::runtime_error("no " + kind + " on the map");
+            // Should he walk on, the walk starts again from where he is then.
+            if (Distance(PlayerMapPoint(), stand) > kArrive && !WalkTo(stand)) continue;
+            if (MessageBoxOpen || DialogOpen) throw std::runtime_error("a box opened on the way");
+            for (int t = 0; t < 30 && !ended_; ++t) {
+                const plat::TRect& r = NPCs[npc].Rect;
+                const plat::TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 8};
+                if (HoveredNpc == static_cast<int>(npc) &&
+                    std::abs(at.X - MousePos.X) + std::abs(at.Y - MousePos.Y) < 8)
+                    return;
+                SteerToward(at);
+                Tick();
+            }
+        }
+        throw std::runtime_error("never came to the " + kind);
     }
 
     static long CarriedCount() {
@@ -382,6 +581,7 @@ private:
         if (condition == "message") return MessageBoxOpen;
         if (condition == "no-message") return !MessageBoxOpen;
         if (condition == "dialog") return DialogOpen;
+        if (condition == "quest-done") return QuestDone;
         if (condition == "no-dialog") return !DialogOpen;
         if (condition == "trade") return TradeOpen;
         if (condition == "no-trade") return !TradeOpen;
@@ -466,6 +666,15 @@ private:
         } else if (step == "walk-to-npc") {
             words >> name;
             WalkToNpc(name);
+        } else if (step == "walk-to") {
+            plat::TPoint goal{};
+            if (!(words >> goal.X >> goal.Y)) throw std::runtime_error("a walk without its point");
+            WalkStep(goal);
+        } else if (step == "hunt-enemies") {
+            HuntEnemies();
+        } else if (step == "go-to-npc") {
+            words >> name;
+            GoToNpc(name);
         } else if (step == "loot") {
             Loot();
         } else if (step == "pick-up") {

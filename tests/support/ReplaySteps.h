@@ -14,6 +14,11 @@
 //   wait COND [ARG] [max N]  ticks until the condition holds (at most N, 2000 unless told)
 //   shoot-enemies N          the left button held N ticks, the cursor on the nearest enemy
 //   walk-to-npc KIND         forward toward the NPC until the cursor rests on it beside him
+//   walk-to X Y              to the map point X Y round what stands in the way (the player
+//                            stands at 400 300 when a map loads); it stops early at a box
+//                            or dialog that opens on the way, or when another map loads
+//   go-to-npc KIND           round the scenery to just below the NPC, the cursor on him
+//   hunt-enemies             every enemy of the map walked to and shot, the nearest first
 //   point-at-item            the cursor onto the nearest item on the ground
 //   pick-up                  walks to the nearest item on the ground and picks it up
 //   loot                     loot rolls until one lands, then the action button on it
@@ -23,7 +28,7 @@
 //   # ...                    a comment
 //
 // Conditions: screen NAME (menu, game, credits, newgame, fileselect, options), map NAME,
-// click-ready, ui-ready, message, no-message, dialog, no-dialog, trade, no-trade, level N, dead,
+// click-ready, ui-ready, message, no-message, dialog, quest-done, no-dialog, trade, no-trade, level N, dead,
 // record-entry, console-closed, survival-running, hover-item, hover-npc, alive, ground-item,
 // backpack N (items carried), credits N, no-ground-item, enemies-below N, capture-ready (the options screen
 // takes the next key), no-capture.

@@ -8,6 +8,7 @@
 #include "platform/system/Int32.h"
 #include "tests/support/HandRandom.h"
 #include "tests/world/CombatFixture.h"
+#include "tests/world/Frames.h"
 #include "world/Shots.h"
 
 #include <cmath>
@@ -18,14 +19,16 @@ namespace {
 
 constexpr int kSwatWidth = 70;
 constexpr int kSwatHeight = 100;
-constexpr int kTurretSize = 80;
+// A turret wider than high, so its centre shows which side is which.
+constexpr int kTurretWidth = 80;
+constexpr int kTurretHeight = 60;
 
 class Allies_ : public CombatFixture {
 protected:
     void SetUp() override {
         CombatFixture::SetUp();
         AddModel("Swat", kSwatWidth, kSwatHeight, 3);
-        AddModel("Turrel", kTurretSize, kTurretSize, 2);
+        AddModel("Turrel", kTurretWidth, kTurretHeight, 2);
         AddWave("mp5");
         AddWave("bgun");
         plat::AudioRecord.Calls.clear();
@@ -70,7 +73,7 @@ TEST_F(Allies_, AddAllyFillsFiveSlotsWithTheTurretsBoxUntilTheFirstTick) {
               ScaledBounds(100 - 34, 100 - 40 + kSwatHeight / 4, kSwatHeight / 2, kSwatWidth / 2, 1.0L))
         << "the soldier's own box";
     EXPECT_EQ(Allies[2].Rect,
-              ScaledBounds(150, 100 + kTurretSize / 4, kTurretSize / 2, kTurretSize / 2, 1.0L));
+              ScaledBounds(150, 100 + kTurretHeight / 4, kTurretHeight / 2, kTurretWidth / 2, 1.0L));
 }
 
 TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventhTick) {
@@ -115,14 +118,42 @@ TEST_F(Allies_, BothKindsAimAtTheHighestNumberedEnemyInTheBoxAndFireEverySeventh
         EXPECT_EQ(Bullets[1].Angle, ally.Angle);
         // From the soldier's pivot, or the turret's centre, the muzzle's distance along the aim.
         const bool swat = std::string(c.Kind) == "swat";
-        const int fromX = swat ? 300 : 300 + kTurretSize / 2;
-        const int fromY = swat ? 200 : 200 + kTurretSize / 2;
+        const int fromX = swat ? 300 : 300 + kTurretWidth / 2;
+        const int fromY = swat ? 200 : 200 + kTurretHeight / 2;
         const int g = DegToAngle256(ally.Angle) - 64;
         const plat::TRect expected{fromX + plat::TruncTo32(plat::Cos256(g) * c.Muzzle),
                                    fromY + plat::TruncTo32(plat::Sin256(g) * c.Muzzle), 0, 0};
         EXPECT_EQ(Bullets[1].X, expected.Left) << "the shot starts at the muzzle";
         EXPECT_EQ(Bullets[1].Y, expected.Top);
         EXPECT_EQ(Bullets[1].Speed, c.Speed);
+        EXPECT_EQ(Casings[1].X, fromX + plat::TruncTo32(plat::Cos256(g) * 24)) << "the casing 24 out";
+        EXPECT_EQ(Casings[1].Y, fromY + plat::TruncTo32(plat::Sin256(g) * 24));
+    }
+}
+
+// A turret at (300, 200) has the box (300, 215) to (330, 255); its target box runs from 150
+// left of and above that corner, 400 each way: (150, 65) to (550, 465). A bug's box is 40
+// wide: touching the target box's edge is not in it, one pixel over is.
+TEST_F(Allies_, TheTargetBoxReaches150BackAnd400Across) {
+    struct Case {
+        const char* Name;
+        int X;
+        bool Found;
+    };
+    const Case cases[] = {
+        {"touching the left edge", 110, false},
+        {"over the left edge", 111, true},
+        {"over the right edge", 549, true},
+        {"touching the right edge", 550, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        AddAlly(300, 200, "turrel");
+        Allies[1].Speed = 0;
+        Target(c.X, 200);
+        MoveAllies(false);
+        EXPECT_EQ(Allies[1].Flag, c.Found ? 1 : 0);
     }
 }
 
@@ -187,6 +218,27 @@ TEST_F(Allies_, ASoldierWithoutTargetFacesThePlayerInReachOrTurnsByTwoDegrees) {
     EXPECT_EQ(BulletCount(), 0);
 }
 
+// A soldier at (400, y) has the box (366, y − 15), 50 × 35; the reach box ends at 405 below.
+// Touching that edge it is out of reach and keeps its heading (turning at most 2); one pixel
+// over, it faces the player, straight up from below: 90 + 270 = 360.
+TEST_F(Allies_, ASoldierFacesThePlayerOnlyOverTheReachBoxsEdge) {
+    struct Case {
+        const char* Name;
+        int Y;
+        bool Faces;
+    };
+    const Case cases[] = {{"over the bottom edge", 419, true}, {"touching the bottom edge", 420, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        AddAlly(400, c.Y, "swat");
+        Allies[1].Angle = 7;
+        MoveAllies(true); // the soldier's own box
+        MoveAllies(false);
+        EXPECT_EQ(Allies[1].Angle == 360, c.Faces);
+    }
+}
+
 TEST_F(Allies_, AnAllysBulletDoesThePlayersWeaponDamageAndGivesNoExperience) {
     WeaponType = 3;
     LayFloor();
@@ -226,6 +278,56 @@ TEST_F(Allies_, ASoldiersMuzzleLightShowsOnlyInTheTickOfItsShotWithAlphaEffects)
     EXPECT_EQ(drawnByAllies(), 3) << "the soldier's light; a turret shows none";
     AlphaEffects = false;
     EXPECT_EQ(drawnByAllies(), 2);
+}
+
+// A soldier at (300, 200) aiming at 135 degrees turns about its point (34, 83), zoomed and cut,
+// placed on its zoomed position; in the tick of its shot its light lies at (300 − 50 +
+// Trunc(35.36), 200 − 60 + Trunc(35.36)) in $72CDFE, under it. A turret turns about its centre
+// and shows no light.
+TEST_F(Allies_, ASoldierTurnsAboutItsPivotUnderItsMuzzleLight) {
+    plat::TAGFImage* light = Picture(kTableEffects, "light");
+    light->Assign(64, 64, 1, std::vector<plat::TColor>(64 * 64, 0xFFFFFFFF));
+    struct Case {
+        const char* Name;
+        const char* Kind;
+        long double Zoom;
+        int Flag, Counter;
+        bool Alpha;
+        bool Light;
+        int W, H, PivotX, PivotY, AtX, AtY;
+    };
+    const Case cases[] = {
+        {"soldier in the tick of its shot", "swat", 1.0L, 1, 0, true, true, 70, 100, 34, 83, 300, 200},
+        {"soldier a tick later", "swat", 1.0L, 1, 1, true, false, 70, 100, 34, 83, 300, 200},
+        {"soldier without a target", "swat", 1.0L, 0, 0, true, false, 70, 100, 34, 83, 300, 200},
+        {"soldier, alpha effects off", "swat", 1.0L, 1, 0, false, false, 70, 100, 34, 83, 300, 200},
+        // 300 × 0.5 + 400 − 200 = 350, 200 × 0.5 + 300 − 150 = 250; 83 × 0.5 = 41.5.
+        {"soldier at zoom 0.5", "swat", 0.5L, 1, 0, true, true, 35, 50, 17, 41, 350, 250},
+        {"turret in the tick of its shot", "turrel", 1.0L, 1, 0, true, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        Zoom = c.Zoom;
+        AlphaEffects = c.Alpha;
+        AddAlly(300, 200, c.Kind);
+        TSprite& ally = Allies[1];
+        ally.Angle = 135;
+        ally.Flag = static_cast<std::uint8_t>(c.Flag);
+        ally.Speed = c.Counter;
+        ally.Pattern = 1;
+        const auto drawn = FrameOf(draw, DrawAllies);
+        const auto expected = FrameOf(draw, [&] {
+            if (c.Light) DrawImageAdd(light, 285, 175, 0x72CDFE, c.Zoom);
+            if (std::string(c.Kind) == "swat")
+                draw.TextureMap(Picture(kTableModels, "Swat"),
+                                plat::RotatedQuad(c.W, c.H, c.PivotX, c.PivotY, c.AtX, c.AtY, 96),
+                                plat::Color4(0x0FFFFFFF), 1, kEffectBlend);
+            else
+                DrawRotated(Picture(kTableModels, "Turrel"), 300, 200, 1, 135, 0x0FFFFFFF, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/world/CombatFixture.h"
+#include "tests/world/Frames.h"
 
 namespace zen::test {
 namespace {
@@ -118,6 +119,52 @@ TEST_F(Effect, ALightGoesUnderTheEffectOnlyWithAlphaEffects) {
     DrawFrame();
     EXPECT_NE(Pixel(300 - 64 + 10, 200 - 64 + 10), 0u);
     EXPECT_EQ(Pixel(310, 210), 0x203040u) << "the effect's own picture lies over its light";
+}
+
+// Each lit kind's light lies at its offset from the effect's corner, in its colour, under the
+// effect's own picture; the kinds without a light show their picture alone.
+TEST_F(Effect, EachLightLiesAtItsOffsetInItsColourUnderThePicture) {
+    for (const char* name : {"light", "lightbig", "lightsmall"}) {
+        plat::TAGFImage* light = Picture(kTableEffects, name);
+        const int side = light->PatternWidth();
+        light->Assign(side, side, 1,
+                      std::vector<plat::TColor>(static_cast<std::size_t>(side * side), 0xFFFFFFFF));
+    }
+    struct Case {
+        const char* Kind;
+        int Table;
+        const char* Image;
+        const char* Light; // null: none
+        int Dx, Dy;
+        plat::TColor Colour;
+    };
+    const Case cases[] = {
+        {"explo", kTableEffects, "explo", "lightbig", -64, -64, 0x03BCF1},
+        {"bigexplo", kTableEffects, "explo_big", "lightbig", -64, -64, 0x03BCF1},
+        {"blueexplo", kTableEffects, "MBurn", "lightbig", -118, -119, 0xFF8080},
+        {"iskry", kTableEffects, "iskry", "lightsmall", -18, -17, 0x0080FF},
+        {"fire", kTableEffects, "fire", "light", -32, -32, 0x0000FF},
+        {"flame", kTableEffects, "flame", "light", -32, -32, 0x0000FF},
+        {"plasmaexplo", kTableEffects, "plasmsexplo", "light", -32, -32, 0xE87400},
+        {"blood", kTableMain, "blood", nullptr, 0, 0, 0},
+        {"electro", kTableEffects, "electro", nullptr, 0, 0, 0},
+        {"portal", kTableEffects, "Portal", nullptr, 0, 0, 0},
+        {"shield", kTableEffects, "shield", nullptr, 0, 0, 0},
+    };
+    AlphaEffects = true;
+    LightPhase = 3; // lights of effects do not follow the daylight
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ResetWorld();
+        AddEffect(c.Kind, 300, 250);
+        const auto drawn = FrameOf(draw, DrawEffects);
+        const auto expected = FrameOf(draw, [&] {
+            if (c.Light)
+                DrawImageAdd(Picture(kTableEffects, c.Light), 300 + c.Dx, 250 + c.Dy, c.Colour, 1.0L);
+            DrawImage(Picture(c.Table, c.Image), 300, 250, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
+    }
 }
 
 } // namespace

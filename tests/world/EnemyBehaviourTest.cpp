@@ -1,8 +1,10 @@
 #include "tests/world/CombatFixture.h"
+#include "tests/world/Frames.h"
 
 #include "character/Skills.h"
 #include "engine/Input.h"
 #include "shell/Screens.h"
+#include "tests/support/HandRandom.h"
 #include "world/Shots.h"
 
 #include <string>
@@ -92,6 +94,22 @@ TEST_F(EnemyBehaviour, AnAttackUnderWayStartsNoOther) {
     EnemyConduct(j);
     EXPECT_TRUE(Shows(j, "bull"));
     EXPECT_EQ(CallsOf("Play", "bull_attack"), 0);
+}
+
+// The tick an attack starts counts no homing: the count goes on only while no attack runs.
+TEST_F(EnemyBehaviour, TheTickAnAttackStartsCountsNoHoming) {
+    const int i = Place("bull", 360, 260, 1);
+    EnemyHomeTimer[i] = 0;
+    EnemyTurnTimer[i] = 100;
+    EnemyConduct(i);
+    ASSERT_EQ(Enemies[i].Flag2, 1) << "on the player: the bull attacks";
+    EXPECT_EQ(EnemyHomeTimer[i], 0);
+    const int j = Place("bull", 20, 20, 1);
+    EnemyHomeTimer[j] = 0;
+    EnemyTurnTimer[j] = 100;
+    EnemyConduct(j);
+    EXPECT_EQ(Enemies[j].Flag2, 0);
+    EXPECT_EQ(EnemyHomeTimer[j], 1) << "away from the player it counts";
 }
 
 TEST_F(EnemyBehaviour, TheBrutFiresTwoBulletsAndThrowsTwoCasingsFromItsMuzzles) {
@@ -333,22 +351,29 @@ TEST_F(EnemyBehaviour, FlamingCursorBurnsOneEnemyPerChargeWhileTheEnergyLasts) {
         int Charge;
         int Energy;
         bool Burns;
+        long double Zoom;
+        plat::TPoint Mouse;
+        plat::TPoint Flame;
     };
-    // Level 1: a charge above 65, 6 energy, 70 damage.
+    // Level 1: a charge above 65, 6 energy, 70 damage. The 100 × 110 brut at (100, 100) burns
+    // from (Trunc(100 + 100 × Zoom / 2 − 32), Trunc(100 + 110 × Zoom / 2 − 32)); at zoom 0.5 its
+    // box is (250, 200) to (305, 250) and the flame's top is Trunc(95.5).
     const Case cases[] = {
-        {"charged", 15, 66, 6, true},
-        {"not the active skill", 14, 66, 6, false},
-        {"charge too low", 15, 65, 6, false},
-        {"energy short", 15, 66, 5, false},
+        {"charged", 15, 66, 6, true, 1.0L, {120, 120}, {118, 123}},
+        {"charged, at zoom 0.5", 15, 66, 6, true, 0.5L, {260, 210}, {93, 95}},
+        {"not the active skill", 14, 66, 6, false, 1.0L, {120, 120}, {}},
+        {"charge too low", 15, 65, 6, false, 1.0L, {120, 120}, {}},
+        {"energy short", 15, 66, 5, false, 1.0L, {120, 120}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fresh();
+        Zoom = c.Zoom;
         ActiveSkill = c.Skill;
         SkillLevels[15] = 1;
         FlamingCursorCharge = c.Charge;
         Energy = c.Energy;
-        MousePos = {120, 120};
+        MousePos = c.Mouse;
         const int first = Place("brut", 100, 100, 0, 0, 12); // life 290
         const int second = Place("brut", 100, 100, 0, 0, 12);
         const int life = Enemies[first].Life;
@@ -359,7 +384,12 @@ TEST_F(EnemyBehaviour, FlamingCursorBurnsOneEnemyPerChargeWhileTheEnergyLasts) {
         EXPECT_EQ(FlamingCursorCharge, c.Burns ? 0 : c.Charge);
         EXPECT_EQ(EnemyState[first], c.Burns ? 2 : 0);
         EXPECT_EQ(ActiveCount(Effects) > 0 && EffectKind[1] == "flame", c.Burns);
+        if (c.Burns) {
+            EXPECT_EQ(Effects[1].X, c.Flame.X);
+            EXPECT_EQ(Effects[1].Y, c.Flame.Y);
+        }
     }
+    Zoom = 1.0L;
 }
 
 TEST_F(EnemyBehaviour, MonstersFallbackIdlesTheEnemiesNearThePlayerOnItsFirstTwoTicks) {
@@ -390,6 +420,42 @@ TEST_F(EnemyBehaviour, MonstersFallbackIdlesTheEnemiesNearThePlayerOnItsFirstTwo
             plat::Random(101);
         }
         EXPECT_EQ(after, plat::RandSeed);
+    }
+}
+
+// At level 1 the area skills reach an enemy in their box on rolls 0 to 5 × 1 + 50 = 55 of
+// Random(101), run here by hand.
+TEST_F(EnemyBehaviour, TheAreaSkillsReachOnRollsUpToFivePerLevelPlusFifty) {
+    struct Case {
+        const char* Name;
+        bool MindStorm;
+        int Roll;
+        bool Reached;
+    };
+    const Case cases[] = {
+        {"fallback at 55", false, 55, true},
+        {"fallback at 56", false, 56, false},
+        {"mind storm at 55", true, 55, true},
+        {"mind storm at 56", true, 56, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        MonstersFallbackOn = !c.MindStorm;
+        MindStormOn = c.MindStorm;
+        MonstersFallbackTimer = MindStormTimer = 0;
+        SkillLevels[kSkillMonstersFallback] = SkillLevels[kSkillMindStorm] = 1;
+        // The box of side 80 round the centre reaches (360, 260) to (440, 340).
+        const int i = Place("krall", 350, 250, 2, 0, 1);
+        Enemies[i].Life = 1000;
+        std::uint32_t seed = 1;
+        for (std::uint32_t s = seed; zentest::HandRandom(s, 101) != c.Roll; s = seed) ++seed;
+        plat::RandSeed = seed;
+        EnemyUnderSkills(i);
+        if (c.MindStorm)
+            EXPECT_EQ(Enemies[i].Life, c.Reached ? 1000 - 150 : 1000);
+        else
+            EXPECT_EQ(EnemyState[i], c.Reached ? 0 : 2);
     }
 }
 
@@ -439,30 +505,51 @@ TEST_F(EnemyBehaviour, AGunnerKilledByASpellFiresNoLastShot) {
     }
 }
 
+// Facing the player at 120 degrees from (100, 100) in its 140 × 140 fire picture, the brut's
+// muzzles lie at 256ths g1 = 100 − 64 = 36 and g2 = 85 + 42 = 127. The lights are cut once,
+// after the sum: (Trunc(135 + 43.77), Trunc(135 + 53.34)) and (Trunc(135 + 35.99), Trunc(135 −
+// 0.88)), where the bullets' cut steps would give 135 for the last. They show in $B0FFFF under
+// the brut, tinted for level 5, only while its first fire frame lasts.
 TEST_F(EnemyBehaviour, TheBrutsMuzzlesLightUpWhileItsFirstFireFrameLasts) {
+    plat::TAGFImage* light = Picture(kTableEffects, "light");
+    light->Assign(64, 64, 1, std::vector<plat::TColor>(64 * 64, 0xFFFFFFFF));
+    // The fire picture is clear but for a block of 20 × 20 at its centre, so the lights show
+    // whole beside it and the second one passes under it.
+    std::vector<plat::TColor> fire(140 * 140 * 3, 0);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 60; y < 80; ++y)
+            for (int x = 60; x < 80; ++x)
+                fire[static_cast<std::size_t>((p * 140 + y) * 140 + x)] = 0xFF405060;
+    Picture(kTableModels, "brut_fire")->Assign(140, 140, 3, std::move(fire));
     struct Case {
         const char* Name;
         bool Alpha;
         int Pattern;
-        int Drawn;
+        bool Lights;
     };
     const Case cases[] = {
-        {"first fire frame", true, 0, 3},
-        {"second fire frame", true, 1, 1},
-        {"alpha effects off", false, 0, 1},
+        {"first fire frame", true, 0, true},
+        {"second fire frame", true, 1, false},
+        {"alpha effects off", false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fresh();
         AlphaEffects = c.Alpha;
-        const int i = Place("brut", 100, 100, 1);
+        const int i = Place("brut", 100, 100, 1, 0, 5);
         EnemyConduct(i);
         ASSERT_EQ(Enemies[i].FrameDelay, 12);
+        ASSERT_EQ(Enemies[i].Angle, 120);
         Enemies[i].Pattern = c.Pattern;
-        // Only the brut and its lights are counted: its shots and casings leave the picture.
-        for (TSprite& b : Bullets) b.Active = false;
-        for (TSprite& casing : Casings) casing.Active = false;
-        EXPECT_EQ(DrawFrame(), c.Drawn);
+        const auto drawn = FrameOf(draw, DrawEnemies);
+        const auto expected = FrameOf(draw, [&] {
+            if (c.Lights) {
+                DrawImageAdd(light, 178, 188, 0xB0FFFF, 1.0L);
+                DrawImageAdd(light, 170, 134, 0xB0FFFF, 1.0L);
+            }
+            DrawRotated(Picture(kTableModels, "brut_fire"), 100, 100, c.Pattern, 120, 0x6187B6, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/HandRandom.h"
 #include "world/GroundItems.h"
 #include "world/MapObjects.h"
+#include "world/Shots.h"
 
 #include <climits>
 #include <functional>
@@ -244,6 +245,7 @@ TEST_F(EnemyHits, EachKindDiesWithItsRemainsAndSound) {
         if (c.Explosion) {
             EXPECT_EQ(BloodLabels[2].Image, Picture(kTableMain, "BloodLuga"));
             EXPECT_EQ(BloodLabels[2].X, 307);
+            EXPECT_EQ(BloodLabels[2].Y, 207);
             EXPECT_EQ(Count(c.Explosion), 1);
             EXPECT_EQ(Effects[32].X, 300) << "after the 31 spurts";
         }
@@ -378,6 +380,30 @@ TEST_F(EnemyHits, AWallOrSolidObjectTurnsTheEnemyBackAfterTheShots) {
     MapObjectCount = 0;
 }
 
+// A bounce draws its turn limit, 60 to 109, from the generator as it stands, and then its
+// heading, a multiple of 10, from the generator seeded afresh by the clock.
+TEST_F(EnemyHits, ABounceDrawsItsTurnLimitAndThenAHeadingFromTheClock) {
+    const int i = Bull(100);
+    plat::RandSeed = 4711;
+    EnemyHit(i, 0, "mapobject", true);
+    std::uint32_t hand = 4711;
+    EXPECT_EQ(EnemyTurnTimer[i], zentest::HandRandom(hand, 50) + 60);
+    std::uint32_t clock = 12345;
+    EXPECT_EQ(Enemies[i].Angle, (zentest::HandRandom(clock, 360) + 1) * 10);
+}
+
+// Any shot or spell makes an idle or aware enemy aggressive; nothing makes it less so.
+TEST_F(EnemyHits, AHitMakesAnIdleOrAwareEnemyAggressive) {
+    for (int state : {0, 1, 2}) {
+        SCOPED_TRACE(state);
+        ResetWorld();
+        const int i = Bull(1000);
+        EnemyState[i] = state;
+        EnemyHit(i, 1, "bullet", false);
+        EXPECT_EQ(EnemyState[i], 2);
+    }
+}
+
 TEST_F(EnemyHits, WhatAHitDoesNotTouch) {
     // An enemy already dead leaves the shot in flight.
     const int i = Bull(100);
@@ -499,6 +525,33 @@ TEST_F(EnemyHits, AShotBugDiesInTheWorldTickAndLeavesItsRemains) {
     EXPECT_EQ(Corpses[1].X, 490);
     EXPECT_EQ(ActiveCount(BloodLabels), 6) << "every chunk left a decal on its first step";
     EXPECT_EQ(CallsOf("Play", "Bug_death"), 1);
+}
+
+// In the world tick the player is tested before the shots move and the enemies after: a
+// hostile bullet that reaches the player hurts him one tick later, a player's bullet that
+// reaches an enemy hits it in the same tick.
+TEST_F(EnemyHits, TheTickTestsThePlayerBeforeTheShotsMoveAndTheEnemiesAfter) {
+    ImageNamesMain[static_cast<std::size_t>(
+        listMain.Add(new plat::TAGFImage(MakeImage(5, 20, {0x00FFFF}))))] = "Bullet";
+    for (const char* sound : {"Pain0", "Pain1", "Pain2", "Pain3"}) AddWave(sound);
+    Player.Active = true;
+    Player.Life = 100;
+    // Its box is 20 wide: from 340 it ends at the player's box at 370 after one step of 20.
+    AddBullet(340, 290, 90, 20, "brut", 10, 0);
+    UpdateWorld();
+    ASSERT_TRUE(Bullets[1].Active);
+    EXPECT_EQ(Bullets[1].X, 360);
+    EXPECT_EQ(Player.Life, 100) << "tested where the bullet stood before its step";
+    UpdateWorld();
+    EXPECT_LT(Player.Life, 100);
+
+    ResetWorld();
+    const int i = Spawn("bug", 500, 100, 1);
+    Enemies[i].Life = 1000;
+    // From 460 a step of 25 brings the bullet's box to 485..505, over the bug's from 500.
+    AddBullet(460, 110, 90, 25, "player", 0, 0);
+    UpdateWorld();
+    EXPECT_EQ(Enemies[i].Life, 1000 - 20);
 }
 
 // A script may set a negative enemy level; the enemies it spawns keep it, and what their death

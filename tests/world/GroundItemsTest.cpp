@@ -100,7 +100,12 @@ TEST_F(GroundItemsTest, GoldGrowsWithTheCreditsBonusRoundedToEven) {
         int Rolled; // v, of Random(4 × 15 + 2 × 25 + 100) + 25
         int Amount;
     };
-    for (const Case& c : {Case{10, 150, 165}, Case{10, 25, 27}, Case{0, 234, 234}, Case{-50, 100, 50}}) {
+    // In extended reals 30 / 100 lies just above 0.3, so 30 / 100 × 95 lies just above 28.5 and
+    // rounds up, where 30 × 95 / 100 would be the tie 28.5 and round to 28; 35 / 100 × 90 is the
+    // tie 31.5 there and goes to the even 32, where doubles fall just below it.
+    const Case cases[] = {{10, 150, 165}, {10, 25, 27}, {0, 234, 234},
+                          {-50, 100, 50}, {95, 30, 59}, {90, 35, 67}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Rolled);
         ItemBonuses.CreditsPercent = c.Credits;
         const std::uint32_t seed =

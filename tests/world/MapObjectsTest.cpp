@@ -1,3 +1,4 @@
+#include "tests/world/Frames.h"
 #include "tests/world/WorldFixture.h"
 
 namespace zen::test {
@@ -92,24 +93,32 @@ TEST_F(MapObjectsTest, ZoomedTilesReachTwoPixelsFurtherLeftAndUp) {
     Zoom = 1.0L;
 }
 
+// By day the 40 × 40 crate at (100, 100) throws its shadow to (Trunc(100 + 12.12), the same
+// down), with alpha 120 − Round(Darkness / 1.5): 1 gives 119 where a cut would give 120, 90
+// gives 60, 177 gives 2, and from 178 on the alpha of 1 or less draws no shadow.
 TEST_F(MapObjectsTest, ShadowAlphaFadesWithTheDark) {
-    LayFloor();
     AddMapObject(&crate, 100, 100, 0, 1, 0);
     MapObjectCount = 1;
+    LightPhase = 3;
     struct Case {
-        const char* Name;
         int Darkness;
+        int Alpha; // 0: no shadow
     };
-    const Case cases[] = {{"day", 0}, {"half dark", 90}, {"alpha 2", 177}, {"alpha 0", 178}};
-    std::vector<int> reds;
+    const Case cases[] = {{0, 120}, {1, 119}, {90, 60}, {177, 2}, {178, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Darkness);
+        LayFloor();
         Darkness = c.Darkness;
-        DrawFrame();
-        reds.push_back(Red(Pixel(145, 145)));
+        const auto drawn = FrameOf(draw, [] {
+            DrawFloor();
+            DrawObjectShadows();
+        });
+        const auto expected = FrameOf(draw, [&] {
+            DrawFloor();
+            if (c.Alpha > 0) DrawRotatedShadow(&crate, 112, 112, 40, 40, 0, c.Alpha, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
     }
-    EXPECT_LT(reds[0], reds[1]) << "alpha 120 is darker than 60";
-    EXPECT_LT(reds[1], reds[2]);
-    EXPECT_EQ(reds[3], 255) << "from darkness 178 on no shadow shows";
 }
 
 TEST_F(MapObjectsTest, ShadowsFallDownRightByDayAndAwayFromThePlayerAtNight) {
@@ -131,6 +140,83 @@ TEST_F(MapObjectsTest, ShadowsFallDownRightByDayAndAwayFromThePlayerAtNight) {
         DrawFrame();
         EXPECT_LT(Red(Pixel(c.Shaded.X, c.Shaded.Y)), 255) << c.Name;
         EXPECT_EQ(Red(Pixel(c.Lit.X, c.Lit.Y)), 255) << c.Name;
+    }
+}
+
+// At night an object throws its shadow away from the player, each axis pushed by its own
+// pattern size over 3.3. A 60 × 30 object at (200, 100): heading Trunc(−135) + 90 = −45,
+// 256ths 160, so (Trunc(200 − 12.86), Trunc(100 − 6.43)). A 200 × 200 one at (500, 198):
+// Trunc(−45.57) + 90 = 45, 256ths −32, so (Trunc(500 + 42.85), Trunc(198 − 42.85)); cut after
+// the 90 is added the heading would be 44. Alpha 120 at no darkness.
+TEST_F(MapObjectsTest, ANightShadowIsPushedAwayByEachSideOfThePattern) {
+    struct Case {
+        const char* Name;
+        int X, Y, W, H;
+        plat::TPoint Shadow;
+    };
+    const Case cases[] = {
+        {"wide, up and left", 200, 100, 60, 30, {187, 93}},
+        {"large, up and right", 500, 198, 200, 200, {542, 155}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        LayFloor();
+        plat::TAGFImage picture = MakeImage(c.W, c.H, {0x00FF00});
+        AddMapObject(&picture, c.X, c.Y, 0, 1, 0);
+        MapObjectCount = 1;
+        LightPhase = 0;
+        Darkness = 0;
+        const auto drawn = FrameOf(draw, [] {
+            DrawFloor();
+            DrawObjectShadows();
+        });
+        const auto expected = FrameOf(draw, [&] {
+            DrawFloor();
+            DrawRotatedShadow(&picture, c.Shadow.X, c.Shadow.Y, c.W, c.H, 0, 120, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
+    }
+}
+
+// The muzzle flash's shadow of a 60 × 30 object at (300, 250) lies away from the player:
+// heading Trunc(−153.43) + 90 = −63, 256ths 148, so (Trunc(300 − 16.03), Trunc(250 − 4.29));
+// faint at dusk, alpha 40, and 100 in any other light. A 30 × 30 object level with the centre
+// throws its shadow Trunc(9.09) to the right: from 515 it reaches over the edge 525 of the box
+// (275, 175) to (525, 425) round the player by a pixel, from 516 it only touches it.
+TEST_F(MapObjectsTest, AFlashShadowFallsOnlyNearThePlayerAndIsFaintAtDusk) {
+    struct Case {
+        const char* Name;
+        int Phase;
+        int X, Y, W;
+        bool Drawn;
+        plat::TPoint Shadow;
+        int Alpha;
+    };
+    const Case cases[] = {
+        {"dusk", 2, 300, 250, 60, true, {283, 245}, 40},
+        {"night", 0, 300, 250, 60, true, {283, 245}, 100},
+        {"day", 3, 300, 250, 60, true, {283, 245}, 100},
+        {"a pixel over the box's edge", 0, 515, 300, 30, true, {524, 300}, 100},
+        {"touching the box's edge", 0, 516, 300, 30, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        LayFloor();
+        plat::TAGFImage picture = MakeImage(c.W, 30, {0x00FF00});
+        AddMapObject(&picture, c.X, c.Y, 0, 1, 0);
+        MapObjectCount = 1;
+        LightPhase = c.Phase;
+        const auto drawn = FrameOf(draw, [] {
+            DrawFloor();
+            DrawFlashShadows();
+        });
+        const auto expected = FrameOf(draw, [&] {
+            DrawFloor();
+            if (c.Drawn) DrawRotatedShadow(&picture, c.Shadow.X, c.Shadow.Y, c.W, 30, 0, c.Alpha, 0, 1.0L);
+        });
+        EXPECT_TRUE(SameFrame(drawn, expected));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "platform/system/Rtl.h"
 #include "tests/support/HandRandom.h"
+#include "tests/world/Frames.h"
 #include "world/NPCs.h"
 
 #include <cstdint>
@@ -84,6 +85,9 @@ TEST_F(NPCsTest, HoverUsesTheCursorEightPixelsUpLeftAndTheFrameTheCursorItself) 
         {"inside", {400, 240}, true, true},
         {"4 px inside the left edge", {384, 240}, false, true},
         {"4 px past the right edge", {424, 240}, true, false},
+        {"on the right edge", {420, 240}, true, true},
+        {"8 px past the right edge", {428, 240}, true, false},
+        {"9 px past the right edge", {429, 240}, false, false},
         {"far away", {10, 10}, false, false},
     };
     for (const Case& c : cases) {
@@ -122,6 +126,25 @@ TEST_F(NPCsTest, ADroneIsNeverHoveredNorFramedAndTheHigherNumberWins) {
     EXPECT_EQ(HoveredNpc, 0);
 }
 
+// The frame of a talking character under the cursor is its box outlined in $408000 on all
+// four corners, added to the frame, under its untinted picture. A 48 × 24 frame gives a box 24
+// wide and 48 high, so the outline's lower half shows beside the picture.
+TEST_F(NPCsTest, TheFrameIsItsBoxInDarkGreenUnderThePicture) {
+    WideFrames();
+    AddNPC(380, 220, "raider");
+    NPCs[1].Angle = 0;
+    NPCs[1].Pattern = 3;
+    NPCs[1].Rect = plat::Bounds(380, 220, 24, 48);
+    MousePos = {390, 260};
+    const auto drawn = FrameOf(draw, DrawNPCs);
+    const auto expected = FrameOf(draw, [&] {
+        draw.WireRect4(plat::Bounds(380, 220, 24, 48), 0x408000, 0x408000, 0x408000, 0x408000, kEffectAdd);
+        DrawRotated(NPCs[1].Image, 380, 220, 3, 0, 0x0FFFFFFF, 1.0L);
+    });
+    EXPECT_TRUE(SameFrame(drawn, expected));
+    EXPECT_EQ(drawn[260 * 800 + 380] & 0xFFFFFFu, 0x408000u) << "the outline beside the picture";
+}
+
 TEST_F(NPCsTest, OutOfReachTheHoverEndsOnTheNextWorldTickButNotOnAScrollOnlyCall) {
     AddNPC(0, 0, "barney");
     Place(1, 380, 220);
@@ -153,6 +176,31 @@ TEST_F(NPCsTest, InReachABarneyStandsFacingThePlayerFromItsCorner) {
     MoveNPCs(false);
     // Trunc(ArcTan2(-40, 80) in degrees + 270); from its centre (500, 280) it would be 258.
     EXPECT_EQ(NPCs[1].Angle, 243);
+}
+
+// The reach box runs from (300, 200) to (505, 405): a box touching its right or bottom edge
+// is out of reach and walks on; one pixel over the edge it stands.
+TEST_F(NPCsTest, TheReachEndsAtItsRightAndBottomEdges) {
+    struct Case {
+        const char* Name;
+        int X, Y;
+        bool Stands;
+    };
+    const Case cases[] = {
+        {"over the right edge", 504, 300, true},
+        {"touching the right edge", 505, 300, false},
+        {"over the bottom edge", 400, 404, true},
+        {"touching the bottom edge", 400, 405, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        AddNPC(0, 0, "drone");
+        Place(1, c.X, c.Y);
+        NPCs[1].Angle = 90; // east, two pixels a tick
+        MoveNPCs(false);
+        EXPECT_EQ(NPCs[1].X, c.Stands ? c.X : c.X + 2);
+    }
 }
 
 TEST_F(NPCsTest, OutOfReachItWalksAndAnimatesPatternsOneToLast) {

@@ -184,6 +184,22 @@ TEST_F(Remains, ACasingFliesToTheShootersRightSpinningAndThenLiesStill) {
     EXPECT_EQ(Casings[2].Extra, 5);
 }
 
+// A casing of three pictures spins through 1, 2 and 3, the one past its last that shows as the
+// last, and only past that back to 0, a step every second tick of its flight.
+TEST_F(Remains, ACasingsSpinGoesOnePastItsLastPatternBeforeItStartsAgain) {
+    Picture(kTableMain, "Gilsa")->Assign(4, 4, 3, std::vector<plat::TColor>(4 * 4 * 3, 0xFF203040));
+    Casings[1].DelayCounter = 0;
+    AddShellCasing(100, 100, 0);
+    Casings[1].Extra = 14;
+    ASSERT_EQ(Casings[1].LastPattern, 3);
+    std::vector<int> patterns;
+    for (int n = 0; n < 16; ++n) {
+        MoveShellCasings();
+        patterns.push_back(Casings[1].Pattern);
+    }
+    EXPECT_EQ(patterns, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 2, 2, 2, 2}));
+}
+
 TEST_F(Remains, MeatDrawsPictureLengthAndHeadingInThatOrder) {
     plat::RandSeed = 4242;
     const int pattern = plat::Random(4);

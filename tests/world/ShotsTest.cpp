@@ -5,6 +5,7 @@
 #include "engine/ImageList.h"
 #include "platform/system/Rtl.h"
 #include "tests/support/HandRandom.h"
+#include "tests/world/Frames.h"
 #include "world/Shots.h"
 
 #include <vector>
@@ -266,6 +267,44 @@ TEST_F(ShotsTest, BulletsAndPlasmaDrawTheirLightsPicturesAndStreaks) {
     AddBullet(-100, 200, 90, 10, "player", 0, 0);
     AddPlasma(900, 200, 90, "player", 0, 0);
     EXPECT_EQ(DrawFrame(), 0) << "shots off screen are not drawn";
+}
+
+// At night a bullet's small light lies 25 up and left of its corner in $B0FFFF, under the
+// picture turned about its own centre; the streak runs back from the box's corner, at heading
+// 45 and length 40 from (Trunc(400 − 4.95), Trunc(200 + 4.95)) in white to (Trunc(400 − 28.28),
+// Trunc(200 + 28.28)) in black. A plasma ball's light lies 65 up and left in $E87400, under
+// the ball's current pattern.
+TEST_F(ShotsTest, EachShotsLightPictureAndStreakLieInPlace) {
+    for (const char* name : {"lightsmall", "light"}) {
+        plat::TAGFImage* light = FindImage(kTableEffects, name);
+        const int side = light->PatternWidth();
+        light->Assign(side, side, 1,
+                      std::vector<plat::TColor>(static_cast<std::size_t>(side * side), 0xFFFFFFFF));
+    }
+    AlphaEffects = true;
+    LightPhase = 0;
+    AddBullet(400, 200, 45, 10, "player", 0, 0);
+    Bullets[1].Extra = 40;
+    const auto bullet = FrameOf(draw, DrawBullets);
+    EXPECT_TRUE(SameFrame(
+        bullet, FrameOf(draw,
+                        [&] {
+                            DrawImageAdd(FindImage(kTableEffects, "lightsmall"), 375, 175, 0xB0FFFF, 1.0L);
+                            DrawRotated(FindImage(kTableMain, "Bullet"), 400, 200, 0, 45, 0x0FFFFFFF, 1.0L);
+                            draw.Line(395, 204, 371, 228, 0x0FFFFFFF, 0, 1);
+                        })))
+        << "bullet";
+
+    AddPlasma(300, 250, 0, "slith", 0, 0);
+    Plasma[1].Pattern = 1;
+    const auto plasma = FrameOf(draw, DrawPlasma);
+    EXPECT_TRUE(SameFrame(plasma, FrameOf(draw,
+                                          [&] {
+                                              DrawImageAdd(FindImage(kTableEffects, "light"), 235, 185,
+                                                           0xE87400, 1.0L);
+                                              DrawImage(FindImage(kTableMain, "Plasma"), 300, 250, 1, 1.0L);
+                                          })))
+        << "plasma";
 }
 
 TEST_F(ShotsTest, TheStreakRunsBackFromTheBoxCornerUnzoomed) {

@@ -2,6 +2,10 @@
 
 #include "engine/Log.h"
 #include "platform/system/Application.h"
+#include "world/Effects.h"
+
+#include <memory>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -195,6 +199,67 @@ TEST_F(World, SecondFloorPutsTheObjectsOnTheFloorWithoutShadows) {
         // By day the shadow falls a third of the object's size down and right: (112, 112).
         EXPECT_EQ(Red(Pixel(145, 145)) < 255, c.Shadow) << c.Name;
     }
+}
+
+// One record of every family over the point (400, 300), each in its own colour: taking them
+// away from the top shows each layer under the one above it, down to the floor.
+TEST_F(World, EveryLayerCoversTheOnesUnderIt) {
+    std::vector<std::unique_ptr<plat::TAGFImage>> pictures;
+    // A square of 20 round the point; the player and the flash turn about (51, 90), so theirs
+    // are 60 × 100 and reach over the point from the centre.
+    const auto put = [&](TSprite& s, plat::TColor colour, int w = 20, int h = 20) {
+        pictures.push_back(std::make_unique<plat::TAGFImage>(MakeImage(w, h, {colour})));
+        s.Active = true;
+        s.Image = pictures.back().get();
+        s.X = 390;
+        s.Y = 290;
+        s.Angle = 0;
+        s.Pattern = 0;
+        s.PatternWidth = w;
+        s.PatternHeight = h;
+        s.Rect = plat::Bounds(390, 290, 20, 20);
+    };
+    LayFloor();
+    AlphaEffects = false;
+    MapObjectCount = 1;
+    EffectKind[1] = "explo";
+    EnemyKind[1] = "bug";
+    NPCKind[1] = "barney";
+    AllyKind[1] = "turrel";
+    struct Case {
+        const char* Layer;
+        TSprite* Record;
+        plat::TColor Colour;
+    };
+    const Case cases[] = {
+        {"effect", &Effects[1], 0x000010},
+        {"player", &Player, 0x000020},
+        {"plasma", &Plasma[1], 0x000030},
+        {"muzzle flash", &GunFire, 0x000040},
+        {"bullet", &Bullets[1], 0x000050},
+        {"ally", &Allies[1], 0x000060},
+        {"NPC", &NPCs[1], 0x000070},
+        {"enemy", &Enemies[1], 0x000080},
+        {"map object", &MapObjects[1], 0x000090},
+        {"ground item", &GroundItems[1], 0x0000A0},
+        {"meat", &Meat[1], 0x0000B0},
+        {"corpse", &Corpses[1], 0x0000C0},
+        {"blood decal", &BloodLabels[1], 0x0000D0},
+        {"casing", &Casings[1], 0x0000E0},
+    };
+    for (const Case& c : cases) {
+        const bool turns = c.Record == &Player || c.Record == &GunFire;
+        put(*c.Record, c.Colour, turns ? 60 : 20, turns ? 100 : 20);
+    }
+    GunFire.Life = static_cast<std::int32_t>(0x0FFFFFFF);
+    Bullets[1].Level = 1; // a fire bullet draws no streak
+    for (const Case& c : cases) {
+        DrawFrame();
+        EXPECT_EQ(Pixel(400, 300), c.Colour) << c.Layer << " on top";
+        c.Record->Active = false;
+    }
+    DrawFrame();
+    EXPECT_EQ(Pixel(400, 300), 0x0000FFu) << "the floor under all";
 }
 
 TEST_F(World, TheOverlayOutlinesTriggersAndWalls) {

@@ -683,12 +683,12 @@ void TSdlBackend::WaitUntil(std::uint64_t counter) {
     const std::uint64_t wait = counter - now;
     const std::uint64_t ms =
         wait / frequency * 1000 + ((wait % frequency) * 1000 + frequency - 1) / frequency;
-    const int timeout = static_cast<int>(std::clamp<std::uint64_t>(ms, 1, 1000));
-    if (state_->Started) {
-        SDL_WaitEventTimeout(nullptr, timeout); // wakes early when an event arrives
-    } else {
-        SDL_Delay(static_cast<Uint32>(timeout));
-    }
+    // A plain sleep, never SDL's wait for events: an event queued during that wait (the quit a
+    // window close or a signal brings) makes SDL post a wake-up message to the window over a
+    // second X connection, and the server may take that message only after the shutdown has
+    // destroyed the window. The BadWindow error then ends the program with status 1 at
+    // SDL_Quit. Events queued meanwhile are dispatched before the next tick all the same.
+    SDL_Delay(static_cast<Uint32>(std::clamp<std::uint64_t>(ms, 1, 1000)));
 }
 
 std::time_t TSdlBackend::Now() {
