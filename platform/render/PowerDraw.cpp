@@ -110,15 +110,16 @@ const TColor* DirectRow(const TSpanCoords& c, int n, const TPaint& paint) {
 // Draws spans of one primitive into the frame. Lives for one drawing call.
 class TCanvas {
 public:
-    TCanvas(TFramebuffer& frame, std::vector<TColor>& texels, std::vector<TColor>& colors)
-        : frame_(frame), texels_(texels), colors_(colors) {}
+    TCanvas(TFramebuffer& frame, TDrawScratch& scratch)
+        : frame_(frame), texels_(scratch.Texels), colors_(scratch.Colors), spans_(scratch.Spans),
+          tiles_(scratch.Tiles) {}
 
     void Span(int y, int x0, int x1, const TPaint& paint);
     void ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut);
     void TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
-    void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision, TScaledTileCache& cache);
+    void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision);
     void Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend);
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
@@ -127,6 +128,8 @@ public:
 
 private:
     const TColor* Texels(const TSpanCoords& c, int n, const TPaint& paint);
+    void BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                      const THullCut* cut);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
     void BlendTexels(const TBlendRows& rows, const TPaint& paint);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const;
@@ -137,7 +140,16 @@ private:
     TFramebuffer& frame_;
     std::vector<TColor>& texels_;
     std::vector<TColor>& colors_;
+    std::vector<TSampleSpan>& spans_;
+    TScaledTileCache& tiles_;
 };
+
+// Turned sprites blended by alpha: all their spans go to one kernel call. A primitive that maps
+// texel for pixel along its rows is left to the spans, which copy straight from the pattern.
+bool Batched(const TPaint& paint) {
+    return paint.Textured() && !paint.Varying && paint.Effect.Blend == TBlendKind::Alpha &&
+           !(paint.DU == kFixedOne && paint.DV == 0);
+}
 
 void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
     const int n = x1 - x0;
@@ -232,6 +244,7 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
                                  : nullptr;
     std::optional<THullCut> cut;
     if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
+    if (Batched(paint)) return BatchedSpans(rows, first, last, paint, cut ? &*cut : nullptr);
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
@@ -241,6 +254,32 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
         else
             Span(y, x0, x1, paint);
     }
+}
+
+// The spans of the polygon's rows, gathered, each cut to what may show of it (the start moved on
+// by whole steps, as ShowingSpan moves it), then sampled and blended in one kernel call.
+void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                           const THullCut* cut) {
+    spans_.clear();
+    for (int y = first; y <= last; ++y) {
+        int x0 = 0;
+        int x1 = 0;
+        if (!rows.Next(x0, x1)) continue;
+        const TSpanCoords c = SpanCoords(x0 + 0.5, y + 0.5, paint);
+        spans_.push_back({RowStart(y, x0), c.U, c.V, x1 - x0});
+    }
+    if (cut != nullptr) cut->CutSpans(spans_.data(), static_cast<int>(spans_.size()));
+    TSpanBatch batch;
+    batch.Texture = paint.Texture;
+    batch.DU = paint.DU;
+    batch.DV = paint.DV;
+    batch.Bilinear = paint.Bilinear;
+    batch.Tinted = Tinted(paint);
+    batch.Tint = paint.Color;
+    batch.AlphaToo = paint.Effect.VertexAlpha;
+    batch.Spans = spans_.data();
+    batch.Count = static_cast<int>(spans_.size());
+    SampleBlendSpans(batch);
 }
 
 void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
@@ -262,8 +301,7 @@ void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
 // the spans would take: a row's U depends only on the distance from the clipped left edge, and
 // each row's V is checked against the cached one, so a row that rounds differently (a far
 // position) is sampled as ever.
-void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision,
-                         TScaledTileCache& cache) {
+void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision) {
     const int x0 = std::max(rect.Left, 0);
     const int x1 = std::min(rect.Right, Width());
     const int y0 = std::max(rect.Top, 0);
@@ -291,7 +329,7 @@ void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t r
                              first.U,
                              first.DU};
     const auto rowV = [&](int y) { return ToFixed(paint.V.At(px, y + 0.5)); };
-    const TScaledTile& tile = cache.Get(key, [&](int k) { return rowV(rect.Top + k); });
+    const TScaledTile& tile = tiles_.Get(key, [&](int k) { return rowV(rect.Top + k); });
     const int n = x1 - x0;
     const TBlendKind blend = paint.Effect.Blend;
     // Blending an opaque texel by its alpha gives the texel, so such rows are copied.
@@ -460,8 +498,9 @@ std::int64_t ISqrt(std::int64_t v) { // v ≥ 0
 
 TPowerDraw::TPowerDraw() : back_(MakeFrame()), front_(MakeFrame()) {
     for (std::size_t i = 0; i < gammaRamp_.size(); ++i) gammaRamp_[i] = static_cast<std::uint8_t>(i);
-    spanTexels_.resize(static_cast<std::size_t>(WholeBlocks(kFrameWidth)));
-    spanColors_.resize(static_cast<std::size_t>(kFrameWidth));
+    scratch_.Texels.resize(static_cast<std::size_t>(WholeBlocks(kFrameWidth)));
+    scratch_.Colors.resize(static_cast<std::size_t>(kFrameWidth));
+    scratch_.Spans.reserve(static_cast<std::size_t>(kFrameHeight));
 }
 
 int TPowerDraw::Initialize() {
@@ -559,7 +598,7 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     canvas.Rect(dest, ImagePaint(*image, dest, pattern, color, effect, Antialias));
 }
 
@@ -567,9 +606,8 @@ void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int patte
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    canvas.CachedRect(dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), image->Revision(),
-                      tileCache_);
+    TCanvas canvas(DrawTarget(), scratch_);
+    canvas.CachedRect(dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), image->Revision());
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -588,7 +626,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     const double h = image->PatternHeight();
     q.U = {0, w, w, 0};
     q.V = {0, 0, h, h};
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     DrawQuad(canvas, p, q);
 }
 
@@ -598,7 +636,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     canvas.Rect(rect, paint);
 }
 
@@ -617,7 +655,7 @@ void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) 
     TQuadPaint q;
     q.Paint.Effect = DecodeEffect(effect);
     q.Colors = colors;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     DrawQuad(canvas, p, q);
 }
 
@@ -631,7 +669,7 @@ void TPowerDraw::WireRect4(const TRect& rect, TColor c1, TColor c2, TColor c3, T
     ++primitiveCount_;
     if (RectEmpty(rect)) return;
     const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right - std::int64_t{1},
                        b = rect.Bottom - std::int64_t{1};
     const auto row = [&](std::int64_t y, TColor from, TColor to) {
@@ -669,7 +707,7 @@ void TPowerDraw::Line(int x1, int y1, int x2, int y2, TColor color1, TColor colo
     std::int64_t last = sign > 0 ? limit - 1 - major : major;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, steps - 1);
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = major + sign * i;
         const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
@@ -694,7 +732,7 @@ void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor c
     const double dx = x2 - x1;
     if (dx == 0) return;
     const double gradient = (y2 - y1) / dx;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     const auto plot = [&](std::int64_t major, std::int64_t minor, double coverage) {
         const auto alpha = static_cast<TColor>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255.0));
         if (alpha == 0) return;
@@ -724,7 +762,7 @@ void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor c
 
 void TPowerDraw::PutPixel(int x, int y, TColor color, int effect) {
     ++primitiveCount_;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     canvas.Pixel(x, y, color, DecodeEffect(effect).Blend);
 }
 
@@ -735,7 +773,7 @@ void TPowerDraw::Circle(int x, int y, int radius, TColor color, int effect) {
     ++primitiveCount_;
     if (radius < 0) return;
     const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
+    TCanvas canvas(DrawTarget(), scratch_);
     const std::int64_t r = radius;
     if (r == 0) {
         canvas.Pixel(x, y, color, blend);

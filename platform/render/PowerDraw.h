@@ -24,6 +24,15 @@ struct TFramebuffer {
     TColor At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
 };
 
+// What drawing keeps between calls: scratch rows of one span (sampled texels, interpolated
+// vertex colours), the spans of one primitive, and the patterns kept sampled at a size.
+struct TDrawScratch {
+    std::vector<TColor> Texels;
+    std::vector<TColor> Colors;
+    std::vector<TSampleSpan> Spans;
+    TScaledTileCache Tiles;
+};
+
 class TPowerDraw {
 public:
     TPowerDraw();
@@ -106,10 +115,7 @@ private:
     int primitiveCount_ = 0;
     int presentCount_ = 0;
     bool deviceOpen_ = false;
-    // Scratch rows of one span: sampled texels and interpolated vertex colours.
-    std::vector<TColor> spanTexels_;
-    std::vector<TColor> spanColors_;
-    TScaledTileCache tileCache_;
+    TDrawScratch scratch_;
 };
 
 // A box of w×h whose pivot (px, py), measured inside the box, is placed on (cx, cy), turned
