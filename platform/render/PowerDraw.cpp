@@ -767,7 +767,7 @@ private:
     void DrawBand(int band);
     void StartWorkers(int count);
     void StopWorkers();
-    void Work(int band);
+    void Work(int band, std::uint32_t seen);
 
     int height_;
     TFramebuffer* frame_ = nullptr;
@@ -815,8 +815,9 @@ void TDrawList::DrawBand(int band) {
         std::visit([&](const auto& c) { plat::Draw(canvas, c); }, command);
 }
 
-void TDrawList::Work(int band) {
-    std::uint32_t seen = 0;
+// `seen` is the generation the worker was started at: it waits for the next list, never takes
+// a list handed out before it was there.
+void TDrawList::Work(int band, std::uint32_t seen) {
     for (;;) {
         generation_.wait(seen, std::memory_order_acquire);
         seen = generation_.load(std::memory_order_acquire);
@@ -829,7 +830,8 @@ void TDrawList::Work(int band) {
 void TDrawList::StartWorkers(int count) {
     StopWorkers();
     stopping_.store(false);
-    for (int band = 1; band <= count; ++band) workers_.emplace_back([this, band] { Work(band); });
+    const std::uint32_t now = generation_.load();
+    for (int band = 1; band <= count; ++band) workers_.emplace_back([this, band, now] { Work(band, now); });
 }
 
 void TDrawList::StopWorkers() {
