@@ -528,6 +528,7 @@ struct TRectCommand {
     TPaint Paint;
     bool Cached = false;
     std::uint64_t Revision = 0;
+    bool Hides = false; // every pixel of the rect comes out the same whatever was under it
 };
 struct TQuadCommand {
     std::array<TSnappedPoint, 4> Points;
@@ -730,6 +731,43 @@ double PixelCost(const TPaint& paint) {
     return paint.Textured() ? (paint.Bilinear ? 4.0 : 2.0) : 1.0;
 }
 
+// Whether a rect's paint gives every pixel it covers a value that does not depend on the pixel
+// under it: replaced, or blended by an alpha that is full everywhere (a sampled texel between
+// opaque texels is opaque too, and a tint keeps the alpha unless the effect code is odd).
+bool Hides(const TPaint& paint, bool opaqueTexels) {
+    if (paint.Varying) return false;
+    if (paint.Effect.Blend == TBlendKind::Replace) return true;
+    const bool fullTint = !paint.Effect.VertexAlpha || paint.Color >> 24 == 0xFF;
+    const bool fullSource = paint.Textured() ? opaqueTexels && fullTint : paint.Color >> 24 == 0xFF;
+    return paint.Effect.Blend == TBlendKind::Alpha && fullSource;
+}
+
+// Whether the rects in [from, to) together cover the whole frame: cut into slabs of rows at
+// their edges, each slab's rows must be covered from left to right.
+bool CoverFrame(const std::vector<const TRect*>& rects, int width, int height) {
+    std::vector<int> edges{0, height};
+    for (const TRect* r : rects) {
+        edges.push_back(std::clamp(r->Top, 0, height));
+        edges.push_back(std::clamp(r->Bottom, 0, height));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> runs;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        runs.clear();
+        for (const TRect* r : rects)
+            if (r->Top <= edges[k] && r->Bottom >= edges[k + 1]) runs.emplace_back(r->Left, r->Right);
+        std::sort(runs.begin(), runs.end());
+        int covered = 0;
+        for (const auto& [left, right] : runs) {
+            if (left > covered) break;
+            covered = std::max(covered, right);
+        }
+        if (covered < width) return false;
+    }
+    return true;
+}
+
 TReach ReachOf(const TCommand& command, int width, int height) {
     constexpr double kOutline = 0.01; // lines and outlines: a few pixels a row
     if (const auto* c = std::get_if<TRectCommand>(&command))
@@ -759,10 +797,12 @@ public:
     ~TDrawList() { StopWorkers(); }
 
     std::vector<TCommand> Commands;
+    std::size_t first_ = 0; // the commands drawn start here
 
     void Draw(TFramebuffer& frame, int threads);
 
 private:
+    bool ClearHidden(int width) const;
     void SplitRows(int bands, int width);
     void DrawBand(int band);
     void StartWorkers(int count);
@@ -811,8 +851,8 @@ void TDrawList::SplitRows(int bands, int width) {
 void TDrawList::DrawBand(int band) {
     TCanvas canvas(*frame_, scratch_[static_cast<std::size_t>(band)], edges_[static_cast<std::size_t>(band)],
                    edges_[static_cast<std::size_t>(band) + 1]);
-    for (const TCommand& command : Commands)
-        std::visit([&](const auto& c) { plat::Draw(canvas, c); }, command);
+    for (std::size_t i = first_; i < Commands.size(); ++i)
+        std::visit([&](const auto& c) { plat::Draw(canvas, c); }, Commands[i]);
 }
 
 // `seen` is the generation the worker was started at: it waits for the next list, never takes
@@ -847,9 +887,24 @@ void TDrawList::StopWorkers() {
 // thread: handing it out would cost more than it draws.
 constexpr std::size_t kShortList = 16;
 
+// A clear at the start of the list goes unseen where the rects drawn right after it hide every
+// pixel of the frame (the floor of a map larger than the view): each pixel's first drawing then
+// sets it whatever the clear left, so the clear is not drawn.
+bool TDrawList::ClearHidden(int width) const {
+    if (!std::holds_alternative<TClearCommand>(Commands.front())) return false;
+    std::vector<const TRect*> hiding;
+    for (std::size_t i = 1; i < Commands.size(); ++i) {
+        const auto* rect = std::get_if<TRectCommand>(&Commands[i]);
+        if (rect == nullptr || !rect->Hides) break;
+        hiding.push_back(&rect->Rect);
+    }
+    return !hiding.empty() && CoverFrame(hiding, width, height_);
+}
+
 void TDrawList::Draw(TFramebuffer& frame, int threads) {
     if (Commands.empty()) return;
     frame_ = &frame;
+    first_ = ClearHidden(frame.Width) ? 1 : 0;
     const int bands = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
     if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
     for (TDrawScratch& s : scratch_) {
@@ -973,7 +1028,9 @@ void TPowerDraw::Clear(TColor color) {
         std::swap(front_.Pixels, back_.Pixels);
         frontPending_ = false;
     }
-    Record(TClearCommand{color});
+    // Held even outside a frame: the frame usually begins right after it, and its floor may
+    // hide the whole clear.
+    list_->Commands.push_back(TClearCommand{color});
 }
 
 void TPowerDraw::BeginScene() {
@@ -1001,15 +1058,17 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    Record(TRectCommand{dest, ImagePaint(*image, dest, pattern, color, effect, Antialias)});
+    const TPaint paint = ImagePaint(*image, dest, pattern, color, effect, Antialias);
+    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque)});
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    Record(TRectCommand{dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), true,
-                        image->Revision()});
+    const TPaint paint = ImagePaint(*image, dest, pattern, kWhite, effect, Antialias);
+    Record(TRectCommand{dest, paint, true, image->Revision(),
+                        Hides(paint, image->PatternHulls(pattern)->Opaque)});
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -1037,7 +1096,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    Record(TRectCommand{rect, paint});
+    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false)});
 }
 
 void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {

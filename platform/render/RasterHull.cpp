@@ -91,6 +91,9 @@ TPatternHulls HullsOf(const TColor* texels, int width, int height) {
         TakeRow(hulls.Any, row, r, 0xFFFFFFFFu, 0, width - 1);
         TakeRow(hulls.Alpha, row, r, 0xFF000000u, 0, width - 1);
     }
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    hulls.Opaque = count > 0 && std::all_of(texels, texels + count, [](TColor t) { return t >> 24 == 0xFF; });
     return hulls;
 }
 

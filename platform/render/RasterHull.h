@@ -28,6 +28,7 @@ struct TTexelHull {
 struct TPatternHulls {
     TTexelHull Alpha;
     TTexelHull Any;
+    bool Opaque = false; // every texel has the full alpha: drawn by alpha, it hides what is under it
 };
 
 TPatternHulls HullsOf(const TColor* texels, int width, int height);
