@@ -254,6 +254,7 @@ void FrameBench(benchmark::State& state, int parts) {
     SetBackend(&headless);
     TPowerDraw draw;
     draw.Antialias = state.range(0) != 0;
+    draw.DrawThreads = static_cast<int>(state.range(1));
     TFrameScene scene;
     scene.FontLoaded = LoadBenchFont(scene, draw);
     scene.Glyph.Assign(7, 12, 1, std::vector<TColor>(7 * 12, 0xFFFFFFFF));
@@ -306,10 +307,10 @@ void RegisterAll() {
         }
     const auto frame = [](const std::string& name, int parts) {
         benchmark::RegisterBenchmark(name.c_str(), FrameBench, parts)
-            ->Arg(1)
-            ->Arg(0)
-            ->ArgName("antialias")
-            ->Unit(benchmark::kMillisecond);
+            ->ArgsProduct({{1, 0}, {1, 2}})
+            ->ArgNames({"antialias", "threads"})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     };
     frame("BM_FullFrame", kAllParts);
     frame("BM_FramePart_ClearPresent", 0);

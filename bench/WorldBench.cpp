@@ -139,6 +139,7 @@ void BM_FullCombatTick(benchmark::State& state) {
     const TCombatLoad load;
     // Arg 0 draws every sprite span whole, for the ratio against cutting their clear ends.
     PowerDraw->CutClearSpans = state.range(0) != 0;
+    PowerDraw->DrawThreads = static_cast<int>(state.range(1));
     int step = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -156,7 +157,14 @@ void BM_FullCombatTick(benchmark::State& state) {
     // After the last iteration's tick: the crowd is still on screen, not walked off it.
     state.counters["on_screen"] = EnemiesOnScreen();
 }
-BENCHMARK(BM_FullCombatTick)->ArgName("cut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Timed by the clock on the wall: the drawing threads' time is part of the tick.
+BENCHMARK(BM_FullCombatTick)
+    ->ArgNames({"cut", "threads"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

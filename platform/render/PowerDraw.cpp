@@ -9,9 +9,12 @@
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <thread>
+#include <variant>
 
 namespace plat {
 
@@ -107,18 +110,30 @@ const TColor* DirectRow(const TSpanCoords& c, int n, const TPaint& paint) {
     return direct ? t.Texels + row * t.Width + col : nullptr;
 }
 
-// Draws spans of one primitive into the frame. Lives for one drawing call.
+// What one drawing thread keeps between calls: scratch rows of one span (sampled texels,
+// interpolated vertex colours), the spans of one primitive, and the patterns kept sampled.
+struct TDrawScratch {
+    std::vector<TColor> Texels;
+    std::vector<TColor> Colors;
+    std::vector<TSampleSpan> Spans;
+    TScaledTileCache Tiles;
+};
+
+// Draws primitives into the rows [top, bottom) of the frame: a band of it, whose pixels come out
+// exactly as the whole frame's would. Every coordinate is worked out from the primitive alone,
+// never from where the band starts, and only the writing is held to the band.
 class TCanvas {
 public:
-    TCanvas(TFramebuffer& frame, std::vector<TColor>& texels, std::vector<TColor>& colors)
-        : frame_(frame), texels_(texels), colors_(colors) {}
+    TCanvas(TFramebuffer& frame, TDrawScratch& scratch, int top, int bottom)
+        : frame_(frame), texels_(scratch.Texels), colors_(scratch.Colors), spans_(scratch.Spans),
+          tiles_(scratch.Tiles), top_(top), bottom_(bottom) {}
 
     void Span(int y, int x0, int x1, const TPaint& paint);
     void ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut);
     void TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
-    void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision, TScaledTileCache& cache);
+    void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision);
     void Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend);
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
@@ -127,6 +142,8 @@ public:
 
 private:
     const TColor* Texels(const TSpanCoords& c, int n, const TPaint& paint);
+    void BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                      const THullCut* cut);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
     void BlendTexels(const TBlendRows& rows, const TPaint& paint);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const;
@@ -137,7 +154,18 @@ private:
     TFramebuffer& frame_;
     std::vector<TColor>& texels_;
     std::vector<TColor>& colors_;
+    std::vector<TSampleSpan>& spans_;
+    TScaledTileCache& tiles_;
+    int top_ = 0;
+    int bottom_ = 0;
 };
+
+// Turned sprites blended by alpha: all their spans go to one kernel call. A primitive that maps
+// texel for pixel along its rows is left to the spans, which copy straight from the pattern.
+bool Batched(const TPaint& paint) {
+    return paint.Textured() && !paint.Varying && paint.Effect.Blend == TBlendKind::Alpha &&
+           !(paint.DU == kFixedOne && paint.DV == 0);
+}
 
 void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
     const int n = x1 - x0;
@@ -224,6 +252,8 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     int first = 0;
     int last = -1;
     polygon.Rows(Height(), first, last);
+    first = std::max(first, top_);
+    last = std::min(last, bottom_ - 1);
     if (first > last) return;
     TConvexPolygon::TRowWalker rows(polygon, first, Width());
     // Per-pixel tints take their start from the pixel's place, so only one-colour spans are cut.
@@ -232,6 +262,7 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
                                  : nullptr;
     std::optional<THullCut> cut;
     if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
+    if (Batched(paint)) return BatchedSpans(rows, first, last, paint, cut ? &*cut : nullptr);
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
@@ -243,27 +274,55 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     }
 }
 
+// The spans of the polygon's rows, gathered, each cut to what may show of it (the start moved on
+// by whole steps, as ShowingSpan moves it), then sampled and blended in one kernel call.
+void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                           const THullCut* cut) {
+    spans_.clear();
+    for (int y = first; y <= last; ++y) {
+        int x0 = 0;
+        int x1 = 0;
+        if (!rows.Next(x0, x1)) continue;
+        const TSpanCoords c = SpanCoords(x0 + 0.5, y + 0.5, paint);
+        spans_.push_back({RowStart(y, x0), c.U, c.V, x1 - x0});
+    }
+    if (cut != nullptr) cut->CutSpans(spans_.data(), static_cast<int>(spans_.size()));
+    TSpanBatch batch;
+    batch.Texture = paint.Texture;
+    batch.DU = paint.DU;
+    batch.DV = paint.DV;
+    batch.Bilinear = paint.Bilinear;
+    batch.Tinted = Tinted(paint);
+    batch.Tint = paint.Color;
+    batch.AlphaToo = paint.Effect.VertexAlpha;
+    batch.Spans = spans_.data();
+    batch.Count = static_cast<int>(spans_.size());
+    SampleBlendSpans(batch);
+}
+
 void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
     const int x0 = std::max(rect.Left, 0);
     const int x1 = std::min(rect.Right, Width());
     const int y0 = std::max(rect.Top, 0);
     const int y1 = std::min(rect.Bottom, Height());
     if (x0 >= x1 || y0 >= y1) return;
+    const int from = std::max(y0, top_);
+    const int to = std::min(y1, bottom_);
     if (!paint.Textured() && !paint.Varying) {
-        BlendRowsColor({RowStart(y0, x0), Width(), nullptr, 0, x1 - x0, y1 - y0}, paint.Effect.Blend,
-                       paint.Color);
+        if (from < to)
+            BlendRowsColor({RowStart(from, x0), Width(), nullptr, 0, x1 - x0, to - from}, paint.Effect.Blend,
+                           paint.Color);
         return;
     }
     if (paint.Textured() && !paint.Varying && DirectRows(x0, x1, y0, y1, paint)) return;
-    for (int y = y0; y < y1; ++y) Span(y, x0, x1, paint);
+    for (int y = from; y < to; ++y) Span(y, x0, x1, paint);
 }
 
 // An axis-aligned pattern from the cache of sampled tiles. The cache holds exactly the samples
 // the spans would take: a row's U depends only on the distance from the clipped left edge, and
 // each row's V is checked against the cached one, so a row that rounds differently (a far
 // position) is sampled as ever.
-void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision,
-                         TScaledTileCache& cache) {
+void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision) {
     const int x0 = std::max(rect.Left, 0);
     const int x1 = std::min(rect.Right, Width());
     const int y0 = std::max(rect.Top, 0);
@@ -291,7 +350,7 @@ void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t r
                              first.U,
                              first.DU};
     const auto rowV = [&](int y) { return ToFixed(paint.V.At(px, y + 0.5)); };
-    const TScaledTile& tile = cache.Get(key, [&](int k) { return rowV(rect.Top + k); });
+    const TScaledTile& tile = tiles_.Get(key, [&](int k) { return rowV(rect.Top + k); });
     const int n = x1 - x0;
     const TBlendKind blend = paint.Effect.Blend;
     // Blending an opaque texel by its alpha gives the texel, so such rows are copied.
@@ -301,14 +360,15 @@ void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t r
                    : blend;
     };
     const auto cached = [&](int y) { return rowV(y) == tile.V[static_cast<std::size_t>(y - rect.Top)]; };
-    for (int y = y0; y < y1;) {
+    const int to = std::min(y1, bottom_);
+    for (int y = std::max(y0, top_); y < to;) {
         if (!cached(y)) {
             Span(y++, x0, x1, paint);
             continue;
         }
         const TBlendKind kind = kindOf(y);
         int end = y + 1;
-        while (end < y1 && kindOf(end) == kind && cached(end)) ++end;
+        while (end < to && kindOf(end) == kind && cached(end)) ++end;
         BlendRows({RowStart(y, x0), Width(), tile.Row(y - rect.Top), tile.Stride, n, end - y}, kind);
         y = end;
     }
@@ -330,7 +390,12 @@ bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
     const int n = x1 - x0;
     if (!unitSteps || !onCentres || col < 0 || col + n > t.Width || row < 0 || row + (y1 - y0) > t.Height)
         return false;
-    BlendTexels({RowStart(y0, x0), Width(), t.Texels + row * t.Width + col, t.Width, n, y1 - y0}, paint);
+    const int from = std::max(y0, top_);
+    const int to = std::min(y1, bottom_);
+    if (from < to)
+        BlendTexels({RowStart(from, x0), Width(), t.Texels + (row + from - y0) * t.Width + col, t.Width, n,
+                     to - from},
+                    paint);
     return true;
 }
 
@@ -342,12 +407,12 @@ void TCanvas::BlendTexels(const TBlendRows& rows, const TPaint& paint) {
 }
 
 void TCanvas::Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend) {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    if (x < 0 || y < top_ || x >= Width() || y >= bottom_) return;
     BlendRow(RowStart(static_cast<int>(y), static_cast<int>(x)), &color, 1, blend);
 }
 
 void TCanvas::Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend) {
-    if (y < 0 || y >= Height()) return;
+    if (y < top_ || y >= bottom_) return;
     const auto from = static_cast<int>(std::clamp<std::int64_t>(x0, 0, Width()));
     const auto to = static_cast<int>(std::clamp<std::int64_t>(x1, 0, Width()));
     if (from < to)
@@ -456,13 +521,424 @@ std::int64_t ISqrt(std::int64_t v) { // v ≥ 0
     return s;
 }
 
+// ---- the recorded drawing calls ----
+
+struct TRectCommand {
+    TRect Rect;
+    TPaint Paint;
+    bool Cached = false;
+    std::uint64_t Revision = 0;
+    bool Hides = false; // every pixel of the rect comes out the same whatever was under it
+};
+struct TQuadCommand {
+    std::array<TSnappedPoint, 4> Points;
+    TQuadPaint Quad;
+};
+struct TClearCommand {
+    TColor Color = 0;
+};
+struct TWireCommand {
+    TRect Rect;
+    TColor C1, C2, C3, C4;
+    TBlendKind Blend;
+};
+struct TLineCommand {
+    int X1, Y1, X2, Y2;
+    TColor Color1, Color2;
+    TBlendKind Blend;
+};
+struct TSmoothLineCommand {
+    double X1, Y1, X2, Y2;
+    TColor Color;
+};
+struct TPixelCommand {
+    int X, Y;
+    TColor Color;
+    TBlendKind Blend;
+};
+struct TCircleCommand {
+    int X, Y, Radius;
+    TColor Color;
+    TBlendKind Blend;
+};
+
+// A command holds copies of everything it draws from but the texels, which the images keep
+// unchanged until the list is drawn (it is drawn at the end of every frame and before any look).
+using TCommand = std::variant<TRectCommand, TQuadCommand, TClearCommand, TWireCommand, TLineCommand,
+                              TSmoothLineCommand, TPixelCommand, TCircleCommand>;
+
+void Draw(TCanvas& canvas, const TRectCommand& c) {
+    if (c.Cached)
+        canvas.CachedRect(c.Rect, c.Paint, c.Revision);
+    else
+        canvas.Rect(c.Rect, c.Paint);
+}
+
+void Draw(TCanvas& canvas, const TQuadCommand& c) {
+    DrawQuad(canvas, c.Points, c.Quad);
+}
+
+void Draw(TCanvas& canvas, const TClearCommand& c) {
+    TPaint paint;
+    paint.Color = c.Color | kOpaque; // effect 0: the colour replaces every pixel
+    canvas.Rect({0, 0, canvas.Width(), canvas.Height()}, paint);
+}
+
+// The outline is the ring of pixels just inside [Left, Right) × [Top, Bottom), each pixel drawn
+// once, so an added outline has no brighter corners. Colours run from corner to corner.
+void Draw(TCanvas& canvas, const TWireCommand& c) {
+    const TRect& rect = c.Rect;
+    const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right - std::int64_t{1},
+                       b = rect.Bottom - std::int64_t{1};
+    const auto row = [&](std::int64_t y, TColor from, TColor to) {
+        const std::int64_t x0 = std::max<std::int64_t>(l, 0),
+                           x1 = std::min<std::int64_t>(r, canvas.Width() - 1);
+        for (std::int64_t x = x0; x <= x1; ++x)
+            canvas.Pixel(x, y, LerpColor(from, to, x - l, r - l), c.Blend);
+    };
+    const auto column = [&](std::int64_t x, TColor from, TColor to) {
+        const std::int64_t y0 = std::max<std::int64_t>(t + 1, 0),
+                           y1 = std::min<std::int64_t>(b - 1, canvas.Height() - 1);
+        for (std::int64_t y = y0; y <= y1; ++y)
+            canvas.Pixel(x, y, LerpColor(from, to, y - t, b - t), c.Blend);
+    };
+    if (t >= 0 && t < canvas.Height()) row(t, c.C1, c.C2);
+    if (b > t && b >= 0 && b < canvas.Height()) row(b, c.C4, c.C3);
+    if (l >= 0 && l < canvas.Width()) column(l, c.C1, c.C4);
+    if (r > l && r >= 0 && r < canvas.Width()) column(r, c.C2, c.C3);
+}
+
+// The last point is left out, so lines joined end to start blend their joints once.
+void Draw(TCanvas& canvas, const TLineCommand& c) {
+    const std::int64_t dx = std::int64_t{c.X2} - c.X1;
+    const std::int64_t dy = std::int64_t{c.Y2} - c.Y1;
+    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0) return;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::int64_t major = xMajor ? c.X1 : c.Y1;
+    const std::int64_t minor = xMajor ? c.Y1 : c.X1;
+    const std::int64_t dMinor = xMajor ? dy : dx;
+    const int sign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t limit = xMajor ? canvas.Width() : canvas.Height();
+    // Only the steps whose major coordinate lies on the screen are walked.
+    std::int64_t first = sign > 0 ? -major : major - (limit - 1);
+    std::int64_t last = sign > 0 ? limit - 1 - major : major;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, steps - 1);
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t a = major + sign * i;
+        const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
+        const TColor color = LerpColor(c.Color1, c.Color2, i, steps);
+        if (xMajor)
+            canvas.Pixel(a, m, color, c.Blend);
+        else
+            canvas.Pixel(m, a, color, c.Blend);
+    }
+}
+
+// Wu's antialiased line: each step covers the two pixels nearest the true line in proportion
+// to their distance. The colour's alpha plays no part; coverage is the alpha.
+void Draw(TCanvas& canvas, const TSmoothLineCommand& c) {
+    double x1 = c.X1, y1 = c.Y1, x2 = c.X2, y2 = c.Y2;
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
+    const auto hold = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit) - 0.5; };
+    x1 = hold(x1), y1 = hold(y1), x2 = hold(x2), y2 = hold(y2); // whole numbers are pixel centres now
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    if (steep) std::swap(x1, y1), std::swap(x2, y2);
+    if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+    const double dx = x2 - x1;
+    if (dx == 0) return;
+    const double gradient = (y2 - y1) / dx;
+    const auto plot = [&](std::int64_t major, std::int64_t minor, double coverage) {
+        const auto alpha = static_cast<TColor>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255.0));
+        if (alpha == 0) return;
+        const TColor src = (c.Color & kRgbMask) | alpha << 24;
+        if (steep)
+            canvas.Pixel(minor, major, src, TBlendKind::Alpha);
+        else
+            canvas.Pixel(major, minor, src, TBlendKind::Alpha);
+    };
+    const auto first = static_cast<std::int64_t>(std::floor(x1 + 0.5));
+    const auto last = static_cast<std::int64_t>(std::floor(x2 + 0.5));
+    const std::int64_t screen = steep ? canvas.Height() : canvas.Width();
+    for (std::int64_t x = std::max<std::int64_t>(first, 0); x <= std::min(last, screen - 1); ++x) {
+        // The end pixels are covered only by the part of the line that reaches into them.
+        double reach = 1.0;
+        if (x == first) reach = std::min(reach, static_cast<double>(x) + 0.5 - x1);
+        if (x == last) reach = std::min(reach, x2 - (static_cast<double>(x) - 0.5));
+        if (first == last) reach = dx;
+        const double y = y1 + gradient * (static_cast<double>(x) - x1);
+        const double base = std::floor(y);
+        const double frac = y - base;
+        const auto row = static_cast<std::int64_t>(base);
+        plot(x, row, (1.0 - frac) * reach);
+        plot(x, row + 1, frac * reach);
+    }
+}
+
+void Draw(TCanvas& canvas, const TPixelCommand& c) {
+    canvas.Pixel(c.X, c.Y, c.Color, c.Blend);
+}
+
+// The outline is every pixel whose centre offset (dx, dy) satisfies
+// r² − r + 1 ≤ dx² + dy² ≤ r² + r, i.e. lies within half a pixel of the radius. Built row by row,
+// it is drawn once per pixel and costs only the rows on screen, whatever the radius.
+void Draw(TCanvas& canvas, const TCircleCommand& c) {
+    const std::int64_t r = c.Radius;
+    if (r == 0) {
+        canvas.Pixel(c.X, c.Y, c.Color, c.Blend);
+        return;
+    }
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{c.Y} - r, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{c.Y} + r, canvas.Height() - 1);
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        const std::int64_t dy = row - c.Y;
+        const std::int64_t outer = r * r + r - dy * dy;
+        const std::int64_t inner = r * r - r + 1 - dy * dy;
+        if (outer < 0) continue;
+        const std::int64_t xo = ISqrt(outer);
+        std::int64_t xi = inner <= 0 ? 0 : ISqrt(inner);
+        if (xi * xi < inner) ++xi;
+        if (xi > xo) continue;
+        if (xi == 0) {
+            canvas.Row(row, c.X - xo, c.X + xo + 1, c.Color, c.Blend);
+        } else {
+            canvas.Row(row, c.X - xo, c.X - xi + 1, c.Color, c.Blend);
+            canvas.Row(row, c.X + xi, c.X + xo + 1, c.Color, c.Blend);
+        }
+    }
+}
+
+// The rows a command may change, [Top, Bottom) within the frame, and what drawing them costs
+// about, for sharing the frame's rows out evenly between the threads.
+struct TReach {
+    int Top = 0;
+    int Bottom = 0;
+    double CostPerRow = 0;
+};
+
+TReach Held(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right, double perPixel,
+            int width, int height) {
+    const auto t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
+    const auto b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
+    const auto l = std::clamp<std::int64_t>(left, 0, width);
+    const auto r = std::clamp<std::int64_t>(right, 0, width);
+    return {t, std::max(t, b), static_cast<double>(std::max<std::int64_t>(r - l, 0)) * perPixel};
+}
+
+// Sampled texels cost about twice a plain blend, bilinear ones about twice again.
+double PixelCost(const TPaint& paint) {
+    return paint.Textured() ? (paint.Bilinear ? 4.0 : 2.0) : 1.0;
+}
+
+// Whether a rect's paint gives every pixel it covers a value that does not depend on the pixel
+// under it: replaced, or blended by an alpha that is full everywhere (a sampled texel between
+// opaque texels is opaque too, and a tint keeps the alpha unless the effect code is odd).
+bool Hides(const TPaint& paint, bool opaqueTexels) {
+    if (paint.Varying) return false;
+    if (paint.Effect.Blend == TBlendKind::Replace) return true;
+    const bool fullTint = !paint.Effect.VertexAlpha || paint.Color >> 24 == 0xFF;
+    const bool fullSource = paint.Textured() ? opaqueTexels && fullTint : paint.Color >> 24 == 0xFF;
+    return paint.Effect.Blend == TBlendKind::Alpha && fullSource;
+}
+
+// Whether the rects in [from, to) together cover the whole frame: cut into slabs of rows at
+// their edges, each slab's rows must be covered from left to right.
+bool CoverFrame(const std::vector<const TRect*>& rects, int width, int height) {
+    std::vector<int> edges{0, height};
+    for (const TRect* r : rects) {
+        edges.push_back(std::clamp(r->Top, 0, height));
+        edges.push_back(std::clamp(r->Bottom, 0, height));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> runs;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        runs.clear();
+        for (const TRect* r : rects)
+            if (r->Top <= edges[k] && r->Bottom >= edges[k + 1]) runs.emplace_back(r->Left, r->Right);
+        std::sort(runs.begin(), runs.end());
+        int covered = 0;
+        for (const auto& [left, right] : runs) {
+            if (left > covered) break;
+            covered = std::max(covered, right);
+        }
+        if (covered < width) return false;
+    }
+    return true;
+}
+
+TReach ReachOf(const TCommand& command, int width, int height) {
+    constexpr double kOutline = 0.01; // lines and outlines: a few pixels a row
+    if (const auto* c = std::get_if<TRectCommand>(&command))
+        return Held(c->Rect.Top, c->Rect.Bottom, c->Rect.Left, c->Rect.Right, PixelCost(c->Paint), width,
+                    height);
+    if (const auto* c = std::get_if<TQuadCommand>(&command)) {
+        std::int64_t minX = c->Points[0].X, maxX = minX, minY = c->Points[0].Y, maxY = minY;
+        for (const TSnappedPoint& p : c->Points) {
+            minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+        }
+        // Half the box: a turned quad covers about that much of it.
+        return Held(minY / kSubpixel - 1, maxY / kSubpixel + 2, minX / kSubpixel - 1, maxX / kSubpixel + 2,
+                    0.5 * PixelCost(c->Quad.Paint), width, height);
+    }
+    if (std::holds_alternative<TClearCommand>(command)) return Held(0, height, 0, width, 0.25, width, height);
+    return Held(0, height, 0, width, kOutline, width, height);
+}
+
 } // namespace
 
-TPowerDraw::TPowerDraw() : back_(MakeFrame()), front_(MakeFrame()) {
-    for (std::size_t i = 0; i < gammaRamp_.size(); ++i) gammaRamp_[i] = static_cast<std::uint8_t>(i);
-    spanTexels_.resize(static_cast<std::size_t>(WholeBlocks(kFrameWidth)));
-    spanColors_.resize(static_cast<std::size_t>(kFrameWidth));
+// The calls recorded since the list was last drawn, and the threads that draw it: each thread
+// draws every command into its own band of rows, the bands together covering the frame once.
+class TDrawList {
+public:
+    explicit TDrawList(int height) : height_(height) {}
+    ~TDrawList() { StopWorkers(); }
+
+    std::vector<TCommand> Commands;
+    std::size_t first_ = 0; // the commands drawn start here
+
+    void Draw(TFramebuffer& frame, int threads);
+
+private:
+    bool ClearHidden(int width) const;
+    void SplitRows(int bands, int width);
+    void DrawBand(int band);
+    void StartWorkers(int count);
+    void StopWorkers();
+    void Work(int band, std::uint32_t seen);
+
+    int height_;
+    TFramebuffer* frame_ = nullptr;
+    std::vector<int> edges_; // band k is the rows [edges_[k], edges_[k + 1])
+    std::vector<double> rowCost_;
+    std::vector<TDrawScratch> scratch_;
+    std::vector<std::thread> workers_;
+    std::atomic<std::uint32_t> generation_{0}; // moves on once for every list handed to the workers
+    std::atomic<int> unfinished_{0};           // workers still drawing their band of it
+    std::atomic<bool> stopping_{false};
+};
+
+// The row where each band ends, so that the bands' estimated costs are about even.
+void TDrawList::SplitRows(int bands, int width) {
+    rowCost_.assign(static_cast<std::size_t>(height_) + 1, 0.0);
+    for (const TCommand& command : Commands) {
+        const TReach reach = ReachOf(command, width, height_);
+        if (reach.Top >= reach.Bottom) continue;
+        rowCost_[static_cast<std::size_t>(reach.Top)] += reach.CostPerRow;
+        rowCost_[static_cast<std::size_t>(reach.Bottom)] -= reach.CostPerRow;
+    }
+    double total = 0;
+    double running = 0;
+    for (int y = 0; y < height_; ++y) {
+        running += rowCost_[static_cast<std::size_t>(y)];
+        rowCost_[static_cast<std::size_t>(y)] = running;
+        total += running;
+    }
+    edges_.assign(1, 0);
+    double done = 0;
+    int y = 0;
+    for (int band = 1; band < bands; ++band) {
+        const double goal = total * band / bands;
+        while (y < height_ && done + rowCost_[static_cast<std::size_t>(y)] <= goal)
+            done += rowCost_[static_cast<std::size_t>(y++)];
+        edges_.push_back(y);
+    }
+    edges_.push_back(height_);
 }
+
+void TDrawList::DrawBand(int band) {
+    TCanvas canvas(*frame_, scratch_[static_cast<std::size_t>(band)], edges_[static_cast<std::size_t>(band)],
+                   edges_[static_cast<std::size_t>(band) + 1]);
+    for (std::size_t i = first_; i < Commands.size(); ++i)
+        std::visit([&](const auto& c) { plat::Draw(canvas, c); }, Commands[i]);
+}
+
+// `seen` is the generation the worker was started at: it waits for the next list, never takes
+// a list handed out before it was there.
+void TDrawList::Work(int band, std::uint32_t seen) {
+    for (;;) {
+        generation_.wait(seen, std::memory_order_acquire);
+        seen = generation_.load(std::memory_order_acquire);
+        if (stopping_.load(std::memory_order_acquire)) return;
+        DrawBand(band);
+        if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
+    }
+}
+
+void TDrawList::StartWorkers(int count) {
+    StopWorkers();
+    stopping_.store(false);
+    const std::uint32_t now = generation_.load();
+    for (int band = 1; band <= count; ++band) workers_.emplace_back([this, band, now] { Work(band, now); });
+}
+
+void TDrawList::StopWorkers() {
+    if (workers_.empty()) return;
+    stopping_.store(true, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+}
+
+// A short list (a call outside a frame, a nearly empty frame) is drawn whole on the calling
+// thread: handing it out would cost more than it draws.
+constexpr std::size_t kShortList = 16;
+
+// A clear at the start of the list goes unseen where the rects drawn right after it hide every
+// pixel of the frame (the floor of a map larger than the view): each pixel's first drawing then
+// sets it whatever the clear left, so the clear is not drawn.
+bool TDrawList::ClearHidden(int width) const {
+    if (!std::holds_alternative<TClearCommand>(Commands.front())) return false;
+    std::vector<const TRect*> hiding;
+    for (std::size_t i = 1; i < Commands.size(); ++i) {
+        const auto* rect = std::get_if<TRectCommand>(&Commands[i]);
+        if (rect == nullptr || !rect->Hides) break;
+        hiding.push_back(&rect->Rect);
+    }
+    return !hiding.empty() && CoverFrame(hiding, width, height_);
+}
+
+void TDrawList::Draw(TFramebuffer& frame, int threads) {
+    if (Commands.empty()) return;
+    frame_ = &frame;
+    first_ = ClearHidden(frame.Width) ? 1 : 0;
+    const int bands = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
+    if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
+    for (TDrawScratch& s : scratch_) {
+        s.Texels.resize(static_cast<std::size_t>(WholeBlocks(frame.Width)));
+        s.Colors.resize(static_cast<std::size_t>(frame.Width));
+    }
+    if (bands == 1) {
+        edges_ = {0, height_};
+        DrawBand(0);
+    } else {
+        if (workers_.size() != static_cast<std::size_t>(bands - 1)) StartWorkers(bands - 1);
+        SplitRows(bands, frame.Width);
+        unfinished_.store(bands - 1, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        DrawBand(0);
+        for (int left = unfinished_.load(std::memory_order_acquire); left != 0;
+             left = unfinished_.load(std::memory_order_acquire))
+            unfinished_.wait(left, std::memory_order_acquire);
+    }
+    Commands.clear();
+}
+
+static int DefaultDrawThreads() {
+    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+}
+
+TPowerDraw::TPowerDraw()
+    : DrawThreads(DefaultDrawThreads()), back_(MakeFrame()), front_(MakeFrame()),
+      list_(std::make_unique<TDrawList>(kFrameHeight)) {
+    for (std::size_t i = 0; i < gammaRamp_.size(); ++i) gammaRamp_[i] = static_cast<std::uint8_t>(i);
+}
+
+TPowerDraw::~TPowerDraw() = default;
 
 int TPowerDraw::Initialize() {
     return Backend().VideoAvailable() ? kOk : kErrorNoVideo;
@@ -519,21 +995,42 @@ TFramebuffer& TPowerDraw::DrawTarget() {
     return back_;
 }
 
+// Calls inside a frame wait in the list until the frame ends or someone looks; outside one each
+// is drawn at once, as if it were a frame of its own.
+template <typename Command> void TPowerDraw::Record(Command command) {
+    DrawTarget();
+    list_->Commands.push_back(std::move(command));
+    if (sceneDepth_ == 0) Flush();
+}
+
+void TPowerDraw::Flush() const {
+    list_->Draw(back_, DrawThreads);
+}
+
+const TFramebuffer& TPowerDraw::BackBuffer() const {
+    Flush();
+    return back_;
+}
+
 const TFramebuffer& TPowerDraw::FrontBuffer() const {
     KeepPresentedFrame();
     return front_;
 }
 
 TFramebuffer& TPowerDraw::BackBuffer() {
+    Flush();
     return DrawTarget();
 }
 
 void TPowerDraw::Clear(TColor color) {
+    Flush();
     if (frontPending_) {
         std::swap(front_.Pixels, back_.Pixels);
         frontPending_ = false;
     }
-    std::fill(back_.Pixels.begin(), back_.Pixels.end(), color | kOpaque);
+    // Held even outside a frame: the frame usually begins right after it, and its floor may
+    // hide the whole clear.
+    list_->Commands.push_back(TClearCommand{color});
 }
 
 void TPowerDraw::BeginScene() {
@@ -542,9 +1039,11 @@ void TPowerDraw::BeginScene() {
 
 void TPowerDraw::EndScene() {
     if (sceneDepth_ > 0) --sceneDepth_;
+    if (sceneDepth_ == 0) Flush();
 }
 
 void TPowerDraw::Present() {
+    Flush();
     Backend().Present(back_.Pixels.data(), back_.Width, back_.Height, gammaRamp_);
     frontPending_ = true;
     ++presentCount_;
@@ -559,26 +1058,26 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    canvas.Rect(dest, ImagePaint(*image, dest, pattern, color, effect, Antialias));
+    const TPaint paint = ImagePaint(*image, dest, pattern, color, effect, Antialias);
+    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque)});
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    canvas.CachedRect(dest, ImagePaint(*image, dest, pattern, kWhite, effect, Antialias), image->Revision(),
-                      tileCache_);
+    const TPaint paint = ImagePaint(*image, dest, pattern, kWhite, effect, Antialias);
+    Record(TRectCommand{dest, paint, true, image->Revision(),
+                        Hides(paint, image->PatternHulls(pattern)->Opaque)});
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
                             int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
-    std::array<TSnappedPoint, 4> p;
-    if (!SnapQuad(quad, p)) return;
-    TQuadPaint q;
+    TQuadCommand c;
+    if (!SnapQuad(quad, c.Points)) return;
+    TQuadPaint& q = c.Quad;
     q.Paint.Effect = DecodeEffect(effect);
     q.Paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight(),
                        CutClearSpans ? image->PatternHulls(pattern) : nullptr};
@@ -588,8 +1087,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     const double h = image->PatternHeight();
     q.U = {0, w, w, 0};
     q.V = {0, 0, h, h};
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    DrawQuad(canvas, p, q);
+    Record(std::move(c));
 }
 
 void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
@@ -598,8 +1096,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    canvas.Rect(rect, paint);
+    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false)});
 }
 
 void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {
@@ -612,153 +1109,42 @@ void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect)
 
 void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) {
     ++primitiveCount_;
-    std::array<TSnappedPoint, 4> p;
-    if (!SnapQuad(quad, p)) return;
-    TQuadPaint q;
-    q.Paint.Effect = DecodeEffect(effect);
-    q.Colors = colors;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    DrawQuad(canvas, p, q);
+    TQuadCommand c;
+    if (!SnapQuad(quad, c.Points)) return;
+    c.Quad.Paint.Effect = DecodeEffect(effect);
+    c.Quad.Colors = colors;
+    Record(std::move(c));
 }
 
 void TPowerDraw::WireRect(const TRect& rect, TColor color, int effect) {
     WireRect4(rect, color, color, color, color, effect);
 }
 
-// The outline is the ring of pixels just inside [Left, Right) × [Top, Bottom), each pixel drawn
-// once, so an added outline has no brighter corners. Colours run from corner to corner.
 void TPowerDraw::WireRect4(const TRect& rect, TColor c1, TColor c2, TColor c3, TColor c4, int effect) {
     ++primitiveCount_;
     if (RectEmpty(rect)) return;
-    const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right - std::int64_t{1},
-                       b = rect.Bottom - std::int64_t{1};
-    const auto row = [&](std::int64_t y, TColor from, TColor to) {
-        const std::int64_t x0 = std::max<std::int64_t>(l, 0),
-                           x1 = std::min<std::int64_t>(r, canvas.Width() - 1);
-        for (std::int64_t x = x0; x <= x1; ++x) canvas.Pixel(x, y, LerpColor(from, to, x - l, r - l), blend);
-    };
-    const auto column = [&](std::int64_t x, TColor from, TColor to) {
-        const std::int64_t y0 = std::max<std::int64_t>(t + 1, 0),
-                           y1 = std::min<std::int64_t>(b - 1, canvas.Height() - 1);
-        for (std::int64_t y = y0; y <= y1; ++y) canvas.Pixel(x, y, LerpColor(from, to, y - t, b - t), blend);
-    };
-    if (t >= 0 && t < canvas.Height()) row(t, c1, c2);
-    if (b > t && b >= 0 && b < canvas.Height()) row(b, c4, c3);
-    if (l >= 0 && l < canvas.Width()) column(l, c1, c4);
-    if (r > l && r >= 0 && r < canvas.Width()) column(r, c2, c3);
+    Record(TWireCommand{rect, c1, c2, c3, c4, DecodeEffect(effect).Blend});
 }
 
-// The last point is left out, so lines joined end to start blend their joints once.
 void TPowerDraw::Line(int x1, int y1, int x2, int y2, TColor color1, TColor color2, int effect) {
     ++primitiveCount_;
-    const TBlendKind blend = DecodeEffect(effect).Blend;
-    const std::int64_t dx = std::int64_t{x2} - x1;
-    const std::int64_t dy = std::int64_t{y2} - y1;
-    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0) return;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t major = xMajor ? x1 : y1;
-    const std::int64_t minor = xMajor ? y1 : x1;
-    const std::int64_t dMinor = xMajor ? dy : dx;
-    const int sign = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t limit = xMajor ? back_.Width : back_.Height;
-    // Only the steps whose major coordinate lies on the screen are walked.
-    std::int64_t first = sign > 0 ? -major : major - (limit - 1);
-    std::int64_t last = sign > 0 ? limit - 1 - major : major;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min(last, steps - 1);
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t a = major + sign * i;
-        const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
-        const TColor color = LerpColor(color1, color2, i, steps);
-        if (xMajor)
-            canvas.Pixel(a, m, color, blend);
-        else
-            canvas.Pixel(m, a, color, blend);
-    }
+    Record(TLineCommand{x1, y1, x2, y2, color1, color2, DecodeEffect(effect).Blend});
 }
 
-// Wu's antialiased line: each step covers the two pixels nearest the true line in proportion
-// to their distance. The colour's alpha plays no part; coverage is the alpha.
 void TPowerDraw::SmoothLine(double x1, double y1, double x2, double y2, TColor color) {
     ++primitiveCount_;
-    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
-    const auto hold = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit) - 0.5; };
-    x1 = hold(x1), y1 = hold(y1), x2 = hold(x2), y2 = hold(y2); // whole numbers are pixel centres now
-    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-    if (steep) std::swap(x1, y1), std::swap(x2, y2);
-    if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-    const double dx = x2 - x1;
-    if (dx == 0) return;
-    const double gradient = (y2 - y1) / dx;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    const auto plot = [&](std::int64_t major, std::int64_t minor, double coverage) {
-        const auto alpha = static_cast<TColor>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255.0));
-        if (alpha == 0) return;
-        const TColor src = (color & kRgbMask) | alpha << 24;
-        if (steep)
-            canvas.Pixel(minor, major, src, TBlendKind::Alpha);
-        else
-            canvas.Pixel(major, minor, src, TBlendKind::Alpha);
-    };
-    const auto first = static_cast<std::int64_t>(std::floor(x1 + 0.5));
-    const auto last = static_cast<std::int64_t>(std::floor(x2 + 0.5));
-    const std::int64_t screen = steep ? back_.Height : back_.Width;
-    for (std::int64_t x = std::max<std::int64_t>(first, 0); x <= std::min(last, screen - 1); ++x) {
-        // The end pixels are covered only by the part of the line that reaches into them.
-        double reach = 1.0;
-        if (x == first) reach = std::min(reach, static_cast<double>(x) + 0.5 - x1);
-        if (x == last) reach = std::min(reach, x2 - (static_cast<double>(x) - 0.5));
-        if (first == last) reach = dx;
-        const double y = y1 + gradient * (static_cast<double>(x) - x1);
-        const double base = std::floor(y);
-        const double frac = y - base;
-        const auto row = static_cast<std::int64_t>(base);
-        plot(x, row, (1.0 - frac) * reach);
-        plot(x, row + 1, frac * reach);
-    }
+    Record(TSmoothLineCommand{x1, y1, x2, y2, color});
 }
 
 void TPowerDraw::PutPixel(int x, int y, TColor color, int effect) {
     ++primitiveCount_;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    canvas.Pixel(x, y, color, DecodeEffect(effect).Blend);
+    Record(TPixelCommand{x, y, color, DecodeEffect(effect).Blend});
 }
 
-// The outline is every pixel whose centre offset (dx, dy) satisfies
-// r² − r + 1 ≤ dx² + dy² ≤ r² + r, i.e. lies within half a pixel of the radius. Built row by row,
-// it is drawn once per pixel and costs only the rows on screen, whatever the radius.
 void TPowerDraw::Circle(int x, int y, int radius, TColor color, int effect) {
     ++primitiveCount_;
     if (radius < 0) return;
-    const TBlendKind blend = DecodeEffect(effect).Blend;
-    TCanvas canvas(DrawTarget(), spanTexels_, spanColors_);
-    const std::int64_t r = radius;
-    if (r == 0) {
-        canvas.Pixel(x, y, color, blend);
-        return;
-    }
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - r, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + r, back_.Height - 1);
-    for (std::int64_t row = top; row <= bottom; ++row) {
-        const std::int64_t dy = row - y;
-        const std::int64_t outer = r * r + r - dy * dy;
-        const std::int64_t inner = r * r - r + 1 - dy * dy;
-        if (outer < 0) continue;
-        const std::int64_t xo = ISqrt(outer);
-        std::int64_t xi = inner <= 0 ? 0 : ISqrt(inner);
-        if (xi * xi < inner) ++xi;
-        if (xi > xo) continue;
-        if (xi == 0) {
-            canvas.Row(row, x - xo, x + xo + 1, color, blend);
-        } else {
-            canvas.Row(row, x - xo, x - xi + 1, color, blend);
-            canvas.Row(row, x + xi, x + xo + 1, color, blend);
-        }
-    }
+    Record(TCircleCommand{x, y, radius, color, DecodeEffect(effect).Blend});
 }
 
 // Brightness moves every level by brightness/100 of the full range; contrast scales the levels

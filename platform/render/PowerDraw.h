@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,14 @@ struct TFramebuffer {
     TColor At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
 };
 
+class TDrawList;
+
 class TPowerDraw {
 public:
     TPowerDraw();
+    ~TPowerDraw();
+    TPowerDraw(const TPowerDraw&) = delete;
+    TPowerDraw& operator=(const TPowerDraw&) = delete;
 
     // Settings: kept as set and read back at shutdown, even where software drawing ignores them.
     bool Hardware = true;
@@ -43,6 +49,9 @@ public:
     // changes no pixel, only the time taken; off draws every span whole.
     bool CutClearSpans = true;
     std::string Caption = "Zentharo"; // the window title InitializeDevice opens with
+    // Threads that draw a frame, each its own band of rows, with the same pixels as one thread
+    // draws. Two where the machine has two cores or more, else one; any value from 1 is taken.
+    int DrawThreads = 1;
 
     void SetSupportLibrary(std::string fullPath) { supportLibrary_ = std::move(fullPath); }
     const std::string& SupportLibrary() const { return supportLibrary_; }
@@ -88,7 +97,7 @@ public:
     void SetGamma(int brightness, int contrast);
     const std::array<std::uint8_t, 256>& GammaRamp() const { return gammaRamp_; }
 
-    const TFramebuffer& BackBuffer() const { return back_; }
+    const TFramebuffer& BackBuffer() const; // draws what is recorded first
     TFramebuffer& BackBuffer();
     const TFramebuffer& FrontBuffer() const; // the last presented frame
     int PresentCount() const { return presentCount_; }
@@ -96,9 +105,13 @@ public:
 private:
     void KeepPresentedFrame() const;
     TFramebuffer& DrawTarget(); // the back buffer, about to change
+    // Drawing calls are recorded, and the list drawn at the end of the frame or before any look
+    // at the back buffer.
+    template <typename Command> void Record(Command command);
+    void Flush() const;
 
     std::string supportLibrary_;
-    TFramebuffer back_;
+    mutable TFramebuffer back_; // a look at it draws what is recorded first
     mutable TFramebuffer front_;
     mutable bool frontPending_ = false; // the front is the back buffer as it stands
     std::array<std::uint8_t, 256> gammaRamp_{};
@@ -106,10 +119,7 @@ private:
     int primitiveCount_ = 0;
     int presentCount_ = 0;
     bool deviceOpen_ = false;
-    // Scratch rows of one span: sampled texels and interpolated vertex colours.
-    std::vector<TColor> spanTexels_;
-    std::vector<TColor> spanColors_;
-    TScaledTileCache tileCache_;
+    std::unique_ptr<TDrawList> list_;
 };
 
 // A box of w×h whose pivot (px, py), measured inside the box, is placed on (cx, cy), turned

@@ -6,6 +6,7 @@
 
 #include "platform/Types.h"
 #include "platform/render/RasterBlend.h"
+#include "platform/render/RasterSample.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@ struct TTexelHull {
 struct TPatternHulls {
     TTexelHull Alpha;
     TTexelHull Any;
+    bool Opaque = false; // every texel has the full alpha: drawn by alpha, it hides what is under it
 };
 
 TPatternHulls HullsOf(const TColor* texels, int width, int height);
@@ -43,8 +45,22 @@ class THullCut {
 public:
     THullCut(const TTexelHull& hull, int width, int height, std::int64_t du, std::int64_t dv);
     bool Showing(std::int64_t u, std::int64_t v, int n, int& first, int& last) const;
+    // Every span of the primitive cut as Showing cuts it: its start moved on by whole steps to
+    // its first pixel that may show, and a span where none may show left with no pixels.
+    void CutSpans(TSampleSpan* spans, int count) const;
 
 private:
+    // Showing with the bounds four at a time, on processors with AVX2: the same arithmetic.
+    [[gnu::target("avx2")]] bool ShowingWide(std::int64_t u, std::int64_t v, int n, int& first,
+                                             int& last) const;
+    // The bounds laid out for ShowingWide: near x, y, x, y and shows x, y, x + y, x − y.
+    struct TWideBounds {
+        alignas(32) double Low[4];
+        alignas(32) double High[4];
+        alignas(32) double Inverse[4];
+        alignas(32) double Step[4]; // a negative step swaps the two ends
+    };
+
     // One direction of the hull: the run of pixels where start + i·step lies in [low, high].
     struct TBound {
         double Step = 0;
@@ -53,6 +69,11 @@ private:
         double High = 0;
     };
     const TTexelHull& hull_;
+    std::int64_t du_ = 0;
+    std::int64_t dv_ = 0;
+    bool wide_ = false; // no step is 0 and the hull has texels: ShowingWide may judge
+    TWideBounds wideNear_{};
+    TWideBounds wideShows_{};
     std::array<TBound, 2> near_{};  // x, y within a texel of the pattern
     std::array<TBound, 4> shows_{}; // x, y, x + y, x − y within reach of the hull
     bool trusted_ = true;

@@ -1,5 +1,6 @@
 #include "platform/render/RasterSample.h"
 
+#include "platform/render/RasterBlend.h"
 #include "platform/render/RasterPixel.h"
 #include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
@@ -217,10 +218,18 @@ ZEN_INLINE void GenericChunk(TSampleOp op, const TTexture& t, const TSpanCoords&
 
 // ---- AVX2: eight pixels a step ----
 
-template <bool Blend>
+// The tint on eight samples in their u16 channel lanes, as BlendRowsTinted tints.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i Tinted8(__m256i samples, __m256i tints) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(simd::Mul255Lanes(_mm256_unpacklo_epi8(samples, zero), tints),
+                               simd::Mul255Lanes(_mm256_unpackhi_epi8(samples, zero), tints));
+}
+
+template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Finish8(__m256i samples, TColor* out,
-                                                                         int count) {
+                                                                         int count, __m256i tints) {
     using namespace simd;
+    if constexpr (Tint) samples = Tinted8(samples, tints);
     if constexpr (Blend) {
         BlendOver8(out, count, samples);
     } else {
@@ -228,9 +237,9 @@ template <bool Blend>
     }
 }
 
-template <bool Blend>
-[[gnu::target(ZEN_TARGET_AVX2)]] void NearestAvx2(const TTexture& t, const TSpanCoords& c, int n,
-                                                  TColor* out) {
+template <bool Blend, bool Tint = false>
+[[gnu::target(ZEN_TARGET_AVX2)]] void NearestAvx2(const TTexture& t, const TSpanCoords& c, int n, TColor* out,
+                                                  __m256i tints) {
     const int* texels = reinterpret_cast<const int*>(t.Texels);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lastX = _mm256_set1_epi32(t.Width - 1);
@@ -246,7 +255,7 @@ template <bool Blend>
         const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), lastX);
         const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), lastY);
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
-        Finish8<Blend>(_mm256_i32gather_epi32(texels, index, 4), out + offset, n - offset);
+        Finish8<Blend, Tint>(_mm256_i32gather_epi32(texels, index, 4), out + offset, n - offset, tints);
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
     }
@@ -264,9 +273,9 @@ template <bool Blend>
     first = _mm256_min_epi32(_mm256_max_epi32(whole, zero), beforeLast);
 }
 
-template <bool Blend>
+template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX2)]] void BilinearAvx2(const TTexture& t, const TSpanCoords& c, int n,
-                                                   TColor* out) {
+                                                   TColor* out, __m256i tints) {
     using namespace simd;
     const int* texels = reinterpret_cast<const int*>(t.Texels);
     const __m256i zero = _mm256_setzero_si256();
@@ -300,7 +309,7 @@ template <bool Blend>
         const __m256i high = MixLanes(
             MixLanes(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero), fxHigh),
             MixLanes(_mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero), fxHigh), fyHigh);
-        Finish8<Blend>(_mm256_packus_epi16(low, high), out + offset, n - offset);
+        Finish8<Blend, Tint>(_mm256_packus_epi16(low, high), out + offset, n - offset, tints);
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
     }
@@ -308,10 +317,18 @@ template <bool Blend>
 
 // ---- AVX-512: sixteen pixels a step ----
 
-template <bool Blend>
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline __m512i Tinted16(__m512i samples,
+                                                                               __m512i tints) {
+    const __m512i zero = _mm512_setzero_si512();
+    return _mm512_packus_epi16(simd::Mul255Lanes(_mm512_unpacklo_epi8(samples, zero), tints),
+                               simd::Mul255Lanes(_mm512_unpackhi_epi8(samples, zero), tints));
+}
+
+template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void Finish16(__m512i samples, TColor* out,
-                                                                            int count) {
+                                                                            int count, __m512i tints) {
     using namespace simd;
+    if constexpr (Tint) samples = Tinted16(samples, tints);
     if constexpr (Blend) {
         BlendOver16(out, count, samples);
     } else {
@@ -319,9 +336,9 @@ template <bool Blend>
     }
 }
 
-template <bool Blend>
+template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX512)]] void NearestAvx512(const TTexture& t, const TSpanCoords& c, int n,
-                                                      TColor* out) {
+                                                      TColor* out, __m512i tints) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i lastX = _mm512_set1_epi32(t.Width - 1);
     const __m512i lastY = _mm512_set1_epi32(t.Height - 1);
@@ -336,7 +353,7 @@ template <bool Blend>
         const __m512i x = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(u, 16), zero), lastX);
         const __m512i y = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(v, 16), zero), lastY);
         const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, width), x);
-        Finish16<Blend>(_mm512_i32gather_epi32(index, t.Texels, 4), out + offset, n - offset);
+        Finish16<Blend, Tint>(_mm512_i32gather_epi32(index, t.Texels, 4), out + offset, n - offset, tints);
         u = _mm512_add_epi32(u, stepU);
         v = _mm512_add_epi32(v, stepV);
     }
@@ -354,9 +371,9 @@ template <bool Blend>
     first = _mm512_min_epi32(_mm512_max_epi32(whole, zero), beforeLast);
 }
 
-template <bool Blend>
+template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX512)]] void BilinearAvx512(const TTexture& t, const TSpanCoords& c, int n,
-                                                       TColor* out) {
+                                                       TColor* out, __m512i tints) {
     using namespace simd;
     const __m512i zero = _mm512_setzero_si512();
     const __m512i width = _mm512_set1_epi32(t.Width);
@@ -389,7 +406,7 @@ template <bool Blend>
         const __m512i high = MixLanes(
             MixLanes(_mm512_unpackhi_epi8(tl, zero), _mm512_unpackhi_epi8(tr, zero), fxHigh),
             MixLanes(_mm512_unpackhi_epi8(bl, zero), _mm512_unpackhi_epi8(br, zero), fxHigh), fyHigh);
-        Finish16<Blend>(_mm512_packus_epi16(low, high), out + offset, n - offset);
+        Finish16<Blend, Tint>(_mm512_packus_epi16(low, high), out + offset, n - offset, tints);
         u = _mm512_add_epi32(u, stepU);
         v = _mm512_add_epi32(v, stepV);
     }
@@ -400,13 +417,13 @@ template <bool Blend>
     if (!ExplicitFits(op, t, c, n)) return GenericChunk(op, t, c, n, out);
     switch (op) {
     case TSampleOp::Nearest:
-        return NearestAvx2<false>(t, c, n, out);
+        return NearestAvx2<false>(t, c, n, out, _mm256_setzero_si256());
     case TSampleOp::Bilinear:
-        return BilinearAvx2<false>(t, c, n, out);
+        return BilinearAvx2<false>(t, c, n, out, _mm256_setzero_si256());
     case TSampleOp::NearestBlend:
-        return NearestAvx2<true>(t, c, n, out);
+        return NearestAvx2<true>(t, c, n, out, _mm256_setzero_si256());
     case TSampleOp::BilinearBlend:
-        return BilinearAvx2<true>(t, c, n, out);
+        return BilinearAvx2<true>(t, c, n, out, _mm256_setzero_si256());
     }
 }
 
@@ -415,13 +432,13 @@ template <bool Blend>
     if (!ExplicitFits(op, t, c, n)) return GenericChunk(op, t, c, n, out);
     switch (op) {
     case TSampleOp::Nearest:
-        return NearestAvx512<false>(t, c, n, out);
+        return NearestAvx512<false>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::Bilinear:
-        return BilinearAvx512<false>(t, c, n, out);
+        return BilinearAvx512<false>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::NearestBlend:
-        return NearestAvx512<true>(t, c, n, out);
+        return NearestAvx512<true>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::BilinearBlend:
-        return BilinearAvx512<true>(t, c, n, out);
+        return BilinearAvx512<true>(t, c, n, out, _mm512_setzero_si512());
     }
 }
 
@@ -456,6 +473,85 @@ void ByChunks(TSampleOp op, const TTexture& t, const TSpanCoords& coords, int n,
     }
 }
 
+// The tint's channels as the u16 lanes of one pixel, repeated; the alpha lane keeps the alpha
+// unless the tint's alpha is taken too.
+constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
+    const std::uint64_t alpha = alphaToo ? tint >> 24 : 255u;
+    return static_cast<std::int64_t>((tint & 0xFFu) | std::uint64_t{(tint >> 8) & 0xFFu} << 16 |
+                                     std::uint64_t{(tint >> 16) & 0xFFu} << 32 | alpha << 48);
+}
+
+// One span as it would be drawn alone: sampled by chunks, then blended (tinted) chunk by chunk.
+// Spans the explicit kernels do not take, and every span on the baseline, go this way.
+void SpanByChunks(const TSpanBatch& b, const TSampleSpan& s) {
+    TSpanCoords c{s.U, s.V, b.DU, b.DV};
+    if (!b.Tinted)
+        return ByChunks(b.Bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend, b.Texture, c, s.N,
+                        s.Dst);
+    TColor samples[kChunk]; // whole blocks of a chunk fit: kChunk is a multiple of kVectorBlock
+    for (int done = 0; done < s.N; done += kChunk) {
+        const int m = std::min(kChunk, s.N - done);
+        ByChunks(b.Bilinear ? TSampleOp::Bilinear : TSampleOp::Nearest, b.Texture, c, m, samples);
+        BlendRowsTinted({s.Dst + done, 0, samples, 0, m, 1}, TBlendKind::Alpha, b.Tint, b.AlphaToo);
+        c.U += c.DU * m;
+        c.V += c.DV * m;
+    }
+}
+
+void SpansBaseline(const TSpanBatch& b) {
+    for (int i = 0; i < b.Count; ++i) SpanByChunks(b, b.Spans[i]);
+}
+
+// Whether the explicit kernels take the span whole: its coordinates step in 32 bits to its end,
+// and bilinear sampling has the pair taps of a pattern of at least 2×2 texels.
+ZEN_INLINE bool SpanFits(const TSpanBatch& b, const TSpanCoords& c, int n) {
+    return FitsNarrow(c, n) && (!b.Bilinear || (b.Texture.Width >= 2 && b.Texture.Height >= 2));
+}
+
+template <bool Tint> [[gnu::target(ZEN_TARGET_AVX2)]] void SpansAvx2(const TSpanBatch& b) {
+    const __m256i tints = _mm256_set1_epi64x(TintLanes(b.Tint, b.AlphaToo));
+    for (int i = 0; i < b.Count; ++i) {
+        const TSampleSpan& s = b.Spans[i];
+        const TSpanCoords c{s.U, s.V, b.DU, b.DV};
+        if (!SpanFits(b, c, s.N))
+            SpanByChunks(b, s);
+        else if (b.Bilinear)
+            BilinearAvx2<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+        else
+            NearestAvx2<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+    }
+}
+
+template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void SpansAvx512(const TSpanBatch& b) {
+    const __m512i tints = _mm512_set1_epi64(TintLanes(b.Tint, b.AlphaToo));
+    for (int i = 0; i < b.Count; ++i) {
+        const TSampleSpan& s = b.Spans[i];
+        const TSpanCoords c{s.U, s.V, b.DU, b.DV};
+        if (!SpanFits(b, c, s.N))
+            SpanByChunks(b, s);
+        else if (b.Bilinear)
+            BilinearAvx512<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+        else
+            NearestAvx512<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+    }
+}
+
+[[gnu::target("default")]] void Spans(const TSpanBatch& b) {
+    SpansBaseline(b);
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void Spans(const TSpanBatch& b) {
+    b.Tinted ? SpansAvx2<true>(b) : SpansAvx2<false>(b);
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void Spans(const TSpanBatch& b) {
+    b.Tinted ? SpansAvx512<true>(b) : SpansAvx512<false>(b);
+}
+
+bool BatchDrawable(const TSpanBatch& b) {
+    return b.Texture.Texels != nullptr && b.Texture.Width > 0 && b.Texture.Height > 0;
+}
+
 } // namespace
 
 void SampleNearest(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out) {
@@ -481,6 +577,22 @@ void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const T
         return ChunkAvx2(op, texture, coords, n, out);
     case TKernels::Avx512:
         return ChunkAvx512(op, texture, coords, n, out);
+    }
+}
+
+void SampleBlendSpans(const TSpanBatch& batch) {
+    if (BatchDrawable(batch)) Spans(batch);
+}
+
+void SampleBlendSpansWith(TKernels kernels, const TSpanBatch& batch) {
+    if (!BatchDrawable(batch) || !KernelsAvailable(kernels)) return;
+    switch (kernels) {
+    case TKernels::Baseline:
+        return SpansBaseline(batch);
+    case TKernels::Avx2:
+        return batch.Tinted ? SpansAvx2<true>(batch) : SpansAvx2<false>(batch);
+    case TKernels::Avx512:
+        return batch.Tinted ? SpansAvx512<true>(batch) : SpansAvx512<false>(batch);
     }
 }
 

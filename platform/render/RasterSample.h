@@ -38,10 +38,39 @@ void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, T
 // pixels, in one pass with no row in between.
 void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n, bool bilinear, TColor* dst);
 
+// One span of a primitive: N target pixels from Dst on, the first sampled at (U, V) in 16.16.
+struct TSampleSpan {
+    TColor* Dst = nullptr;
+    std::int64_t U = 0;
+    std::int64_t V = 0;
+    int N = 0;
+};
+
+// The spans of one primitive, all stepping by (DU, DV) a pixel, sampled and alpha-blended
+// (effect 4) into the frame in one pass. Tinted: each sample's RGB is first multiplied by the
+// tint's, and its alpha too when AlphaToo (the odd codes), as BlendRowsTinted tints.
+struct TSpanBatch {
+    TTexture Texture;
+    std::int64_t DU = 0;
+    std::int64_t DV = 0;
+    bool Bilinear = false;
+    bool Tinted = false;
+    TColor Tint = 0xFFFFFFFFu;
+    bool AlphaToo = false;
+    const TSampleSpan* Spans = nullptr;
+    int Count = 0;
+};
+
+// The whole list through the widest kernel set the processor has, picked once for the list:
+// the same pixels as sampling each span and blending it apart.
+void SampleBlendSpans(const TSpanBatch& batch);
+
 // The kernels behind these: see TKernels.
 enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
 // One chunk of at most 256 pixels through the given set (nothing when the processor lacks it).
 void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
                 TColor* out);
+// SampleBlendSpans through the given set (nothing when the processor lacks it).
+void SampleBlendSpansWith(TKernels kernels, const TSpanBatch& batch);
 
 } // namespace plat

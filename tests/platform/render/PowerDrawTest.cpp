@@ -736,5 +736,69 @@ TEST_F(PowerDrawTest, ErrorTextsAndTextureFormats) {
     EXPECT_EQ(draw.TextureFormat(), 26u);
 }
 
+// A frame begins with a clear and its floor of tiles: whatever is shown, it never holds a pixel
+// of the frame shown before it. Where the tiles leave a pixel bare or let what is under them
+// through, that pixel holds the clear's colour.
+TEST_F(PowerDrawTest, AFrameHoldsNothingOfTheFrameBefore) {
+    constexpr TColor kClear = 0xFF112233u;
+    TAGFImage opaque = NumberedImage(100, 100);
+    std::vector<TColor> holed = opaque.Texels();
+    holed[0] = 0x00FFFFFFu; // its top left texel is clear
+    TAGFImage holedTile = MakeImage(100, 100, 1, holed);
+    struct Case {
+        const char* Name;
+        std::function<void(TPowerDraw&)> Floor;
+        int ProbeX, ProbeY; // a pixel that shows the clear's colour, or −1
+    };
+    const auto tiles = [&](TPowerDraw& d, const TAGFImage& image, int right, int effect, TColor color) {
+        for (int y = 0; y < 600; y += 100)
+            for (int x = 0; x < 800; x += 100)
+                d.RenderImageColor(&image, {x, y, std::min(x + 100, right), y + 100}, 0, color, effect);
+    };
+    const Case cases[] = {
+        {"opaque tiles cover the frame", [&](TPowerDraw& d) { tiles(d, opaque, 800, 4, kWhite); }, -1, -1},
+        {"cached tiles at a zoom",
+         [&](TPowerDraw& d) {
+             for (int y = -10; y < 600; y += 88)
+                 for (int x = -10; x < 800; x += 88) d.RenderTile(&opaque, Bounds(x, y, 90, 90), 0, 4);
+         },
+         -1, -1},
+        {"one column left bare", [&](TPowerDraw& d) { tiles(d, opaque, 799, 4, kWhite); }, 799, 300},
+        {"a clear texel in every tile", [&](TPowerDraw& d) { tiles(d, holedTile, 800, 4, kWhite); }, 200,
+         100},
+        {"the vertex alpha at half", [&](TPowerDraw& d) { tiles(d, opaque, 800, 5, 0x80FFFFFFu); }, -1, -1},
+        {"a see-through fill before the floor",
+         [&](TPowerDraw& d) {
+             d.FillRect(Bounds(0, 0, 800, 600), 0x80FFFFFFu, 4);
+             tiles(d, opaque, 800, 4, kWhite);
+         },
+         -1, -1},
+        {"a fill under half the floor",
+         [&](TPowerDraw& d) {
+             for (int x = 0; x < 800; x += 100) d.RenderImage(&opaque, Bounds(x, 0, 100, 300), 0, 4);
+             d.FillRect(Bounds(0, 0, 800, 600), 0x80FFFFFFu, 4);
+             for (int x = 0; x < 800; x += 100) d.RenderImage(&opaque, Bounds(x, 300, 100, 300), 0, 4);
+         },
+         -1, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<TColor> frames[2];
+        for (int k = 0; k < 2; ++k) {
+            TPowerDraw d;
+            d.Clear(k == 0 ? 0xFF00FF00u : 0xFFFF00FFu); // two different frames shown before
+            d.Present();
+            d.Clear(kClear);
+            d.BeginScene();
+            c.Floor(d);
+            d.EndScene();
+            frames[k] = d.BackBuffer().Pixels;
+        }
+        EXPECT_TRUE(frames[0] == frames[1]) << c.Name << ": the frame shown before comes through";
+        if (c.ProbeX >= 0) {
+            EXPECT_EQ(frames[0][static_cast<std::size_t>(c.ProbeY * 800 + c.ProbeX)], kClear) << c.Name;
+        }
+    }
+}
+
 } // namespace
 } // namespace plat

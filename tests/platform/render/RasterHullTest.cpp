@@ -87,6 +87,49 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
     EXPECT_GT(leftOut, 10000) << "the spans crossing the blobs should lose their clear ends";
 }
 
+// A primitive's spans cut in one call (four bounds at a time where the processor can) come out
+// as each span cut by Showing: the start moved on by whole steps, an empty span left with none.
+TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
+    std::mt19937 rng(11);
+    int cut = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int w = 4 + static_cast<int>(rng() % 60);
+        const int h = 4 + static_cast<int>(rng() % 60);
+        const auto texels = Blob(w, h, static_cast<int>(rng() % w), static_cast<int>(rng() % h),
+                                 static_cast<int>(rng() % 12), rng);
+        const TPatternHulls hulls = HullsOf(texels.data(), w, h);
+        const std::int64_t du = static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
+        const std::int64_t dv =
+            round % 10 == 0 ? 0 : static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
+        const THullCut hullCut(hulls.Alpha, w, h, du, dv);
+        std::vector<TColor> row(256);
+        std::vector<TSampleSpan> spans;
+        for (int span = 0; span < 40; ++span) {
+            // Mostly around the pattern, some far off it (judged by no bound).
+            const std::int64_t reach = span % 13 == 0 ? std::int64_t{1} << 45 : kFixedOne * (w + h);
+            const auto coord = [&] { return static_cast<std::int64_t>(rng() % (2 * reach)) - reach; };
+            spans.push_back({row.data() + rng() % 50, coord(), coord(), 1 + static_cast<int>(rng() % 200)});
+        }
+        std::vector<TSampleSpan> got = spans;
+        hullCut.CutSpans(got.data(), static_cast<int>(got.size()));
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const TSampleSpan& s = spans[i];
+            int first = 0;
+            int last = 0;
+            if (!hullCut.Showing(s.U, s.V, s.N, first, last)) {
+                ASSERT_EQ(got[i].N, 0) << "round " << round << " span " << i;
+                continue;
+            }
+            cut += first > 0 || last < s.N - 1 ? 1 : 0;
+            ASSERT_EQ(got[i].Dst, s.Dst + first) << "round " << round << " span " << i;
+            ASSERT_EQ(got[i].U, s.U + du * first);
+            ASSERT_EQ(got[i].V, s.V + dv * first);
+            ASSERT_EQ(got[i].N, last - first + 1);
+        }
+    }
+    EXPECT_GT(cut, 300) << "many spans crossing the blobs should lose their clear ends";
+}
+
 // One showing texel, (5, 5) of a 10 × 10 pattern, and spans along its row at zoom 1: bilinear
 // reads reach it from one texel away, so of a span starting on texel 0, pixels 4..6 are kept.
 TEST(RasterHull, ASpanKeepsThePixelsWithinOneTexelOfWhatShows) {

@@ -1,5 +1,7 @@
 #include "platform/render/RasterSample.h"
 
+#include "platform/render/RasterBlend.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +71,91 @@ TEST(RasterSample, EveryKernelSetGivesTheBaselinePixels) {
         }
     }
     if (compared == 0) GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
+}
+
+// One span drawn alone, as the spans were drawn one call each: sampled by the baseline in
+// chunks of at most 256, then blended (tinted) by alpha.
+void DrawAlone(const TSpanBatch& b, const TSampleSpan& s, TColor* dst) {
+    TSpanCoords c{s.U, s.V, b.DU, b.DV};
+    for (int done = 0; done < s.N; done += 256) {
+        const int m = std::min(256, s.N - done);
+        std::vector<TColor> samples(256);
+        if (b.Tinted) {
+            SampleWith(TKernels::Baseline, b.Bilinear ? TSampleOp::Bilinear : TSampleOp::Nearest, b.Texture,
+                       c, m, samples.data());
+            BlendRowsTinted({dst + done, 0, samples.data(), 0, m, 1}, TBlendKind::Alpha, b.Tint, b.AlphaToo);
+        } else {
+            SampleWith(TKernels::Baseline, b.Bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend,
+                       b.Texture, c, m, dst + done);
+        }
+        c.U += c.DU * m;
+        c.V += c.DV * m;
+    }
+}
+
+// A primitive's spans in one call, through every kernel set the processor has, give each
+// span's pixels drawn alone: long spans past a chunk, far coordinates (the 64-bit path),
+// patterns too small for the pair taps, tinted or not, the tint's alpha taken or not; and the
+// pixels between the spans stay as they were.
+TEST(RasterSample, ABatchOfSpansGivesEachSpanDrawnAlone) {
+    struct Case {
+        const char* Name;
+        int Width, Height;
+        bool Bilinear, Tinted, AlphaToo;
+        double Reach;
+    };
+    const Case cases[] = {
+        {"sprite bilinear", 64, 64, true, false, false, 150},
+        {"sprite nearest", 64, 64, false, false, false, 150},
+        {"tinted", 64, 64, true, true, false, 150},
+        {"tinted with alpha", 64, 64, true, true, true, 150},
+        {"tinted nearest", 64, 64, false, true, true, 150},
+        {"one row", 5, 1, true, true, false, 20},
+        {"far off", 64, 64, true, true, false, 40000},
+        {"far off nearest", 64, 64, false, false, false, 40000},
+    };
+    std::mt19937 random(29);
+    const auto fixed = [&](double from, double to) {
+        return static_cast<std::int64_t>(std::uniform_real_distribution<double>(from, to)(random) *
+                                         kFixedOne);
+    };
+    constexpr int kRow = 1024;
+    constexpr int kRows = 12;
+    for (const TKernels kernels : {TKernels::Baseline, TKernels::Avx2, TKernels::Avx512}) {
+        if (!KernelsAvailable(kernels)) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            std::vector<TColor> texels(static_cast<std::size_t>(c.Width * c.Height));
+            for (std::size_t i = 0; i < texels.size(); ++i)
+                texels[i] =
+                    i % 3 == 0 ? random() : (random() & 0x00FFFFFFu) | (i % 3 == 1 ? 0xFF000000u : 0u);
+            for (int trial = 0; trial < 40; ++trial) {
+                std::vector<TColor> frame(static_cast<std::size_t>(kRow * kRows));
+                for (TColor& t : frame) t = random();
+                std::vector<TSampleSpan> spans;
+                for (int row = 0; row < kRows; ++row) {
+                    const int n = 1 + static_cast<int>(random() % 800);
+                    spans.push_back({frame.data() + row * kRow + random() % (kRow - n),
+                                     fixed(-c.Reach, c.Reach), fixed(-c.Reach, c.Reach), n});
+                }
+                TSpanBatch batch;
+                batch.Texture = {texels.data(), c.Width, c.Height};
+                batch.DU = fixed(-3, 3);
+                batch.DV = trial % 4 == 0 ? 0 : fixed(-3, 3);
+                batch.Bilinear = c.Bilinear;
+                batch.Tinted = c.Tinted;
+                batch.Tint = static_cast<TColor>(random());
+                batch.AlphaToo = c.AlphaToo;
+                batch.Spans = spans.data();
+                batch.Count = static_cast<int>(spans.size());
+                std::vector<TColor> expected = frame;
+                for (const TSampleSpan& s : spans)
+                    DrawAlone(batch, s, expected.data() + (s.Dst - frame.data()));
+                SampleBlendSpansWith(kernels, batch);
+                ASSERT_EQ(frame, expected) << "kernels " << static_cast<int>(kernels) << ", trial " << trial;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+// Drawing a frame in bands on several threads gives the pixels one thread draws.
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/render/AGFImage.h"
+#include "platform/render/PowerDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// A sprite-like pattern: a coloured disc with a soft rim and clear corners.
+TAGFImage Disc(int size) {
+    std::vector<TColor> texels;
+    const double r = size / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+            const auto alpha = static_cast<std::uint8_t>(d >= 1 ? 0 : d < 0.8 ? 255 : (1 - d) * 5 * 255);
+            texels.push_back(MakeColor(static_cast<std::uint8_t>(x * 255 / size),
+                                       static_cast<std::uint8_t>(y * 255 / size), 160, alpha));
+        }
+    TAGFImage image;
+    image.Assign(size, size, 1, std::move(texels));
+    return image;
+}
+
+TAGFImage Opaque(int size) {
+    std::vector<TColor> texels;
+    for (int i = 0; i < size * size; ++i)
+        texels.push_back(static_cast<TColor>(i * 2654435761u) | 0xFF000000u);
+    TAGFImage image;
+    image.Assign(size, size, 1, std::move(texels));
+    return image;
+}
+
+// A game-like frame with every kind of drawing call, each crossing rows wherever the bands
+// may be cut: a floor of sampled and cached tiles at a zoom, turned and tinted sprites, lights,
+// gradients, outlines, lines, circles, points and text-sized rects, and the fog over it all.
+void DrawScene(TPowerDraw& draw, const TAGFImage& tile, const TAGFImage& sprite, const TAGFImage& light) {
+    std::mt19937 random(77);
+    draw.Clear(0x00203040);
+    draw.BeginScene();
+    for (int top = -37; top < 600; top += 105)
+        for (int left = -61; left < 800; left += 105) {
+            const TRect box{left, top, left + 107, top + 107};
+            if ((left / 105 + top / 105) % 3 == 0)
+                draw.RenderImage(&tile, box, 0, 4);
+            else
+                draw.RenderTile(&tile, box, 0, 4);
+        }
+    for (int i = 0; i < 300; ++i) {
+        const int x = static_cast<int>(random() % 860) - 30;
+        const int y = static_cast<int>(random() % 660) - 30;
+        const int size = 20 + static_cast<int>(random() % 80);
+        const TColor tint = i % 3 == 0 ? 0xFFFFFFFFu : static_cast<TColor>(random()) | 0x80000000u;
+        draw.TextureMap(&sprite,
+                        RotatedQuad(size, size, size / 2, size / 3, x, y, static_cast<int>(random())),
+                        Color4(tint), 0, i % 4 == 0 ? 5 : 4);
+    }
+    for (int i = 0; i < 40; ++i)
+        draw.RenderImageColor(&light,
+                              Bounds(static_cast<int>(random() % 800) - 64,
+                                     static_cast<int>(random() % 600) - 64, 128 + i, 120),
+                              0, 0xFF60A0FF, 10);
+    draw.FillQuad({{{13.3, 40.6}, {700.1, 90.2}, {640.9, 530.4}, {60.2, 580.7}}},
+                  {0x80FF0000u, 0x8000FF00u, 0x800000FFu, 0x80FFFFFFu}, 4);
+    draw.FillRect4(Bounds(100, 250, 500, 120), {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u}, 2);
+    draw.TextureMap(&sprite, {{{500, 100}, {760, 180}, {720, 590}, {420, 560}}},
+                    {0xFFFFFFFFu, 0xFF80FF80u, 0x80FFFFFFu, 0xFF8080FFu}, 0, 5);
+    for (int i = 0; i < 30; ++i) {
+        const int x = static_cast<int>(random() % 800);
+        const int y = static_cast<int>(random() % 600);
+        draw.WireRect4(Bounds(x - 40, y - 50, 90, 110), 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu,
+                       2);
+        draw.Line(x, y, 800 - x, 600 - y, 0xFFFFFF00u, 0x80FF00FFu, 4);
+        draw.SmoothLine(x + 0.3, y + 0.7, x * 0.5 + 3.1, 599.2 - y, 0xFF80FFC0u);
+        draw.Circle(x, y, 5 + i * 3, 0xC0FFFFFFu, 4);
+        draw.PutPixel(x, y, 0xFFFFFFFFu, 0);
+        draw.FillRect(Bounds(x, y, 7, 12), 0xA0E0E0E0u, 4);
+    }
+    draw.FillQuad({{{0, 0}, {800, 0}, {800, 600}, {0, 600}}}, Color4(0x6F8C8C8C), 4);
+    draw.EndScene();
+}
+
+TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    const TAGFImage tile = Opaque(128);
+    const TAGFImage sprite = Disc(64);
+    const TAGFImage light = Disc(128);
+    for (const bool antialias : {true, false}) {
+        TPowerDraw one;
+        one.DrawThreads = 1;
+        one.Antialias = antialias;
+        DrawScene(one, tile, sprite, light);
+        const std::vector<TColor> expected = one.BackBuffer().Pixels;
+        for (const int threads : {2, 3, 7}) {
+            TPowerDraw many;
+            many.DrawThreads = threads;
+            many.Antialias = antialias;
+            // Twice: the second frame meets the tiles already sampled by each thread.
+            for (int frame = 0; frame < 2; ++frame) {
+                DrawScene(many, tile, sprite, light);
+                const std::vector<TColor>& got = many.BackBuffer().Pixels;
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
+                EXPECT_EQ(differing, 0u)
+                    << "antialias " << antialias << ", " << threads << " threads, frame " << frame;
+            }
+        }
+    }
+    SetBackend(nullptr);
+}
+
+// The frame is drawn before anyone looks at it or shows it: a look in the middle of a frame
+// sees every call made so far, and the calls still count one by one.
+TEST(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    TPowerDraw draw;
+    draw.DrawThreads = 2;
+    draw.Clear(0);
+    draw.BeginScene();
+    for (int i = 0; i < 40; ++i)
+        draw.FillRect(Bounds(i * 20, 0, 20, 600), 0xFF000000u | static_cast<TColor>(i), 0);
+    EXPECT_EQ(draw.PrimitiveCount(), 40);
+    EXPECT_EQ(draw.BackBuffer().At(795, 599), 0xFF000027u) << "the last strip, drawn at the look";
+    draw.FillRect(Bounds(0, 0, 800, 600), 0xFF00FF00u, 0);
+    draw.EndScene();
+    draw.Present();
+    ASSERT_EQ(headless.PresentCount, 1);
+    ASSERT_EQ(headless.LastPresented.size(), 800u * 600u);
+    EXPECT_EQ(headless.LastPresented[300 * 800 + 400], 0xFF00FF00u) << "the frame shown holds every call";
+    EXPECT_EQ(draw.FrontBuffer().At(400, 300), 0xFF00FF00u);
+    SetBackend(nullptr);
+}
+
+} // namespace
+} // namespace plat
