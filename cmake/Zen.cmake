@@ -29,13 +29,14 @@ function(zen_library name)
     endif()
 endfunction()
 
-# zen_test(<name> [GAME_DIR] [DEPS <targets>...])
+# zen_test(<name> [GAME_DIR] [SHARDS <n>] [DEPS <targets>...])
 # One test program per test folder: every .cpp of the calling folder, with GoogleTest's main and
 # the shared helpers of tests/support/. Each case is its own ctest test, so a parallel run is not
 # held by one long program. GAME_DIR: the tests use the game folder the content builder makes
-# (ZEN_GAME_DIR), so building them builds it.
+# (ZEN_GAME_DIR), so building them builds it. SHARDS: in the sanitizer tree the cases run in n
+# processes instead.
 function(zen_test name)
-    cmake_parse_arguments(ARG "GAME_DIR" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GAME_DIR" "SHARDS" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -58,7 +59,19 @@ function(zen_test name)
         target_compile_definitions(${name} PRIVATE ZEN_GAME_DIR="${ZEN_GAME_DIR}")
         add_dependencies(${name} game_data)
     endif()
-    # Listing the cases runs the program once; under the sanitizers that takes a few seconds.
-    gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         DISCOVERY_TIMEOUT 60)
+    if(ZEN_SANITIZE AND ARG_SHARDS)
+        # Under the sanitizers a process takes a quarter of a second to start and to end: the
+        # cases run in a few shards of the program, each a ctest test, instead of one each.
+        foreach(shard RANGE 1 ${ARG_SHARDS})
+            math(EXPR index "${shard} - 1")
+            add_test(NAME ${name}.shard${shard}of${ARG_SHARDS} COMMAND ${name} --gtest_brief=1
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            set_tests_properties(${name}.shard${shard}of${ARG_SHARDS} PROPERTIES
+                                 ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+        endforeach()
+    else()
+        # Listing the cases runs the program once; under the sanitizers that takes a few seconds.
+        gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
