@@ -5,6 +5,7 @@
 #include "platform/render/FontFile.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/render/PowerFont.h"
+#include "tests/support/DiscPattern.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,26 +22,6 @@ namespace {
 using namespace plat;
 
 constexpr int kQuadsPerIteration = 16;
-
-// A sprite-like pattern: a coloured disc with a soft rim and transparent corners.
-std::vector<TColor> DiscTexels(int size) {
-    std::vector<TColor> texels;
-    const double r = size / 2.0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
-            const auto alpha = static_cast<std::uint8_t>(d >= 1 ? 0 : d < 0.8 ? 255 : (1 - d) * 5 * 255);
-            texels.push_back(MakeColor(static_cast<std::uint8_t>(x * 255 / size),
-                                       static_cast<std::uint8_t>(y * 255 / size), 160, alpha));
-        }
-    return texels;
-}
-
-TAGFImage DiscImage(int size) {
-    TAGFImage image;
-    image.Assign(size, size, 1, DiscTexels(size));
-    return image;
-}
 
 // How each effect code is asked of both renderers: our colour, and SDL's nearest blend mode
 // with the colour and alpha modulation that gives the same (or the closest) result.
@@ -92,7 +73,7 @@ void Ours(benchmark::State& state, TCase c, TEffectSetup e, bool bilinear) {
     TPowerDraw draw;
     draw.Antialias = bilinear;
     draw.Clear(0x00405060);
-    const TAGFImage image = DiscImage(c.Size);
+    const TAGFImage image = zentest::DiscImage(c.Size);
     for (auto _ : state) {
         for (int i = 0; i < kQuadsPerIteration; ++i) {
             if (c.Shape == TShape::Axis)
@@ -143,7 +124,7 @@ void Sdl(benchmark::State& state, TCase c, TEffectSetup e) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    const std::vector<Uint32> texels = ToArgb(DiscTexels(c.Size));
+    const std::vector<Uint32> texels = ToArgb(zentest::DiscTexels(c.Size));
     SDL_UpdateTexture(t.Texture, nullptr, texels.data(), c.Size * 4);
     SDL_SetTextureBlendMode(t.Texture, e.Mode);
     SDL_SetTextureColorMod(t.Texture, e.R, e.G, e.B);
@@ -170,9 +151,9 @@ void Sdl(benchmark::State& state, TCase c, TEffectSetup e) {
 // ---- the synthetic game frame ----
 
 struct TFrameScene {
-    TAGFImage Tile = DiscImage(64);
-    TAGFImage Sprite = DiscImage(64);
-    TAGFImage Light = DiscImage(128);
+    TAGFImage Tile = zentest::DiscImage(64);
+    TAGFImage Sprite = zentest::DiscImage(64);
+    TAGFImage Light = zentest::DiscImage(128);
     TPowerFont Font;
     bool FontLoaded = false;
     TAGFImage Glyph;

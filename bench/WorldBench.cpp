@@ -10,6 +10,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "shell/Main.h"
+#include "tests/support/CrowdedFight.h"
 #include "world/Effects.h"
 #include "world/Enemies.h"
 #include "world/MapObjects.h"
@@ -60,29 +61,6 @@ void BM_WorldTickOnTheFirstMap(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTickOnTheFirstMap)->Unit(benchmark::kMillisecond);
 
-const char* const kKinds[] = {"bug",    "fly",     "nightfly", "krall", "bull",
-                              "skardg", "lyagush", "brut",     "slith"};
-const char* const kCorpseKinds[] = {"player", "krall", "bull", "skardg", "lyagush", "fly", "nightfly", "bug"};
-const char* const kEffectKinds[] = {"explo", "bigexplo", "blueexplo", "blood",  "electro",    "portal",
-                                    "iskry", "fire",     "flame",     "shield", "plasmaexplo"};
-
-// A point of the view for the n-th record of a family, spread over the whole screen.
-int SpreadX(int n) {
-    return n * 37 % 760;
-}
-int SpreadY(int n) {
-    return n * 53 % 560;
-}
-
-// Every debris family full, the effects and the flying meat topped up so they never run out.
-void FillDebris() {
-    for (int n = 1; FreeSlot(Effects) != 0; ++n) AddEffect(kEffectKinds[n % 11], SpreadX(n), SpreadY(n));
-    for (int n = 1; FreeSlot(Meat) != 0; ++n) AddMeat(SpreadX(n), SpreadY(n));
-    for (int n = 1; FreeSlot(Casings) != 0; ++n) AddShellCasing(SpreadX(n), SpreadY(n), n * 7);
-    for (int n = 1; FreeSlot(Corpses) != 0; ++n) AddCorpse(kCorpseKinds[n % 8], SpreadX(n), SpreadY(n), n, n);
-    for (int n = 1; FreeSlot(BloodLabels) != 0; ++n) AddBloodLabel(n % 3, SpreadX(n), SpreadY(n));
-}
-
 // What a combat tick moves: the enemies with their states and timers, the bullets and the
 // player. Put back before every iteration, so every iteration meets the same crowd on screen
 // however many iterations the harness picks.
@@ -129,8 +107,7 @@ void BM_FullCombatTick(benchmark::State& state) {
     TRunningProgram program;
     LoadMap("Campaign\\aircrash");
     AlphaEffects = true;
-    for (int n = 1; FreeSlot(Enemies) != 0; ++n)
-        AddEnemy(SpreadX(n), SpreadY(n), n * 10, 0, kKinds[n % 9], n % 120);
+    zentest::FillEnemies();
     for (int j = 1; j <= kMaxBullets; ++j) {
         Bullets[j].Active = true;
         Bullets[j].Rect = plat::Bounds(-100 - j, -100, 4, 4);
@@ -144,7 +121,7 @@ void BM_FullCombatTick(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         load.Restore();
-        FillDebris();
+        zentest::FillDebris();
         state.ResumeTiming();
         ScrollDX = ScrollDY = step;
         step = -step;

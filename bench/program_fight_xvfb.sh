@@ -85,17 +85,10 @@ PY
 rm -rf "$work/Maps/Survive/Records"
 open_program
 
-# NEW GAME as start_campaign finds it, then SURVIVE 52 pixels lower opens the survival maps'
-# list, whose title "Select map..." shows in black at (298, 319); OK at (396, 460) takes the
-# arena, whose record table waits for START at (400, 470).
-cursor_to_corner
-before=$(pixels 564 429)
-nudge 0 3 85
-nudge 3 0 97
-highlighted() { [[ $(pixels 564 429) != "$before" ]]; }
-waitfor 15 highlighted || fail "the cursor never reached NEW GAME"
-normal_marked() { (($(pixels $(view_points 450 465 455 470 1) | awk '$1 > 150 && $3 < 90' | wc -l) > 50)); }
-click_until 5 normal_marked || fail "NEW GAME did not open the new game screen"
+# NEW GAME, then SURVIVE 52 pixels lower opens the survival maps' list, whose title "Select
+# map..." shows in black at (298, 319); OK at (396, 460) takes the arena, whose record table
+# waits for START at (400, 470).
+open_new_game
 nudge 0 3 13
 list_shows() { (($(pixels $(view_points 298 400 321 327 1) | grep -cx '0 0 0') > 20)); }
 click_until 5 list_shows || fail "SURVIVE did not open the file list"

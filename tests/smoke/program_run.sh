@@ -168,12 +168,12 @@ read_opening_windows() {
     click_until 5 dialog_closed || fail "OK did not close the player's dialog"
 }
 
-# start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
-# first map of the campaign.
-start_campaign() {
+# open_new_game: from the main menu, NEW GAME opens the new game screen, the cursor left on
+# NEW GAME's place (388, 340), where the screen's first mode button lies.
+open_new_game() {
     # NEW GAME, from the corner to (388, 340): the highlight shows beside the text.
     cursor_to_corner
-    local before key
+    local before
     before=$(pixels 564 429)
     nudge 0 3 85
     nudge 3 0 97
@@ -182,6 +182,13 @@ start_campaign() {
     # The new game screen has the Normal difficulty marked in orange at (457, 462).
     normal_marked() { (($(pixels $(view_points 450 465 455 470 1) | awk '$1 > 150 && $3 < 90' | wc -l) > 50)); }
     click_until 5 normal_marked || fail "NEW GAME did not open the new game screen"
+}
+
+# start_campaign <name>: from the main menu, NEW GAME, CAMPAIGN and the typed name start the
+# first map of the campaign.
+start_campaign() {
+    local key
+    open_new_game
     # CAMPAIGN lies 24 pixels lower; its click opens the name box.
     nudge 0 3 6
     name_box() { [[ $(pixels 302 284) == "107 119 141" ]]; }

@@ -2,6 +2,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
+#include "tests/support/DiscPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,6 @@
 
 namespace plat {
 namespace {
-
-// A sprite-like pattern: a coloured disc with a soft rim and clear corners.
-TAGFImage Disc(int size) {
-    std::vector<TColor> texels;
-    const double r = size / 2.0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
-            const auto alpha = static_cast<std::uint8_t>(d >= 1 ? 0 : d < 0.8 ? 255 : (1 - d) * 5 * 255);
-            texels.push_back(MakeColor(static_cast<std::uint8_t>(x * 255 / size),
-                                       static_cast<std::uint8_t>(y * 255 / size), 160, alpha));
-        }
-    TAGFImage image;
-    image.Assign(size, size, 1, std::move(texels));
-    return image;
-}
 
 TAGFImage Opaque(int size) {
     std::vector<TColor> texels;
@@ -90,8 +75,8 @@ TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
     THeadlessBackend headless;
     SetBackend(&headless);
     const TAGFImage tile = Opaque(128);
-    const TAGFImage sprite = Disc(64);
-    const TAGFImage light = Disc(128);
+    const TAGFImage sprite = zentest::DiscImage(64);
+    const TAGFImage light = zentest::DiscImage(128);
     for (const bool antialias : {true, false}) {
         TPowerDraw one;
         one.DrawThreads = 1;

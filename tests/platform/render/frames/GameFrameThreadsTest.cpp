@@ -5,14 +5,10 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/MapLoader.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/render/PowerDraw.h"
-#include "platform/system/Application.h"
-#include "platform/system/Files.h"
 #include "platform/system/Rtl.h"
-#include "shell/Main.h"
-#include "tests/support/GameCopy.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/CrowdedFight.h"
+#include "tests/support/RunningProgram.h"
 #include "world/Effects.h"
 #include "world/Enemies.h"
 #include "world/Remains.h"
@@ -20,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -28,55 +23,18 @@ namespace {
 // The real program started headless on a copy of the game folder, closed at the end.
 class GameFrameThreads : public ::testing::Test {
 protected:
-    void SetUp() override {
-        zentest::CopyBuiltGame(folder_.Path(), {"Data", "System", "Maps"});
-        plat::SetBackend(&backend_);
-        ResetProgramState();
-        ProgramFolderOverride = folder_.Path();
-        form_ = std::make_unique<TMainForm>();
-        plat::Application.CreateForm(*form_);
-        plat::Application.RunTicks(1);
-    }
-    void TearDown() override {
-        form_->Close();
-        plat::Application.ProcessTick();
-        form_.reset();
-        ProgramFolderOverride.clear();
-        plat::SetGameRoot("");
-        plat::SetBackend(nullptr);
-    }
-
-    plat::THeadlessBackend backend_;
-    zentest::TScratchFolder folder_{"render-frames"};
-    std::unique_ptr<TMainForm> form_;
+    zentest::TRunningProgram program_{"render-frames"};
 };
 
-const char* const kKinds[] = {"bug",    "fly",     "nightfly", "krall", "bull",
-                              "skardg", "lyagush", "brut",     "slith"};
-const char* const kCorpseKinds[] = {"player", "krall", "bull", "skardg", "lyagush", "fly", "nightfly", "bug"};
-const char* const kEffectKinds[] = {"explo", "bigexplo", "blueexplo", "blood",  "electro",    "portal",
-                                    "iskry", "fire",     "flame",     "shield", "plasmaexplo"};
-
-int SpreadX(int n) {
-    return n * 37 % 760;
-}
-int SpreadY(int n) {
-    return n * 53 % 560;
-}
-
+// The crowd with every bullet in flight among it.
 void FillTheFight() {
-    for (int n = 1; FreeSlot(Enemies) != 0; ++n)
-        AddEnemy(SpreadX(n), SpreadY(n), n * 10, 0, kKinds[n % 9], n % 120);
+    zentest::FillEnemies();
     for (int j = 1; j <= kMaxBullets; ++j) {
         Bullets[j].Active = true;
-        Bullets[j].Rect = plat::Bounds(SpreadX(j), SpreadY(j), 4, 4);
+        Bullets[j].Rect = plat::Bounds(zentest::SpreadX(j), zentest::SpreadY(j), 4, 4);
         BulletOwner[j] = "player";
     }
-    for (int n = 1; FreeSlot(Effects) != 0; ++n) AddEffect(kEffectKinds[n % 11], SpreadX(n), SpreadY(n));
-    for (int n = 1; FreeSlot(Meat) != 0; ++n) AddMeat(SpreadX(n), SpreadY(n));
-    for (int n = 1; FreeSlot(Casings) != 0; ++n) AddShellCasing(SpreadX(n), SpreadY(n), n * 7);
-    for (int n = 1; FreeSlot(Corpses) != 0; ++n) AddCorpse(kCorpseKinds[n % 8], SpreadX(n), SpreadY(n), n, n);
-    for (int n = 1; FreeSlot(BloodLabels) != 0; ++n) AddBloodLabel(n % 3, SpreadX(n), SpreadY(n));
+    zentest::FillDebris();
 }
 
 // Drawing the world takes random numbers, so every frame starts from the same seed.
