@@ -797,7 +797,6 @@ public:
     ~TDrawList() { StopWorkers(); }
 
     std::vector<TCommand> Commands;
-    std::size_t first_ = 0; // the commands drawn start here
 
     void Draw(TFramebuffer& frame, int threads);
 
@@ -811,6 +810,7 @@ private:
 
     int height_;
     TFramebuffer* frame_ = nullptr;
+    std::size_t first_ = 0;  // the commands drawn start here: 1 where the opening clear is hidden
     std::vector<int> edges_; // band k is the rows [edges_[k], edges_[k + 1])
     std::vector<double> rowCost_;
     std::vector<TDrawScratch> scratch_;
