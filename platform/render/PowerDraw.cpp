@@ -32,7 +32,7 @@ __extension__ using TInt128 = __int128;
 
 // Rounds half away from zero. Called for every span, so it stays clear of the library's
 // rounding calls, which save and restore the floating-point state.
-std::int64_t ToFixed(double v) {
+ZEN_INLINE std::int64_t ToFixed(double v) {
     if (std::isnan(v)) return 0;
     const double fixed = std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit);
     return static_cast<std::int64_t>(fixed + (fixed < 0 ? -0.5 : 0.5));
@@ -96,6 +96,33 @@ void SetTexturePlanes(TPaint& paint, const TPlane& u, const TPlane& v) {
 
 TSpanCoords SpanCoords(double px, double py, const TPaint& paint) {
     return {ToFixed(paint.U.At(px, py)), ToFixed(paint.V.At(px, py)), paint.DU, paint.DV};
+}
+
+// A polygon's rows are taken this many at a time: their spans, start coordinates and cuts are
+// each worked out for all of them in one loop.
+constexpr int kRowPart = 64;
+
+struct TRowPart {
+    std::int32_t X0[kRowPart];
+    std::int32_t N[kRowPart];
+    std::int64_t U[kRowPart];
+    std::int64_t V[kRowPart];
+    std::int32_t First[kRowPart];
+    std::int32_t Shown[kRowPart];
+};
+
+// The plane's value at the first pixel of each of `rows` rows from row y on, in 16.16, as
+// SpanCoords gives it: one loop the compiler widens.
+ZEN_VECTOR_CLONES void RowStarts(const TPlane& plane, int y, int rows, const std::int32_t* x0,
+                                 std::int64_t* out) {
+    const double c = plane.C;
+    const double dx = plane.DX;
+    const double dy = plane.DY;
+    for (int r = 0; r < rows; ++r) {
+        const double px = x0[r] + 0.5;
+        const double py = (y + r) + 0.5;
+        out[r] = ToFixed(c + dx * px + dy * py);
+    }
 }
 
 // The pattern's own row under the span where it maps texel for pixel (zoom 1, no turn; a
@@ -279,14 +306,25 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
 void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
                            const THullCut* cut) {
     spans_.clear();
-    for (int y = first; y <= last; ++y) {
-        int x0 = 0;
-        int x1 = 0;
-        if (!rows.Next(x0, x1)) continue;
-        const TSpanCoords c = SpanCoords(x0 + 0.5, y + 0.5, paint);
-        spans_.push_back({RowStart(y, x0), c.U, c.V, x1 - x0});
+    TRowPart part;
+    for (int y = first; y <= last; y += kRowPart) {
+        const int count = std::min(kRowPart, last - y + 1);
+        rows.Walk(count, part.X0, part.N);
+        RowStarts(paint.U, y, count, part.X0, part.U);
+        RowStarts(paint.V, y, count, part.X0, part.V);
+        if (cut != nullptr) {
+            cut->Cut(count, part.U, part.V, part.N, part.First, part.Shown);
+        } else {
+            std::fill_n(part.First, count, 0);
+            std::copy_n(part.N, count, part.Shown);
+        }
+        for (int r = 0; r < count; ++r) {
+            const std::int32_t from = part.First[r];
+            if (part.Shown[r] > 0)
+                spans_.push_back({RowStart(y + r, part.X0[r] + from), part.U[r] + paint.DU * from,
+                                  part.V[r] + paint.DV * from, part.Shown[r]});
+        }
     }
-    if (cut != nullptr) cut->CutSpans(spans_.data(), static_cast<int>(spans_.size()));
     TSpanBatch batch;
     batch.Texture = paint.Texture;
     batch.DU = paint.DU;

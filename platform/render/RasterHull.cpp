@@ -222,21 +222,133 @@ bool THullCut::ShowingWide(std::int64_t u, std::int64_t v, int n, int& first, in
     return true;
 }
 
-void THullCut::CutSpans(TSampleSpan* spans, int count) const {
-    const bool wide = wide_ && !hull_.Empty && __builtin_cpu_supports("avx2");
+namespace {
+
+// One bound of the hull for eight spans at once: its ends, its inverse step, and whether the
+// step runs backwards (which swaps the ends).
+struct TLaneBound {
+    double Low;
+    double High;
+    double Inverse;
+    bool Backward;
+};
+
+// Narrow on eight spans at once, with the very arithmetic of Narrow.
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void Narrow8(const TLaneBound& b, __m512d start,
+                                                                            __m512d slack, __m512d most,
+                                                                            __m512d& lo, __m512d& hi) {
+    const __m512d inverse = _mm512_set1_pd(b.Inverse);
+    const __m512d toLow = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(b.Low), start), inverse);
+    const __m512d toHigh = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(b.High), start), inverse);
+    const __m512d least = _mm512_set1_pd(-8.0);
+    const __m512d from = _mm512_sub_pd(b.Backward ? toHigh : toLow, slack);
+    const __m512d to = _mm512_add_pd(b.Backward ? toLow : toHigh, slack);
+    const __m512d ceiled = _mm512_roundscale_pd(_mm512_min_pd(_mm512_max_pd(from, least), most),
+                                                _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    const __m512d floored = _mm512_roundscale_pd(_mm512_min_pd(_mm512_max_pd(to, least), most),
+                                                 _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    lo = _mm512_max_pd(lo, ceiled);
+    hi = _mm512_min_pd(hi, floored);
+}
+
+// Showing on eight spans a step, for a hull with texels and no step 0 along any bound.
+[[gnu::target(ZEN_TARGET_AVX512)]] void Cut8(const std::array<TLaneBound, 2>& nearBounds,
+                                             const std::array<TLaneBound, 4>& shows, int count,
+                                             const std::int64_t* u, const std::int64_t* v,
+                                             const std::int32_t* n, std::int32_t* first, std::int32_t* shown) {
+    const __m512d half = _mm512_set1_pd(kOne / 2);
+    const __m512d range = _mm512_set1_pd(kTrustedRange);
+    const __m512d grown = _mm512_set1_pd(kSlack);
+    const __m512d shrunk = _mm512_set1_pd(-kSlack);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d one = _mm512_set1_pd(1.0);
+    for (int i = 0; i < count; i += 8) {
+        const __mmask8 lanes = static_cast<__mmask8>(count - i >= 8 ? 0xFFu : (1u << (count - i)) - 1u);
+        const __m512d x0 = _mm512_sub_pd(_mm512_cvtepi64_pd(_mm512_maskz_loadu_epi64(lanes, u + i)), half);
+        const __m512d y0 = _mm512_sub_pd(_mm512_cvtepi64_pd(_mm512_maskz_loadu_epi64(lanes, v + i)), half);
+        const __m256i pixels = _mm256_maskz_loadu_epi32(lanes, n + i);
+        const __m512d count8 = _mm512_cvtepi32_pd(pixels);
+        const __m512d most = _mm512_add_pd(count8, _mm512_set1_pd(8.0));
+        const __m512d lastPixel = _mm512_sub_pd(count8, one);
+        __m512d nearLo = zero;
+        __m512d nearHi = lastPixel;
+        Narrow8(nearBounds[0], x0, shrunk, most, nearLo, nearHi);
+        Narrow8(nearBounds[1], y0, shrunk, most, nearLo, nearHi);
+        __m512d runLo = nearLo;
+        __m512d runHi = nearHi;
+        Narrow8(shows[0], x0, grown, most, runLo, runHi);
+        Narrow8(shows[1], y0, grown, most, runLo, runHi);
+        Narrow8(shows[2], _mm512_add_pd(x0, y0), grown, most, runLo, runHi);
+        Narrow8(shows[3], _mm512_sub_pd(x0, y0), grown, most, runLo, runHi);
+        // Spans too far out, or wholly outside the reach of the near bounds, are kept whole.
+        const __mmask8 trusted = _mm512_cmp_pd_mask(_mm512_abs_pd(x0), range, _CMP_LT_OQ) &
+                                 _mm512_cmp_pd_mask(_mm512_abs_pd(y0), range, _CMP_LT_OQ);
+        const __mmask8 judged = trusted & _mm512_cmp_pd_mask(nearLo, nearHi, _CMP_LE_OQ);
+        const __mmask8 showing = _mm512_cmp_pd_mask(runLo, runHi, _CMP_LE_OQ);
+        __m512d lo = _mm512_mask_blend_pd(showing, _mm512_add_pd(nearHi, one), runLo);
+        lo = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(nearLo, zero, _CMP_GT_OQ), lo, zero);
+        __m512d hi = _mm512_mask_blend_pd(showing, _mm512_sub_pd(nearLo, one), runHi);
+        hi = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(nearHi, lastPixel, _CMP_LT_OQ), hi, lastPixel);
+        const __mmask8 kept = judged & _mm512_cmp_pd_mask(lo, hi, _CMP_LE_OQ);
+        const __m256i from = _mm512_cvttpd_epi32(lo);
+        const __m256i to = _mm512_cvttpd_epi32(hi);
+        const __m256i runs = _mm256_add_epi32(_mm256_sub_epi32(to, from), _mm256_set1_epi32(1));
+        const __m256i whole = _mm256_max_epi32(pixels, _mm256_setzero_si256());
+        _mm256_mask_storeu_epi32(first + i, lanes, _mm256_maskz_mov_epi32(kept, from));
+        _mm256_mask_storeu_epi32(shown + i, lanes,
+                                 _mm256_mask_mov_epi32(_mm256_maskz_mov_epi32(kept, runs),
+                                                       static_cast<__mmask8>(~judged), whole));
+    }
+}
+
+bool HasAvx512() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+}
+
+} // namespace
+
+void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
+                   std::int32_t* first, std::int32_t* shown) const {
+    const bool wide = wide_ && trusted_ && !hull_.Empty;
+    if (wide && HasAvx512()) {
+        const auto lane = [](const TBound& b) { return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0}; };
+        Cut8({lane(near_[0]), lane(near_[1])}, {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])},
+             count, u, v, n, first, shown);
+        return;
+    }
+    const bool avx2 = wide && __builtin_cpu_supports("avx2");
     for (int i = 0; i < count; ++i) {
-        TSampleSpan& s = spans[i];
-        int first = 0;
-        int last = 0;
-        const bool any = wide ? ShowingWide(s.U, s.V, s.N, first, last) : Showing(s.U, s.V, s.N, first, last);
-        if (!any) {
-            s.N = 0;
-            continue;
+        int from = 0;
+        int to = 0;
+        const bool any = avx2 ? ShowingWide(u[i], v[i], n[i], from, to) : Showing(u[i], v[i], n[i], from, to);
+        first[i] = any ? from : 0;
+        shown[i] = any ? to - from + 1 : 0;
+    }
+}
+
+void THullCut::CutSpans(TSampleSpan* spans, int count) const {
+    constexpr int kPart = 64;
+    std::int64_t u[kPart];
+    std::int64_t v[kPart];
+    std::int32_t n[kPart];
+    std::int32_t first[kPart];
+    std::int32_t shown[kPart];
+    for (int done = 0; done < count; done += kPart) {
+        const int m = std::min(kPart, count - done);
+        for (int i = 0; i < m; ++i) {
+            u[i] = spans[done + i].U;
+            v[i] = spans[done + i].V;
+            n[i] = spans[done + i].N;
         }
-        s.Dst += first;
-        s.U += du_ * first;
-        s.V += dv_ * first;
-        s.N = last - first + 1;
+        Cut(m, u, v, n, first, shown);
+        for (int i = 0; i < m; ++i) {
+            TSampleSpan& s = spans[done + i];
+            s.Dst += first[i];
+            s.U += du_ * first[i];
+            s.V += dv_ * first[i];
+            s.N = shown[i];
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plat {
 
@@ -112,44 +113,79 @@ void Split(std::int64_t value, std::int64_t divisor, std::int64_t& quotient, std
 TConvexPolygon::TRowWalker::TRowWalker(const TConvexPolygon& polygon, int firstRow, int width)
     : width_(width) {
     const std::int64_t centreY = firstRow * kSubpixel + kSubpixel / 2;
+    fromRow_ = 0;
+    toRow_ = std::numeric_limits<std::int64_t>::max();
+    std::array<TStep, 4> rights{};
+    int rightCount = 0;
     for (int i = 0; i < polygon.edgeCount_; ++i) {
         const TEdge& e = polygon.edges_[static_cast<std::size_t>(i)];
-        TStep& step = steps_[static_cast<std::size_t>(count_++)];
         // As in Span: inside when 16A·x ≥ k, and k falls by 16B from one row to the next.
         const std::int64_t k = e.Bias - (e.B * centreY + e.C) - e.A * (kSubpixel / 2);
         const std::int64_t kStep = -e.B * kSubpixel;
-        // A left bound keeps k / 16A, a right bound −k / −16A, a flat edge k itself (divisor 1).
-        step.Side = e.A > 0 ? 1 : e.A < 0 ? -1 : 0;
-        const std::int64_t sign = step.Side < 0 ? -1 : 1;
-        step.Divisor = step.Side == 0 ? 1 : sign * e.A * kSubpixel;
-        Split(sign * k, step.Divisor, step.Quotient, step.Remainder);
+        if (e.A == 0) {
+            // Row r is in when k + r·kStep ≤ 0.
+            if (kStep == 0) {
+                if (k > 0) toRow_ = -1;
+            } else if (kStep < 0) {
+                fromRow_ = std::max(fromRow_, k > 0 ? CeilDiv(k, -kStep) : 0);
+            } else {
+                toRow_ = std::min(toRow_, FloorDiv(-k, kStep));
+            }
+            continue;
+        }
+        // A left bound keeps ceil(k / 16A), a right bound floor(−k / −16A).
+        const bool left = e.A > 0;
+        TStep& step = left ? steps_[static_cast<std::size_t>(leftCount_++)]
+                           : rights[static_cast<std::size_t>(rightCount++)];
+        const std::int64_t sign = left ? 1 : -1;
+        step.Divisor = sign * e.A * kSubpixel;
+        Split(sign * k + (left ? step.Divisor - 1 : 0), step.Divisor, step.Quotient, step.Remainder);
         Split(sign * kStep, step.Divisor, step.StepQuotient, step.StepRemainder);
     }
+    std::copy_n(rights.begin(), rightCount, steps_.begin() + leftCount_);
+    count_ = leftCount_ + rightCount;
 }
 
-bool TConvexPolygon::TRowWalker::Next(int& x0, int& x1) {
+namespace {
+
+// Moves an edge's bound on by one row: its remainder stays inside 0 .. Divisor − 1.
+template <typename Step> [[gnu::always_inline]] inline std::int64_t Advance(Step& s) {
+    const std::int64_t bound = s.Quotient;
+    s.Quotient += s.StepQuotient;
+    s.Remainder += s.StepRemainder;
+    const bool carry = s.Remainder >= s.Divisor;
+    s.Remainder -= carry ? s.Divisor : 0;
+    s.Quotient += carry ? 1 : 0;
+    return bound;
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline bool TConvexPolygon::TRowWalker::Row(int& x0, int& x1) {
     std::int64_t left = 0;
     std::int64_t right = width_ - 1;
-    bool inside = true;
-    for (int i = 0; i < count_; ++i) {
-        TStep& s = steps_[static_cast<std::size_t>(i)];
-        if (s.Side > 0)
-            left = std::max(left, s.Quotient + (s.Remainder != 0 ? 1 : 0));
-        else if (s.Side < 0)
-            right = std::min(right, s.Quotient);
-        else if (s.Quotient > 0)
-            inside = false;
-        s.Quotient += s.StepQuotient;
-        s.Remainder += s.StepRemainder;
-        if (s.Remainder >= s.Divisor) {
-            s.Remainder -= s.Divisor;
-            ++s.Quotient;
-        }
-    }
-    if (!inside || left > right) return false;
+    for (int i = 0; i < leftCount_; ++i) left = std::max(left, Advance(steps_[static_cast<std::size_t>(i)]));
+    for (int i = leftCount_; i < count_; ++i)
+        right = std::min(right, Advance(steps_[static_cast<std::size_t>(i)]));
+    const std::int64_t row = row_++;
+    if (row < fromRow_ || row > toRow_ || left > right) return false;
     x0 = static_cast<int>(left);
     x1 = static_cast<int>(right + 1);
     return true;
+}
+
+bool TConvexPolygon::TRowWalker::Next(int& x0, int& x1) {
+    return Row(x0, x1);
+}
+
+void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
+    for (int r = 0; r < rows; ++r) {
+        int from = 0;
+        int to = 0;
+        const bool any = Row(from, to);
+        x0[r] = any ? from : 0;
+        n[r] = any ? to - from : 0;
+    }
 }
 
 bool IsConvexQuad(const std::array<TSnappedPoint, 4>& q) {

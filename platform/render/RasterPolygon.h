@@ -55,21 +55,32 @@ public:
         TRowWalker(const TConvexPolygon& polygon, int firstRow, int width);
         // The span of the current row (false when it has none); then moves to the next row.
         bool Next(int& x0, int& x1);
+        // The spans of the next `rows` rows at once: row r's pixels are [x0[r], x0[r] + n[r]),
+        // n[r] = 0 where it has none.
+        void Walk(int rows, std::int32_t* x0, std::int32_t* n);
 
     private:
         // An edge's bound on x as floor(value / Divisor), value stepping by a fixed amount
-        // per row and held as quotient and remainder.
+        // per row and held as quotient and remainder. A left bound holds its ceiling as the
+        // floor of a value moved up by Divisor − 1.
         struct TStep {
             std::int64_t Quotient = 0;
             std::int64_t Remainder = 0; // 0 .. Divisor − 1
             std::int64_t Divisor = 1;
             std::int64_t StepQuotient = 0;
             std::int64_t StepRemainder = 0;
-            int Side = 0; // +1 a left bound (x ≥ ceil), −1 a right bound (x ≤ floor), 0 a flat edge
         };
+        bool Row(int& x0, int& x1);
+        // The left bounds (x ≥ their quotient) first, then the right ones (x ≤ it).
         std::array<TStep, 4> steps_{};
+        int leftCount_ = 0;
         int count_ = 0;
         int width_ = 0;
+        // Edges along a row leave every pixel of a row in or out: the rows, counted from
+        // the first, that they leave in.
+        std::int64_t row_ = 0;
+        std::int64_t fromRow_ = 0;
+        std::int64_t toRow_ = 0;
     };
 
 private:

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -15,20 +16,29 @@ std::array<TSnappedPoint, 4> Snapped(const std::array<TPointF, 4>& points) {
     return out;
 }
 
-// Every span the row walker steps to must equal the one computed afresh for that row.
+// Every span the row walker steps to, one row at a time or all rows at once, must equal the one
+// computed afresh for that row.
 void ExpectWalkerAgrees(const TConvexPolygon& polygon, const std::string& name) {
     int first = 0, last = -1;
     polygon.Rows(600, first, last);
     if (first > last) return;
     TConvexPolygon::TRowWalker walker(polygon, first, 800);
+    TConvexPolygon::TRowWalker allRows(polygon, first, 800);
+    std::vector<std::int32_t> starts(static_cast<std::size_t>(last - first + 1), -1);
+    std::vector<std::int32_t> counts(starts.size(), -1);
+    allRows.Walk(last - first + 1, starts.data(), counts.data());
     for (int y = first; y <= last; ++y) {
         int x0 = -1, x1 = -1, w0 = -1, w1 = -1;
         const bool direct = polygon.Span(y, 800, x0, x1);
         const bool walked = walker.Next(w0, w1);
+        const auto r = static_cast<std::size_t>(y - first);
         ASSERT_EQ(direct, walked) << name << " row " << y;
+        ASSERT_EQ(direct, counts[r] > 0) << name << " row " << y << " walked at once";
         if (direct) {
             ASSERT_EQ(x0, w0) << name << " row " << y;
             ASSERT_EQ(x1, w1) << name << " row " << y;
+            ASSERT_EQ(x0, starts[r]) << name << " row " << y << " walked at once";
+            ASSERT_EQ(x1, starts[r] + counts[r]) << name << " row " << y << " walked at once";
         }
     }
 }
@@ -45,6 +55,33 @@ TEST(RasterPolygon, RowWalkerGivesTheSameSpansAsDirectEvaluation) {
         const auto p = Snapped(points);
         ExpectWalkerAgrees(TConvexPolygon(p.data(), 3), "triangle " + std::to_string(i));
         if (IsConvexQuad(p)) ExpectWalkerAgrees(TConvexPolygon(p.data(), 4), "quad " + std::to_string(i));
+    }
+}
+
+// Edges along a row (flat tops and bottoms) decide whole rows; on pixel centres, between them,
+// above the screen and below it.
+TEST(RasterPolygon, RowWalkerAgreesWhereEdgesRunAlongTheRows) {
+    struct Case {
+        const char* name;
+        std::array<TPointF, 4> points;
+        int count;
+    };
+    const Case cases[] = {
+        {"rect on whole pixels", {TPointF{2, 3}, TPointF{6, 3}, TPointF{6, 5}, TPointF{2, 5}}, 4},
+        {"rect on pixel centres", {TPointF{2.5, 0.5}, TPointF{5.5, 0.5}, TPointF{5.5, 2.5}, TPointF{2.5, 2.5}}, 4},
+        {"rect between centres", {TPointF{1.3, 7.7}, TPointF{9.1, 7.7}, TPointF{9.1, 12.2}, TPointF{1.3, 12.2}}, 4},
+        {"rect from above the screen", {TPointF{10, -40.25}, TPointF{50, -40.25}, TPointF{50, 20.5}, TPointF{10, 20.5}}, 4},
+        {"rect past the bottom", {TPointF{10, 590.5}, TPointF{50, 590.5}, TPointF{50, 700}, TPointF{10, 700}}, 4},
+        {"flat-topped triangle", {TPointF{5, 10.5}, TPointF{45, 10.5}, TPointF{25, 40}, TPointF{}}, 3},
+        {"flat-bottomed triangle", {TPointF{25, 3.2}, TPointF{45, 30.5}, TPointF{5, 30.5}, TPointF{}}, 3},
+        {"counter-clockwise rect", {TPointF{2, 3}, TPointF{2, 9}, TPointF{8, 9}, TPointF{8, 3}}, 4},
+        {"one row high", {TPointF{3, 4.25}, TPointF{30, 4.25}, TPointF{30, 4.75}, TPointF{3, 4.75}}, 4},
+        {"thinner than a row, off the centres", {TPointF{3, 4.6}, TPointF{30, 4.6}, TPointF{30, 4.9}, TPointF{3, 4.9}}, 4},
+    };
+    for (const Case& c : cases) {
+        const auto p = Snapped(c.points);
+        const TConvexPolygon polygon(p.data(), c.count);
+        ExpectWalkerAgrees(polygon, c.name);
     }
 }
 
