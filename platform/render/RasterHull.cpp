@@ -231,12 +231,19 @@ struct TLaneBound {
     double High;
     double Inverse;
     bool Backward;
+    bool Flat; // a step of 0: every pixel of a span lies in or out alike
 };
 
 // Narrow on eight spans at once, with the very arithmetic of Narrow.
 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void Narrow8(const TLaneBound& b, __m512d start,
                                                                             __m512d slack, __m512d most,
                                                                             __m512d& lo, __m512d& hi) {
+    if (b.Flat) {
+        const __mmask8 out = _mm512_cmp_pd_mask(start, _mm512_set1_pd(b.Low), _CMP_LT_OQ) |
+                             _mm512_cmp_pd_mask(start, _mm512_set1_pd(b.High), _CMP_GT_OQ);
+        hi = _mm512_mask_blend_pd(out, hi, _mm512_sub_pd(lo, _mm512_set1_pd(1.0)));
+        return;
+    }
     const __m512d inverse = _mm512_set1_pd(b.Inverse);
     const __m512d toLow = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(b.Low), start), inverse);
     const __m512d toHigh = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(b.High), start), inverse);
@@ -251,7 +258,7 @@ struct TLaneBound {
     hi = _mm512_min_pd(hi, floored);
 }
 
-// Showing on eight spans a step, for a hull with texels and no step 0 along any bound.
+// Showing on eight spans a step, for a hull with texels.
 [[gnu::target(ZEN_TARGET_AVX512)]] void Cut8(const std::array<TLaneBound, 2>& nearBounds,
                                              const std::array<TLaneBound, 4>& shows, int count,
                                              const std::int64_t* u, const std::int64_t* v,
@@ -310,14 +317,15 @@ bool HasAvx512() {
 
 void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
                    std::int32_t* first, std::int32_t* shown) const {
-    const bool wide = wide_ && trusted_ && !hull_.Empty;
-    if (wide && HasAvx512()) {
-        const auto lane = [](const TBound& b) { return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0}; };
+    if (trusted_ && !hull_.Empty && HasAvx512()) {
+        const auto lane = [](const TBound& b) {
+            return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
+        };
         Cut8({lane(near_[0]), lane(near_[1])}, {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])},
              count, u, v, n, first, shown);
         return;
     }
-    const bool avx2 = wide && __builtin_cpu_supports("avx2");
+    const bool avx2 = wide_ && trusted_ && __builtin_cpu_supports("avx2");
     for (int i = 0; i < count; ++i) {
         int from = 0;
         int to = 0;

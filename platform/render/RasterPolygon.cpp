@@ -178,7 +178,39 @@ bool TConvexPolygon::TRowWalker::Next(int& x0, int& x1) {
     return Row(x0, x1);
 }
 
+namespace {
+
+// Walk with the count of left and right bounds fixed, so that every edge's step is laid out in
+// the loop and the four chains of steps run side by side.
+template <int Lefts, int Rights, typename Step>
+void WalkFixed(Step* steps, std::int64_t width, std::int64_t& row, std::int64_t fromRow, std::int64_t toRow,
+               int rows, std::int32_t* x0, std::int32_t* n) {
+    Step s[Lefts + Rights];
+    std::copy_n(steps, Lefts + Rights, s);
+    for (int r = 0; r < rows; ++r, ++row) {
+        std::int64_t left = 0;
+        std::int64_t right = width - 1;
+        for (int i = 0; i < Lefts; ++i) left = std::max(left, Advance(s[i]));
+        for (int i = Lefts; i < Lefts + Rights; ++i) right = std::min(right, Advance(s[i]));
+        const bool any = row >= fromRow && row <= toRow && left <= right;
+        x0[r] = any ? static_cast<std::int32_t>(left) : 0;
+        n[r] = any ? static_cast<std::int32_t>(right + 1 - left) : 0;
+    }
+    std::copy_n(s, Lefts + Rights, steps);
+}
+
+} // namespace
+
 void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
+    const int rights = count_ - leftCount_;
+    if (leftCount_ == 2 && rights == 2)
+        return WalkFixed<2, 2>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
+    if (leftCount_ == 1 && rights == 2)
+        return WalkFixed<1, 2>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
+    if (leftCount_ == 2 && rights == 1)
+        return WalkFixed<2, 1>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
+    if (leftCount_ == 1 && rights == 1)
+        return WalkFixed<1, 1>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
     for (int r = 0; r < rows; ++r) {
         int from = 0;
         int to = 0;
