@@ -153,9 +153,11 @@ template <typename Step> [[gnu::always_inline]] inline std::int64_t Advance(Step
     const std::int64_t bound = s.Quotient;
     s.Quotient += s.StepQuotient;
     s.Remainder += s.StepRemainder;
-    const bool carry = s.Remainder >= s.Divisor;
-    s.Remainder -= carry ? s.Divisor : 0;
-    s.Quotient += carry ? 1 : 0;
+    // −1 while the remainder stays below the divisor, 0 when it carries: worked out without a
+    // branch, as the carries come at no pattern a predictor could follow.
+    const std::int64_t below = (s.Remainder - s.Divisor) >> 63;
+    s.Remainder -= s.Divisor & ~below;
+    s.Quotient += 1 + below;
     return bound;
 }
 
