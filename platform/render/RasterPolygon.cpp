@@ -1,5 +1,7 @@
 #include "platform/render/RasterPolygon.h"
 
+#include "platform/render/RasterSimd.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -182,37 +184,79 @@ bool TConvexPolygon::TRowWalker::Next(int& x0, int& x1) {
 
 namespace {
 
-// Walk with the count of left and right bounds fixed, so that every edge's step is laid out in
-// the loop and the four chains of steps run side by side.
-template <int Lefts, int Rights, typename Step>
-void WalkFixed(Step* steps, std::int64_t width, std::int64_t& row, std::int64_t fromRow, std::int64_t toRow,
-               int rows, std::int32_t* x0, std::int32_t* n) {
-    Step s[Lefts + Rights];
-    std::copy_n(steps, Lefts + Rights, s);
-    for (int r = 0; r < rows; ++r, ++row) {
-        std::int64_t left = 0;
-        std::int64_t right = width - 1;
-        for (int i = 0; i < Lefts; ++i) left = std::max(left, Advance(s[i]));
-        for (int i = Lefts; i < Lefts + Rights; ++i) right = std::min(right, Advance(s[i]));
-        const bool any = row >= fromRow && row <= toRow && left <= right;
-        x0[r] = any ? static_cast<std::int32_t>(left) : 0;
-        n[r] = any ? static_cast<std::int32_t>(right + 1 - left) : 0;
+// Walk on processors with AVX-512, eight rows a step. Row r's bound of an edge is
+// Quotient + r·StepQuotient + floor((Remainder + r·StepRemainder) / Divisor), worked out
+// directly for rows 0 .. 63 of each part: the value divided stays below 2^40 (remainder and
+// step are below the divisor, which is below 2^34), so doubles hold it exactly. Taken through
+// the divisor's inverse, the quotient is within 2^−45 of the true one, which lies at least
+// 2^−34 from a whole number unless it is one: so the floor can only come out one short, on a
+// whole quotient, and what remains (then the divisor itself) shows it.
+template <typename Step>
+[[gnu::target(ZEN_TARGET_AVX512)]] void WalkWide(Step* steps, int lefts, int count, std::int64_t width,
+                                                 std::int64_t firstRow, std::int64_t fromRow, std::int64_t toRow,
+                                                 int rows, std::int32_t* x0, std::int32_t* n) {
+    constexpr int kPart = 64;
+    const __m512i lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int partStart = 0; partStart < rows; partStart += kPart) {
+        const int partRows = std::min(kPart, rows - partStart);
+        for (int done = 0; done < partRows; done += 8) {
+            const int left8 = partRows - done;
+            const auto m = static_cast<__mmask8>(left8 >= 8 ? 0xFFu : (1u << left8) - 1u);
+            const __m512i r = _mm512_add_epi64(_mm512_set1_epi64(done), lanes);
+            const __m512d rd = _mm512_cvtepi64_pd(r);
+            __m512i left = _mm512_setzero_si512();
+            __m512i right = _mm512_set1_epi64(width - 1);
+            for (int e = 0; e < count; ++e) {
+                const Step& s = steps[e];
+                const __m512d divisor = _mm512_set1_pd(static_cast<double>(s.Divisor));
+                const __m512d value = _mm512_add_pd(_mm512_set1_pd(static_cast<double>(s.Remainder)),
+                                                    _mm512_mul_pd(rd, _mm512_set1_pd(static_cast<double>(s.StepRemainder))));
+                __m512d whole = _mm512_roundscale_pd(_mm512_mul_pd(value, _mm512_set1_pd(1.0 / static_cast<double>(s.Divisor))),
+                                                     _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m512d rest = _mm512_sub_pd(value, _mm512_mul_pd(whole, divisor));
+                whole = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, divisor, _CMP_GE_OQ), whole,
+                                           _mm512_set1_pd(1.0));
+                const __m512i bound =
+                    _mm512_add_epi64(_mm512_add_epi64(_mm512_set1_epi64(s.Quotient),
+                                                      _mm512_mullo_epi64(r, _mm512_set1_epi64(s.StepQuotient))),
+                                     _mm512_cvttpd_epi64(whole));
+                if (e < lefts)
+                    left = _mm512_max_epi64(left, bound);
+                else
+                    right = _mm512_min_epi64(right, bound);
+            }
+            const __m512i row = _mm512_add_epi64(_mm512_set1_epi64(firstRow + partStart), r);
+            const __mmask8 any = _mm512_cmp_epi64_mask(row, _mm512_set1_epi64(fromRow), _MM_CMPINT_NLT) &
+                                 _mm512_cmp_epi64_mask(row, _mm512_set1_epi64(toRow), _MM_CMPINT_LE) &
+                                 _mm512_cmp_epi64_mask(left, right, _MM_CMPINT_LE);
+            const __m512i pixels = _mm512_sub_epi64(_mm512_add_epi64(right, _mm512_set1_epi64(1)), left);
+            _mm256_mask_storeu_epi32(x0 + partStart + done, m, _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, left)));
+            _mm256_mask_storeu_epi32(n + partStart + done, m, _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, pixels)));
+        }
+        // Every edge moved on past the part, in exact integers.
+        for (int e = 0; e < count; ++e) {
+            Step& s = steps[e];
+            const std::int64_t value = s.Remainder + partRows * s.StepRemainder;
+            const std::int64_t carry = value / s.Divisor;
+            s.Quotient += partRows * s.StepQuotient + carry;
+            s.Remainder = value - carry * s.Divisor;
+        }
     }
-    std::copy_n(s, Lefts + Rights, steps);
+}
+
+bool HasAvx512() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl");
 }
 
 } // namespace
 
 void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
-    const int rights = count_ - leftCount_;
-    if (leftCount_ == 2 && rights == 2)
-        return WalkFixed<2, 2>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
-    if (leftCount_ == 1 && rights == 2)
-        return WalkFixed<1, 2>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
-    if (leftCount_ == 2 && rights == 1)
-        return WalkFixed<2, 1>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
-    if (leftCount_ == 1 && rights == 1)
-        return WalkFixed<1, 1>(steps_.data(), width_, row_, fromRow_, toRow_, rows, x0, n);
+    if (HasAvx512()) {
+        WalkWide(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
+        row_ += std::max(rows, 0);
+        return;
+    }
     for (int r = 0; r < rows; ++r) {
         int from = 0;
         int to = 0;

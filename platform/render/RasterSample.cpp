@@ -522,44 +522,77 @@ template <bool Tint> [[gnu::target(ZEN_TARGET_AVX2)]] void SpansAvx2(const TSpan
     }
 }
 
-// Every span of a nearest-sampled batch in one loop, sixteen pixels a step: what all spans share
-// (the clamps, the steps of the sixteen lanes) is set up once for the batch. A pixel is blended
-// in full whatever its alpha, which for a clear or an opaque one gives what the shortcuts of
-// BlendOver16 give, and spares the branches that a sprite's rim keeps mispredicting.
+// What the spans of a nearest-sampled batch share, set up once for the batch: the pattern's
+// clamps and the steps of the sixteen lanes.
+struct TNearest16 {
+    const TColor* Texels;
+    __m512i LastX, LastY, Width;
+    __m512i LaneU, LaneV; // lane k's offset from the span's start: k steps
+    __m512i StepU, StepV; // sixteen steps
+    __m512i Tints;
+};
+
+// One span, sixteen pixels a step. Clamp: some pixel samples outside the pattern and is held to
+// its edge; without, every one lies inside, so the lanes past the span's end are left unread.
+// A pixel is blended in full whatever its alpha, which for a clear or an opaque one gives what
+// the shortcuts of BlendOver16 give, and spares the branches that a sprite's rim keeps
+// mispredicting.
+template <bool Tint, bool Clamp>
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void NearestSpan16(const TNearest16& k,
+                                                                                const TSampleSpan& s) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.U)), k.LaneU);
+    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.V)), k.LaneV);
+    for (int offset = 0; offset < s.N; offset += 16) {
+        const __mmask16 mask = simd::CountMask16(s.N - offset);
+        __m512i x = _mm512_srai_epi32(u, 16);
+        __m512i y = _mm512_srai_epi32(v, 16);
+        if constexpr (Clamp) {
+            x = _mm512_min_epi32(_mm512_max_epi32(x, zero), k.LastX);
+            y = _mm512_min_epi32(_mm512_max_epi32(y, zero), k.LastY);
+        }
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, k.Width), x);
+        __m512i samples = Clamp ? _mm512_i32gather_epi32(index, k.Texels, 4)
+                                : _mm512_mask_i32gather_epi32(zero, mask, index, k.Texels, 4);
+        if constexpr (Tint) samples = Tinted16(samples, k.Tints);
+        TColor* out = s.Dst + offset;
+        _mm512_mask_storeu_epi32(out, mask, simd::AlphaBlend(samples, _mm512_maskz_loadu_epi32(mask, out)));
+        u = _mm512_add_epi32(u, k.StepU);
+        v = _mm512_add_epi32(v, k.StepV);
+    }
+}
+
+// Whether a coordinate's first and last sample (and so every one between) lies in 0 .. size − 1.
+ZEN_INLINE bool SamplesInside(std::int64_t start, std::int64_t step, int n, int size) {
+    const std::int64_t end = start + step * (n - 1);
+    const std::int64_t limit = std::int64_t{size} << 16;
+    return start >= 0 && start < limit && end >= 0 && end < limit;
+}
+
+// Every span of a nearest-sampled batch in one call.
 template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void NearestSpansAvx512(const TSpanBatch& b, __m512i tints) {
     const TTexture& t = b.Texture;
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i lastX = _mm512_set1_epi32(t.Width - 1);
-    const __m512i lastY = _mm512_set1_epi32(t.Height - 1);
-    const __m512i width = _mm512_set1_epi32(t.Width);
     // Wrapped to 32 bits: used only for spans whose every step fits them.
     const auto du = static_cast<std::int32_t>(b.DU);
     const auto dv = static_cast<std::int32_t>(b.DV);
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i laneU = _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes);
-    const __m512i laneV = _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes);
-    const __m512i stepU = _mm512_slli_epi32(_mm512_set1_epi32(du), 4);
-    const __m512i stepV = _mm512_slli_epi32(_mm512_set1_epi32(dv), 4);
+    const TNearest16 k{t.Texels,
+                       _mm512_set1_epi32(t.Width - 1),
+                       _mm512_set1_epi32(t.Height - 1),
+                       _mm512_set1_epi32(t.Width),
+                       _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes),
+                       _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes),
+                       _mm512_slli_epi32(_mm512_set1_epi32(du), 4),
+                       _mm512_slli_epi32(_mm512_set1_epi32(dv), 4),
+                       tints};
     for (int i = 0; i < b.Count; ++i) {
         const TSampleSpan& s = b.Spans[i];
-        if (!SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N)) {
+        if (!SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N))
             SpanByChunks(b, s);
-            continue;
-        }
-        __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.U)), laneU);
-        __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.V)), laneV);
-        for (int offset = 0; offset < s.N; offset += 16) {
-            const __m512i x = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(u, 16), zero), lastX);
-            const __m512i y = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(v, 16), zero), lastY);
-            const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, width), x);
-            __m512i samples = _mm512_i32gather_epi32(index, t.Texels, 4);
-            if constexpr (Tint) samples = Tinted16(samples, tints);
-            const __mmask16 mask = simd::CountMask16(s.N - offset);
-            TColor* out = s.Dst + offset;
-            _mm512_mask_storeu_epi32(out, mask, simd::AlphaBlend(samples, _mm512_maskz_loadu_epi32(mask, out)));
-            u = _mm512_add_epi32(u, stepU);
-            v = _mm512_add_epi32(v, stepV);
-        }
+        else if (SamplesInside(s.U, b.DU, s.N, t.Width) && SamplesInside(s.V, b.DV, s.N, t.Height))
+            NearestSpan16<Tint, false>(k, s);
+        else
+            NearestSpan16<Tint, true>(k, s);
     }
 }
 

@@ -85,6 +85,27 @@ TEST(RasterPolygon, RowWalkerAgreesWhereEdgesRunAlongTheRows) {
     }
 }
 
+// Turned quads whose edge bounds land on whole numbers on some rows, with a divisor whose
+// inverse rounds low: the exact floor must still come out of the walk of all rows at once.
+TEST(RasterPolygon, RowWalkerAgreesWhereBoundsLandOnWholeNumbers) {
+    struct Case {
+        const char* name;
+        std::array<TPointF, 4> points;
+    };
+    const Case cases[] = {
+        {"small turned square", {TPointF{525.5625, 51.3125}, TPointF{519.4375, 37.8125}, TPointF{532.875, 31.6875},
+                                 TPointF{539.0, 45.125}}},
+        {"square touching the top", {TPointF{408.9375, 18.4375}, TPointF{423.75, 5.0625}, TPointF{437.125, 19.875},
+                                     TPointF{422.3125, 33.25}}},
+        {"large turned square", {TPointF{161.5, 5.3125}, TPointF{200.1875, 51.25}, TPointF{154.3125, 89.875},
+                                 TPointF{115.625, 44.0}}},
+    };
+    for (const Case& c : cases) {
+        const auto p = Snapped(c.points);
+        ExpectWalkerAgrees(TConvexPolygon(p.data(), 4), c.name);
+    }
+}
+
 TEST(RasterPolygon, TopLeftRuleOwnsEachEdgeOnce) {
     // A 4×2 rect on whole pixels: its centres lie strictly inside, and the right and bottom
     // edges stay out.
