@@ -111,17 +111,16 @@ struct TRowPart {
     std::int32_t Shown[kRowPart];
 };
 
-// The plane's value at the first pixel of each of `rows` rows from row y on, in 16.16, as
-// SpanCoords gives it: one loop the compiler widens.
-ZEN_VECTOR_CLONES void RowStarts(const TPlane& plane, int y, int rows, const std::int32_t* x0,
-                                 std::int64_t* out) {
-    const double c = plane.C;
-    const double dx = plane.DX;
-    const double dy = plane.DY;
+// The texel coordinates of the first pixel of each of the part's rows from row y on, as
+// SpanCoords gives them: one loop the compiler widens.
+ZEN_VECTOR_CLONES void RowStarts(const TPlane& u, const TPlane& v, int y, int rows, TRowPart& part) {
+    const double uc = u.C, udx = u.DX, udy = u.DY;
+    const double vc = v.C, vdx = v.DX, vdy = v.DY;
     for (int r = 0; r < rows; ++r) {
-        const double px = x0[r] + 0.5;
+        const double px = part.X0[r] + 0.5;
         const double py = (y + r) + 0.5;
-        out[r] = ToFixed(c + dx * px + dy * py);
+        part.U[r] = ToFixed(uc + udx * px + udy * py);
+        part.V[r] = ToFixed(vc + vdx * px + vdy * py);
     }
 }
 
@@ -310,20 +309,23 @@ void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last
     for (int y = first; y <= last; y += kRowPart) {
         const int count = std::min(kRowPart, last - y + 1);
         rows.Walk(count, part.X0, part.N);
-        RowStarts(paint.U, y, count, part.X0, part.U);
-        RowStarts(paint.V, y, count, part.X0, part.V);
+        RowStarts(paint.U, paint.V, y, count, part);
         if (cut != nullptr) {
             cut->Cut(count, part.U, part.V, part.N, part.First, part.Shown);
         } else {
             std::fill_n(part.First, count, 0);
             std::copy_n(part.N, count, part.Shown);
         }
+        // Room for every row's span; rows with none are left out.
+        std::size_t kept = spans_.size();
+        spans_.resize(kept + static_cast<std::size_t>(count));
         for (int r = 0; r < count; ++r) {
             const std::int32_t from = part.First[r];
-            if (part.Shown[r] > 0)
-                spans_.push_back({RowStart(y + r, part.X0[r] + from), part.U[r] + paint.DU * from,
-                                  part.V[r] + paint.DV * from, part.Shown[r]});
+            spans_[kept] = {RowStart(y + r, part.X0[r] + from), part.U[r] + paint.DU * from,
+                            part.V[r] + paint.DV * from, part.Shown[r]};
+            kept += part.Shown[r] > 0 ? 1 : 0;
         }
+        spans_.resize(kept);
     }
     TSpanBatch batch;
     batch.Texture = paint.Texture;

@@ -587,12 +587,14 @@ template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void NearestSpansAvx512(
                        tints};
     for (int i = 0; i < b.Count; ++i) {
         const TSampleSpan& s = b.Spans[i];
-        if (!SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N))
-            SpanByChunks(b, s);
-        else if (SamplesInside(s.U, b.DU, s.N, t.Width) && SamplesInside(s.V, b.DV, s.N, t.Height))
+        // Inside the pattern every sample's coordinates fit 32 bits; only the lanes past the
+        // span's end may wrap, and they are neither read nor written.
+        if (SamplesInside(s.U, b.DU, s.N, t.Width) && SamplesInside(s.V, b.DV, s.N, t.Height))
             NearestSpan16<Tint, false>(k, s);
-        else
+        else if (SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N))
             NearestSpan16<Tint, true>(k, s);
+        else
+            SpanByChunks(b, s);
     }
 }
 
