@@ -304,7 +304,11 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
 // by whole steps, as ShowingSpan moves it), then sampled and blended in one kernel call.
 void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
                            const THullCut* cut) {
-    spans_.clear();
+    // Room for a span on every row, kept from call to call; rows with none are left out.
+    const auto rowCount = static_cast<std::size_t>(last - first + 1);
+    if (spans_.size() < rowCount) spans_.resize(rowCount);
+    TSampleSpan* const spans = spans_.data();
+    int kept = 0;
     TRowPart part;
     for (int y = first; y <= last; y += kRowPart) {
         const int count = std::min(kRowPart, last - y + 1);
@@ -316,16 +320,12 @@ void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last
             std::fill_n(part.First, count, 0);
             std::copy_n(part.N, count, part.Shown);
         }
-        // Room for every row's span; rows with none are left out.
-        std::size_t kept = spans_.size();
-        spans_.resize(kept + static_cast<std::size_t>(count));
         for (int r = 0; r < count; ++r) {
             const std::int32_t from = part.First[r];
-            spans_[kept] = {RowStart(y + r, part.X0[r] + from), part.U[r] + paint.DU * from,
-                            part.V[r] + paint.DV * from, part.Shown[r]};
+            spans[kept] = {RowStart(y + r, part.X0[r] + from), part.U[r] + paint.DU * from,
+                           part.V[r] + paint.DV * from, part.Shown[r]};
             kept += part.Shown[r] > 0 ? 1 : 0;
         }
-        spans_.resize(kept);
     }
     TSpanBatch batch;
     batch.Texture = paint.Texture;
@@ -335,8 +335,8 @@ void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last
     batch.Tinted = Tinted(paint);
     batch.Tint = paint.Color;
     batch.AlphaToo = paint.Effect.VertexAlpha;
-    batch.Spans = spans_.data();
-    batch.Count = static_cast<int>(spans_.size());
+    batch.Spans = spans;
+    batch.Count = kept;
     SampleBlendSpans(batch);
 }
 

@@ -543,8 +543,11 @@ template <bool Tint, bool Clamp>
     const __m512i zero = _mm512_setzero_si512();
     __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.U)), k.LaneU);
     __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.V)), k.LaneV);
-    for (int offset = 0; offset < s.N; offset += 16) {
-        const __mmask16 mask = simd::CountMask16(s.N - offset);
+    // Held apart from the span: the stores to the frame might otherwise be taken to change them.
+    const int n = s.N;
+    TColor* const dst = s.Dst;
+    for (int offset = 0; offset < n; offset += 16) {
+        const __mmask16 mask = simd::CountMask16(n - offset);
         __m512i x = _mm512_srai_epi32(u, 16);
         __m512i y = _mm512_srai_epi32(v, 16);
         if constexpr (Clamp) {
@@ -555,7 +558,7 @@ template <bool Tint, bool Clamp>
         __m512i samples = Clamp ? _mm512_i32gather_epi32(index, k.Texels, 4)
                                 : _mm512_mask_i32gather_epi32(zero, mask, index, k.Texels, 4);
         if constexpr (Tint) samples = Tinted16(samples, k.Tints);
-        TColor* out = s.Dst + offset;
+        TColor* out = dst + offset;
         _mm512_mask_storeu_epi32(out, mask, simd::AlphaBlend(samples, _mm512_maskz_loadu_epi32(mask, out)));
         u = _mm512_add_epi32(u, k.StepU);
         v = _mm512_add_epi32(v, k.StepV);
