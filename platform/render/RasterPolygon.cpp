@@ -196,36 +196,49 @@ template <typename Step>
                                                  std::int64_t firstRow, std::int64_t fromRow, std::int64_t toRow,
                                                  int rows, std::int32_t* x0, std::int32_t* n) {
     constexpr int kPart = 64;
+    // One edge on the eight rows of a step: the value divided and the quotient so far, each
+    // moved on by eight rows a step (whole numbers below 2^53 add exactly in doubles).
+    struct TEdge8 {
+        __m512d Value, ValueStep, Inverse, Divisor;
+        __m512i Bound, BoundStep;
+    };
+    TEdge8 edges[4];
     const __m512i lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512d laneRows = _mm512_cvtepi64_pd(lanes);
     for (int partStart = 0; partStart < rows; partStart += kPart) {
         const int partRows = std::min(kPart, rows - partStart);
+        for (int e = 0; e < count; ++e) {
+            const Step& s = steps[e];
+            const auto remainderStep = static_cast<double>(s.StepRemainder);
+            edges[e] = {_mm512_add_pd(_mm512_set1_pd(static_cast<double>(s.Remainder)),
+                                      _mm512_mul_pd(laneRows, _mm512_set1_pd(remainderStep))),
+                        _mm512_set1_pd(8 * remainderStep), _mm512_set1_pd(1.0 / static_cast<double>(s.Divisor)),
+                        _mm512_set1_pd(static_cast<double>(s.Divisor)),
+                        _mm512_add_epi64(_mm512_set1_epi64(s.Quotient),
+                                         _mm512_mullo_epi64(lanes, _mm512_set1_epi64(s.StepQuotient))),
+                        _mm512_set1_epi64(8 * s.StepQuotient)};
+        }
         for (int done = 0; done < partRows; done += 8) {
             const int left8 = partRows - done;
             const auto m = static_cast<__mmask8>(left8 >= 8 ? 0xFFu : (1u << left8) - 1u);
-            const __m512i r = _mm512_add_epi64(_mm512_set1_epi64(done), lanes);
-            const __m512d rd = _mm512_cvtepi64_pd(r);
             __m512i left = _mm512_setzero_si512();
             __m512i right = _mm512_set1_epi64(width - 1);
             for (int e = 0; e < count; ++e) {
-                const Step& s = steps[e];
-                const __m512d divisor = _mm512_set1_pd(static_cast<double>(s.Divisor));
-                const __m512d value = _mm512_add_pd(_mm512_set1_pd(static_cast<double>(s.Remainder)),
-                                                    _mm512_mul_pd(rd, _mm512_set1_pd(static_cast<double>(s.StepRemainder))));
-                __m512d whole = _mm512_roundscale_pd(_mm512_mul_pd(value, _mm512_set1_pd(1.0 / static_cast<double>(s.Divisor))),
-                                                     _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-                const __m512d rest = _mm512_sub_pd(value, _mm512_mul_pd(whole, divisor));
-                whole = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, divisor, _CMP_GE_OQ), whole,
+                TEdge8& d = edges[e];
+                __m512d whole =
+                    _mm512_roundscale_pd(_mm512_mul_pd(d.Value, d.Inverse), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m512d rest = _mm512_sub_pd(d.Value, _mm512_mul_pd(whole, d.Divisor));
+                whole = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, d.Divisor, _CMP_GE_OQ), whole,
                                            _mm512_set1_pd(1.0));
-                const __m512i bound =
-                    _mm512_add_epi64(_mm512_add_epi64(_mm512_set1_epi64(s.Quotient),
-                                                      _mm512_mullo_epi64(r, _mm512_set1_epi64(s.StepQuotient))),
-                                     _mm512_cvttpd_epi64(whole));
+                const __m512i bound = _mm512_add_epi64(d.Bound, _mm512_cvttpd_epi64(whole));
                 if (e < lefts)
                     left = _mm512_max_epi64(left, bound);
                 else
                     right = _mm512_min_epi64(right, bound);
+                d.Value = _mm512_add_pd(d.Value, d.ValueStep);
+                d.Bound = _mm512_add_epi64(d.Bound, d.BoundStep);
             }
-            const __m512i row = _mm512_add_epi64(_mm512_set1_epi64(firstRow + partStart), r);
+            const __m512i row = _mm512_add_epi64(_mm512_set1_epi64(firstRow + partStart + done), lanes);
             const __mmask8 any = _mm512_cmp_epi64_mask(row, _mm512_set1_epi64(fromRow), _MM_CMPINT_NLT) &
                                  _mm512_cmp_epi64_mask(row, _mm512_set1_epi64(toRow), _MM_CMPINT_LE) &
                                  _mm512_cmp_epi64_mask(left, right, _MM_CMPINT_LE);
