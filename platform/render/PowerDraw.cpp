@@ -155,7 +155,6 @@ public:
           tiles_(scratch.Tiles), top_(top), bottom_(bottom) {}
 
     void Span(int y, int x0, int x1, const TPaint& paint);
-    void ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut);
     void TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords);
     void Polygon(const TConvexPolygon& polygon, const TPaint& paint);
     void Rect(const TRect& rect, const TPaint& paint);
@@ -168,6 +167,9 @@ public:
 
 private:
     const TColor* Texels(const TSpanCoords& c, int n, const TPaint& paint);
+    template <typename SpanFn>
+    void ShownSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                    const THullCut* cut, SpanFn&& span);
     void BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
                       const THullCut* cut);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
@@ -210,19 +212,6 @@ void TCanvas::Span(int y, int x0, int x1, const TPaint& paint) {
         return;
     }
     TexturedSpan(y, x0, x1, paint, SpanCoords(px, py, paint));
-}
-
-// The part of a textured span whose samples may show: the clear pixels at either end are left
-// out, and the start moves on by whole steps, so every pixel drawn takes the very sample it
-// would have taken in the whole span.
-void TCanvas::ShowingSpan(int y, int x0, int x1, const TPaint& paint, const THullCut& cut) {
-    TSpanCoords coords = SpanCoords(x0 + 0.5, y + 0.5, paint);
-    int first = 0;
-    int last = 0;
-    if (!cut.Showing(coords.U, coords.V, x1 - x0, first, last)) return;
-    coords.U += coords.DU * first;
-    coords.V += coords.DV * first;
-    TexturedSpan(y, x0 + first, x0 + last + 1, paint, coords);
 }
 
 void TCanvas::TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords) {
@@ -289,26 +278,25 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     std::optional<THullCut> cut;
     if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
     if (Batched(paint)) return BatchedSpans(rows, first, last, paint, cut ? &*cut : nullptr);
+    if (paint.Textured() && !paint.Varying)
+        return ShownSpans(rows, first, last, paint, cut ? &*cut : nullptr,
+                          [&](int y, int x, int n, std::int64_t u, std::int64_t v) {
+                              TexturedSpan(y, x, x + n, paint, {u, v, paint.DU, paint.DV});
+                          });
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
-        if (!rows.Next(x0, x1)) continue;
-        if (cut)
-            ShowingSpan(y, x0, x1, paint, *cut);
-        else
-            Span(y, x0, x1, paint);
+        if (rows.Next(x0, x1)) Span(y, x0, x1, paint);
     }
 }
 
-// The spans of the polygon's rows, gathered, each cut to what may show of it (the start moved on
-// by whole steps, as ShowingSpan moves it), then sampled and blended in one kernel call.
-void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
-                           const THullCut* cut) {
-    // Room for a span on every row, kept from call to call; rows with none are left out.
-    const auto rowCount = static_cast<std::size_t>(last - first + 1);
-    if (spans_.size() < rowCount) spans_.resize(rowCount);
-    TSampleSpan* const spans = spans_.data();
-    int kept = 0;
+// The spans of the polygon's rows, a part of rows at a time, each cut to what may show of it:
+// the clear pixels at either end are left out, and the start moves on by whole steps, so every
+// pixel drawn takes the very sample it would have taken in the whole span. Each is handed on
+// as span(y, x, n, u, v): n pixels from x on, the first sampled at (u, v).
+template <typename SpanFn>
+void TCanvas::ShownSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                         const THullCut* cut, SpanFn&& span) {
     TRowPart part;
     for (int y = first; y <= last; y += kRowPart) {
         const int count = std::min(kRowPart, last - y + 1);
@@ -322,11 +310,25 @@ void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last
         }
         for (int r = 0; r < count; ++r) {
             const std::int32_t from = part.First[r];
-            spans[kept] = {RowStart(y + r, part.X0[r] + from), part.U[r] + paint.DU * from,
-                           part.V[r] + paint.DV * from, part.Shown[r]};
-            kept += part.Shown[r] > 0 ? 1 : 0;
+            if (part.Shown[r] > 0)
+                span(y + r, part.X0[r] + from, part.Shown[r], part.U[r] + paint.DU * from,
+                     part.V[r] + paint.DV * from);
         }
     }
+}
+
+// The spans of the polygon's rows, gathered as ShownSpans gives them, then sampled and blended
+// in one kernel call.
+void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
+                           const THullCut* cut) {
+    // Room for a span on every row, kept from call to call.
+    const auto rowCount = static_cast<std::size_t>(last - first + 1);
+    if (spans_.size() < rowCount) spans_.resize(rowCount);
+    TSampleSpan* const spans = spans_.data();
+    int kept = 0;
+    ShownSpans(rows, first, last, paint, cut, [&](int y, int x, int n, std::int64_t u, std::int64_t v) {
+        spans[kept++] = {RowStart(y, x), u, v, n};
+    });
     TSpanBatch batch;
     batch.Texture = paint.Texture;
     batch.DU = paint.DU;
