@@ -95,8 +95,9 @@ TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
     for (int round = 0; round < 300; ++round) {
         const int w = 4 + static_cast<int>(rng() % 60);
         const int h = 4 + static_cast<int>(rng() % 60);
-        const auto texels = Blob(w, h, static_cast<int>(rng() % w), static_cast<int>(rng() % h),
-                                 static_cast<int>(rng() % 12), rng);
+        const int cx = static_cast<int>(rng() % w);
+        const int cy = static_cast<int>(rng() % h);
+        const auto texels = Blob(w, h, cx, cy, static_cast<int>(rng() % 12), rng);
         const TPatternHulls hulls = HullsOf(texels.data(), w, h);
         const std::int64_t du = static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
         const std::int64_t dv =
@@ -105,10 +106,18 @@ TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
         std::vector<TColor> row(256);
         std::vector<TSampleSpan> spans;
         for (int span = 0; span < 40; ++span) {
-            // Mostly around the pattern, some far off it (judged by no bound).
+            // Mostly around the pattern, some far off it (judged by no bound), and some through the
+            // blob, whose ends every bound of the hull may decide.
             const std::int64_t reach = span % 13 == 0 ? std::int64_t{1} << 45 : kFixedOne * (w + h);
             const auto coord = [&] { return static_cast<std::int64_t>(rng() % (2 * reach)) - reach; };
-            spans.push_back({row.data() + rng() % 50, coord(), coord(), 1 + static_cast<int>(rng() % 200)});
+            const int n = 1 + static_cast<int>(rng() % 200);
+            if (span % 2 == 1) {
+                const std::int64_t before = rng() % n; // the pixel on the blob's centre
+                spans.push_back({row.data() + rng() % 50, (cx * kFixedOne + kFixedOne / 2) - du * before,
+                                 (cy * kFixedOne + kFixedOne / 2) - dv * before, n});
+                continue;
+            }
+            spans.push_back({row.data() + rng() % 50, coord(), coord(), n});
         }
         std::vector<TSampleSpan> got = spans;
         hullCut.CutSpans(got.data(), static_cast<int>(got.size()));
