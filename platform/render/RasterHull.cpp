@@ -235,9 +235,8 @@ struct TLaneBound {
 };
 
 // Narrow on eight spans at once, with the very arithmetic of Narrow.
-[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void Narrow8(const TLaneBound& b, __m512d start,
-                                                                            __m512d slack, __m512d most,
-                                                                            __m512d& lo, __m512d& hi) {
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void
+Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d most, __m512d& lo, __m512d& hi) {
     if (b.Flat) {
         const __mmask8 out = _mm512_cmp_pd_mask(start, _mm512_set1_pd(b.Low), _CMP_LT_OQ) |
                              _mm512_cmp_pd_mask(start, _mm512_set1_pd(b.High), _CMP_GT_OQ);
@@ -262,7 +261,8 @@ struct TLaneBound {
 [[gnu::target(ZEN_TARGET_AVX512)]] void Cut8(const std::array<TLaneBound, 2>& nearBounds,
                                              const std::array<TLaneBound, 4>& shows, int count,
                                              const std::int64_t* u, const std::int64_t* v,
-                                             const std::int32_t* n, std::int32_t* first, std::int32_t* shown) {
+                                             const std::int32_t* n, std::int32_t* first,
+                                             std::int32_t* shown) {
     const __m512d half = _mm512_set1_pd(kOne / 2);
     const __m512d range = _mm512_set1_pd(kTrustedRange);
     const __m512d grown = _mm512_set1_pd(kSlack);
@@ -302,9 +302,9 @@ struct TLaneBound {
         const __m256i runs = _mm256_add_epi32(_mm256_sub_epi32(to, from), _mm256_set1_epi32(1));
         const __m256i whole = _mm256_max_epi32(pixels, _mm256_setzero_si256());
         _mm256_mask_storeu_epi32(first + i, lanes, _mm256_maskz_mov_epi32(kept, from));
-        _mm256_mask_storeu_epi32(shown + i, lanes,
-                                 _mm256_mask_mov_epi32(_mm256_maskz_mov_epi32(kept, runs),
-                                                       static_cast<__mmask8>(~judged), whole));
+        _mm256_mask_storeu_epi32(
+            shown + i, lanes,
+            _mm256_mask_mov_epi32(_mm256_maskz_mov_epi32(kept, runs), static_cast<__mmask8>(~judged), whole));
     }
 }
 
@@ -321,8 +321,9 @@ void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, cons
         const auto lane = [](const TBound& b) {
             return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
         };
-        Cut8({lane(near_[0]), lane(near_[1])}, {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])},
-             count, u, v, n, first, shown);
+        Cut8({lane(near_[0]), lane(near_[1])},
+             {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])}, count, u, v, n, first,
+             shown);
         return;
     }
     const bool avx2 = wide_ && trusted_ && __builtin_cpu_supports("avx2");

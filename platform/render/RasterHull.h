@@ -50,8 +50,8 @@ public:
     void CutSpans(TSampleSpan* spans, int count) const;
     // The same cut of `count` spans given field by field: span i starts at (u[i], v[i]) with n[i]
     // pixels, and its pixels first[i] .. first[i] + shown[i] − 1 may show (shown[i] = 0: none).
-    void Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n, std::int32_t* first,
-             std::int32_t* shown) const;
+    void Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
+             std::int32_t* first, std::int32_t* shown) const;
 
 private:
     // Showing with the bounds four at a time, on processors with AVX2: the same arithmetic.

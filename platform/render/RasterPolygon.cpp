@@ -192,9 +192,9 @@ namespace {
 // 2^−34 from a whole number unless it is one: so the floor can only come out one short, on a
 // whole quotient, and what remains (then the divisor itself) shows it.
 template <typename Step>
-[[gnu::target(ZEN_TARGET_AVX512)]] void WalkWide(Step* steps, int lefts, int count, std::int64_t width,
-                                                 std::int64_t firstRow, std::int64_t fromRow, std::int64_t toRow,
-                                                 int rows, std::int32_t* x0, std::int32_t* n) {
+[[gnu::target(ZEN_TARGET_AVX512)]] void
+WalkWide(Step* steps, int lefts, int count, std::int64_t width, std::int64_t firstRow, std::int64_t fromRow,
+         std::int64_t toRow, int rows, std::int32_t* x0, std::int32_t* n) {
     constexpr int kPart = 64;
     // One edge on the eight rows of a step: the value divided and the quotient so far, each
     // moved on by eight rows a step (whole numbers below 2^53 add exactly in doubles).
@@ -212,7 +212,8 @@ template <typename Step>
             const auto remainderStep = static_cast<double>(s.StepRemainder);
             edges[e] = {_mm512_add_pd(_mm512_set1_pd(static_cast<double>(s.Remainder)),
                                       _mm512_mul_pd(laneRows, _mm512_set1_pd(remainderStep))),
-                        _mm512_set1_pd(8 * remainderStep), _mm512_set1_pd(1.0 / static_cast<double>(s.Divisor)),
+                        _mm512_set1_pd(8 * remainderStep),
+                        _mm512_set1_pd(1.0 / static_cast<double>(s.Divisor)),
                         _mm512_set1_pd(static_cast<double>(s.Divisor)),
                         _mm512_add_epi64(_mm512_set1_epi64(s.Quotient),
                                          _mm512_mullo_epi64(lanes, _mm512_set1_epi64(s.StepQuotient))),
@@ -225,8 +226,8 @@ template <typename Step>
             __m512i right = _mm512_set1_epi64(width - 1);
             for (int e = 0; e < count; ++e) {
                 TEdge8& d = edges[e];
-                __m512d whole =
-                    _mm512_roundscale_pd(_mm512_mul_pd(d.Value, d.Inverse), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                __m512d whole = _mm512_roundscale_pd(_mm512_mul_pd(d.Value, d.Inverse),
+                                                     _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
                 const __m512d rest = _mm512_sub_pd(d.Value, _mm512_mul_pd(whole, d.Divisor));
                 whole = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, d.Divisor, _CMP_GE_OQ), whole,
                                            _mm512_set1_pd(1.0));
@@ -243,8 +244,10 @@ template <typename Step>
                                  _mm512_cmp_epi64_mask(row, _mm512_set1_epi64(toRow), _MM_CMPINT_LE) &
                                  _mm512_cmp_epi64_mask(left, right, _MM_CMPINT_LE);
             const __m512i pixels = _mm512_sub_epi64(_mm512_add_epi64(right, _mm512_set1_epi64(1)), left);
-            _mm256_mask_storeu_epi32(x0 + partStart + done, m, _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, left)));
-            _mm256_mask_storeu_epi32(n + partStart + done, m, _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, pixels)));
+            _mm256_mask_storeu_epi32(x0 + partStart + done, m,
+                                     _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, left)));
+            _mm256_mask_storeu_epi32(n + partStart + done, m,
+                                     _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, pixels)));
         }
         // Every edge moved on past the part, in exact integers.
         for (int e = 0; e < count; ++e) {

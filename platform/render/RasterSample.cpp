@@ -539,7 +539,7 @@ struct TNearest16 {
 // mispredicting.
 template <bool Tint, bool Clamp>
 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void NearestSpan16(const TNearest16& k,
-                                                                                const TSampleSpan& s) {
+                                                                                 const TSampleSpan& s) {
     const __m512i zero = _mm512_setzero_si512();
     __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.U)), k.LaneU);
     __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.V)), k.LaneV);
@@ -567,13 +567,17 @@ template <bool Tint, bool Clamp>
 
 // Whether a coordinate's first and last sample (and so every one between) lies in 0 .. size − 1.
 ZEN_INLINE bool SamplesInside(std::int64_t start, std::int64_t step, int n, int size) {
-    const std::int64_t end = start + step * (n - 1);
+    std::int64_t run = 0;
+    std::int64_t end = 0;
+    if (__builtin_mul_overflow(step, std::int64_t{n} - 1, &run) || __builtin_add_overflow(start, run, &end))
+        return false;
     const std::int64_t limit = std::int64_t{size} << 16;
     return start >= 0 && start < limit && end >= 0 && end < limit;
 }
 
 // Every span of a nearest-sampled batch in one call.
-template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void NearestSpansAvx512(const TSpanBatch& b, __m512i tints) {
+template <bool Tint>
+[[gnu::target(ZEN_TARGET_AVX512)]] void NearestSpansAvx512(const TSpanBatch& b, __m512i tints) {
     const TTexture& t = b.Texture;
     // Wrapped to 32 bits: used only for spans whose every step fits them.
     const auto du = static_cast<std::int32_t>(b.DU);

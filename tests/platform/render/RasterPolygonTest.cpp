@@ -68,15 +68,25 @@ TEST(RasterPolygon, RowWalkerAgreesWhereEdgesRunAlongTheRows) {
     };
     const Case cases[] = {
         {"rect on whole pixels", {TPointF{2, 3}, TPointF{6, 3}, TPointF{6, 5}, TPointF{2, 5}}, 4},
-        {"rect on pixel centres", {TPointF{2.5, 0.5}, TPointF{5.5, 0.5}, TPointF{5.5, 2.5}, TPointF{2.5, 2.5}}, 4},
-        {"rect between centres", {TPointF{1.3, 7.7}, TPointF{9.1, 7.7}, TPointF{9.1, 12.2}, TPointF{1.3, 12.2}}, 4},
-        {"rect from above the screen", {TPointF{10, -40.25}, TPointF{50, -40.25}, TPointF{50, 20.5}, TPointF{10, 20.5}}, 4},
-        {"rect past the bottom", {TPointF{10, 590.5}, TPointF{50, 590.5}, TPointF{50, 700}, TPointF{10, 700}}, 4},
+        {"rect on pixel centres",
+         {TPointF{2.5, 0.5}, TPointF{5.5, 0.5}, TPointF{5.5, 2.5}, TPointF{2.5, 2.5}},
+         4},
+        {"rect between centres",
+         {TPointF{1.3, 7.7}, TPointF{9.1, 7.7}, TPointF{9.1, 12.2}, TPointF{1.3, 12.2}},
+         4},
+        {"rect from above the screen",
+         {TPointF{10, -40.25}, TPointF{50, -40.25}, TPointF{50, 20.5}, TPointF{10, 20.5}},
+         4},
+        {"rect past the bottom",
+         {TPointF{10, 590.5}, TPointF{50, 590.5}, TPointF{50, 700}, TPointF{10, 700}},
+         4},
         {"flat-topped triangle", {TPointF{5, 10.5}, TPointF{45, 10.5}, TPointF{25, 40}, TPointF{}}, 3},
         {"flat-bottomed triangle", {TPointF{25, 3.2}, TPointF{45, 30.5}, TPointF{5, 30.5}, TPointF{}}, 3},
         {"counter-clockwise rect", {TPointF{2, 3}, TPointF{2, 9}, TPointF{8, 9}, TPointF{8, 3}}, 4},
         {"one row high", {TPointF{3, 4.25}, TPointF{30, 4.25}, TPointF{30, 4.75}, TPointF{3, 4.75}}, 4},
-        {"thinner than a row, off the centres", {TPointF{3, 4.6}, TPointF{30, 4.6}, TPointF{30, 4.9}, TPointF{3, 4.9}}, 4},
+        {"thinner than a row, off the centres",
+         {TPointF{3, 4.6}, TPointF{30, 4.6}, TPointF{30, 4.9}, TPointF{3, 4.9}},
+         4},
     };
     for (const Case& c : cases) {
         const auto p = Snapped(c.points);
@@ -93,12 +103,15 @@ TEST(RasterPolygon, RowWalkerAgreesWhereBoundsLandOnWholeNumbers) {
         std::array<TPointF, 4> points;
     };
     const Case cases[] = {
-        {"small turned square", {TPointF{525.5625, 51.3125}, TPointF{519.4375, 37.8125}, TPointF{532.875, 31.6875},
-                                 TPointF{539.0, 45.125}}},
-        {"square touching the top", {TPointF{408.9375, 18.4375}, TPointF{423.75, 5.0625}, TPointF{437.125, 19.875},
-                                     TPointF{422.3125, 33.25}}},
-        {"large turned square", {TPointF{161.5, 5.3125}, TPointF{200.1875, 51.25}, TPointF{154.3125, 89.875},
-                                 TPointF{115.625, 44.0}}},
+        {"small turned square",
+         {TPointF{525.5625, 51.3125}, TPointF{519.4375, 37.8125}, TPointF{532.875, 31.6875},
+          TPointF{539.0, 45.125}}},
+        {"square touching the top",
+         {TPointF{408.9375, 18.4375}, TPointF{423.75, 5.0625}, TPointF{437.125, 19.875},
+          TPointF{422.3125, 33.25}}},
+        {"large turned square",
+         {TPointF{161.5, 5.3125}, TPointF{200.1875, 51.25}, TPointF{154.3125, 89.875},
+          TPointF{115.625, 44.0}}},
     };
     for (const Case& c : cases) {
         const auto p = Snapped(c.points);
