@@ -234,9 +234,12 @@ struct TLaneBound {
     bool Flat; // a step of 0: every pixel of a span lies in or out alike
 };
 
-// Narrow on eight spans at once, with the very arithmetic of Narrow.
+// Narrow on eight spans at once, with the arithmetic of Narrow but for holding each bound near
+// the span before its floor or ceiling: run ends past −8 or n + 8 come out further off, which
+// leaves every run that is not empty as it is and every empty one empty, and Cut8 takes nothing
+// else from them.
 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void
-Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d most, __m512d& lo, __m512d& hi) {
+Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d& hi) {
     if (b.Flat) {
         const __mmask8 out = _mm512_cmp_pd_mask(start, _mm512_set1_pd(b.Low), _CMP_LT_OQ) |
                              _mm512_cmp_pd_mask(start, _mm512_set1_pd(b.High), _CMP_GT_OQ);
@@ -246,15 +249,10 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d most, __m512d
     const __m512d inverse = _mm512_set1_pd(b.Inverse);
     const __m512d toLow = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(b.Low), start), inverse);
     const __m512d toHigh = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(b.High), start), inverse);
-    const __m512d least = _mm512_set1_pd(-8.0);
     const __m512d from = _mm512_sub_pd(b.Backward ? toHigh : toLow, slack);
     const __m512d to = _mm512_add_pd(b.Backward ? toLow : toHigh, slack);
-    const __m512d ceiled = _mm512_roundscale_pd(_mm512_min_pd(_mm512_max_pd(from, least), most),
-                                                _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-    const __m512d floored = _mm512_roundscale_pd(_mm512_min_pd(_mm512_max_pd(to, least), most),
-                                                 _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    lo = _mm512_max_pd(lo, ceiled);
-    hi = _mm512_min_pd(hi, floored);
+    lo = _mm512_max_pd(lo, _mm512_roundscale_pd(from, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    hi = _mm512_min_pd(hi, _mm512_roundscale_pd(to, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
 // Showing on eight spans a step, for a hull with texels.
@@ -275,18 +273,17 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d most, __m512d
         const __m512d y0 = _mm512_sub_pd(_mm512_cvtepi64_pd(_mm512_maskz_loadu_epi64(lanes, v + i)), half);
         const __m256i pixels = _mm256_maskz_loadu_epi32(lanes, n + i);
         const __m512d count8 = _mm512_cvtepi32_pd(pixels);
-        const __m512d most = _mm512_add_pd(count8, _mm512_set1_pd(8.0));
         const __m512d lastPixel = _mm512_sub_pd(count8, one);
         __m512d nearLo = zero;
         __m512d nearHi = lastPixel;
-        Narrow8(nearBounds[0], x0, shrunk, most, nearLo, nearHi);
-        Narrow8(nearBounds[1], y0, shrunk, most, nearLo, nearHi);
+        Narrow8(nearBounds[0], x0, shrunk, nearLo, nearHi);
+        Narrow8(nearBounds[1], y0, shrunk, nearLo, nearHi);
         __m512d runLo = nearLo;
         __m512d runHi = nearHi;
-        Narrow8(shows[0], x0, grown, most, runLo, runHi);
-        Narrow8(shows[1], y0, grown, most, runLo, runHi);
-        Narrow8(shows[2], _mm512_add_pd(x0, y0), grown, most, runLo, runHi);
-        Narrow8(shows[3], _mm512_sub_pd(x0, y0), grown, most, runLo, runHi);
+        Narrow8(shows[0], x0, grown, runLo, runHi);
+        Narrow8(shows[1], y0, grown, runLo, runHi);
+        Narrow8(shows[2], _mm512_add_pd(x0, y0), grown, runLo, runHi);
+        Narrow8(shows[3], _mm512_sub_pd(x0, y0), grown, runLo, runHi);
         // Spans too far out, or wholly outside the reach of the near bounds, are kept whole.
         const __mmask8 trusted = _mm512_cmp_pd_mask(_mm512_abs_pd(x0), range, _CMP_LT_OQ) &
                                  _mm512_cmp_pd_mask(_mm512_abs_pd(y0), range, _CMP_LT_OQ);
