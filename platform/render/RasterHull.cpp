@@ -1,6 +1,7 @@
 #include "platform/render/RasterHull.h"
 
 #include "platform/render/RasterSimd.h"
+#include "platform/render/RasterVector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,16 +306,11 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
     }
 }
 
-bool HasAvx512() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-}
-
 } // namespace
 
 void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
                    std::int32_t* first, std::int32_t* shown) const {
-    if (trusted_ && !hull_.Empty && HasAvx512()) {
+    if (trusted_ && !hull_.Empty && KernelsAvailable(TKernels::Avx512)) {
         const auto lane = [](const TBound& b) {
             return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
         };

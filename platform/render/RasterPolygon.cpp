@@ -1,6 +1,7 @@
 #include "platform/render/RasterPolygon.h"
 
 #include "platform/render/RasterSimd.h"
+#include "platform/render/RasterVector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,15 +261,10 @@ WalkWide(Step* steps, int lefts, int count, std::int64_t width, std::int64_t fir
     }
 }
 
-bool HasAvx512() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl");
-}
-
 } // namespace
 
 void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
-    if (HasAvx512()) {
+    if (KernelsAvailable(TKernels::Avx512)) {
         WalkWide(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
         row_ += std::max(rows, 0);
         return;
