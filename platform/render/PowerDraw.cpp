@@ -789,8 +789,10 @@ TReach ReachOf(const TCommand& command, int width, int height) {
 
 } // namespace
 
-// The calls recorded since the list was last drawn, and the threads that draw it: each thread
-// draws every command into its own band of rows, the bands together covering the frame once.
+// The calls recorded since the list was last drawn, and the threads that draw it. The frame is
+// cut into bands of rows of about even estimated cost, a few for every thread, and each thread
+// takes the next band not yet taken and draws every command that reaches it: a thread slowed by
+// a heavy band or by the machine leaves more bands to the others.
 class TDrawList {
 public:
     explicit TDrawList(int height) : height_(height) {}
@@ -803,28 +805,47 @@ public:
 private:
     bool ClearHidden(int width) const;
     void SplitRows(int bands, int width);
-    void DrawBand(int band);
+    void DrawBand(int band, TDrawScratch& scratch);
+    void DrawBands(int thread, std::uint32_t generation);
     void StartWorkers(int count);
     void StopWorkers();
-    void Work(int band, std::uint32_t seen);
+    void Work(int thread, std::uint32_t seen);
+
+    // A ticket holds the generation of the list being drawn, the number of its bands and the
+    // next band to take, so that a thread can never take a band of a list it was not woken for.
+    static std::uint64_t Ticket(std::uint32_t generation, int bands, int next) {
+        return std::uint64_t{generation} << 32 | static_cast<std::uint64_t>(bands) << 16 |
+               static_cast<std::uint64_t>(next);
+    }
 
     int height_;
     TFramebuffer* frame_ = nullptr;
-    std::size_t first_ = 0;  // the commands drawn start here: 1 where the opening clear is hidden
-    std::vector<int> edges_; // band k is the rows [edges_[k], edges_[k + 1])
+    std::size_t first_ = 0;     // the commands drawn start here: 1 where the opening clear is hidden
+    std::vector<int> edges_;    // band k is the rows [edges_[k], edges_[k + 1])
+    std::vector<TReach> reach_; // the rows each command may change
     std::vector<double> rowCost_;
-    std::vector<TDrawScratch> scratch_;
+    std::vector<TDrawScratch> scratch_; // one for each thread
     std::vector<std::thread> workers_;
     std::atomic<std::uint32_t> generation_{0}; // moves on once for every list handed to the workers
-    std::atomic<int> unfinished_{0};           // workers still drawing their band of it
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<int> bandsDone_{0};
     std::atomic<bool> stopping_{false};
 };
 
-// The row where each band ends, so that the bands' estimated costs are about even.
+// Bands for each thread: enough that the last ones taken are short, few enough that a
+// primitive is set up in only a band or two.
+constexpr int kBandsPerThread = 4;
+// The most bands a ticket holds.
+constexpr int kMostBands = 0xFFFF;
+
+// The row where each band ends, so that the bands' estimated costs are about even, and the rows
+// each command reaches.
 void TDrawList::SplitRows(int bands, int width) {
     rowCost_.assign(static_cast<std::size_t>(height_) + 1, 0.0);
-    for (const TCommand& command : Commands) {
-        const TReach reach = ReachOf(command, width, height_);
+    reach_.resize(Commands.size());
+    for (std::size_t i = first_; i < Commands.size(); ++i) {
+        const TReach reach = ReachOf(Commands[i], width, height_);
+        reach_[i] = reach;
         if (reach.Top >= reach.Bottom) continue;
         rowCost_[static_cast<std::size_t>(reach.Top)] += reach.CostPerRow;
         rowCost_[static_cast<std::size_t>(reach.Bottom)] -= reach.CostPerRow;
@@ -848,22 +869,44 @@ void TDrawList::SplitRows(int bands, int width) {
     edges_.push_back(height_);
 }
 
-void TDrawList::DrawBand(int band) {
-    TCanvas canvas(*frame_, scratch_[static_cast<std::size_t>(band)], edges_[static_cast<std::size_t>(band)],
-                   edges_[static_cast<std::size_t>(band) + 1]);
-    for (std::size_t i = first_; i < Commands.size(); ++i)
+// A band draws only the commands that reach its rows: the others would change none of them.
+void TDrawList::DrawBand(int band, TDrawScratch& scratch) {
+    const int top = edges_[static_cast<std::size_t>(band)];
+    const int bottom = edges_[static_cast<std::size_t>(band) + 1];
+    if (top >= bottom) return;
+    TCanvas canvas(*frame_, scratch, top, bottom);
+    const bool whole = reach_.empty();
+    for (std::size_t i = first_; i < Commands.size(); ++i) {
+        if (!whole && (reach_[i].Bottom <= top || reach_[i].Top >= bottom)) continue;
         std::visit([&](const auto& c) { plat::Draw(canvas, c); }, Commands[i]);
+    }
+}
+
+// Takes bands of the list of `generation` until none is left. A band's drawing is done before
+// it counts as done, and the list is cleared only once every band is done.
+void TDrawList::DrawBands(int thread, std::uint32_t generation) {
+    std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto bands = static_cast<int>(ticket >> 16 & 0xFFFF);
+        const auto next = static_cast<int>(ticket & 0xFFFF);
+        if (ticket >> 32 != generation || next >= bands) return;
+        if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+            continue;
+        DrawBand(next, scratch_[static_cast<std::size_t>(thread)]);
+        if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) bandsDone_.notify_one();
+        ticket = ticket_.load(std::memory_order_acquire);
+    }
 }
 
 // `seen` is the generation the worker was started at: it waits for the next list, never takes
 // a list handed out before it was there.
-void TDrawList::Work(int band, std::uint32_t seen) {
+void TDrawList::Work(int thread, std::uint32_t seen) {
     for (;;) {
         generation_.wait(seen, std::memory_order_acquire);
         seen = generation_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) return;
-        DrawBand(band);
-        if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
+        DrawBands(thread, seen);
     }
 }
 
@@ -871,7 +914,8 @@ void TDrawList::StartWorkers(int count) {
     StopWorkers();
     stopping_.store(false);
     const std::uint32_t now = generation_.load();
-    for (int band = 1; band <= count; ++band) workers_.emplace_back([this, band, now] { Work(band, now); });
+    for (int thread = 1; thread <= count; ++thread)
+        workers_.emplace_back([this, thread, now] { Work(thread, now); });
 }
 
 void TDrawList::StopWorkers() {
@@ -905,26 +949,31 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
     if (Commands.empty()) return;
     frame_ = &frame;
     first_ = ClearHidden(frame.Width) ? 1 : 0;
-    const int bands = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
-    if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
+    const int used = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
+    if (scratch_.size() < static_cast<std::size_t>(used)) scratch_.resize(static_cast<std::size_t>(used));
     for (TDrawScratch& s : scratch_) {
         s.Texels.resize(static_cast<std::size_t>(WholeBlocks(frame.Width)));
         s.Colors.resize(static_cast<std::size_t>(frame.Width));
     }
-    if (bands == 1) {
+    if (used == 1) {
         edges_ = {0, height_};
-        DrawBand(0);
-    } else {
-        if (workers_.size() != static_cast<std::size_t>(bands - 1)) StartWorkers(bands - 1);
-        SplitRows(bands, frame.Width);
-        unfinished_.store(bands - 1, std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
-        DrawBand(0);
-        for (int left = unfinished_.load(std::memory_order_acquire); left != 0;
-             left = unfinished_.load(std::memory_order_acquire))
-            unfinished_.wait(left, std::memory_order_acquire);
+        reach_.clear();
+        DrawBand(0, scratch_[0]);
+        Commands.clear();
+        return;
     }
+    if (workers_.size() != static_cast<std::size_t>(used - 1)) StartWorkers(used - 1);
+    const int bands = std::clamp(used * kBandsPerThread, 1, std::min(std::max(height_, 1), kMostBands));
+    SplitRows(bands, frame.Width);
+    bandsDone_.store(0, std::memory_order_relaxed);
+    const std::uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
+    ticket_.store(Ticket(generation, bands, 0), std::memory_order_release);
+    generation_.store(generation, std::memory_order_release);
+    generation_.notify_all();
+    DrawBands(0, generation);
+    for (int done = bandsDone_.load(std::memory_order_acquire); done != bands;
+         done = bandsDone_.load(std::memory_order_acquire))
+        bandsDone_.wait(done, std::memory_order_acquire);
     Commands.clear();
 }
 
