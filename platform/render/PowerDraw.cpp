@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <variant>
@@ -528,11 +529,13 @@ struct TRectCommand {
     TPaint Paint;
     bool Cached = false;
     std::uint64_t Revision = 0;
-    bool Hides = false; // every pixel of the rect comes out the same whatever was under it
+    bool Hides = false;                // every pixel of the rect comes out the same whatever was under it
+    std::shared_ptr<const void> Image; // the image's texels as they were at the call
 };
 struct TQuadCommand {
     std::array<TSnappedPoint, 4> Points;
     TQuadPaint Quad;
+    std::shared_ptr<const void> Image;
 };
 struct TClearCommand {
     TColor Color = 0;
@@ -562,8 +565,8 @@ struct TCircleCommand {
     TBlendKind Blend;
 };
 
-// A command holds copies of everything it draws from but the texels, which the images keep
-// unchanged until the list is drawn (it is drawn at the end of every frame and before any look).
+// A command holds copies of everything it draws from, and a hold on its image's texels and
+// hulls: an image changed or gone before the list is drawn still gives the pixels of the call.
 using TCommand = std::variant<TRectCommand, TQuadCommand, TClearCommand, TWireCommand, TLineCommand,
                               TSmoothLineCommand, TPixelCommand, TCircleCommand>;
 
@@ -1108,7 +1111,8 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
     const TPaint paint = ImagePaint(*image, dest, pattern, color, effect, Antialias);
-    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque)});
+    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque),
+                        image->Hold()});
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
@@ -1117,7 +1121,7 @@ void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int patte
     if (RectEmpty(dest)) return;
     const TPaint paint = ImagePaint(*image, dest, pattern, kWhite, effect, Antialias);
     Record(TRectCommand{dest, paint, true, image->Revision(),
-                        Hides(paint, image->PatternHulls(pattern)->Opaque)});
+                        Hides(paint, image->PatternHulls(pattern)->Opaque), image->Hold()});
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -1136,6 +1140,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     const double h = image->PatternHeight();
     q.U = {0, w, w, 0};
     q.V = {0, 0, h, h};
+    c.Image = image->Hold();
     Record(std::move(c));
 }
 
@@ -1145,7 +1150,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false)});
+    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false), nullptr});
 }
 
 void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -798,6 +799,84 @@ TEST_F(PowerDrawTest, AFrameHoldsNothingOfTheFrameBefore) {
             EXPECT_EQ(frames[0][static_cast<std::size_t>(c.ProbeY * 800 + c.ProbeX)], kClear) << c.Name;
         }
     }
+}
+
+// ---- images changed or gone while their drawing waits in the frame ----
+
+// A pattern with opaque, see-through and clear texels, so that its turned and zoomed draws cut
+// and blend: the colour of each texel is its place, the alpha falls off toward the edge.
+TAGFImage SoftImage(int size) {
+    std::vector<TColor> texels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int edge = std::min({x, y, size - 1 - x, size - 1 - y});
+            const int alpha = edge == 0 ? 0 : std::min(255, edge * 60);
+            texels.push_back(MakeColor(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 90,
+                                       static_cast<std::uint8_t>(alpha)));
+        }
+    return MakeImage(size, size, 1, texels);
+}
+
+// Every way a call draws a pattern: stretched, as a cached tile, tinted, and turned (plain and
+// tinted), at places across the frame; enough calls that the frame is drawn in bands.
+void DrawEveryWay(TPowerDraw& d, const TAGFImage* image) {
+    for (int i = 0; i < 6; ++i) {
+        const int x = 40 + i * 120;
+        const int y = 30 + i * 90;
+        d.RenderImage(image, Bounds(x, y, 45, 37), 0, 4);
+        d.RenderTile(image, Bounds(x + 50, y, 29, 29), 0, 4);
+        d.RenderImageColor(image, Bounds(x, y + 40, 50, 50), 0, 0xC080FF40u, 5);
+        d.TextureMap(image, RotatedQuad(32, 32, 16, 16, x + 60, y + 60, 37 + i * 29), Color4(kWhite), 0, 4);
+        d.TextureMap(image, RotatedQuad(40, 40, 20, 10, x + 20, y + 70, 200 - i * 17), Color4(0xFF8080FFu), 0,
+                     4);
+    }
+}
+
+// A call in a frame waits in the frame's list until the frame ends; whatever happens to its
+// image before that (new texels, a transparent colour, its patterns decoded anew, the image
+// gone), the frame shows what the call drew when it was made.
+TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
+    struct Case {
+        const char* Name;
+        std::function<void(std::unique_ptr<TAGFImage>&)> Change;
+    };
+    const Case cases[] = {
+        {"new texels",
+         [](std::unique_ptr<TAGFImage>& image) {
+             image->Assign(16, 16, 1, std::vector<TColor>(16 * 16, 0xFF0000FFu));
+         }},
+        {"a transparent colour",
+         [](std::unique_ptr<TAGFImage>& image) { image->SetTransparent(0xFF5A0808u); }},
+        {"decoded anew",
+         [](std::unique_ptr<TAGFImage>& image) {
+             ASSERT_TRUE(DecodeImageRecord(EncodeImageRecord(NumberedImage(8, 8)), *image));
+         }},
+        {"emptied", [](std::unique_ptr<TAGFImage>& image) { image->Assign(0, 0, 0, {}); }},
+        {"gone", [](std::unique_ptr<TAGFImage>& image) { image.reset(); }},
+    };
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    for (const int threads : {1, 2}) {
+        // Drawn straight away: each call outside a frame is drawn as it is made.
+        TPowerDraw straight;
+        straight.DrawThreads = threads;
+        const TAGFImage original = SoftImage(32);
+        straight.Clear(0xFF203040u);
+        DrawEveryWay(straight, &original);
+        const std::vector<TColor> expected = straight.BackBuffer().Pixels;
+        for (const Case& c : cases) {
+            TPowerDraw later;
+            later.DrawThreads = threads;
+            auto image = std::make_unique<TAGFImage>(SoftImage(32));
+            later.Clear(0xFF203040u);
+            later.BeginScene();
+            DrawEveryWay(later, image.get());
+            c.Change(image);
+            later.EndScene();
+            EXPECT_TRUE(later.BackBuffer().Pixels == expected) << c.Name << ", " << threads << " threads";
+        }
+    }
+    SetBackend(nullptr);
 }
 
 } // namespace
