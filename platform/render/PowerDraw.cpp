@@ -807,7 +807,7 @@ public:
 
 private:
     bool ClearHidden(int width) const;
-    void SplitRows(int bands, int width);
+    void SplitRows(int threads, int width);
     void DrawBand(int band, TDrawScratch& scratch);
     void DrawBands(int thread, std::uint32_t generation);
     void StartWorkers(int count);
@@ -835,15 +835,18 @@ private:
     std::atomic<bool> stopping_{false};
 };
 
-// Bands for each thread: enough that the last ones taken are short, few enough that a
-// primitive is set up in only a band or two.
-constexpr int kBandsPerThread = 4;
+// The bands' shares of the estimated cost: each takes this part of what is left for every
+// thread, so that the first bands are long and the last ones, taken while the other threads
+// finish theirs, are short; but none below the least share, which would cost more in set-up than
+// it evens out.
+constexpr double kShareOfTheRest = 0.5;
+constexpr double kLeastShare = 1.0 / 16;
 // The most bands a ticket holds.
 constexpr int kMostBands = 0xFFFF;
 
-// The row where each band ends, so that the bands' estimated costs are about even, and the rows
-// each command reaches.
-void TDrawList::SplitRows(int bands, int width) {
+// The rows where the bands end, shared out by estimated cost as above, and the rows each command
+// reaches.
+void TDrawList::SplitRows(int threads, int width) {
     rowCost_.assign(static_cast<std::size_t>(height_) + 1, 0.0);
     reach_.resize(Commands.size());
     for (std::size_t i = first_; i < Commands.size(); ++i) {
@@ -862,14 +865,17 @@ void TDrawList::SplitRows(int bands, int width) {
     }
     edges_.assign(1, 0);
     double done = 0;
+    double goal = 0;
     int y = 0;
-    for (int band = 1; band < bands; ++band) {
-        const double goal = total * band / bands;
+    while (y < height_ && static_cast<int>(edges_.size()) < kMostBands) {
+        const double rest = total - goal;
+        goal += std::max(rest * kShareOfTheRest / threads, total * kLeastShare / threads);
         while (y < height_ && done + rowCost_[static_cast<std::size_t>(y)] <= goal)
             done += rowCost_[static_cast<std::size_t>(y++)];
-        edges_.push_back(y);
+        if (goal >= total) y = height_;
+        if (y > edges_.back()) edges_.push_back(y);
     }
-    edges_.push_back(height_);
+    if (edges_.back() != height_) edges_.push_back(height_);
 }
 
 // A band draws only the commands that reach its rows: the others would change none of them.
@@ -966,8 +972,8 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
         return;
     }
     if (workers_.size() != static_cast<std::size_t>(used - 1)) StartWorkers(used - 1);
-    const int bands = std::clamp(used * kBandsPerThread, 1, std::min(std::max(height_, 1), kMostBands));
-    SplitRows(bands, frame.Width);
+    SplitRows(used, frame.Width);
+    const auto bands = static_cast<int>(edges_.size()) - 1;
     bandsDone_.store(0, std::memory_order_relaxed);
     const std::uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
     ticket_.store(Ticket(generation, bands, 0), std::memory_order_release);
