@@ -817,24 +817,39 @@ TAGFImage SoftImage(int size) {
     return MakeImage(size, size, 1, texels);
 }
 
-// Every way a call draws a pattern: stretched, as a cached tile, tinted, and turned (plain and
-// tinted), at places across the frame; enough calls that the frame is drawn in bands.
-void DrawEveryWay(TPowerDraw& d, const TAGFImage* image) {
-    for (int i = 0; i < 6; ++i) {
-        const int x = 40 + i * 120;
-        const int y = 30 + i * 90;
-        d.RenderImage(image, Bounds(x, y, 45, 37), 0, 4);
-        d.RenderTile(image, Bounds(x + 50, y, 29, 29), 0, 4);
-        d.RenderImageColor(image, Bounds(x, y + 40, 50, 50), 0, 0xC080FF40u, 5);
-        d.TextureMap(image, RotatedQuad(32, 32, 16, 16, x + 60, y + 60, 37 + i * 29), Color4(kWhite), 0, 4);
-        d.TextureMap(image, RotatedQuad(40, 40, 20, 10, x + 20, y + 70, 200 - i * 17), Color4(0xFF8080FFu), 0,
-                     4);
-    }
+// The ways a call draws a pattern, each as the i-th of a row of calls across the frame: enough
+// calls that a frame of them is drawn in bands.
+constexpr int kCallsOfAWay = 24;
+
+struct Way {
+    const char* Name;
+    std::function<void(TPowerDraw&, const TAGFImage*, int x, int y, int i)> Call;
+};
+
+const Way kWays[] = {
+    {"stretched", [](TPowerDraw& d, const TAGFImage* image, int x, int y,
+                     int) { d.RenderImage(image, Bounds(x, y, 45, 37), 0, 4); }},
+    {"a cached tile", [](TPowerDraw& d, const TAGFImage* image, int x, int y,
+                         int) { d.RenderTile(image, Bounds(x, y, 29, 29), 0, 4); }},
+    {"tinted", [](TPowerDraw& d, const TAGFImage* image, int x, int y,
+                  int) { d.RenderImageColor(image, Bounds(x, y, 50, 50), 0, 0xC080FF40u, 5); }},
+    {"turned",
+     [](TPowerDraw& d, const TAGFImage* image, int x, int y, int i) {
+         d.TextureMap(image, RotatedQuad(32, 32, 16, 16, x, y, 37 + i * 29), Color4(kWhite), 0, 4);
+     }},
+    {"turned and tinted",
+     [](TPowerDraw& d, const TAGFImage* image, int x, int y, int i) {
+         d.TextureMap(image, RotatedQuad(40, 40, 20, 10, x, y, 200 - i * 17), Color4(0xFF8080FFu), 0, 4);
+     }},
+};
+
+void DrawOneWay(TPowerDraw& d, const Way& way, const TAGFImage* image) {
+    for (int i = 0; i < kCallsOfAWay; ++i) way.Call(d, image, 30 + (i % 6) * 125, 30 + (i / 6) * 140, i);
 }
 
 // A call in a frame waits in the frame's list until the frame ends; whatever happens to its
 // image before that (new texels, a transparent colour, its patterns decoded anew, the image
-// gone), the frame shows what the call drew when it was made.
+// emptied or gone), the frame shows what the call drew when it was made.
 TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
     struct Case {
         const char* Name;
@@ -856,25 +871,26 @@ TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
     };
     THeadlessBackend headless;
     SetBackend(&headless);
-    for (const int threads : {1, 2}) {
+    const TAGFImage original = SoftImage(32);
+    for (const Way& way : kWays) {
         // Drawn straight away: each call outside a frame is drawn as it is made.
         TPowerDraw straight;
-        straight.DrawThreads = threads;
-        const TAGFImage original = SoftImage(32);
         straight.Clear(0xFF203040u);
-        DrawEveryWay(straight, &original);
+        DrawOneWay(straight, way, &original);
         const std::vector<TColor> expected = straight.BackBuffer().Pixels;
-        for (const Case& c : cases) {
-            TPowerDraw later;
-            later.DrawThreads = threads;
-            auto image = std::make_unique<TAGFImage>(SoftImage(32));
-            later.Clear(0xFF203040u);
-            later.BeginScene();
-            DrawEveryWay(later, image.get());
-            c.Change(image);
-            later.EndScene();
-            EXPECT_TRUE(later.BackBuffer().Pixels == expected) << c.Name << ", " << threads << " threads";
-        }
+        for (const int threads : {1, 2})
+            for (const Case& c : cases) {
+                TPowerDraw later;
+                later.DrawThreads = threads;
+                auto image = std::make_unique<TAGFImage>(SoftImage(32));
+                later.Clear(0xFF203040u);
+                later.BeginScene();
+                DrawOneWay(later, way, image.get());
+                c.Change(image);
+                later.EndScene();
+                EXPECT_TRUE(later.BackBuffer().Pixels == expected)
+                    << way.Name << ", " << c.Name << ", " << threads << " threads";
+            }
     }
     SetBackend(nullptr);
 }
