@@ -384,6 +384,16 @@ GatherPairs16(const TColor* texels, __m512i index, __m512i& left, __m512i& right
     right = _mm512_permutex2var_epi32(low, seconds, high);
 }
 
+// Whether all four texels under each of the first `count` pixels are clear: the samples are then
+// clear whatever their weights and tint, and the blend leaves the target as it is (made opaque),
+// so the block is blended as clear without working the samples out.
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline bool AllClear16(__m512i a, __m512i b, __m512i c,
+                                                                              __m512i d, int count) {
+    const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
+    return _mm512_mask_test_epi32_mask(simd::CountMask16(count), any,
+                                       _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
+}
+
 template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX512)]] void BilinearAvx512(const TTexture& t, const TSpanCoords& c, int n,
                                                        TColor* out, __m512i tints) {
@@ -407,6 +417,14 @@ template <bool Blend, bool Tint = false>
         __m512i tl, tr, bl, br;
         GatherPairs16(t.Texels, index, tl, tr);
         GatherPairs16(t.Texels, _mm512_add_epi32(index, width), bl, br);
+        u = _mm512_add_epi32(u, stepU);
+        v = _mm512_add_epi32(v, stepV);
+        if constexpr (Blend) {
+            if (AllClear16(tl, tr, bl, br, n - offset)) {
+                BlendOver16(out + offset, n - offset, zero);
+                continue;
+            }
+        }
         __m512i fxLow, fxHigh, fyLow, fyHigh;
         WeightLanes(fx, fxLow, fxHigh);
         WeightLanes(fy, fyLow, fyHigh);
@@ -417,8 +435,6 @@ template <bool Blend, bool Tint = false>
             MixLanes(_mm512_unpackhi_epi8(tl, zero), _mm512_unpackhi_epi8(tr, zero), fxHigh),
             MixLanes(_mm512_unpackhi_epi8(bl, zero), _mm512_unpackhi_epi8(br, zero), fxHigh), fyHigh);
         Finish16<Blend, Tint>(_mm512_packus_epi16(low, high), out + offset, n - offset, tints);
-        u = _mm512_add_epi32(u, stepU);
-        v = _mm512_add_epi32(v, stepV);
     }
 }
 
