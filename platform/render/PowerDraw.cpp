@@ -139,6 +139,10 @@ public:
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
     int Width() const { return frame_.Width; }
+    // The rows [Top, Bottom) this canvas writes: the lines and outlines walk only the steps that
+    // may reach them, so that a band does not walk a whole line to draw its share of it.
+    int Top() const { return top_; }
+    int Bottom() const { return bottom_; }
     int Height() const { return frame_.Height; }
 
 private:
@@ -600,15 +604,40 @@ void Draw(TCanvas& canvas, const TWireCommand& c) {
             canvas.Pixel(x, y, LerpColor(from, to, x - l, r - l), c.Blend);
     };
     const auto column = [&](std::int64_t x, TColor from, TColor to) {
-        const std::int64_t y0 = std::max<std::int64_t>(t + 1, 0),
-                           y1 = std::min<std::int64_t>(b - 1, canvas.Height() - 1);
+        const std::int64_t y0 = std::max<std::int64_t>({t + 1, 0, canvas.Top()}),
+                           y1 = std::min<std::int64_t>({b - 1, canvas.Height() - 1, canvas.Bottom() - 1});
         for (std::int64_t y = y0; y <= y1; ++y)
             canvas.Pixel(x, y, LerpColor(from, to, y - t, b - t), c.Blend);
     };
-    if (t >= 0 && t < canvas.Height()) row(t, c.C1, c.C2);
-    if (b > t && b >= 0 && b < canvas.Height()) row(b, c.C4, c.C3);
+    if (t >= canvas.Top() && t < canvas.Bottom()) row(t, c.C1, c.C2);
+    if (b > t && b >= canvas.Top() && b < canvas.Bottom()) row(b, c.C4, c.C3);
     if (l >= 0 && l < canvas.Width()) column(l, c.C1, c.C4);
     if (r > l && r >= 0 && r < canvas.Width()) column(r, c.C2, c.C3);
+}
+
+// Narrows the steps [first, last] of a line to those whose pixel may lie in the canvas's rows,
+// keeping every one that does: a row-major line's row is its step's own, and an x-major line's row
+// is within one of minor + i·dMinor / steps, so its steps are taken with two to spare.
+void HoldLineToRows(const TCanvas& canvas, bool xMajor, std::int64_t major, std::int64_t minor,
+                    std::int64_t dMinor, int sign, std::int64_t steps, std::int64_t& first,
+                    std::int64_t& last) {
+    const std::int64_t top = canvas.Top();
+    const std::int64_t bottom = canvas.Bottom(); // past the last row
+    if (!xMajor) {
+        first = std::max(first, sign > 0 ? top - major : major - (bottom - 1));
+        last = std::min(last, sign > 0 ? bottom - 1 - major : major - top);
+        return;
+    }
+    if (dMinor == 0) {
+        if (minor < top || minor >= bottom) last = first - 1;
+        return;
+    }
+    const TInt128 a = TInt128{top - 1 - minor} * steps / dMinor;
+    const TInt128 b = TInt128{bottom - minor} * steps / dMinor;
+    const TInt128 from = std::min(a, b) - 2;
+    const TInt128 to = std::max(a, b) + 2;
+    if (from > first) first = from > last ? last + 1 : static_cast<std::int64_t>(from);
+    if (to < last) last = to < first ? first - 1 : static_cast<std::int64_t>(to);
 }
 
 // The last point is left out, so lines joined end to start blend their joints once.
@@ -628,6 +657,7 @@ void Draw(TCanvas& canvas, const TLineCommand& c) {
     std::int64_t last = sign > 0 ? limit - 1 - major : major;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, steps - 1);
+    HoldLineToRows(canvas, xMajor, major, minor, dMinor, sign, steps, first, last);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = major + sign * i;
         const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
@@ -637,6 +667,31 @@ void Draw(TCanvas& canvas, const TLineCommand& c) {
         else
             canvas.Pixel(m, a, color, c.Blend);
     }
+}
+
+// Narrows the steps [from, to] of a smooth line to those whose two pixels may reach the canvas's
+// rows, keeping every one that does: a steep line's step is its row; otherwise the rows are
+// floor(y) and the one below, y running straight from y1, so the steps are taken with two to spare.
+void HoldSmoothLineToRows(const TCanvas& canvas, bool steep, double x1, double y1, double gradient,
+                          std::int64_t& from, std::int64_t& to) {
+    if (steep) {
+        from = std::max<std::int64_t>(from, canvas.Top());
+        to = std::min<std::int64_t>(to, canvas.Bottom() - 1);
+        return;
+    }
+    if (gradient == 0) {
+        const double row = std::floor(y1);
+        if (row + 1 < canvas.Top() || row >= canvas.Bottom()) to = from - 1;
+        return;
+    }
+    const double a = x1 + (canvas.Top() - 1 - y1) / gradient;
+    const double b = x1 + (canvas.Bottom() - y1) / gradient;
+    const double first = std::floor(std::min(a, b)) - 2;
+    const double last = std::ceil(std::max(a, b)) + 2;
+    if (first > static_cast<double>(from))
+        from = first > static_cast<double>(to) ? to + 1 : static_cast<std::int64_t>(first);
+    if (last < static_cast<double>(to))
+        to = last < static_cast<double>(from) ? from - 1 : static_cast<std::int64_t>(last);
 }
 
 // Wu's antialiased line: each step covers the two pixels nearest the true line in proportion
@@ -664,7 +719,10 @@ void Draw(TCanvas& canvas, const TSmoothLineCommand& c) {
     const auto first = static_cast<std::int64_t>(std::floor(x1 + 0.5));
     const auto last = static_cast<std::int64_t>(std::floor(x2 + 0.5));
     const std::int64_t screen = steep ? canvas.Height() : canvas.Width();
-    for (std::int64_t x = std::max<std::int64_t>(first, 0); x <= std::min(last, screen - 1); ++x) {
+    std::int64_t from = std::max<std::int64_t>(first, 0);
+    std::int64_t to = std::min(last, screen - 1);
+    HoldSmoothLineToRows(canvas, steep, x1, y1, gradient, from, to);
+    for (std::int64_t x = from; x <= to; ++x) {
         // The end pixels are covered only by the part of the line that reaches into them.
         double reach = 1.0;
         if (x == first) reach = std::min(reach, static_cast<double>(x) + 0.5 - x1);
@@ -692,8 +750,8 @@ void Draw(TCanvas& canvas, const TCircleCommand& c) {
         canvas.Pixel(c.X, c.Y, c.Color, c.Blend);
         return;
     }
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t{c.Y} - r, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{c.Y} + r, canvas.Height() - 1);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{c.Y} - r, canvas.Top());
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{c.Y} + r, canvas.Bottom() - 1);
     for (std::int64_t row = top; row <= bottom; ++row) {
         const std::int64_t dy = row - c.Y;
         const std::int64_t outer = r * r + r - dy * dy;
