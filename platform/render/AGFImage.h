@@ -7,6 +7,7 @@
 #include "platform/render/RasterHull.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,8 +54,13 @@ public:
 
     // Replaces the content: `texels` holds `count` patterns one after another.
     void Assign(int patternWidth, int patternHeight, int count, std::vector<TColor> texels);
-    const std::vector<TColor>& Texels() const { return texels_; }
+    const std::vector<TColor>& Texels() const;
     TPowerDraw* Owner() const { return owner_; }
+    // The texels and hulls as they stand, kept alive and unchanged for as long as the hold is
+    // kept, whatever happens to the image meanwhile: a drawing call that waits in a frame's list
+    // holds them, so that it draws what it would have drawn when it was made. Empty for an empty
+    // image.
+    std::shared_ptr<const void> Hold() const { return content_; }
     // Changes with every change of the texels, and no two contents share one: the renderer
     // keeps patterns sampled at a size under it.
     std::uint64_t Revision() const { return revision_; }
@@ -64,11 +70,16 @@ private:
     int patternWidth_ = 0;
     int patternHeight_ = 0;
     int patternCount_ = 0;
-    std::vector<TColor> texels_;
-    std::vector<TPatternHulls> hulls_;
+    // Never changed once made: every change of the texels makes a new one, so that holds on the
+    // old one stay as they were.
+    struct TContent {
+        std::vector<TColor> Texels;
+        std::vector<TPatternHulls> Hulls;
+    };
+    std::shared_ptr<const TContent> content_;
     std::uint64_t revision_ = 0;
 
-    void Changed(); // new texels: new hulls and a new revision
+    void Changed(std::vector<TColor> texels); // new texels: new hulls and a new revision
 };
 
 // The archive record of an image (record type 1), shared by the loader, the content builder

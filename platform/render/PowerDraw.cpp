@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <variant>
@@ -163,6 +164,10 @@ public:
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
     int Width() const { return frame_.Width; }
+    // The rows [Top, Bottom) this canvas writes: the lines and outlines walk only the steps that
+    // may reach them, so that a band does not walk a whole line to draw its share of it.
+    int Top() const { return top_; }
+    int Bottom() const { return bottom_; }
     int Height() const { return frame_.Height; }
 
 private:
@@ -570,11 +575,13 @@ struct TRectCommand {
     TPaint Paint;
     bool Cached = false;
     std::uint64_t Revision = 0;
-    bool Hides = false; // every pixel of the rect comes out the same whatever was under it
+    bool Hides = false;                // every pixel of the rect comes out the same whatever was under it
+    std::shared_ptr<const void> Image; // the image's texels as they were at the call
 };
 struct TQuadCommand {
     std::array<TSnappedPoint, 4> Points;
     TQuadPaint Quad;
+    std::shared_ptr<const void> Image;
 };
 struct TClearCommand {
     TColor Color = 0;
@@ -604,8 +611,8 @@ struct TCircleCommand {
     TBlendKind Blend;
 };
 
-// A command holds copies of everything it draws from but the texels, which the images keep
-// unchanged until the list is drawn (it is drawn at the end of every frame and before any look).
+// A command holds copies of everything it draws from, and a hold on its image's texels and
+// hulls: an image changed or gone before the list is drawn still gives the pixels of the call.
 using TCommand = std::variant<TRectCommand, TQuadCommand, TClearCommand, TWireCommand, TLineCommand,
                               TSmoothLineCommand, TPixelCommand, TCircleCommand>;
 
@@ -639,15 +646,40 @@ void Draw(TCanvas& canvas, const TWireCommand& c) {
             canvas.Pixel(x, y, LerpColor(from, to, x - l, r - l), c.Blend);
     };
     const auto column = [&](std::int64_t x, TColor from, TColor to) {
-        const std::int64_t y0 = std::max<std::int64_t>(t + 1, 0),
-                           y1 = std::min<std::int64_t>(b - 1, canvas.Height() - 1);
+        const std::int64_t y0 = std::max<std::int64_t>({t + 1, 0, canvas.Top()}),
+                           y1 = std::min<std::int64_t>({b - 1, canvas.Height() - 1, canvas.Bottom() - 1});
         for (std::int64_t y = y0; y <= y1; ++y)
             canvas.Pixel(x, y, LerpColor(from, to, y - t, b - t), c.Blend);
     };
-    if (t >= 0 && t < canvas.Height()) row(t, c.C1, c.C2);
-    if (b > t && b >= 0 && b < canvas.Height()) row(b, c.C4, c.C3);
+    if (t >= canvas.Top() && t < canvas.Bottom()) row(t, c.C1, c.C2);
+    if (b > t && b >= canvas.Top() && b < canvas.Bottom()) row(b, c.C4, c.C3);
     if (l >= 0 && l < canvas.Width()) column(l, c.C1, c.C4);
     if (r > l && r >= 0 && r < canvas.Width()) column(r, c.C2, c.C3);
+}
+
+// Narrows the steps [first, last] of a line to those whose pixel may lie in the canvas's rows,
+// keeping every one that does: a row-major line's row is its step's own, and an x-major line's row
+// is within one of minor + i·dMinor / steps, so its steps are taken with two to spare.
+void HoldLineToRows(const TCanvas& canvas, bool xMajor, std::int64_t major, std::int64_t minor,
+                    std::int64_t dMinor, int sign, std::int64_t steps, std::int64_t& first,
+                    std::int64_t& last) {
+    const std::int64_t top = canvas.Top();
+    const std::int64_t bottom = canvas.Bottom(); // past the last row
+    if (!xMajor) {
+        first = std::max(first, sign > 0 ? top - major : major - (bottom - 1));
+        last = std::min(last, sign > 0 ? bottom - 1 - major : major - top);
+        return;
+    }
+    if (dMinor == 0) {
+        if (minor < top || minor >= bottom) last = first - 1;
+        return;
+    }
+    const TInt128 a = TInt128{top - 1 - minor} * steps / dMinor;
+    const TInt128 b = TInt128{bottom - minor} * steps / dMinor;
+    const TInt128 from = std::min(a, b) - 2;
+    const TInt128 to = std::max(a, b) + 2;
+    if (from > first) first = from > last ? last + 1 : static_cast<std::int64_t>(from);
+    if (to < last) last = to < first ? first - 1 : static_cast<std::int64_t>(to);
 }
 
 // The last point is left out, so lines joined end to start blend their joints once.
@@ -667,6 +699,7 @@ void Draw(TCanvas& canvas, const TLineCommand& c) {
     std::int64_t last = sign > 0 ? limit - 1 - major : major;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, steps - 1);
+    HoldLineToRows(canvas, xMajor, major, minor, dMinor, sign, steps, first, last);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = major + sign * i;
         const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
@@ -676,6 +709,31 @@ void Draw(TCanvas& canvas, const TLineCommand& c) {
         else
             canvas.Pixel(m, a, color, c.Blend);
     }
+}
+
+// Narrows the steps [from, to] of a smooth line to those whose two pixels may reach the canvas's
+// rows, keeping every one that does: a steep line's step is its row; otherwise the rows are
+// floor(y) and the one below, y running straight from y1, so the steps are taken with two to spare.
+void HoldSmoothLineToRows(const TCanvas& canvas, bool steep, double x1, double y1, double gradient,
+                          std::int64_t& from, std::int64_t& to) {
+    if (steep) {
+        from = std::max<std::int64_t>(from, canvas.Top());
+        to = std::min<std::int64_t>(to, canvas.Bottom() - 1);
+        return;
+    }
+    if (gradient == 0) {
+        const double row = std::floor(y1);
+        if (row + 1 < canvas.Top() || row >= canvas.Bottom()) to = from - 1;
+        return;
+    }
+    const double a = x1 + (canvas.Top() - 1 - y1) / gradient;
+    const double b = x1 + (canvas.Bottom() - y1) / gradient;
+    const double first = std::floor(std::min(a, b)) - 2;
+    const double last = std::ceil(std::max(a, b)) + 2;
+    if (first > static_cast<double>(from))
+        from = first > static_cast<double>(to) ? to + 1 : static_cast<std::int64_t>(first);
+    if (last < static_cast<double>(to))
+        to = last < static_cast<double>(from) ? from - 1 : static_cast<std::int64_t>(last);
 }
 
 // Wu's antialiased line: each step covers the two pixels nearest the true line in proportion
@@ -703,7 +761,10 @@ void Draw(TCanvas& canvas, const TSmoothLineCommand& c) {
     const auto first = static_cast<std::int64_t>(std::floor(x1 + 0.5));
     const auto last = static_cast<std::int64_t>(std::floor(x2 + 0.5));
     const std::int64_t screen = steep ? canvas.Height() : canvas.Width();
-    for (std::int64_t x = std::max<std::int64_t>(first, 0); x <= std::min(last, screen - 1); ++x) {
+    std::int64_t from = std::max<std::int64_t>(first, 0);
+    std::int64_t to = std::min(last, screen - 1);
+    HoldSmoothLineToRows(canvas, steep, x1, y1, gradient, from, to);
+    for (std::int64_t x = from; x <= to; ++x) {
         // The end pixels are covered only by the part of the line that reaches into them.
         double reach = 1.0;
         if (x == first) reach = std::min(reach, static_cast<double>(x) + 0.5 - x1);
@@ -731,8 +792,8 @@ void Draw(TCanvas& canvas, const TCircleCommand& c) {
         canvas.Pixel(c.X, c.Y, c.Color, c.Blend);
         return;
     }
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t{c.Y} - r, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{c.Y} + r, canvas.Height() - 1);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{c.Y} - r, canvas.Top());
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{c.Y} + r, canvas.Bottom() - 1);
     for (std::int64_t row = top; row <= bottom; ++row) {
         const std::int64_t dy = row - c.Y;
         const std::int64_t outer = r * r + r - dy * dy;
@@ -831,8 +892,10 @@ TReach ReachOf(const TCommand& command, int width, int height) {
 
 } // namespace
 
-// The calls recorded since the list was last drawn, and the threads that draw it: each thread
-// draws every command into its own band of rows, the bands together covering the frame once.
+// The calls recorded since the list was last drawn, and the threads that draw it. The frame is
+// cut into bands of rows of about even estimated cost, a few for every thread, and each thread
+// takes the next band not yet taken and draws every command that reaches it: a thread slowed by
+// a heavy band or by the machine leaves more bands to the others.
 class TDrawList {
 public:
     explicit TDrawList(int height) : height_(height) {}
@@ -844,29 +907,51 @@ public:
 
 private:
     bool ClearHidden(int width) const;
-    void SplitRows(int bands, int width);
-    void DrawBand(int band);
+    void SplitRows(int threads, int width);
+    void DrawBand(int band, TDrawScratch& scratch);
+    void DrawBands(int thread, std::uint32_t generation);
     void StartWorkers(int count);
     void StopWorkers();
-    void Work(int band, std::uint32_t seen);
+    void Work(int thread, std::uint32_t seen);
+
+    // A ticket holds the generation of the list being drawn, the number of its bands and the
+    // next band to take, so that a thread can never take a band of a list it was not woken for.
+    static std::uint64_t Ticket(std::uint32_t generation, int bands, int next) {
+        return std::uint64_t{generation} << 32 | static_cast<std::uint64_t>(bands) << 16 |
+               static_cast<std::uint64_t>(next);
+    }
 
     int height_;
     TFramebuffer* frame_ = nullptr;
-    std::size_t first_ = 0;  // the commands drawn start here: 1 where the opening clear is hidden
-    std::vector<int> edges_; // band k is the rows [edges_[k], edges_[k + 1])
+    std::size_t first_ = 0;     // the commands drawn start here: 1 where the opening clear is hidden
+    std::vector<int> edges_;    // band k is the rows [edges_[k], edges_[k + 1])
+    std::vector<TReach> reach_; // the rows each command may change
     std::vector<double> rowCost_;
-    std::vector<TDrawScratch> scratch_;
+    std::vector<TDrawScratch> scratch_; // one for each thread
     std::vector<std::thread> workers_;
     std::atomic<std::uint32_t> generation_{0}; // moves on once for every list handed to the workers
-    std::atomic<int> unfinished_{0};           // workers still drawing their band of it
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<int> bandsDone_{0};
     std::atomic<bool> stopping_{false};
 };
 
-// The row where each band ends, so that the bands' estimated costs are about even.
-void TDrawList::SplitRows(int bands, int width) {
+// The bands' shares of the estimated cost: each takes this part of what is left for every
+// thread, so that the first bands are long and the last ones, taken while the other threads
+// finish theirs, are short; but none below the least share, which would cost more in set-up than
+// it evens out.
+constexpr double kShareOfTheRest = 0.5;
+constexpr double kLeastShare = 1.0 / 16;
+// The most bands a ticket holds.
+constexpr int kMostBands = 0xFFFF;
+
+// The rows where the bands end, shared out by estimated cost as above, and the rows each command
+// reaches.
+void TDrawList::SplitRows(int threads, int width) {
     rowCost_.assign(static_cast<std::size_t>(height_) + 1, 0.0);
-    for (const TCommand& command : Commands) {
-        const TReach reach = ReachOf(command, width, height_);
+    reach_.resize(Commands.size());
+    for (std::size_t i = first_; i < Commands.size(); ++i) {
+        const TReach reach = ReachOf(Commands[i], width, height_);
+        reach_[i] = reach;
         if (reach.Top >= reach.Bottom) continue;
         rowCost_[static_cast<std::size_t>(reach.Top)] += reach.CostPerRow;
         rowCost_[static_cast<std::size_t>(reach.Bottom)] -= reach.CostPerRow;
@@ -880,32 +965,57 @@ void TDrawList::SplitRows(int bands, int width) {
     }
     edges_.assign(1, 0);
     double done = 0;
+    double goal = 0;
     int y = 0;
-    for (int band = 1; band < bands; ++band) {
-        const double goal = total * band / bands;
+    while (y < height_ && static_cast<int>(edges_.size()) < kMostBands) {
+        const double rest = total - goal;
+        goal += std::max(rest * kShareOfTheRest / threads, total * kLeastShare / threads);
         while (y < height_ && done + rowCost_[static_cast<std::size_t>(y)] <= goal)
             done += rowCost_[static_cast<std::size_t>(y++)];
-        edges_.push_back(y);
+        if (goal >= total) y = height_;
+        if (y > edges_.back()) edges_.push_back(y);
     }
-    edges_.push_back(height_);
+    if (edges_.back() != height_) edges_.push_back(height_);
 }
 
-void TDrawList::DrawBand(int band) {
-    TCanvas canvas(*frame_, scratch_[static_cast<std::size_t>(band)], edges_[static_cast<std::size_t>(band)],
-                   edges_[static_cast<std::size_t>(band) + 1]);
-    for (std::size_t i = first_; i < Commands.size(); ++i)
+// A band draws only the commands that reach its rows: the others would change none of them.
+void TDrawList::DrawBand(int band, TDrawScratch& scratch) {
+    const int top = edges_[static_cast<std::size_t>(band)];
+    const int bottom = edges_[static_cast<std::size_t>(band) + 1];
+    if (top >= bottom) return;
+    TCanvas canvas(*frame_, scratch, top, bottom);
+    const bool whole = reach_.empty();
+    for (std::size_t i = first_; i < Commands.size(); ++i) {
+        if (!whole && (reach_[i].Bottom <= top || reach_[i].Top >= bottom)) continue;
         std::visit([&](const auto& c) { plat::Draw(canvas, c); }, Commands[i]);
+    }
+}
+
+// Takes bands of the list of `generation` until none is left. A band's drawing is done before
+// it counts as done, and the list is cleared only once every band is done.
+void TDrawList::DrawBands(int thread, std::uint32_t generation) {
+    std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto bands = static_cast<int>(ticket >> 16 & 0xFFFF);
+        const auto next = static_cast<int>(ticket & 0xFFFF);
+        if (ticket >> 32 != generation || next >= bands) return;
+        if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+            continue;
+        DrawBand(next, scratch_[static_cast<std::size_t>(thread)]);
+        if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) bandsDone_.notify_one();
+        ticket = ticket_.load(std::memory_order_acquire);
+    }
 }
 
 // `seen` is the generation the worker was started at: it waits for the next list, never takes
 // a list handed out before it was there.
-void TDrawList::Work(int band, std::uint32_t seen) {
+void TDrawList::Work(int thread, std::uint32_t seen) {
     for (;;) {
         generation_.wait(seen, std::memory_order_acquire);
         seen = generation_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) return;
-        DrawBand(band);
-        if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
+        DrawBands(thread, seen);
     }
 }
 
@@ -913,7 +1023,8 @@ void TDrawList::StartWorkers(int count) {
     StopWorkers();
     stopping_.store(false);
     const std::uint32_t now = generation_.load();
-    for (int band = 1; band <= count; ++band) workers_.emplace_back([this, band, now] { Work(band, now); });
+    for (int thread = 1; thread <= count; ++thread)
+        workers_.emplace_back([this, thread, now] { Work(thread, now); });
 }
 
 void TDrawList::StopWorkers() {
@@ -947,26 +1058,31 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
     if (Commands.empty()) return;
     frame_ = &frame;
     first_ = ClearHidden(frame.Width) ? 1 : 0;
-    const int bands = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
-    if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
+    const int used = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
+    if (scratch_.size() < static_cast<std::size_t>(used)) scratch_.resize(static_cast<std::size_t>(used));
     for (TDrawScratch& s : scratch_) {
         s.Texels.resize(static_cast<std::size_t>(WholeBlocks(frame.Width)));
         s.Colors.resize(static_cast<std::size_t>(frame.Width));
     }
-    if (bands == 1) {
+    if (used == 1) {
         edges_ = {0, height_};
-        DrawBand(0);
-    } else {
-        if (workers_.size() != static_cast<std::size_t>(bands - 1)) StartWorkers(bands - 1);
-        SplitRows(bands, frame.Width);
-        unfinished_.store(bands - 1, std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
-        DrawBand(0);
-        for (int left = unfinished_.load(std::memory_order_acquire); left != 0;
-             left = unfinished_.load(std::memory_order_acquire))
-            unfinished_.wait(left, std::memory_order_acquire);
+        reach_.clear();
+        DrawBand(0, scratch_[0]);
+        Commands.clear();
+        return;
     }
+    if (workers_.size() != static_cast<std::size_t>(used - 1)) StartWorkers(used - 1);
+    SplitRows(used, frame.Width);
+    const auto bands = static_cast<int>(edges_.size()) - 1;
+    bandsDone_.store(0, std::memory_order_relaxed);
+    const std::uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
+    ticket_.store(Ticket(generation, bands, 0), std::memory_order_release);
+    generation_.store(generation, std::memory_order_release);
+    generation_.notify_all();
+    DrawBands(0, generation);
+    for (int done = bandsDone_.load(std::memory_order_acquire); done != bands;
+         done = bandsDone_.load(std::memory_order_acquire))
+        bandsDone_.wait(done, std::memory_order_acquire);
     Commands.clear();
 }
 
@@ -1101,7 +1217,8 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
     const TPaint paint = ImagePaint(*image, dest, pattern, color, effect, Antialias);
-    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque)});
+    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque),
+                        image->Hold()});
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
@@ -1110,7 +1227,7 @@ void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int patte
     if (RectEmpty(dest)) return;
     const TPaint paint = ImagePaint(*image, dest, pattern, kWhite, effect, Antialias);
     Record(TRectCommand{dest, paint, true, image->Revision(),
-                        Hides(paint, image->PatternHulls(pattern)->Opaque)});
+                        Hides(paint, image->PatternHulls(pattern)->Opaque), image->Hold()});
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -1129,6 +1246,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     const double h = image->PatternHeight();
     q.U = {0, w, w, 0};
     q.V = {0, 0, h, h};
+    c.Image = image->Hold();
     Record(std::move(c));
 }
 
@@ -1138,7 +1256,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     TPaint paint;
     paint.Effect = DecodeEffect(effect);
     paint.Color = color;
-    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false)});
+    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false), nullptr});
 }
 
 void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {

@@ -371,13 +371,35 @@ template <bool Blend, bool Tint = false>
     first = _mm512_min_epi32(_mm512_max_epi32(whole, zero), beforeLast);
 }
 
+// The texels at `index` and the ones right of them for sixteen pixels: each pair is one 64-bit
+// load (both always lie in the pattern, as PairTap holds the first column before the last), which
+// halves the loads of gathering every texel alone.
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void
+GatherPairs16(const TColor* texels, __m512i index, __m512i& left, __m512i& right) {
+    const __m512i low = _mm512_i32gather_epi64(_mm512_castsi512_si256(index), texels, 4);
+    const __m512i high = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(index, 1), texels, 4);
+    const __m512i firsts = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i seconds = _mm512_add_epi32(firsts, _mm512_set1_epi32(1));
+    left = _mm512_permutex2var_epi32(low, firsts, high);
+    right = _mm512_permutex2var_epi32(low, seconds, high);
+}
+
+// Whether all four texels under each of the first `count` pixels are clear: the samples are then
+// clear whatever their weights and tint, and the blend leaves the target as it is (made opaque),
+// so the block is blended as clear without working the samples out.
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline bool AllClear16(__m512i a, __m512i b, __m512i c,
+                                                                              __m512i d, int count) {
+    const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
+    return _mm512_mask_test_epi32_mask(simd::CountMask16(count), any,
+                                       _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
+}
+
 template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX512)]] void BilinearAvx512(const TTexture& t, const TSpanCoords& c, int n,
                                                        TColor* out, __m512i tints) {
     using namespace simd;
     const __m512i zero = _mm512_setzero_si512();
     const __m512i width = _mm512_set1_epi32(t.Width);
-    const __m512i one = _mm512_set1_epi32(1);
     const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
     const std::int32_t half = static_cast<std::int32_t>(kFixedOne / 2);
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -392,11 +414,17 @@ template <bool Blend, bool Tint = false>
         Taps16(u, t.Width, x, fx);
         Taps16(v, t.Height, y, fy);
         const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, width), x);
-        const __m512i below = _mm512_add_epi32(index, width);
-        const __m512i tl = _mm512_i32gather_epi32(index, t.Texels, 4);
-        const __m512i tr = _mm512_i32gather_epi32(_mm512_add_epi32(index, one), t.Texels, 4);
-        const __m512i bl = _mm512_i32gather_epi32(below, t.Texels, 4);
-        const __m512i br = _mm512_i32gather_epi32(_mm512_add_epi32(below, one), t.Texels, 4);
+        __m512i tl, tr, bl, br;
+        GatherPairs16(t.Texels, index, tl, tr);
+        GatherPairs16(t.Texels, _mm512_add_epi32(index, width), bl, br);
+        u = _mm512_add_epi32(u, stepU);
+        v = _mm512_add_epi32(v, stepV);
+        if constexpr (Blend) {
+            if (AllClear16(tl, tr, bl, br, n - offset)) {
+                BlendOver16(out + offset, n - offset, zero);
+                continue;
+            }
+        }
         __m512i fxLow, fxHigh, fyLow, fyHigh;
         WeightLanes(fx, fxLow, fxHigh);
         WeightLanes(fy, fyLow, fyHigh);
@@ -407,8 +435,6 @@ template <bool Blend, bool Tint = false>
             MixLanes(_mm512_unpackhi_epi8(tl, zero), _mm512_unpackhi_epi8(tr, zero), fxHigh),
             MixLanes(_mm512_unpackhi_epi8(bl, zero), _mm512_unpackhi_epi8(br, zero), fxHigh), fyHigh);
         Finish16<Blend, Tint>(_mm512_packus_epi16(low, high), out + offset, n - offset, tints);
-        u = _mm512_add_epi32(u, stepU);
-        v = _mm512_add_epi32(v, stepV);
     }
 }
 

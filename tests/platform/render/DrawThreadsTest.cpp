@@ -67,6 +67,15 @@ void DrawScene(TPowerDraw& draw, const TAGFImage& tile, const TAGFImage& sprite,
         draw.PutPixel(x, y, 0xFFFFFFFFu, 0);
         draw.FillRect(Bounds(x, y, 7, 12), 0xA0E0E0E0u, 4);
     }
+    // Lines and rings reaching far past the frame, steep, shallow and level, across every band.
+    draw.Line(-100000, 5, 100000, 590, 0xFFFF8000u, 0xFF0080FFu, 4);
+    draw.Line(5, -100000, 700, 100000, 0xFF00FF80u, 0xFF8000FFu, 2);
+    draw.Line(-3000, 333, 3000, 334, 0xFFFFFFFFu, 0xFF000000u, 0);
+    draw.SmoothLine(-90000.5, 10.25, 90000.5, 580.75, 0xFFFFC080u);
+    draw.SmoothLine(20.5, -90000.25, 780.5, 90000.75, 0xFFC0FF80u);
+    draw.SmoothLine(-5000.0, 299.5, 5000.0, 299.5, 0xFF80C0FFu);
+    draw.Circle(400, 300, 100000, 0xFFFFFFFFu, 4);
+    draw.Circle(400, 5000, 4800, 0xFFFF00FFu, 2);
     draw.FillQuad({{{0, 0}, {800, 0}, {800, 600}, {0, 600}}}, Color4(0x6F8C8C8C), 4);
     draw.EndScene();
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -798,6 +799,100 @@ TEST_F(PowerDrawTest, AFrameHoldsNothingOfTheFrameBefore) {
             EXPECT_EQ(frames[0][static_cast<std::size_t>(c.ProbeY * 800 + c.ProbeX)], kClear) << c.Name;
         }
     }
+}
+
+// ---- images changed or gone while their drawing waits in the frame ----
+
+// A pattern with opaque, see-through and clear texels, so that its turned and zoomed draws cut
+// and blend: the colour of each texel is its place, the alpha falls off toward the edge.
+TAGFImage SoftImage(int size) {
+    std::vector<TColor> texels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int edge = std::min({x, y, size - 1 - x, size - 1 - y});
+            const int alpha = edge == 0 ? 0 : std::min(255, edge * 60);
+            texels.push_back(MakeColor(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 90,
+                                       static_cast<std::uint8_t>(alpha)));
+        }
+    return MakeImage(size, size, 1, texels);
+}
+
+// The ways a call draws a pattern, each as the i-th of a row of calls across the frame: enough
+// calls that a frame of them is drawn in bands.
+constexpr int kCallsOfAWay = 24;
+
+struct Way {
+    const char* Name;
+    std::function<void(TPowerDraw&, const TAGFImage*, int x, int y, int i)> Call;
+};
+
+const Way kWays[] = {
+    {"stretched", [](TPowerDraw& d, const TAGFImage* image, int x, int y,
+                     int) { d.RenderImage(image, Bounds(x, y, 45, 37), 0, 4); }},
+    {"a cached tile", [](TPowerDraw& d, const TAGFImage* image, int x, int y,
+                         int) { d.RenderTile(image, Bounds(x, y, 29, 29), 0, 4); }},
+    {"tinted", [](TPowerDraw& d, const TAGFImage* image, int x, int y,
+                  int) { d.RenderImageColor(image, Bounds(x, y, 50, 50), 0, 0xC080FF40u, 5); }},
+    {"turned",
+     [](TPowerDraw& d, const TAGFImage* image, int x, int y, int i) {
+         d.TextureMap(image, RotatedQuad(32, 32, 16, 16, x, y, 37 + i * 29), Color4(kWhite), 0, 4);
+     }},
+    {"turned and tinted",
+     [](TPowerDraw& d, const TAGFImage* image, int x, int y, int i) {
+         d.TextureMap(image, RotatedQuad(40, 40, 20, 10, x, y, 200 - i * 17), Color4(0xFF8080FFu), 0, 4);
+     }},
+};
+
+void DrawOneWay(TPowerDraw& d, const Way& way, const TAGFImage* image) {
+    for (int i = 0; i < kCallsOfAWay; ++i) way.Call(d, image, 30 + (i % 6) * 125, 30 + (i / 6) * 140, i);
+}
+
+// A call in a frame waits in the frame's list until the frame ends; whatever happens to its
+// image before that (new texels, a transparent colour, its patterns decoded anew, the image
+// emptied or gone), the frame shows what the call drew when it was made.
+TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
+    struct Case {
+        const char* Name;
+        std::function<void(std::unique_ptr<TAGFImage>&)> Change;
+    };
+    const Case cases[] = {
+        {"new texels",
+         [](std::unique_ptr<TAGFImage>& image) {
+             image->Assign(16, 16, 1, std::vector<TColor>(16 * 16, 0xFF0000FFu));
+         }},
+        {"a transparent colour",
+         [](std::unique_ptr<TAGFImage>& image) { image->SetTransparent(0xFF5A0808u); }},
+        {"decoded anew",
+         [](std::unique_ptr<TAGFImage>& image) {
+             ASSERT_TRUE(DecodeImageRecord(EncodeImageRecord(NumberedImage(8, 8)), *image));
+         }},
+        {"emptied", [](std::unique_ptr<TAGFImage>& image) { image->Assign(0, 0, 0, {}); }},
+        {"gone", [](std::unique_ptr<TAGFImage>& image) { image.reset(); }},
+    };
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    const TAGFImage original = SoftImage(32);
+    for (const Way& way : kWays) {
+        // Drawn straight away: each call outside a frame is drawn as it is made.
+        TPowerDraw straight;
+        straight.Clear(0xFF203040u);
+        DrawOneWay(straight, way, &original);
+        const std::vector<TColor> expected = straight.BackBuffer().Pixels;
+        for (const int threads : {1, 2})
+            for (const Case& c : cases) {
+                TPowerDraw later;
+                later.DrawThreads = threads;
+                auto image = std::make_unique<TAGFImage>(SoftImage(32));
+                later.Clear(0xFF203040u);
+                later.BeginScene();
+                DrawOneWay(later, way, image.get());
+                c.Change(image);
+                later.EndScene();
+                EXPECT_TRUE(later.BackBuffer().Pixels == expected)
+                    << way.Name << ", " << c.Name << ", " << threads << " threads";
+            }
+    }
+    SetBackend(nullptr);
 }
 
 } // namespace
