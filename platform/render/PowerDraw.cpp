@@ -521,20 +521,13 @@ void DrawQuad(TCanvas& canvas, const std::array<TSnappedPoint, 4>& p, const TQua
 
 // An image stretched over a rect: texel u at pixel centre x + 0.5 is
 // (x + 0.5 − Left) · width / (Right − Left).
-TPaint ImagePaint(const TAGFImage& image, const TRect& dest, int pattern, TColor color, int effect,
-                  bool bilinear) {
-    TPaint paint;
-    paint.Effect = DecodeEffect(effect);
-    paint.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight()};
-    paint.Bilinear = bilinear;
-    paint.Color = color;
+void SetRectPlanes(TPaint& paint, const TRect& dest) {
     const double sx =
         static_cast<double>(paint.Texture.Width) / (static_cast<double>(dest.Right) - dest.Left);
     const double sy =
         static_cast<double>(paint.Texture.Height) / (static_cast<double>(dest.Bottom) - dest.Top);
     SetTexturePlanes(paint, {-static_cast<double>(dest.Left) * sx, sx, 0},
                      {-static_cast<double>(dest.Top) * sy, 0, sy});
-    return paint;
 }
 
 bool SnapQuad(const TQuad& quad, std::array<TSnappedPoint, 4>& out) {
@@ -570,17 +563,26 @@ std::int64_t ISqrt(std::int64_t v) { // v ≥ 0
 
 // ---- the recorded drawing calls ----
 
+// A rect of one colour, or of a pattern stretched over it (tinted by the colour). The paint's
+// planes follow from the rect and the pattern's size, so they are worked out where it is drawn.
 struct TRectCommand {
     TRect Rect;
-    TPaint Paint;
+    TTexture Texture; // no texels: a plain colour
+    TColor Color = kWhite;
+    TEffect Effect;
+    bool Bilinear = false;
     bool Cached = false;
+    bool Hides = false; // every pixel of the rect comes out the same whatever was under it
     std::uint64_t Revision = 0;
-    bool Hides = false;                // every pixel of the rect comes out the same whatever was under it
     std::shared_ptr<const void> Image; // the image's texels as they were at the call
 };
+// A quad of four colours, textured by a whole pattern or not.
 struct TQuadCommand {
     std::array<TSnappedPoint, 4> Points;
-    TQuadPaint Quad;
+    TColor4 Colors{};
+    TTexture Texture; // no texels: colours only
+    TEffect Effect;
+    bool Bilinear = false;
     std::shared_ptr<const void> Image;
 };
 struct TClearCommand {
@@ -617,14 +619,33 @@ using TCommand = std::variant<TRectCommand, TQuadCommand, TClearCommand, TWireCo
                               TSmoothLineCommand, TPixelCommand, TCircleCommand>;
 
 void Draw(TCanvas& canvas, const TRectCommand& c) {
+    TPaint paint;
+    paint.Effect = c.Effect;
+    paint.Texture = c.Texture;
+    paint.Bilinear = c.Bilinear;
+    paint.Color = c.Color;
+    if (paint.Textured()) SetRectPlanes(paint, c.Rect);
     if (c.Cached)
-        canvas.CachedRect(c.Rect, c.Paint, c.Revision);
+        canvas.CachedRect(c.Rect, paint, c.Revision);
     else
-        canvas.Rect(c.Rect, c.Paint);
+        canvas.Rect(c.Rect, paint);
 }
 
+// The pattern's corners go to the quad's corners in order: top-left, top-right, bottom-right,
+// bottom-left.
 void Draw(TCanvas& canvas, const TQuadCommand& c) {
-    DrawQuad(canvas, c.Points, c.Quad);
+    TQuadPaint q;
+    q.Paint.Effect = c.Effect;
+    q.Paint.Texture = c.Texture;
+    q.Paint.Bilinear = c.Bilinear;
+    q.Colors = c.Colors;
+    if (q.Paint.Textured()) {
+        const double w = c.Texture.Width;
+        const double h = c.Texture.Height;
+        q.U = {0, w, w, 0};
+        q.V = {0, 0, h, h};
+    }
+    DrawQuad(canvas, c.Points, q);
 }
 
 void Draw(TCanvas& canvas, const TClearCommand& c) {
@@ -830,19 +851,18 @@ TReach Held(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64
 }
 
 // Sampled texels cost about twice a plain blend, bilinear ones about twice again.
-double PixelCost(const TPaint& paint) {
-    return paint.Textured() ? (paint.Bilinear ? 4.0 : 2.0) : 1.0;
+double PixelCost(const TTexture& texture, bool bilinear) {
+    return texture.Texels != nullptr ? (bilinear ? 4.0 : 2.0) : 1.0;
 }
 
 // Whether a rect's paint gives every pixel it covers a value that does not depend on the pixel
 // under it: replaced, or blended by an alpha that is full everywhere (a sampled texel between
 // opaque texels is opaque too, and a tint keeps the alpha unless the effect code is odd).
-bool Hides(const TPaint& paint, bool opaqueTexels) {
-    if (paint.Varying) return false;
-    if (paint.Effect.Blend == TBlendKind::Replace) return true;
-    const bool fullTint = !paint.Effect.VertexAlpha || paint.Color >> 24 == 0xFF;
-    const bool fullSource = paint.Textured() ? opaqueTexels && fullTint : paint.Color >> 24 == 0xFF;
-    return paint.Effect.Blend == TBlendKind::Alpha && fullSource;
+bool Hides(const TRectCommand& c, bool opaqueTexels) {
+    if (c.Effect.Blend == TBlendKind::Replace) return true;
+    const bool fullTint = !c.Effect.VertexAlpha || c.Color >> 24 == 0xFF;
+    const bool fullSource = c.Texture.Texels != nullptr ? opaqueTexels && fullTint : c.Color >> 24 == 0xFF;
+    return c.Effect.Blend == TBlendKind::Alpha && fullSource;
 }
 
 // Whether the rects in [from, to) together cover the whole frame: cut into slabs of rows at
@@ -874,7 +894,7 @@ bool CoverFrame(const std::vector<const TRect*>& rects, int width, int height) {
 TReach ReachOf(const TCommand& command, int width, int height) {
     constexpr double kOutline = 0.01; // lines and outlines: a few pixels a row
     if (const auto* c = std::get_if<TRectCommand>(&command))
-        return Held(c->Rect.Top, c->Rect.Bottom, c->Rect.Left, c->Rect.Right, PixelCost(c->Paint), width,
+        return Held(c->Rect.Top, c->Rect.Bottom, c->Rect.Left, c->Rect.Right, PixelCost(c->Texture, c->Bilinear), width,
                     height);
     if (const auto* c = std::get_if<TQuadCommand>(&command)) {
         std::int64_t minX = c->Points[0].X, maxX = minX, minY = c->Points[0].Y, maxY = minY;
@@ -884,7 +904,7 @@ TReach ReachOf(const TCommand& command, int width, int height) {
         }
         // Half the box: a turned quad covers about that much of it.
         return Held(minY / kSubpixel - 1, maxY / kSubpixel + 2, minX / kSubpixel - 1, maxX / kSubpixel + 2,
-                    0.5 * PixelCost(c->Quad.Paint), width, height);
+                    0.5 * PixelCost(c->Texture, c->Bilinear), width, height);
     }
     if (std::holds_alternative<TClearCommand>(command)) return Held(0, height, 0, width, 0.25, width, height);
     return Held(0, height, 0, width, kOutline, width, height);
@@ -1211,23 +1231,36 @@ void TPowerDraw::RenderImage(const TAGFImage* image, const TRect& dest, int patt
     RenderImageColor(image, dest, pattern, kWhite, effect);
 }
 
+// The command of an image over a rect; its planes are left to the drawing.
+static TRectCommand ImageRect(const TAGFImage& image, const TRect& dest, int pattern, TColor color,
+                              int effect, bool bilinear) {
+    TRectCommand c;
+    c.Rect = dest;
+    c.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight()};
+    c.Color = color;
+    c.Effect = DecodeEffect(effect);
+    c.Bilinear = bilinear;
+    c.Hides = Hides(c, image.PatternHulls(pattern)->Opaque);
+    c.Image = image.Hold();
+    return c;
+}
+
 void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color,
                                   int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    const TPaint paint = ImagePaint(*image, dest, pattern, color, effect, Antialias);
-    Record(TRectCommand{dest, paint, false, 0, Hides(paint, image->PatternHulls(pattern)->Opaque),
-                        image->Hold()});
+    Record(ImageRect(*image, dest, pattern, color, effect, Antialias));
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    const TPaint paint = ImagePaint(*image, dest, pattern, kWhite, effect, Antialias);
-    Record(TRectCommand{dest, paint, true, image->Revision(),
-                        Hides(paint, image->PatternHulls(pattern)->Opaque), image->Hold()});
+    TRectCommand c = ImageRect(*image, dest, pattern, kWhite, effect, Antialias);
+    c.Cached = true;
+    c.Revision = image->Revision();
+    Record(std::move(c));
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -1236,16 +1269,11 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
     ++primitiveCount_;
     TQuadCommand c;
     if (!SnapQuad(quad, c.Points)) return;
-    TQuadPaint& q = c.Quad;
-    q.Paint.Effect = DecodeEffect(effect);
-    q.Paint.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight(),
-                       CutClearSpans ? image->PatternHulls(pattern) : nullptr};
-    q.Paint.Bilinear = Antialias;
-    q.Colors = colors;
-    const double w = image->PatternWidth();
-    const double h = image->PatternHeight();
-    q.U = {0, w, w, 0};
-    q.V = {0, 0, h, h};
+    c.Effect = DecodeEffect(effect);
+    c.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight(),
+                 CutClearSpans ? image->PatternHulls(pattern) : nullptr};
+    c.Bilinear = Antialias;
+    c.Colors = colors;
     c.Image = image->Hold();
     Record(std::move(c));
 }
@@ -1253,10 +1281,12 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
 void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     ++primitiveCount_;
     if (RectEmpty(rect)) return;
-    TPaint paint;
-    paint.Effect = DecodeEffect(effect);
-    paint.Color = color;
-    Record(TRectCommand{rect, paint, false, 0, Hides(paint, false), nullptr});
+    TRectCommand c;
+    c.Rect = rect;
+    c.Color = color;
+    c.Effect = DecodeEffect(effect);
+    c.Hides = Hides(c, false);
+    Record(std::move(c));
 }
 
 void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {
@@ -1271,8 +1301,8 @@ void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) 
     ++primitiveCount_;
     TQuadCommand c;
     if (!SnapQuad(quad, c.Points)) return;
-    c.Quad.Paint.Effect = DecodeEffect(effect);
-    c.Quad.Colors = colors;
+    c.Effect = DecodeEffect(effect);
+    c.Colors = colors;
     Record(std::move(c));
 }
 
