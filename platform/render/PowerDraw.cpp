@@ -574,7 +574,6 @@ struct TRectCommand {
     bool Cached = false;
     bool Hides = false; // every pixel of the rect comes out the same whatever was under it
     std::uint64_t Revision = 0;
-    std::shared_ptr<const void> Image; // the image's texels as they were at the call
 };
 // A quad of four colours, textured by a whole pattern or not.
 struct TQuadCommand {
@@ -583,7 +582,6 @@ struct TQuadCommand {
     TTexture Texture; // no texels: colours only
     TEffect Effect;
     bool Bilinear = false;
-    std::shared_ptr<const void> Image;
 };
 struct TClearCommand {
     TColor Color = 0;
@@ -613,8 +611,8 @@ struct TCircleCommand {
     TBlendKind Blend;
 };
 
-// A command holds copies of everything it draws from, and a hold on its image's texels and
-// hulls: an image changed or gone before the list is drawn still gives the pixels of the call.
+// A command holds copies of everything it draws from, and the list a hold on its image's texels
+// and hulls: an image changed or gone before the list is drawn still gives the pixels of the call.
 using TCommand = std::variant<TRectCommand, TQuadCommand, TClearCommand, TWireCommand, TLineCommand,
                               TSmoothLineCommand, TPixelCommand, TCircleCommand>;
 
@@ -923,6 +921,8 @@ public:
 
     std::vector<TCommand> Commands;
 
+    // Keeps the content of `image` whose pattern texels start at `texels` until the list is drawn.
+    void Hold(const TColor* texels, const TAGFImage& image);
     void Draw(TFramebuffer& frame, int threads);
 
 private:
@@ -933,6 +933,7 @@ private:
     void StartWorkers(int count);
     void StopWorkers();
     void Work(int thread, std::uint32_t seen);
+    void Drawn();
 
     // A ticket holds the generation of the list being drawn, the number of its bands and the
     // next band to take, so that a thread can never take a band of a list it was not woken for.
@@ -948,6 +949,12 @@ private:
     std::vector<TReach> reach_; // the rows each command may change
     std::vector<double> rowCost_;
     std::vector<TDrawScratch> scratch_; // one for each thread
+    // The contents the commands draw from, each held once or a few times: a content is looked up
+    // by its texels in a small table of those held, so a pattern drawn again and again costs no
+    // second hold. A held content's texels cannot be another's, so a match is always its own.
+    std::vector<std::shared_ptr<const void>> holds_;
+    static constexpr std::size_t kHeldSlots = 64;
+    std::array<const TColor*, kHeldSlots> held_{};
     std::vector<std::thread> workers_;
     std::atomic<std::uint32_t> generation_{0}; // moves on once for every list handed to the workers
     std::atomic<std::uint64_t> ticket_{0};
@@ -1074,6 +1081,19 @@ bool TDrawList::ClearHidden(int width) const {
     return !hiding.empty() && CoverFrame(hiding, width, height_);
 }
 
+void TDrawList::Hold(const TColor* texels, const TAGFImage& image) {
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(texels) / alignof(TColor)) % kHeldSlots;
+    if (held_[slot] == texels) return;
+    held_[slot] = texels;
+    holds_.push_back(image.Hold());
+}
+
+void TDrawList::Drawn() {
+    Commands.clear();
+    holds_.clear();
+    held_.fill(nullptr);
+}
+
 void TDrawList::Draw(TFramebuffer& frame, int threads) {
     if (Commands.empty()) return;
     frame_ = &frame;
@@ -1088,7 +1108,7 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
         edges_ = {0, height_};
         reach_.clear();
         DrawBand(0, scratch_[0]);
-        Commands.clear();
+        Drawn();
         return;
     }
     if (workers_.size() != static_cast<std::size_t>(used - 1)) StartWorkers(used - 1);
@@ -1103,7 +1123,7 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
     for (int done = bandsDone_.load(std::memory_order_acquire); done != bands;
          done = bandsDone_.load(std::memory_order_acquire))
         bandsDone_.wait(done, std::memory_order_acquire);
-    Commands.clear();
+    Drawn();
 }
 
 static int DefaultDrawThreads() {
@@ -1175,8 +1195,10 @@ TFramebuffer& TPowerDraw::DrawTarget() {
 
 // Calls inside a frame wait in the list until the frame ends or someone looks; outside one each
 // is drawn at once, as if it were a frame of its own.
-template <typename Command> void TPowerDraw::Record(Command command) {
+template <typename Command> void TPowerDraw::Record(Command command, const TAGFImage* image) {
     DrawTarget();
+    if constexpr (requires { command.Texture; })
+        if (image != nullptr) list_->Hold(command.Texture.Texels, *image);
     list_->Commands.push_back(std::move(command));
     if (sceneDepth_ == 0) Flush();
 }
@@ -1241,7 +1263,6 @@ static TRectCommand ImageRect(const TAGFImage& image, const TRect& dest, int pat
     c.Effect = DecodeEffect(effect);
     c.Bilinear = bilinear;
     c.Hides = Hides(c, image.PatternHulls(pattern)->Opaque);
-    c.Image = image.Hold();
     return c;
 }
 
@@ -1250,7 +1271,7 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    Record(ImageRect(*image, dest, pattern, color, effect, Antialias));
+    Record(ImageRect(*image, dest, pattern, color, effect, Antialias), image);
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
@@ -1260,7 +1281,7 @@ void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int patte
     TRectCommand c = ImageRect(*image, dest, pattern, kWhite, effect, Antialias);
     c.Cached = true;
     c.Revision = image->Revision();
-    Record(std::move(c));
+    Record(std::move(c), image);
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
@@ -1274,8 +1295,7 @@ void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TCo
                  CutClearSpans ? image->PatternHulls(pattern) : nullptr};
     c.Bilinear = Antialias;
     c.Colors = colors;
-    c.Image = image->Hold();
-    Record(std::move(c));
+    Record(std::move(c), image);
 }
 
 void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
