@@ -1194,13 +1194,20 @@ TFramebuffer& TPowerDraw::DrawTarget() {
 }
 
 // Calls inside a frame wait in the list until the frame ends or someone looks; outside one each
-// is drawn at once, as if it were a frame of its own.
-template <typename Command> void TPowerDraw::Record(Command command, const TAGFImage* image) {
+// is drawn at once, as if it were a frame of its own. A command is made in its place at the end
+// of the list and filled there.
+template <typename Command> Command& TPowerDraw::NewCommand() {
     DrawTarget();
-    if constexpr (requires { command.Texture; })
-        if (image != nullptr) list_->Hold(command.Texture.Texels, *image);
-    list_->Commands.push_back(std::move(command));
+    return std::get<Command>(list_->Commands.emplace_back(std::in_place_type<Command>));
+}
+
+void TPowerDraw::CommandDone() {
     if (sceneDepth_ == 0) Flush();
+}
+
+template <typename Command> void TPowerDraw::Record(const Command& command) {
+    NewCommand<Command>() = command;
+    CommandDone();
 }
 
 void TPowerDraw::Flush() const {
@@ -1254,16 +1261,21 @@ void TPowerDraw::RenderImage(const TAGFImage* image, const TRect& dest, int patt
 }
 
 // The command of an image over a rect; its planes are left to the drawing.
-static TRectCommand ImageRect(const TAGFImage& image, const TRect& dest, int pattern, TColor color,
-                              int effect, bool bilinear) {
-    TRectCommand c;
+void TPowerDraw::RecordImageRect(const TAGFImage& image, const TRect& dest, int pattern, TColor color,
+                                 int effect, bool cached) {
+    auto& c = NewCommand<TRectCommand>();
     c.Rect = dest;
     c.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight()};
     c.Color = color;
     c.Effect = DecodeEffect(effect);
-    c.Bilinear = bilinear;
+    c.Bilinear = Antialias;
     c.Hides = Hides(c, image.PatternHulls(pattern)->Opaque);
-    return c;
+    if (cached) {
+        c.Cached = true;
+        c.Revision = image.Revision();
+    }
+    list_->Hold(c.Texture.Texels, image);
+    CommandDone();
 }
 
 void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int pattern, TColor color,
@@ -1271,31 +1283,31 @@ void TPowerDraw::RenderImageColor(const TAGFImage* image, const TRect& dest, int
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    Record(ImageRect(*image, dest, pattern, color, effect, Antialias), image);
+    RecordImageRect(*image, dest, pattern, color, effect, false);
 }
 
 void TPowerDraw::RenderTile(const TAGFImage* image, const TRect& dest, int pattern, int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
     if (RectEmpty(dest)) return;
-    TRectCommand c = ImageRect(*image, dest, pattern, kWhite, effect, Antialias);
-    c.Cached = true;
-    c.Revision = image->Revision();
-    Record(std::move(c), image);
+    RecordImageRect(*image, dest, pattern, kWhite, effect, true);
 }
 
 void TPowerDraw::TextureMap(const TAGFImage* image, const TQuad& quad, const TColor4& colors, int pattern,
                             int effect) {
     if (image == nullptr || image->Empty()) return;
     ++primitiveCount_;
-    TQuadCommand c;
-    if (!SnapQuad(quad, c.Points)) return;
+    std::array<TSnappedPoint, 4> points;
+    if (!SnapQuad(quad, points)) return;
+    auto& c = NewCommand<TQuadCommand>();
+    c.Points = points;
     c.Effect = DecodeEffect(effect);
     c.Texture = {image->PatternTexels(pattern), image->PatternWidth(), image->PatternHeight(),
                  CutClearSpans ? image->PatternHulls(pattern) : nullptr};
     c.Bilinear = Antialias;
     c.Colors = colors;
-    Record(std::move(c), image);
+    list_->Hold(c.Texture.Texels, *image);
+    CommandDone();
 }
 
 void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
@@ -1306,7 +1318,7 @@ void TPowerDraw::FillRect(const TRect& rect, TColor color, int effect) {
     c.Color = color;
     c.Effect = DecodeEffect(effect);
     c.Hides = Hides(c, false);
-    Record(std::move(c));
+    Record(c);
 }
 
 void TPowerDraw::FillRect4(const TRect& rect, const TColor4& colors, int effect) {
@@ -1323,7 +1335,7 @@ void TPowerDraw::FillQuad(const TQuad& quad, const TColor4& colors, int effect) 
     if (!SnapQuad(quad, c.Points)) return;
     c.Effect = DecodeEffect(effect);
     c.Colors = colors;
-    Record(std::move(c));
+    Record(c);
 }
 
 void TPowerDraw::WireRect(const TRect& rect, TColor color, int effect) {

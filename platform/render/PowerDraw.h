@@ -107,7 +107,11 @@ private:
     TFramebuffer& DrawTarget(); // the back buffer, about to change
     // Drawing calls are recorded, and the list drawn at the end of the frame or before any look
     // at the back buffer; the list holds the texels of the image a call draws from.
-    template <typename Command> void Record(Command command, const TAGFImage* image = nullptr);
+    template <typename Command> Command& NewCommand();
+    void CommandDone();
+    template <typename Command> void Record(const Command& command);
+    void RecordImageRect(const TAGFImage& image, const TRect& dest, int pattern, TColor color, int effect,
+                         bool cached);
     void Flush() const;
 
     std::string supportLibrary_;
