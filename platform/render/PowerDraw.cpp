@@ -953,7 +953,7 @@ private:
     // by its texels in a small table of those held, so a pattern drawn again and again costs no
     // second hold. A held content's texels cannot be another's, so a match is always its own.
     std::vector<std::shared_ptr<const void>> holds_;
-    static constexpr std::size_t kHeldSlots = 64;
+    static constexpr std::size_t kHeldSlots = 256;
     std::array<const TColor*, kHeldSlots> held_{};
     std::vector<std::thread> workers_;
     std::atomic<std::uint32_t> generation_{0}; // moves on once for every list handed to the workers
@@ -1082,7 +1082,10 @@ bool TDrawList::ClearHidden(int width) const {
 }
 
 void TDrawList::Hold(const TColor* texels, const TAGFImage& image) {
-    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(texels) / alignof(TColor)) % kHeldSlots;
+    // The high bits of a Fibonacci product: the low bits of a heap address are mostly alike.
+    const std::size_t slot =
+        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(texels) * 0x9E3779B97F4A7C15u) >> 56) %
+        kHeldSlots;
     if (held_[slot] == texels) return;
     held_[slot] = texels;
     holds_.push_back(image.Hold());
