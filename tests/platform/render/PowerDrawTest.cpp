@@ -895,5 +895,46 @@ TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
     SetBackend(nullptr);
 }
 
+// A frame of many images, each drawn twice far apart: every one of them is changed or gone
+// before the frame ends, and each call still draws the texels its image held when it was made.
+TEST(PowerDrawImages, EveryImageOfABusyFrameDrawsAsItWasAtTheCall) {
+    constexpr int kImages = 600;
+    using TImages = std::vector<std::unique_ptr<TAGFImage>>;
+    const auto makeImages = [] {
+        TImages images;
+        for (int k = 0; k < kImages; ++k) images.push_back(std::make_unique<TAGFImage>(SoftImage(8 + k % 25)));
+        return images;
+    };
+    // Call i draws image 7i mod 600: each image at calls k and k + 600.
+    const auto drawAll = [](TPowerDraw& d, const TImages& images) {
+        for (int i = 0; i < 2 * kImages; ++i)
+            d.RenderImage(images[static_cast<std::size_t>(i * 7 % kImages)].get(),
+                          Bounds(i * 37 % 780, i * 53 % 580, 21, 19), 0, 4);
+    };
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    TPowerDraw straight;
+    straight.Clear(0xFF203040u);
+    drawAll(straight, makeImages());
+    const std::vector<TColor> expected = straight.BackBuffer().Pixels;
+    for (const int threads : {1, 2}) {
+        TPowerDraw later;
+        later.DrawThreads = threads;
+        TImages images = makeImages();
+        later.Clear(0xFF203040u);
+        later.BeginScene();
+        drawAll(later, images);
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            if (k % 2 == 0)
+                images[k]->Assign(8, 8, 1, std::vector<TColor>(8 * 8, 0xFF0000FFu));
+            else
+                images[k].reset();
+        }
+        later.EndScene();
+        EXPECT_TRUE(later.BackBuffer().Pixels == expected) << threads << " threads";
+    }
+    SetBackend(nullptr);
+}
+
 } // namespace
 } // namespace plat
