@@ -892,8 +892,8 @@ bool CoverFrame(const std::vector<const TRect*>& rects, int width, int height) {
 TReach ReachOf(const TCommand& command, int width, int height) {
     constexpr double kOutline = 0.01; // lines and outlines: a few pixels a row
     if (const auto* c = std::get_if<TRectCommand>(&command))
-        return Held(c->Rect.Top, c->Rect.Bottom, c->Rect.Left, c->Rect.Right, PixelCost(c->Texture, c->Bilinear), width,
-                    height);
+        return Held(c->Rect.Top, c->Rect.Bottom, c->Rect.Left, c->Rect.Right,
+                    PixelCost(c->Texture, c->Bilinear), width, height);
     if (const auto* c = std::get_if<TQuadCommand>(&command)) {
         std::int64_t minX = c->Points[0].X, maxX = minX, minY = c->Points[0].Y, maxY = minY;
         for (const TSnappedPoint& p : c->Points) {

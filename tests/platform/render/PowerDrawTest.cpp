@@ -902,7 +902,8 @@ TEST(PowerDrawImages, EveryImageOfABusyFrameDrawsAsItWasAtTheCall) {
     using TImages = std::vector<std::unique_ptr<TAGFImage>>;
     const auto makeImages = [] {
         TImages images;
-        for (int k = 0; k < kImages; ++k) images.push_back(std::make_unique<TAGFImage>(SoftImage(8 + k % 25)));
+        for (int k = 0; k < kImages; ++k)
+            images.push_back(std::make_unique<TAGFImage>(SoftImage(8 + k % 25)));
         return images;
     };
     // Call i draws image 7i mod 600: each image at calls k and k + 600.
