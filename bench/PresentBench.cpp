@@ -2,7 +2,8 @@
 // where no GPU is present), to the X server named by DISPLAY, e.g. under Xvfb:
 //   Xvfb :9 -screen 0 1024x768x24 & DISPLAY=:9 taskset -c 4,5 build/bench/PresentBench
 // Without a display SDL's offscreen window takes the frame, and only the conversion into the
-// window's pixels is measured. The frame comes out of a drawing that has just gone through
+// window's pixels is measured. ZEN_PRESENT=accelerated measures the renderer's texture path
+// instead (SDL_RENDER_DRIVER picks the renderer). The frame comes out of a drawing that has just gone through
 // the caches, as in play.
 #include "platform/backend/sdl/SdlBackend.h"
 
@@ -25,7 +26,7 @@ void EvictCaches(std::vector<char>& sweep) {
 }
 
 void BM_PresentToWindowFramebuffer(benchmark::State& state) {
-    setenv("ZEN_PRESENT", "framebuffer", 1);
+    setenv("ZEN_PRESENT", "framebuffer", 0);
     plat::TSdlBackend backend;
     plat::TWindowSettings settings;
     settings.Caption = "PresentBench";
