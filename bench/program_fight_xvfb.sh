@@ -13,7 +13,7 @@
 #   per tick over the walk.
 # The CPU time comes from /proc, counted over the very ticks whose lines are averaged.
 # ZEN_PERF=<prefix>: perf records the program for 25 s of each part's measured stretch, into
-# <prefix>-fight.data and <prefix>-walk.data.
+# <prefix>-fight.data and <prefix>-walk.data; the recording's own cost then shows in the figures.
 set -euo pipefail
 source "$(dirname "$0")/../tests/smoke/program_run.sh"
 fight=${5:-150}
