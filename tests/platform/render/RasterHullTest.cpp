@@ -177,8 +177,8 @@ TEST(RasterHull, ASpanKeepsThePixelsWithinOneTexelOfWhatShows) {
         << "three rows above reads nothing that shows";
 }
 
-// Sprites turned at every angle and zoom, in every effect code, tinted and not, bilinear and
-// nearest, over a busy frame: cutting the clear ends of their spans changes no pixel.
+// Sprites turned at every angle and zoom or stretched, in every effect code, tinted and not,
+// bilinear and nearest, over a busy frame: cutting the clear ends of their spans changes no pixel.
 TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
     THeadlessBackend headless;
     SetBackend(&headless);
@@ -212,8 +212,18 @@ TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
                                     9, static_cast<int>(frame() % 900) - 50,
                                     static_cast<int>(frame() % 700) - 50, static_cast<int>(frame() % 256));
                     const TColor tint = s % 3 == 0 ? 0xFFFFFFFFu : frame();
-                    draw->TextureMap(&image, quad, {tint, tint, tint, tint}, static_cast<int>(frame() % 2),
-                                     effect);
+                    const int pattern = static_cast<int>(frame() % 2);
+                    if (s % 2 == 0) {
+                        draw->TextureMap(&image, quad, {tint, tint, tint, tint}, pattern, effect);
+                        continue;
+                    }
+                    // Stretched, not turned: the quad's corner as the rect's, its size on each axis
+                    // apart.
+                    const int width = image.PatternWidth() * (50 + static_cast<int>(frame() % 120)) / 100;
+                    draw->RenderImageColor(&image,
+                                           Bounds(static_cast<int>(quad[0].X), static_cast<int>(quad[0].Y),
+                                                  width, image.PatternHeight() * zoom / 100),
+                                           pattern, tint, effect);
                 }
             }
             ASSERT_EQ(cut.BackBuffer().Pixels, whole.BackBuffer().Pixels)
