@@ -189,15 +189,61 @@ std::vector<TColor> OctagonPattern() {
     return texels;
 }
 
+// A face of the octagon's reach: where A·x + B·y reaches Bound.
+struct THullFace {
+    const char* Name;
+    int A, B;
+    int Bound;
+    bool High; // the octagon lies below the bound
+};
+
+// The sample (u, v) at t along the face, where its coordinate is q (both 16.16, texel centres on
+// whole numbers).
+void OnFace(const THullFace& face, std::int64_t q, std::int64_t t, std::int64_t& u, std::int64_t& v) {
+    std::int64_t x = t;
+    std::int64_t y = face.B * (q - t);
+    if (face.B == 0) x = q, y = t;
+    if (face.A == 0) y = q;
+    u = x + kFixedOne / 2;
+    v = y + kFixedOne / 2;
+}
+
+// The spans cut one by one and as a list: no pixel left out reads a texel of the octagon, and
+// the list comes out as each span cut alone.
+void ExpectCutKeepsWhatReads(const std::vector<TColor>& texels, const THullCut& hullCut, std::int64_t du,
+                             std::int64_t dv, const std::vector<TSampleSpan>& spans) {
+    std::vector<TSampleSpan> cut = spans;
+    hullCut.CutSpans(cut.data(), static_cast<int>(cut.size()));
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const TSampleSpan& s = spans[i];
+        int first = 0;
+        int last = -1;
+        const bool any = hullCut.Showing(s.U, s.V, s.N, first, last);
+        if (!any) first = s.N, last = s.N - 1;
+        for (int p = 0; p < s.N; ++p) {
+            if (p >= first && p <= last) continue;
+            for (const bool bilinear : {true, false})
+                ASSERT_FALSE(
+                    ReadsShowingTexel(texels, 24, 24, s.U + du * p, s.V + dv * p, bilinear, 0xFF000000u))
+                    << "step " << du << ", " << dv << " span at " << s.U << ", " << s.V << " n " << s.N
+                    << ": pixel " << p << " left out" << (bilinear ? " (bilinear)" : " (nearest)");
+        }
+        ASSERT_EQ(cut[i].N, any ? last - first + 1 : 0) << "step " << du << ", " << dv << " span " << i;
+        if (!any) continue;
+        ASSERT_EQ(cut[i].Dst, s.Dst + first) << "step " << du << ", " << dv << " span " << i;
+        ASSERT_EQ(cut[i].U, s.U + du * first);
+        ASSERT_EQ(cut[i].V, s.V + dv * first);
+    }
+}
+
 // Spans with an end pixel on a face of the hull's reach, or a 16.16 unit or two inside or
 // outside it, at points along the face on and just off the quarter texels, stepping either way
-// across it. A bilinear sample at (x, y) (texel units, centres on whole numbers) reads the
-// texels whose columns lie in (x − 1, x + 1] ∩ [⌊x⌋, ⌊x⌋ + 1] and rows likewise, so for the
-// octagon it reaches a texel that shows only while x lies in [7, 17), y in [7, 17), x + y in
-// [16, 32) and x − y in (−8, 8): on the low faces of x, y and x + y the sample on the face reads
-// it; on the others, samples one unit inside (two for x + y, each coordinate a unit below a
-// whole number) do. No pixel left out of a span may read a texel that shows, and the batch cut
-// gives what Showing gives.
+// across it. A bilinear sample at (x, y) (texel units, centres on whole numbers) reads columns
+// ⌊x⌋ and ⌊x⌋ + 1 of rows ⌊y⌋ and ⌊y⌋ + 1, so for the octagon it reaches a texel that shows only while x lies
+// in [7, 17), y in [7, 17), x + y in [16, 32) and x − y in (−8, 8): on the low faces of x, y and x + y the
+// sample on the face reads it; on the others, samples one unit inside (two for x + y, each coordinate a unit
+// below a whole number) do. No pixel left out of a span may read a texel that shows, and the batch cut gives
+// what Showing gives.
 TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
     const auto texels = OctagonPattern();
     const TPatternHulls hulls = HullsOf(texels.data(), 24, 24);
@@ -211,13 +257,7 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
     EXPECT_EQ(hull.MaxSum, 30);
     EXPECT_EQ(hull.MinDiff, -6);
     EXPECT_EQ(hull.MaxDiff, 6);
-    struct Face {
-        const char* Name;
-        int A, B;  // the face's coordinate: A·x + B·y
-        int Bound; // where the reach of the hull ends along it
-        bool High; // the hull lies below the bound
-    };
-    const Face faces[] = {
+    const THullFace faces[] = {
         {"left", 1, 0, 7, false},          {"right", 1, 0, 17, true},     {"top", 0, 1, 7, false},
         {"bottom", 0, 1, 17, true},        {"top left", 1, 1, 16, false}, {"bottom right", 1, 1, 32, true},
         {"bottom left", 1, -1, -8, false}, {"top right", 1, -1, 8, true},
@@ -226,7 +266,7 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
     // Turned steps at zoom 1 and 4, in both directions: none runs along a face.
     const std::int64_t baseSteps[][2] = {{one, one / 4}, {one / 4, one}, {one, -one / 2}, {one / 2, -one}};
     std::vector<TColor> row(64);
-    for (const Face& face : faces) {
+    for (const THullFace& face : faces) {
         SCOPED_TRACE(face.Name);
         int readAtTheFace = 0;
         for (const auto& base : baseSteps)
@@ -234,49 +274,21 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
                 for (const std::int64_t zoom : {1, 4}) {
                     const std::int64_t du = sign * base[0] / zoom;
                     const std::int64_t dv = sign * base[1] / zoom;
-                    const THullCut hullCut(hull, 24, 24, du, dv);
                     std::vector<TSampleSpan> spans;
                     for (std::int64_t quarter = 0; quarter <= 24 * one; quarter += one / 4)
                         for (const std::int64_t t : {quarter, quarter - 1})
                             for (const std::int64_t inward : {-1, 0, 1, 2}) {
-                                // The sample point, relative to the texel centres, on the face.
-                                const std::int64_t q = face.Bound * one + (face.High ? -inward : inward);
-                                const std::int64_t x = face.B == 0 ? q : t;
-                                const std::int64_t y = face.B == 0 ? t : face.A == 0 ? q : face.B * (q - t);
-                                const std::int64_t u = x + one / 2;
-                                const std::int64_t v = (face.A == 0 ? q : y) + one / 2;
-                                if (ReadsShowingTexel(texels, 24, 24, u, v, true, 0xFF000000u))
-                                    ++readAtTheFace;
+                                std::int64_t u = 0;
+                                std::int64_t v = 0;
+                                OnFace(face, face.Bound * one + (face.High ? -inward : inward), t, u, v);
+                                readAtTheFace += ReadsShowingTexel(texels, 24, 24, u, v, true, 0xFF000000u);
+                                // The sample as the first pixel of a span or the last.
                                 for (const int n : {1, 9})
                                     for (const int at : {0, n - 1})
                                         spans.push_back({row.data(), u - du * at, v - dv * at, n});
                             }
-                    std::vector<TSampleSpan> cut = spans;
-                    hullCut.CutSpans(cut.data(), static_cast<int>(cut.size()));
-                    for (std::size_t i = 0; i < spans.size(); ++i) {
-                        const TSampleSpan& s = spans[i];
-                        int first = 0;
-                        int last = -1;
-                        const bool any = hullCut.Showing(s.U, s.V, s.N, first, last);
-                        if (!any) first = s.N, last = s.N - 1;
-                        for (int p = 0; p < s.N; ++p) {
-                            if (p >= first && p <= last) continue;
-                            for (const bool bilinear : {true, false})
-                                ASSERT_FALSE(ReadsShowingTexel(texels, 24, 24, s.U + du * p, s.V + dv * p,
-                                                               bilinear, 0xFF000000u))
-                                    << "step " << du << ", " << dv << " span at " << s.U << ", " << s.V
-                                    << " n " << s.N << ": pixel " << p << " left out"
-                                    << (bilinear ? " (bilinear)" : " (nearest)");
-                        }
-                        const int shown = any ? last - first + 1 : 0;
-                        ASSERT_EQ(cut[i].N, shown) << "step " << du << ", " << dv << " span " << i;
-                        if (any) {
-                            ASSERT_EQ(cut[i].Dst, s.Dst + first)
-                                << "step " << du << ", " << dv << " span " << i;
-                            ASSERT_EQ(cut[i].U, s.U + du * first);
-                            ASSERT_EQ(cut[i].V, s.V + dv * first);
-                        }
-                    }
+                    ExpectCutKeepsWhatReads(texels, THullCut(hull, 24, 24, du, dv), du, dv, spans);
+                    if (HasFatalFailure()) return;
                 }
         EXPECT_GT(readAtTheFace, 0) << "some samples on the face should reach the octagon";
     }
