@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -283,9 +284,9 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
                                 OnFace(face, face.Bound * one + (face.High ? -inward : inward), t, u, v);
                                 readAtTheFace += ReadsShowingTexel(texels, 24, 24, u, v, true, 0xFF000000u);
                                 // The sample as the first pixel of a span or the last.
-                                for (const int n : {1, 9})
-                                    for (const int at : {0, n - 1})
-                                        spans.push_back({row.data(), u - du * at, v - dv * at, n});
+                                for (const auto& [n, at] :
+                                     {std::pair{1, 0}, std::pair{9, 0}, std::pair{9, 8}})
+                                    spans.push_back({row.data(), u - du * at, v - dv * at, n});
                             }
                     ExpectCutKeepsWhatReads(texels, THullCut(hull, 24, 24, du, dv), du, dv, spans);
                     if (HasFatalFailure()) return;
