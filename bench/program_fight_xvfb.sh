@@ -12,6 +12,8 @@
 # - walking on the first map, the opening windows read and the player immortal: the CPU time
 #   per tick over the walk.
 # The CPU time comes from /proc, counted over the very ticks whose lines are averaged.
+# ZEN_PERF=<prefix>: perf records the program for 25 s of each part's measured stretch, into
+# <prefix>-fight.data and <prefix>-walk.data; the recording's own cost then shows in the figures.
 set -euo pipefail
 source "$(dirname "$0")/../tests/smoke/program_run.sh"
 fight=${5:-150}
@@ -24,6 +26,12 @@ tick_lines() { grep -c '^tick ' "$work/out" || true; }
 
 # mark: the program's CPU time so far and the number of ticks it has timed.
 mark() { echo "$(cpu_ticks) $(tick_lines)"; }
+
+# profile <part>: with ZEN_PERF set, 25 s of the running program in <prefix>-<part>.data.
+profile() {
+    [[ -n ${ZEN_PERF:-} ]] || return 0
+    perf record -q -F 499 -g -p "$program" -o "$ZEN_PERF-$1.data" -- sleep 25 >/dev/null 2>&1 &
+}
 
 # report <label> <mark before> <mark after>: the ticks between the two marks.
 report() {
@@ -115,7 +123,7 @@ aims=("40 0" "0 40" "-40 0" "0 -40")
 i=0
 xdotool mousedown 1
 while ((SECONDS - started < fight)); do
-    [[ -z $before ]] && ((SECONDS - started >= measured_from)) && before=$(mark)
+    [[ -z $before ]] && ((SECONDS - started >= measured_from)) && before=$(mark) && profile fight
     read -r dx dy <<<"${aims[i % 4]}"
     xdotool keydown "${keys[i % 4]}" mousemove_relative -- "$dx" "$dy" sleep 1 keyup "${keys[i % 4]}"
     # The magazine runs dry under a held button: a reload now and then keeps the shots coming.
@@ -135,6 +143,7 @@ read_opening_windows
 make_immortal
 started=$SECONDS
 before=$(mark)
+profile walk
 i=0
 while ((SECONDS - started < walk)); do
     xdotool keydown "${keys[i % 4]}" sleep 1 keyup "${keys[i % 4]}"

@@ -172,11 +172,11 @@ public:
 
 private:
     const TColor* Texels(const TSpanCoords& c, int n, const TPaint& paint);
-    template <typename SpanFn>
-    void ShownSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
-                    const THullCut* cut, SpanFn&& span);
-    void BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
-                      const THullCut* cut);
+    template <typename Rows> void TexturedRows(Rows& rows, int first, int last, const TPaint& paint);
+    template <typename Rows, typename SpanFn>
+    void ShownSpans(Rows& rows, int first, int last, const TPaint& paint, const THullCut* cut, SpanFn&& span);
+    template <typename Rows>
+    void BatchedSpans(Rows& rows, int first, int last, const TPaint& paint, const THullCut* cut);
     bool DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint);
     void BlendTexels(const TBlendRows& rows, const TPaint& paint);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const;
@@ -193,7 +193,17 @@ private:
     int bottom_ = 0;
 };
 
-// Turned sprites blended by alpha: all their spans go to one kernel call. A primitive that maps
+// The rows of an axis-aligned rect, walked as a polygon's are: each the same run of pixels.
+struct TRectRows {
+    std::int32_t X0 = 0;
+    std::int32_t N = 0;
+    void Walk(int rows, std::int32_t* x0, std::int32_t* n) const {
+        std::fill_n(x0, rows, X0);
+        std::fill_n(n, rows, N);
+    }
+};
+
+// Sprites blended by alpha: all their spans go to one kernel call. A primitive that maps
 // texel for pixel along its rows is left to the spans, which copy straight from the pattern.
 bool Batched(const TPaint& paint) {
     return paint.Textured() && !paint.Varying && paint.Effect.Blend == TBlendKind::Alpha &&
@@ -276,18 +286,7 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     last = std::min(last, bottom_ - 1);
     if (first > last) return;
     TConvexPolygon::TRowWalker rows(polygon, first, Width());
-    // Per-pixel tints take their start from the pixel's place, so only one-colour spans are cut.
-    const TTexelHull* hull = paint.Textured() && paint.Texture.Hulls != nullptr && !paint.Varying
-                                 ? HullFor(*paint.Texture.Hulls, paint.Effect.Blend)
-                                 : nullptr;
-    std::optional<THullCut> cut;
-    if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
-    if (Batched(paint)) return BatchedSpans(rows, first, last, paint, cut ? &*cut : nullptr);
-    if (paint.Textured() && !paint.Varying)
-        return ShownSpans(rows, first, last, paint, cut ? &*cut : nullptr,
-                          [&](int y, int x, int n, std::int64_t u, std::int64_t v) {
-                              TexturedSpan(y, x, x + n, paint, {u, v, paint.DU, paint.DV});
-                          });
+    if (paint.Textured() && !paint.Varying) return TexturedRows(rows, first, last, paint);
     for (int y = first; y <= last; ++y) {
         int x0 = 0;
         int x1 = 0;
@@ -295,13 +294,28 @@ void TCanvas::Polygon(const TConvexPolygon& polygon, const TPaint& paint) {
     }
 }
 
-// The spans of the polygon's rows, a part of rows at a time, each cut to what may show of it:
+// The rows [first, last] of a one-colour textured primitive, each cut to what of its pattern
+// may show (per-pixel tints take their start from the pixel's place, so those are never cut):
+// sprites blended by alpha in one kernel call, any other effect span by span.
+template <typename Rows> void TCanvas::TexturedRows(Rows& rows, int first, int last, const TPaint& paint) {
+    const TTexelHull* hull =
+        paint.Texture.Hulls != nullptr ? HullFor(*paint.Texture.Hulls, paint.Effect.Blend) : nullptr;
+    std::optional<THullCut> cut;
+    if (hull != nullptr) cut.emplace(*hull, paint.Texture.Width, paint.Texture.Height, paint.DU, paint.DV);
+    if (Batched(paint)) return BatchedSpans(rows, first, last, paint, cut ? &*cut : nullptr);
+    ShownSpans(rows, first, last, paint, cut ? &*cut : nullptr,
+               [&](int y, int x, int n, std::int64_t u, std::int64_t v) {
+                   TexturedSpan(y, x, x + n, paint, {u, v, paint.DU, paint.DV});
+               });
+}
+
+// The spans of the primitive's rows, a part of rows at a time, each cut to what may show of it:
 // the clear pixels at either end are left out, and the start moves on by whole steps, so every
 // pixel drawn takes the very sample it would have taken in the whole span. Each is handed on
 // as span(y, x, n, u, v): n pixels from x on, the first sampled at (u, v).
-template <typename SpanFn>
-void TCanvas::ShownSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
-                         const THullCut* cut, SpanFn&& span) {
+template <typename Rows, typename SpanFn>
+void TCanvas::ShownSpans(Rows& rows, int first, int last, const TPaint& paint, const THullCut* cut,
+                         SpanFn&& span) {
     TRowPart part;
     for (int y = first; y <= last; y += kRowPart) {
         const int count = std::min(kRowPart, last - y + 1);
@@ -324,8 +338,8 @@ void TCanvas::ShownSpans(TConvexPolygon::TRowWalker& rows, int first, int last, 
 
 // The spans of the polygon's rows, gathered as ShownSpans gives them, then sampled and blended
 // in one kernel call.
-void TCanvas::BatchedSpans(TConvexPolygon::TRowWalker& rows, int first, int last, const TPaint& paint,
-                           const THullCut* cut) {
+template <typename Rows>
+void TCanvas::BatchedSpans(Rows& rows, int first, int last, const TPaint& paint, const THullCut* cut) {
     // Room for a span on every row, kept from call to call.
     const auto rowCount = static_cast<std::size_t>(last - first + 1);
     if (spans_.size() < rowCount) spans_.resize(rowCount);
@@ -361,7 +375,11 @@ void TCanvas::Rect(const TRect& rect, const TPaint& paint) {
                            paint.Color);
         return;
     }
-    if (paint.Textured() && !paint.Varying && DirectRows(x0, x1, y0, y1, paint)) return;
+    if (paint.Textured() && !paint.Varying) {
+        if (DirectRows(x0, x1, y0, y1, paint) || from >= to) return;
+        TRectRows rows{x0, x1 - x0};
+        return TexturedRows(rows, from, to - 1, paint);
+    }
     for (int y = from; y < to; ++y) Span(y, x0, x1, paint);
 }
 
@@ -1266,13 +1284,16 @@ void TPowerDraw::RenderImage(const TAGFImage* image, const TRect& dest, int patt
 // The command of an image over a rect; its planes are left to the drawing.
 void TPowerDraw::RecordImageRect(const TAGFImage& image, const TRect& dest, int pattern, TColor color,
                                  int effect, bool cached) {
+    const TPatternHulls* hulls = image.PatternHulls(pattern);
     auto& c = NewCommand<TRectCommand>();
     c.Rect = dest;
-    c.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight()};
+    // A sprite's spans are cut to what of it shows; a cached tile is sampled whole.
+    c.Texture = {image.PatternTexels(pattern), image.PatternWidth(), image.PatternHeight(),
+                 CutClearSpans && !cached ? hulls : nullptr};
     c.Color = color;
     c.Effect = DecodeEffect(effect);
     c.Bilinear = Antialias;
-    c.Hides = Hides(c, image.PatternHulls(pattern)->Opaque);
+    c.Hides = Hides(c, hulls->Opaque);
     if (cached) {
         c.Cached = true;
         c.Revision = image.Revision();

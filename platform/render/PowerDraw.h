@@ -45,8 +45,8 @@ public:
     bool VSync = false;
     bool Antialias = true; // bilinear texture sampling when on, nearest when off
     bool Dithering = true;
-    // Turned sprites skip the pixels at either end of a span that only clear texels reach. It
-    // changes no pixel, only the time taken; off draws every span whole.
+    // Sprites, turned or stretched, skip the pixels at either end of a span that only clear
+    // texels reach. It changes no pixel, only the time taken; off draws every span whole.
     bool CutClearSpans = true;
     std::string Caption = "Zentharo"; // the window title InitializeDevice opens with
     // Threads that draw a frame, each its own band of rows, with the same pixels as one thread

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -157,6 +159,60 @@ TEST(SdlBackendPresent, SoftwareRasterizersAreToldFromGpus) {
         {"", false}, // not asked (no OpenGL renderer): the accelerated renderer stays
     };
     for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasterizer(c.Renderer), c.Software) << c.Renderer;
+}
+
+// Every pixel of every row reaches the window with red and blue exchanged and full alpha,
+// whatever the row's length and wherever the window's rows start; the bytes between rows stay
+// the window's own.
+TEST(SdlBackendPresent, FramePixelsReachTheWindowAsOpaqueRedGreenBlue) {
+    struct Case {
+        const char* Name;
+        int Width;
+        int Height;
+        int Offset;  // bytes from a 64-byte boundary to the window's first pixel
+        int Padding; // bytes after each row
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, 0, 0},
+        {"shorter than a step", 7, 3, 0, 0},
+        {"whole steps, aligned", 32, 4, 0, 0},
+        {"the view's row", 800, 2, 0, 0},
+        {"rows off the boundary", 45, 5, 4, 12},
+        {"rows a pixel short of it", 19, 6, 28, 4},
+    };
+    const std::uint8_t kUntouched = 0x5A;
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> frame(static_cast<std::size_t>(c.Width * c.Height));
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            // Alpha, blue, green and red all different, and different from pixel to pixel.
+            const auto n = static_cast<std::uint32_t>(i);
+            frame[i] = (0x11u + n) << 24 | ((0x80u + n * 3) & 0xFF) << 16 | ((0x40u + n * 5) & 0xFF) << 8 |
+                       ((0x01u + n * 7) & 0xFF);
+        }
+        const int pitch = c.Width * 4 + c.Padding;
+        std::vector<std::uint8_t> memory(static_cast<std::size_t>(64 + c.Offset + pitch * c.Height + 1),
+                                         kUntouched);
+        std::uint8_t* base = memory.data();
+        // Past the next boundary, with room before it for the byte checked before the first row.
+        base += 64 - reinterpret_cast<std::uintptr_t>(base) % 64 + static_cast<std::size_t>(c.Offset);
+        SwapRedAndBlue(frame.data(), c.Width, c.Height, base, pitch);
+        for (int y = 0; y < c.Height; ++y) {
+            const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
+            for (int x = 0; x < c.Width; ++x) {
+                const std::uint32_t source = frame[static_cast<std::size_t>(y * c.Width + x)];
+                // Little-endian 0xFFRRGGBB: blue, green, red, then the opaque alpha.
+                const std::uint8_t* shown = row + x * 4;
+                EXPECT_EQ(shown[0], source >> 16 & 0xFF) << c.Name << " blue at " << x << "," << y;
+                EXPECT_EQ(shown[1], source >> 8 & 0xFF) << c.Name << " green at " << x << "," << y;
+                EXPECT_EQ(shown[2], source & 0xFF) << c.Name << " red at " << x << "," << y;
+                EXPECT_EQ(shown[3], 0xFF) << c.Name << " alpha at " << x << "," << y;
+            }
+            for (int b = c.Width * 4; b < pitch; ++b) EXPECT_EQ(row[b], kUntouched) << c.Name << " padding";
+        }
+        EXPECT_EQ(base[-1], kUntouched) << c.Name << " before the first row";
+        EXPECT_EQ(base[static_cast<std::ptrdiff_t>(pitch) * c.Height], kUntouched)
+            << c.Name << " after the last";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <immintrin.h>
 #ifdef ZEN_HAVE_ALSA
 #include <alsa/error.h>
 #endif
@@ -261,21 +262,52 @@ public:
     TQuietAudioProbe& operator=(const TQuietAudioProbe&) = delete;
 };
 
-// The frame (0xAABBGGRR) into the X server's usual 0xAARRGGBB pixels, opaque, in one pass that
-// the compiler vectorises; SDL's general converter takes several times as long.
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]] void
-SwapRedAndBlue(const std::uint32_t* from, int width, int height, Uint8* to, int pitch) {
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* __restrict source =
-            from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        auto* __restrict target = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) *
-                                                                            static_cast<std::size_t>(pitch));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = source[x];
-            target[x] = 0xFF000000u | (c & 0x0000FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
-        }
-    }
+std::uint32_t OpaqueRedBlueSwapped(std::uint32_t c) {
+    return 0xFF000000u | (c & 0x0000FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
 }
+
+void SwapRowPlain(const std::uint32_t* source, std::uint32_t* target, int width) {
+    for (int x = 0; x < width; ++x) target[x] = OpaqueRedBlueSwapped(source[x]);
+}
+
+// Eight pixels a step, stored past the caches: the window's pixels are read next by the X
+// server, never by us, and a plain store would first fetch every line it writes. The few
+// pixels before the first 32-byte boundary and after the last whole step go one by one.
+[[gnu::target("avx2")]] void SwapRowStreamed(const std::uint32_t* source, std::uint32_t* target, int width) {
+    int x = 0;
+    while (x < width && reinterpret_cast<std::uintptr_t>(target + x) % 32 != 0) {
+        target[x] = OpaqueRedBlueSwapped(source[x]);
+        ++x;
+    }
+    const __m256i redBlue = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3,
+                                             6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 8 <= width; x += 8) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(target + x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(c, redBlue), opaque));
+    }
+    SwapRowPlain(source + x, target + x, width - x);
+}
+
+} // namespace
+
+void SwapRedAndBlue(const std::uint32_t* from, int width, int height, std::uint8_t* to, int pitch) {
+    static const bool streamed = __builtin_cpu_supports("avx2");
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* source = from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        auto* target = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) *
+                                                                 static_cast<std::size_t>(pitch));
+        if (streamed)
+            SwapRowStreamed(source, target, width);
+        else
+            SwapRowPlain(source, target, width);
+    }
+    // The streamed stores are all visible before the server is told to read the pixels.
+    if (streamed) _mm_sfence();
+}
+
+namespace {
 
 // Where the frame goes in a window of w×h: scaled to fit, centred between black bars, as the
 // renderer's logical size places it.

@@ -5,6 +5,7 @@
 
 #include "platform/backend/Backend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace plat {
 int ScanCodeFromSdl(int sdlScancode);   // the game's keyboard scan code; 0 when the key has none
 int VirtualKeyFromSdl(int sdlScancode); // the Windows virtual-key code; 0 when the key has none
 int MouseButtonFromSdl(int sdlButton);  // 0 left, 1 right, 2 middle, 3..7 extra; -1 when none
+
+// The frame's 0xAABBGGRR pixels, `width` a row, as the X server's usual opaque 0xFFRRGGBB
+// pixels, each row `pitch` bytes after the last in `to`.
+void SwapRedAndBlue(const std::uint32_t* from, int width, int height, std::uint8_t* to, int pitch);
 
 // Whether an OpenGL renderer string names an implementation that runs on the processor.
 bool IsSoftwareRasterizer(const std::string& glRenderer);

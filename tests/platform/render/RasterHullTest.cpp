@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -177,8 +178,125 @@ TEST(RasterHull, ASpanKeepsThePixelsWithinOneTexelOfWhatShows) {
         << "three rows above reads nothing that shows";
 }
 
-// Sprites turned at every angle and zoom, in every effect code, tinted and not, bilinear and
-// nearest, over a busy frame: cutting the clear ends of their spans changes no pixel.
+// A 24 × 24 pattern clear but for an octagon of opaque texels: columns and rows 8 .. 16,
+// c + r in 18 .. 30 and c − r in −6 .. 6, so each of its eight faces holds several texels.
+std::vector<TColor> OctagonPattern() {
+    std::vector<TColor> texels(24 * 24, 0);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 24; ++c)
+            if (c >= 8 && c <= 16 && r >= 8 && r <= 16 && c + r >= 18 && c + r <= 30 && c - r >= -6 &&
+                c - r <= 6)
+                texels[static_cast<std::size_t>(r * 24 + c)] = 0xFF204080u;
+    return texels;
+}
+
+// A face of the octagon's reach: where A·x + B·y reaches Bound.
+struct THullFace {
+    const char* Name;
+    int A, B;
+    int Bound;
+    bool High; // the octagon lies below the bound
+};
+
+// The sample (u, v) at t along the face, where its coordinate is q (both 16.16, texel centres on
+// whole numbers).
+void OnFace(const THullFace& face, std::int64_t q, std::int64_t t, std::int64_t& u, std::int64_t& v) {
+    std::int64_t x = t;
+    std::int64_t y = face.B * (q - t);
+    if (face.B == 0) x = q, y = t;
+    if (face.A == 0) y = q;
+    u = x + kFixedOne / 2;
+    v = y + kFixedOne / 2;
+}
+
+// The spans cut one by one and as a list: no pixel left out reads a texel of the octagon, and
+// the list comes out as each span cut alone.
+void ExpectCutKeepsWhatReads(const std::vector<TColor>& texels, const THullCut& hullCut, std::int64_t du,
+                             std::int64_t dv, const std::vector<TSampleSpan>& spans) {
+    std::vector<TSampleSpan> cut = spans;
+    hullCut.CutSpans(cut.data(), static_cast<int>(cut.size()));
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const TSampleSpan& s = spans[i];
+        int first = 0;
+        int last = -1;
+        const bool any = hullCut.Showing(s.U, s.V, s.N, first, last);
+        if (!any) first = s.N, last = s.N - 1;
+        for (int p = 0; p < s.N; ++p) {
+            if (p >= first && p <= last) continue;
+            for (const bool bilinear : {true, false})
+                ASSERT_FALSE(
+                    ReadsShowingTexel(texels, 24, 24, s.U + du * p, s.V + dv * p, bilinear, 0xFF000000u))
+                    << "step " << du << ", " << dv << " span at " << s.U << ", " << s.V << " n " << s.N
+                    << ": pixel " << p << " left out" << (bilinear ? " (bilinear)" : " (nearest)");
+        }
+        ASSERT_EQ(cut[i].N, any ? last - first + 1 : 0) << "step " << du << ", " << dv << " span " << i;
+        if (!any) continue;
+        ASSERT_EQ(cut[i].Dst, s.Dst + first) << "step " << du << ", " << dv << " span " << i;
+        ASSERT_EQ(cut[i].U, s.U + du * first);
+        ASSERT_EQ(cut[i].V, s.V + dv * first);
+    }
+}
+
+// Spans with an end pixel on a face of the hull's reach, or a 16.16 unit or two inside or
+// outside it, at points along the face on and just off the quarter texels, stepping either way
+// across it. A bilinear sample at (x, y) (texel units, centres on whole numbers) reads columns
+// ⌊x⌋ and ⌊x⌋ + 1 of rows ⌊y⌋ and ⌊y⌋ + 1, so for the octagon it reaches a texel that shows only while x lies
+// in [7, 17), y in [7, 17), x + y in [16, 32) and x − y in (−8, 8): on the low faces of x, y and x + y the
+// sample on the face reads it; on the others, samples one unit inside (two for x + y, each coordinate a unit
+// below a whole number) do. No pixel left out of a span may read a texel that shows, and the batch cut gives
+// what Showing gives.
+TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
+    const auto texels = OctagonPattern();
+    const TPatternHulls hulls = HullsOf(texels.data(), 24, 24);
+    const TTexelHull& hull = hulls.Alpha;
+    ASSERT_FALSE(hull.Empty);
+    EXPECT_EQ(hull.MinC, 8);
+    EXPECT_EQ(hull.MaxC, 16);
+    EXPECT_EQ(hull.MinR, 8);
+    EXPECT_EQ(hull.MaxR, 16);
+    EXPECT_EQ(hull.MinSum, 18);
+    EXPECT_EQ(hull.MaxSum, 30);
+    EXPECT_EQ(hull.MinDiff, -6);
+    EXPECT_EQ(hull.MaxDiff, 6);
+    const THullFace faces[] = {
+        {"left", 1, 0, 7, false},          {"right", 1, 0, 17, true},     {"top", 0, 1, 7, false},
+        {"bottom", 0, 1, 17, true},        {"top left", 1, 1, 16, false}, {"bottom right", 1, 1, 32, true},
+        {"bottom left", 1, -1, -8, false}, {"top right", 1, -1, 8, true},
+    };
+    const std::int64_t one = kFixedOne;
+    // Turned steps at zoom 1 and 4, in both directions: none runs along a face.
+    const std::int64_t baseSteps[][2] = {{one, one / 4}, {one / 4, one}, {one, -one / 2}, {one / 2, -one}};
+    std::vector<TColor> row(64);
+    for (const THullFace& face : faces) {
+        SCOPED_TRACE(face.Name);
+        int readAtTheFace = 0;
+        for (const auto& base : baseSteps)
+            for (const std::int64_t sign : {1, -1})
+                for (const std::int64_t zoom : {1, 4}) {
+                    const std::int64_t du = sign * base[0] / zoom;
+                    const std::int64_t dv = sign * base[1] / zoom;
+                    std::vector<TSampleSpan> spans;
+                    for (std::int64_t quarter = 0; quarter <= 24 * one; quarter += one / 4)
+                        for (const std::int64_t t : {quarter, quarter - 1})
+                            for (const std::int64_t inward : {-1, 0, 1, 2}) {
+                                std::int64_t u = 0;
+                                std::int64_t v = 0;
+                                OnFace(face, face.Bound * one + (face.High ? -inward : inward), t, u, v);
+                                readAtTheFace += ReadsShowingTexel(texels, 24, 24, u, v, true, 0xFF000000u);
+                                // The sample as the first pixel of a span or the last.
+                                for (const auto& [n, at] :
+                                     {std::pair{1, 0}, std::pair{9, 0}, std::pair{9, 8}})
+                                    spans.push_back({row.data(), u - du * at, v - dv * at, n});
+                            }
+                    ExpectCutKeepsWhatReads(texels, THullCut(hull, 24, 24, du, dv), du, dv, spans);
+                    if (HasFatalFailure()) return;
+                }
+        EXPECT_GT(readAtTheFace, 0) << "some samples on the face should reach the octagon";
+    }
+}
+
+// Sprites turned at every angle and zoom or stretched, in every effect code, tinted and not,
+// bilinear and nearest, over a busy frame: cutting the clear ends of their spans changes no pixel.
 TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
     THeadlessBackend headless;
     SetBackend(&headless);
@@ -212,8 +330,18 @@ TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
                                     9, static_cast<int>(frame() % 900) - 50,
                                     static_cast<int>(frame() % 700) - 50, static_cast<int>(frame() % 256));
                     const TColor tint = s % 3 == 0 ? 0xFFFFFFFFu : frame();
-                    draw->TextureMap(&image, quad, {tint, tint, tint, tint}, static_cast<int>(frame() % 2),
-                                     effect);
+                    const int pattern = static_cast<int>(frame() % 2);
+                    if (s % 2 == 0) {
+                        draw->TextureMap(&image, quad, {tint, tint, tint, tint}, pattern, effect);
+                        continue;
+                    }
+                    // Stretched, not turned: the quad's corner as the rect's, its size on each axis
+                    // apart.
+                    const int width = image.PatternWidth() * (50 + static_cast<int>(frame() % 120)) / 100;
+                    draw->RenderImageColor(&image,
+                                           Bounds(static_cast<int>(quad[0].X), static_cast<int>(quad[0].Y),
+                                                  width, image.PatternHeight() * zoom / 100),
+                                           pattern, tint, effect);
                 }
             }
             ASSERT_EQ(cut.BackBuffer().Pixels, whole.BackBuffer().Pixels)

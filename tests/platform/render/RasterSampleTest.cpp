@@ -158,5 +158,73 @@ TEST(RasterSample, ABatchOfSpansGivesEachSpanDrawnAlone) {
     }
 }
 
+// Nearest-sampled spans whose every sample lies in the pattern, up to its first and last column
+// and row, and spans one 16.16 unit past those edges at one end: one call each, through every
+// kernel set, gives the span drawn alone. The pattern sits between guard texels of another colour,
+// so a sample read one texel off the pattern shows; every texel has some alpha, so every read shows.
+TEST(RasterSample, NearestSpansUpToThePatternsEdgesGiveEachSpanDrawnAlone) {
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    constexpr std::int64_t one = kFixedOne;
+    constexpr std::int64_t lastU = kWidth * one - 1; // the last sample on the last column
+    constexpr std::int64_t lastV = kHeight * one - 1;
+    struct Case {
+        const char* Name;
+        std::int64_t U, V; // the sample of the span's first pixel, or of its last when FromLast
+        std::int64_t DU, DV;
+        int N;
+        bool FromLast;
+    };
+    const Case cases[] = {
+        {"across the middle", 5 * one + 20000, 3 * one + 45000, 40000, 17000, 40, false},
+        {"first sample on the first column", 0, 10 * one, 50000, 3000, 33, false},
+        {"last sample on the last column", lastU, 12 * one + 100, 70000, -9000, 17, true},
+        {"first sample on the first row", 20 * one, 0, -30000, 40000, 16, false},
+        {"last sample on the last row", 30 * one, lastV, -20000, 60000, 20, true},
+        {"from the last texel back to the first", lastU, lastV, -101034, -62805, 25, false},
+        {"one pixel on the last texel", lastU, lastV, one, one, 1, false},
+        {"standing on the top right texel", 36 * one, 0, 0, 0, 50, false},
+        {"longer than a chunk, on the last row", 0, 22 * one + 5, 8000, 0, 300, false},
+        {"first sample one unit before the first column", -1, 10 * one, 50000, 3000, 33, false},
+        {"last sample one unit past the last column", lastU + 1, 12 * one + 100, 70000, -9000, 17, true},
+        {"first sample one unit above the first row", 20 * one, -1, -30000, 40000, 16, false},
+        {"last sample one unit past the last row", 30 * one, lastV + 1, -20000, 60000, 20, true},
+        {"first sample one unit past the last column", lastU + 1, 12 * one + 100, -70000, 9000, 17, false},
+        {"last sample one unit before the first column", -1, 10 * one, -50000, 3000, 33, true},
+        {"first sample one unit past the last row", 30 * one, lastV + 1, 20000, -60000, 20, false},
+        {"last sample one unit above the first row", 20 * one, -1, 30000, -40000, 16, true},
+    };
+    constexpr std::size_t kGuard = 2 * kWidth;
+    std::mt19937 random(31);
+    std::vector<TColor> texels(kWidth * kHeight + 2 * kGuard, 0xFF00FF00u);
+    for (std::size_t i = kGuard; i < kGuard + kWidth * kHeight; ++i) texels[i] = random() | 0x10000000u;
+    for (const TKernels kernels : {TKernels::Baseline, TKernels::Avx2, TKernels::Avx512}) {
+        if (!KernelsAvailable(kernels)) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            for (const bool tinted : {false, true}) {
+                std::vector<TColor> frame(512);
+                for (TColor& t : frame) t = random();
+                const std::int64_t back = c.FromLast ? c.N - 1 : 0;
+                const TSampleSpan span{frame.data() + 9, c.U - c.DU * back, c.V - c.DV * back, c.N};
+                TSpanBatch batch;
+                batch.Texture = {texels.data() + kGuard, kWidth, kHeight};
+                batch.DU = c.DU;
+                batch.DV = c.DV;
+                batch.Tinted = tinted;
+                batch.Tint = 0xC080A0E0u;
+                batch.AlphaToo = true;
+                batch.Spans = &span;
+                batch.Count = 1;
+                std::vector<TColor> expected = frame;
+                DrawAlone(batch, span, expected.data() + 9);
+                SampleBlendSpansWith(kernels, batch);
+                ASSERT_EQ(frame, expected)
+                    << "kernels " << static_cast<int>(kernels) << (tinted ? ", tinted" : "");
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace plat
