@@ -329,29 +329,4 @@ void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, cons
     }
 }
 
-void THullCut::CutSpans(TSampleSpan* spans, int count) const {
-    constexpr int kPart = 64;
-    std::int64_t u[kPart];
-    std::int64_t v[kPart];
-    std::int32_t n[kPart];
-    std::int32_t first[kPart];
-    std::int32_t shown[kPart];
-    for (int done = 0; done < count; done += kPart) {
-        const int m = std::min(kPart, count - done);
-        for (int i = 0; i < m; ++i) {
-            u[i] = spans[done + i].U;
-            v[i] = spans[done + i].V;
-            n[i] = spans[done + i].N;
-        }
-        Cut(m, u, v, n, first, shown);
-        for (int i = 0; i < m; ++i) {
-            TSampleSpan& s = spans[done + i];
-            s.Dst += first[i];
-            s.U += du_ * first[i];
-            s.V += dv_ * first[i];
-            s.N = shown[i];
-        }
-    }
-}
-
 } // namespace plat

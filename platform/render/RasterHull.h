@@ -6,7 +6,6 @@
 
 #include "platform/Types.h"
 #include "platform/render/RasterBlend.h"
-#include "platform/render/RasterSample.h"
 
 #include <array>
 #include <cstdint>
@@ -45,11 +44,8 @@ class THullCut {
 public:
     THullCut(const TTexelHull& hull, int width, int height, std::int64_t du, std::int64_t dv);
     bool Showing(std::int64_t u, std::int64_t v, int n, int& first, int& last) const;
-    // Every span of the primitive cut as Showing cuts it: its start moved on by whole steps to
-    // its first pixel that may show, and a span where none may show left with no pixels.
-    void CutSpans(TSampleSpan* spans, int count) const;
-    // The same cut of `count` spans given field by field: span i starts at (u[i], v[i]) with n[i]
-    // pixels, and its pixels first[i] .. first[i] + shown[i] − 1 may show (shown[i] = 0: none).
+    // `count` spans of the primitive cut as Showing cuts each: span i starts at (u[i], v[i]) with
+    // n[i] pixels, and its pixels first[i] .. first[i] + shown[i] − 1 may show (shown[i] = 0: none).
     void Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
              std::int32_t* first, std::int32_t* shown) const;
 

@@ -48,6 +48,28 @@ bool ReadsShowingTexel(const std::vector<TColor>& texels, int w, int h, std::int
 
 // Every pixel left out of a span reads only clear texels, for spans crossing the pattern at
 // any angle and zoom, starting inside, beside or far outside it.
+// The spans of a list cut as a primitive's rows are: Cut over their starts and lengths, each
+// start then moved on by whole steps to its first pixel that may show, a span where none may
+// show left with no pixels.
+void CutEach(const THullCut& hullCut, std::int64_t du, std::int64_t dv, std::vector<TSampleSpan>& spans) {
+    std::vector<std::int64_t> u, v;
+    std::vector<std::int32_t> n;
+    for (const TSampleSpan& s : spans) {
+        u.push_back(s.U);
+        v.push_back(s.V);
+        n.push_back(s.N);
+    }
+    std::vector<std::int32_t> first(spans.size());
+    std::vector<std::int32_t> shown(spans.size());
+    hullCut.Cut(static_cast<int>(spans.size()), u.data(), v.data(), n.data(), first.data(), shown.data());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        spans[i].Dst += first[i];
+        spans[i].U += du * first[i];
+        spans[i].V += dv * first[i];
+        spans[i].N = shown[i];
+    }
+}
+
 TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
     std::mt19937 rng(7);
     int leftOut = 0;
@@ -121,7 +143,7 @@ TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
             spans.push_back({row.data() + rng() % 50, coord(), coord(), n});
         }
         std::vector<TSampleSpan> got = spans;
-        hullCut.CutSpans(got.data(), static_cast<int>(got.size()));
+        CutEach(hullCut, du, dv, got);
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const TSampleSpan& s = spans[i];
             int first = 0;
@@ -214,7 +236,7 @@ void OnFace(const THullFace& face, std::int64_t q, std::int64_t t, std::int64_t&
 void ExpectCutKeepsWhatReads(const std::vector<TColor>& texels, const THullCut& hullCut, std::int64_t du,
                              std::int64_t dv, const std::vector<TSampleSpan>& spans) {
     std::vector<TSampleSpan> cut = spans;
-    hullCut.CutSpans(cut.data(), static_cast<int>(cut.size()));
+    CutEach(hullCut, du, dv, cut);
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const TSampleSpan& s = spans[i];
         int first = 0;
