@@ -1,9 +1,13 @@
-// One whole game tick on the campaign's first map: the player's control with a key held,
-// the world update and draw, and the frame's clocks and overlays, against the 30.3 ms a
-// tick may take.
+// Whole game ticks on the campaign's first map, against the 30.3 ms a tick may take: the
+// player's control with a key held, the world update and draw, and the frame's clocks and
+// overlays; and the map as a player walks it, tick after tick of the whole program.
 #include "bench/GameCopy.h"
+#include "character/SaveGame.h"
+#include "console/Console.h"
+#include "engine/Draw.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/input/PowerInput.h"
@@ -18,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,6 +45,7 @@ void BM_GameTickOnTheFirstMap(benchmark::State& state) {
     }
     TRunningProgram program;
     CampaignMode = true;
+    PlayerName = "bench"; // without a name the first save fails and its box stops the game
     SetScreen(kScreenGame);
     plat::Application.RunTicks(1);
     AlphaEffects = true;
@@ -52,6 +58,54 @@ void BM_GameTickOnTheFirstMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameTickOnTheFirstMap)->Unit(benchmark::kMillisecond);
+
+// A square, a second a side, as the program's walking bench walks it.
+void HoldSquareKey(plat::THeadlessBackend& backend, int tick) {
+    constexpr std::array<int, 4> kKeys{kScanW, kScanD, kScanS, kScanA};
+    const int side = (tick / 33) % 4;
+    for (int k = 0; k < 4; ++k) backend.SetKey(kKeys[k], k == side);
+}
+
+// The campaign's first map as a player walks it: started under a name, its opening box and
+// dialog closed, the player immortal, the camera zoomed out as walking zooms it. Each iteration
+// is a whole program tick: input, update, frame and its present to the headless backend.
+void BM_GameTickWalkingOnTheFirstMap(benchmark::State& state) {
+    if (!plat::FileExists(ZEN_GAME_DIR "/Data/GraphMain.pak")) {
+        state.SkipWithError("no game folder built");
+        return;
+    }
+    TRunningProgram program;
+    CampaignMode = true;
+    PlayerName = "bench";
+    SetScreen(kScreenGame);
+    Console->Execute("gosu");
+    PowerDraw->DrawThreads = static_cast<int>(state.range(0));
+    // by_cost:0 hands every frame to all the threads, however light.
+    if (state.range(1) == 0) PowerDraw->DrawCostPerThread = 0;
+    int tick = 0;
+    // The opening trigger's box and the player's dialog come in the first ticks.
+    for (; tick < 200; ++tick) {
+        MessageBoxOpen = false;
+        DialogOpen = false;
+        HoldSquareKey(program.Backend, tick);
+        plat::Application.RunTicks(1);
+    }
+    for (auto _ : state) {
+        HoldSquareKey(program.Backend, tick++);
+        plat::Application.RunTicks(1);
+    }
+    state.counters["zoom"] = static_cast<double>(Zoom);
+}
+// The CPU time is the whole program's, the drawing threads' included.
+BENCHMARK(BM_GameTickWalkingOnTheFirstMap)
+    ->ArgNames({"threads", "by_cost"})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({4, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sched.h>
 #include <thread>
 #include <variant>
 
@@ -941,11 +942,14 @@ public:
 
     // Keeps the content of `image` whose pattern texels start at `texels` until the list is drawn.
     void Hold(const TColor* texels, const TAGFImage& image);
-    void Draw(TFramebuffer& frame, int threads);
+    // Draws the list on up to `threads` threads: one for every `costPerThread` of its estimated
+    // cost, and always at least one.
+    void Draw(TFramebuffer& frame, int threads, double costPerThread);
 
 private:
     bool ClearHidden(int width) const;
-    void SplitRows(int threads, int width);
+    double EstimateRows(int width);
+    void SplitRows(int threads, double total);
     void DrawBand(int band, TDrawScratch& scratch);
     void DrawBands(int thread, std::uint32_t generation);
     void StartWorkers(int count);
@@ -989,9 +993,8 @@ constexpr double kLeastShare = 1.0 / 16;
 // The most bands a ticket holds.
 constexpr int kMostBands = 0xFFFF;
 
-// The rows where the bands end, shared out by estimated cost as above, and the rows each command
-// reaches.
-void TDrawList::SplitRows(int threads, int width) {
+// The rows each command reaches and the estimated cost of each row; gives the whole list's.
+double TDrawList::EstimateRows(int width) {
     rowCost_.assign(static_cast<std::size_t>(height_) + 1, 0.0);
     reach_.resize(Commands.size());
     for (std::size_t i = first_; i < Commands.size(); ++i) {
@@ -1008,6 +1011,11 @@ void TDrawList::SplitRows(int threads, int width) {
         rowCost_[static_cast<std::size_t>(y)] = running;
         total += running;
     }
+    return total;
+}
+
+// The rows where the bands end, shared out by estimated cost as above.
+void TDrawList::SplitRows(int threads, double total) {
     edges_.assign(1, 0);
     double done = 0;
     double goal = 0;
@@ -1085,6 +1093,15 @@ void TDrawList::StopWorkers() {
 // thread: handing it out would cost more than it draws.
 constexpr std::size_t kShortList = 16;
 
+// Sharing a list costs the wake-up of each thread and the wait for its last band: on a frame as
+// light as a walk on the first map's (about 2.7 million) a second thread cost more time and CPU
+// than it saved. A list takes a thread for every `costPerThread` of its cost, so a light frame
+// stays on the calling thread and a heavy one is shared; 0 or less shares every list.
+int ThreadsFor(double total, int threads, double costPerThread) {
+    if (costPerThread <= 0) return threads;
+    return static_cast<int>(std::clamp(total / costPerThread, 1.0, static_cast<double>(threads)));
+}
+
 // A clear at the start of the list goes unseen where the rects drawn right after it hide every
 // pixel of the frame (the floor of a map larger than the view): each pixel's first drawing then
 // sets it whatever the clear left, so the clear is not drawn.
@@ -1115,12 +1132,21 @@ void TDrawList::Drawn() {
     held_.fill(nullptr);
 }
 
-void TDrawList::Draw(TFramebuffer& frame, int threads) {
+void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread) {
     if (Commands.empty()) return;
     frame_ = &frame;
     first_ = ClearHidden(frame.Width) ? 1 : 0;
-    const int used = Commands.size() < kShortList ? 1 : std::clamp(threads, 1, std::max(height_, 1));
-    if (scratch_.size() < static_cast<std::size_t>(used)) scratch_.resize(static_cast<std::size_t>(used));
+    const int most = std::clamp(threads, 1, std::max(height_, 1));
+    int used = Commands.size() < kShortList ? 1 : most;
+    double total = 0;
+    if (used > 1) {
+        total = EstimateRows(frame.Width);
+        used = ThreadsFor(total, used, costPerThread);
+    }
+    // Every worker has its scratch, woken for this list or not: a worker that was still awake
+    // may take a band too.
+    const auto scratchCount = static_cast<std::size_t>(used == 1 ? 1 : most);
+    if (scratch_.size() < scratchCount) scratch_.resize(scratchCount);
     for (TDrawScratch& s : scratch_) {
         s.Texels.resize(static_cast<std::size_t>(WholeBlocks(frame.Width)));
         s.Colors.resize(static_cast<std::size_t>(frame.Width));
@@ -1132,14 +1158,15 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
         Drawn();
         return;
     }
-    if (workers_.size() != static_cast<std::size_t>(used - 1)) StartWorkers(used - 1);
-    SplitRows(used, frame.Width);
+    if (workers_.size() != static_cast<std::size_t>(most - 1)) StartWorkers(most - 1);
+    SplitRows(used, total);
     const auto bands = static_cast<int>(edges_.size()) - 1;
     bandsDone_.store(0, std::memory_order_relaxed);
     const std::uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
     ticket_.store(Ticket(generation, bands, 0), std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
-    generation_.notify_all();
+    // Only the workers this list wants are woken; the others sleep on through it.
+    for (int woken = 1; woken < used; ++woken) generation_.notify_one();
     DrawBands(0, generation);
     for (int done = bandsDone_.load(std::memory_order_acquire); done != bands;
          done = bandsDone_.load(std::memory_order_acquire))
@@ -1147,8 +1174,16 @@ void TDrawList::Draw(TFramebuffer& frame, int threads) {
     Drawn();
 }
 
+// One drawing thread for every core the program may run on (its affinity, which a launcher may
+// have narrowed), up to four: the other cores stay with the audio and the display server.
 static int DefaultDrawThreads() {
-    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    constexpr int kMostDrawThreads = 4;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                           ? CPU_COUNT(&cores)
+                           : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(usable, 1, kMostDrawThreads);
 }
 
 TPowerDraw::TPowerDraw()
@@ -1232,7 +1267,7 @@ template <typename Command> void TPowerDraw::Record(const Command& command) {
 }
 
 void TPowerDraw::Flush() const {
-    list_->Draw(back_, DrawThreads);
+    list_->Draw(back_, DrawThreads, DrawCostPerThread);
 }
 
 const TFramebuffer& TPowerDraw::BackBuffer() const {

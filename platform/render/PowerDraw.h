@@ -50,8 +50,13 @@ public:
     bool CutClearSpans = true;
     std::string Caption = "Zentharo"; // the window title InitializeDevice opens with
     // Threads that draw a frame, each its own band of rows, with the same pixels as one thread
-    // draws. Two where the machine has two cores or more, else one; any value from 1 is taken.
+    // draws. One for every core the program may run on, up to four; any value from 1 is taken.
     int DrawThreads = 1;
+    // A frame takes one of those threads for every this much of its estimated cost (a plain
+    // blended pixel costs 1), and at least one: a light frame is drawn sooner, and for less, on
+    // the calling thread than handed out. 0 or less shares every frame among them all.
+    double DrawCostPerThread = kDrawCostPerThread;
+    static constexpr double kDrawCostPerThread = 2'500'000;
 
     void SetSupportLibrary(std::string fullPath) { supportLibrary_ = std::move(fullPath); }
     const std::string& SupportLibrary() const { return supportLibrary_; }

@@ -95,6 +95,7 @@ TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
         for (const int threads : {2, 3, 7}) {
             TPowerDraw many;
             many.DrawThreads = threads;
+            many.DrawCostPerThread = 0; // every frame in bands, however light
             many.Antialias = antialias;
             // Twice: the second frame meets the tiles already sampled by each thread.
             for (int frame = 0; frame < 2; ++frame) {
@@ -110,6 +111,32 @@ TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
     SetBackend(nullptr);
 }
 
+// Frames one after another on the same threads, each taking as many of them as its cost asks:
+// the workers a frame leaves asleep take nothing of it, and the pixels stay one thread's.
+TEST(DrawThreads, FramesSharedByTheirCostGiveThePixelsOneThreadDraws) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    const TAGFImage tile = Opaque(128);
+    const TAGFImage sprite = zentest::DiscImage(64);
+    const TAGFImage light = zentest::DiscImage(128);
+    TPowerDraw one;
+    one.DrawThreads = 1;
+    DrawScene(one, tile, sprite, light);
+    const std::vector<TColor> expected = one.BackBuffer().Pixels;
+    TPowerDraw shared;
+    shared.DrawThreads = 4;
+    // The scene costs about 9.6 million: four threads, two, three, one, four, one and four.
+    for (const double costPerThread : {1.0, 4e6, 3e6, 1e12, 0.0, 5e6, 2e6}) {
+        shared.DrawCostPerThread = costPerThread;
+        DrawScene(shared, tile, sprite, light);
+        const std::vector<TColor>& got = shared.BackBuffer().Pixels;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "a thread for every " << costPerThread;
+    }
+    SetBackend(nullptr);
+}
+
 // The frame is drawn before anyone looks at it or shows it: a look in the middle of a frame
 // sees every call made so far, and the calls still count one by one.
 TEST(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
@@ -117,6 +144,7 @@ TEST(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
     SetBackend(&headless);
     TPowerDraw draw;
     draw.DrawThreads = 2;
+    draw.DrawCostPerThread = 0;
     draw.Clear(0);
     draw.BeginScene();
     for (int i = 0; i < 40; ++i)

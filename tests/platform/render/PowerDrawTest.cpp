@@ -882,6 +882,7 @@ TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
             for (const Case& c : cases) {
                 TPowerDraw later;
                 later.DrawThreads = threads;
+                later.DrawCostPerThread = 0;
                 auto image = std::make_unique<TAGFImage>(SoftImage(32));
                 later.Clear(0xFF203040u);
                 later.BeginScene();
@@ -921,6 +922,7 @@ TEST(PowerDrawImages, EveryImageOfABusyFrameDrawsAsItWasAtTheCall) {
     for (const int threads : {1, 2}) {
         TPowerDraw later;
         later.DrawThreads = threads;
+        later.DrawCostPerThread = 0;
         TImages images = makeImages();
         later.Clear(0xFF203040u);
         later.BeginScene();

@@ -40,6 +40,7 @@ void FillTheFight() {
 // Drawing the world takes random numbers, so every frame starts from the same seed.
 std::vector<plat::TColor> DrawnFrame(int threads) {
     PowerDraw->DrawThreads = threads;
+    PowerDraw->DrawCostPerThread = 0;
     plat::RandSeed = 12345;
     BeginFrame(0);
     DrawWorld();
