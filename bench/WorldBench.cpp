@@ -140,6 +140,7 @@ BENCHMARK(BM_FullCombatTick)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Args({1, 2})
+    ->Args({1, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -950,6 +950,7 @@ private:
     bool ClearHidden(int width) const;
     double EstimateRows(int width);
     void SplitRows(int threads, double total);
+    void CacheBands(bool shortList);
     void DrawBand(int band, TDrawScratch& scratch);
     void DrawBands(int thread, std::uint32_t generation);
     void StartWorkers(int count);
@@ -1093,6 +1094,24 @@ void TDrawList::StopWorkers() {
 // thread: handing it out would cost more than it draws.
 constexpr std::size_t kShortList = 16;
 
+// The rows of a band that one thread draws of a longer list: a band's pixels (320 KB) stay in the
+// core's own cache through every command that reaches them, where the whole frame would go out to
+// memory and back between one full-screen command and the next.
+constexpr int kCacheBandRows = 100;
+
+// The bands one thread draws the list in: the whole frame for a short list, else bands of
+// kCacheBandRows, each drawing the commands EstimateRows found reaching it.
+void TDrawList::CacheBands(bool shortList) {
+    if (shortList) {
+        edges_ = {0, height_};
+        reach_.clear();
+        return;
+    }
+    edges_.clear();
+    for (int y = 0; y < height_; y += kCacheBandRows) edges_.push_back(y);
+    edges_.push_back(height_);
+}
+
 // Sharing a list costs the wake-up of each thread and the wait for its last band: on a frame as
 // light as a walk on the first map's (about 2.7 million) a second thread cost more time and CPU
 // than it saved. A list takes a thread for every `costPerThread` of its cost, so a light frame
@@ -1137,12 +1156,9 @@ void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread) {
     frame_ = &frame;
     first_ = ClearHidden(frame.Width) ? 1 : 0;
     const int most = std::clamp(threads, 1, std::max(height_, 1));
-    int used = Commands.size() < kShortList ? 1 : most;
-    double total = 0;
-    if (used > 1) {
-        total = EstimateRows(frame.Width);
-        used = ThreadsFor(total, used, costPerThread);
-    }
+    const bool shortList = Commands.size() < kShortList;
+    const double total = shortList ? 0 : EstimateRows(frame.Width);
+    const int used = shortList ? 1 : ThreadsFor(total, most, costPerThread);
     // Every worker has its scratch, woken for this list or not: a worker that was still awake
     // may take a band too.
     const auto scratchCount = static_cast<std::size_t>(used == 1 ? 1 : most);
@@ -1152,9 +1168,8 @@ void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread) {
         s.Colors.resize(static_cast<std::size_t>(frame.Width));
     }
     if (used == 1) {
-        edges_ = {0, height_};
-        reach_.clear();
-        DrawBand(0, scratch_[0]);
+        CacheBands(shortList);
+        for (int band = 0; band + 1 < static_cast<int>(edges_.size()); ++band) DrawBand(band, scratch_[0]);
         Drawn();
         return;
     }
