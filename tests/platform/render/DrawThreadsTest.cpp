@@ -80,18 +80,33 @@ void DrawScene(TPowerDraw& draw, const TAGFImage& tile, const TAGFImage& sprite,
     draw.EndScene();
 }
 
-TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
-    THeadlessBackend headless;
-    SetBackend(&headless);
-    const TAGFImage tile = Opaque(128);
-    const TAGFImage sprite = zentest::DiscImage(64);
-    const TAGFImage light = zentest::DiscImage(128);
-    for (const bool antialias : {true, false}) {
+// The scene's images, and the scene as one thread draws it.
+struct TSceneImages {
+    TAGFImage Tile = Opaque(128);
+    TAGFImage Sprite = zentest::DiscImage(64);
+    TAGFImage Light = zentest::DiscImage(128);
+
+    std::vector<TColor> OneThreadFrame(bool antialias) const {
         TPowerDraw one;
         one.DrawThreads = 1;
         one.Antialias = antialias;
-        DrawScene(one, tile, sprite, light);
-        const std::vector<TColor> expected = one.BackBuffer().Pixels;
+        DrawScene(one, Tile, Sprite, Light);
+        return one.BackBuffer().Pixels;
+    }
+};
+
+std::size_t Differing(const std::vector<TColor>& got, const std::vector<TColor>& expected) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
+    return differing;
+}
+
+TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    const TSceneImages images;
+    for (const bool antialias : {true, false}) {
+        const std::vector<TColor> expected = images.OneThreadFrame(antialias);
         for (const int threads : {2, 3, 7}) {
             TPowerDraw many;
             many.DrawThreads = threads;
@@ -99,11 +114,8 @@ TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
             many.Antialias = antialias;
             // Twice: the second frame meets the tiles already sampled by each thread.
             for (int frame = 0; frame < 2; ++frame) {
-                DrawScene(many, tile, sprite, light);
-                const std::vector<TColor>& got = many.BackBuffer().Pixels;
-                std::size_t differing = 0;
-                for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
-                EXPECT_EQ(differing, 0u)
+                DrawScene(many, images.Tile, images.Sprite, images.Light);
+                EXPECT_EQ(Differing(many.BackBuffer().Pixels, expected), 0u)
                     << "antialias " << antialias << ", " << threads << " threads, frame " << frame;
             }
         }
@@ -116,23 +128,16 @@ TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
 TEST(DrawThreads, FramesSharedByTheirCostGiveThePixelsOneThreadDraws) {
     THeadlessBackend headless;
     SetBackend(&headless);
-    const TAGFImage tile = Opaque(128);
-    const TAGFImage sprite = zentest::DiscImage(64);
-    const TAGFImage light = zentest::DiscImage(128);
-    TPowerDraw one;
-    one.DrawThreads = 1;
-    DrawScene(one, tile, sprite, light);
-    const std::vector<TColor> expected = one.BackBuffer().Pixels;
+    const TSceneImages images;
+    const std::vector<TColor> expected = images.OneThreadFrame(true);
     TPowerDraw shared;
     shared.DrawThreads = 4;
     // The scene costs about 9.6 million: four threads, two, three, one, four, one and four.
     for (const double costPerThread : {1.0, 4e6, 3e6, 1e12, 0.0, 5e6, 2e6}) {
         shared.DrawCostPerThread = costPerThread;
-        DrawScene(shared, tile, sprite, light);
-        const std::vector<TColor>& got = shared.BackBuffer().Pixels;
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
-        EXPECT_EQ(differing, 0u) << "a thread for every " << costPerThread;
+        DrawScene(shared, images.Tile, images.Sprite, images.Light);
+        EXPECT_EQ(Differing(shared.BackBuffer().Pixels, expected), 0u)
+            << "a thread for every " << costPerThread;
     }
     SetBackend(nullptr);
 }
