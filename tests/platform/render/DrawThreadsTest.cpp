@@ -132,8 +132,9 @@ TEST(DrawThreads, FramesSharedByTheirCostGiveThePixelsOneThreadDraws) {
     const std::vector<TColor> expected = images.OneThreadFrame(true);
     TPowerDraw shared;
     shared.DrawThreads = 4;
-    // The scene costs about 9.6 million: four threads, two, three, one, four, one and four.
-    for (const double costPerThread : {1.0, 4e6, 3e6, 1e12, 0.0, 5e6, 2e6}) {
+    // The scene costs about 9.6 million: two threads (the first list of the workers, which all
+    // start with it), four, three, one, four, one and four.
+    for (const double costPerThread : {4e6, 1.0, 3e6, 1e12, 0.0, 5e6, 2e6}) {
         shared.DrawCostPerThread = costPerThread;
         DrawScene(shared, images.Tile, images.Sprite, images.Light);
         EXPECT_EQ(Differing(shared.BackBuffer().Pixels, expected), 0u)
