@@ -1112,10 +1112,10 @@ void TDrawList::CacheBands(bool shortList) {
     edges_.push_back(height_);
 }
 
-// Sharing a list costs the wake-up of each thread and the wait for its last band: on a frame as
-// light as a walk on the first map's (about 2.7 million) a second thread cost more time and CPU
-// than it saved. A list takes a thread for every `costPerThread` of its cost, so a light frame
-// stays on the calling thread and a heavy one is shared; 0 or less shares every list.
+// Sharing a list costs the wake-up of each thread and the wait for its last band: in the program
+// in its window, on a frame as light as a walk on the first map's (about 2.7 million), a second
+// thread cost more time and CPU than it saved. A list takes a thread for every `costPerThread` of its cost,
+// so a light frame stays on the calling thread and a heavy one is shared; 0 or less shares every list.
 int ThreadsFor(double total, int threads, double costPerThread) {
     if (costPerThread <= 0) return threads;
     return static_cast<int>(std::clamp(total / costPerThread, 1.0, static_cast<double>(threads)));
@@ -1159,8 +1159,8 @@ void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread) {
     const bool shortList = Commands.size() < kShortList;
     const double total = shortList ? 0 : EstimateRows(frame.Width);
     const int used = shortList ? 1 : ThreadsFor(total, most, costPerThread);
-    // Every worker has its scratch, woken for this list or not: a worker that was still awake
-    // may take a band too.
+    // Every worker has its scratch, woken for this list or not: a worker started with this list,
+    // or not yet asleep after the last one, may take a band of it too.
     const auto scratchCount = static_cast<std::size_t>(used == 1 ? 1 : most);
     if (scratch_.size() < scratchCount) scratch_.resize(scratchCount);
     for (TDrawScratch& s : scratch_) {

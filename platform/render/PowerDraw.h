@@ -53,8 +53,8 @@ public:
     // draws. One for every core the program may run on, up to four; any value from 1 is taken.
     int DrawThreads = 1;
     // A frame takes one of those threads for every this much of its estimated cost (a plain
-    // blended pixel costs 1), and at least one: a light frame is drawn sooner, and for less, on
-    // the calling thread than handed out. 0 or less shares every frame among them all.
+    // blended pixel costs 1), and at least one: a light frame costs less drawn on the calling
+    // thread than handed out. 0 or less shares every frame among them all.
     double DrawCostPerThread = kDrawCostPerThread;
     static constexpr double kDrawCostPerThread = 2'500'000;
 
