@@ -38,15 +38,20 @@ void HoldWalkKey(plat::THeadlessBackend& backend, int tick) {
     backend.SetKey(kScanS, !up);
 }
 
+// The campaign's first map, as the name box starts it.
+void StartTheCampaign() {
+    CampaignMode = true;
+    PlayerName = "bench"; // without a name the first save fails and its box stops the game
+    SetScreen(kScreenGame);
+}
+
 void BM_GameTickOnTheFirstMap(benchmark::State& state) {
     if (!plat::FileExists(ZEN_GAME_DIR "/Data/GraphMain.pak")) {
         state.SkipWithError("no game folder built");
         return;
     }
     TRunningProgram program;
-    CampaignMode = true;
-    PlayerName = "bench"; // without a name the first save fails and its box stops the game
-    SetScreen(kScreenGame);
+    StartTheCampaign();
     plat::Application.RunTicks(1);
     AlphaEffects = true;
     int tick = 0;
@@ -75,9 +80,7 @@ void BM_GameTickWalkingOnTheFirstMap(benchmark::State& state) {
         return;
     }
     TRunningProgram program;
-    CampaignMode = true;
-    PlayerName = "bench";
-    SetScreen(kScreenGame);
+    StartTheCampaign();
     Console->Execute("gosu");
     PowerDraw->DrawThreads = static_cast<int>(state.range(0));
     // by_cost:0 hands every frame to all the threads, however light.
