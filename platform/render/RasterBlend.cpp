@@ -162,9 +162,7 @@ void AlphaRowsBaseline(const TBlendRows& rows) {
         const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
         for (int i = 0; i < rows.Width; i += 8) {
             const int count = rows.Width - i;
-            const __m256i s =
-                _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), simd::CountMask8(count));
-            simd::BlendOver8(dst + i, count, s);
+            simd::BlendOver8(dst + i, count, simd::LoadPixels8(src + i, count));
         }
     }
 }
@@ -220,15 +218,14 @@ template <bool ColorAdd>
         TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
         const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
         for (int i = 0; i < rows.Width; i += 8) {
-            const __m256i mask = simd::CountMask8(rows.Width - i);
-            const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
-            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+            const int count = rows.Width - i;
+            const __m256i s = simd::LoadPixels8(src + i, count);
+            const __m256i d = simd::LoadPixels8(dst + i, count);
             const __m256i low =
                 TintedLanes<ColorAdd>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tints);
             const __m256i high =
                 TintedLanes<ColorAdd>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tints);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask,
-                                   _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+            simd::StorePixels8(dst + i, count, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
         }
     }
 }

@@ -273,14 +273,49 @@ template <bool Blend, bool Tint = false>
     first = _mm256_min_epi32(_mm256_max_epi32(whole, zero), beforeLast);
 }
 
+// The texel pairs at texels + index[k] for the four pixels k of `order`, in the lanes 0, 1 (the
+// low half) and 2, 3 (the high half) of a 256-bit vector: each pair is one 64-bit load.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i
+LoadPairs4(const TColor* texels, const std::int32_t* index, int a, int b, int c, int d) {
+    const auto pair = [&](int k)
+                          ZEN_INLINE_LAMBDA { return reinterpret_cast<const double*>(texels + index[k]); };
+    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(a)), pair(b));
+    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(c)), pair(d));
+    return _mm256_insertf128_si256(_mm256_castsi128_si256(_mm_castpd_si128(low)), _mm_castpd_si128(high), 1);
+}
+
+// The texels at `index` and the ones right of them for eight pixels, in pixel order. Each pair
+// is one 64-bit load (both always lie in the pattern, as PairTap holds the first column before
+// the last): eight plain loads and a few shuffles are cheaper than gathering every texel alone,
+// on every processor and by far on those whose gathers are microcoded.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void
+LoadPairs8(const TColor* texels, const std::int32_t* index, __m256i& left, __m256i& right) {
+    // Pixels 0 1 | 4 5 and 2 3 | 6 7, each pixel's pair side by side.
+    const __m256 first = _mm256_castsi256_ps(LoadPairs4(texels, index, 0, 1, 4, 5));
+    const __m256 second = _mm256_castsi256_ps(LoadPairs4(texels, index, 2, 3, 6, 7));
+    left = _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Whether all four texels under each of the first `count` pixels are clear: the samples are then
+// clear whatever their weights and tint, and the blend leaves the target as it is (made opaque),
+// so the block is blended as clear without working the samples out.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline bool AllClear8(__m256i a, __m256i b, __m256i c,
+                                                                           __m256i d, int count) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+    const __m256i alpha = _mm256_and_si256(any, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    const int clear =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())));
+    const int lanes = simd::CountBits8(count);
+    return (clear & lanes) == lanes;
+}
+
 template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX2)]] void BilinearAvx2(const TTexture& t, const TSpanCoords& c, int n,
                                                    TColor* out, __m256i tints) {
     using namespace simd;
-    const int* texels = reinterpret_cast<const int*>(t.Texels);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i width = _mm256_set1_epi32(t.Width);
-    const __m256i one = _mm256_set1_epi32(1);
     const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
     const std::int32_t half = static_cast<std::int32_t>(kFixedOne / 2);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -290,16 +325,26 @@ template <bool Blend, bool Tint = false>
         _mm256_add_epi32(_mm256_set1_epi32(v0 - half), _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes));
     const __m256i stepU = _mm256_slli_epi32(_mm256_set1_epi32(du), 3);
     const __m256i stepV = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
+    alignas(32) std::int32_t above[8];
+    alignas(32) std::int32_t below[8];
     for (int offset = 0; offset < n; offset += 8) {
         __m256i x, fx, y, fy;
         Taps8(u, t.Width, x, fx);
         Taps8(v, t.Height, y, fy);
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
-        const __m256i below = _mm256_add_epi32(index, width);
-        const __m256i tl = _mm256_i32gather_epi32(texels, index, 4);
-        const __m256i tr = _mm256_i32gather_epi32(texels, _mm256_add_epi32(index, one), 4);
-        const __m256i bl = _mm256_i32gather_epi32(texels, below, 4);
-        const __m256i br = _mm256_i32gather_epi32(texels, _mm256_add_epi32(below, one), 4);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(above), index);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(below), _mm256_add_epi32(index, width));
+        __m256i tl, tr, bl, br;
+        LoadPairs8(t.Texels, above, tl, tr);
+        LoadPairs8(t.Texels, below, bl, br);
+        u = _mm256_add_epi32(u, stepU);
+        v = _mm256_add_epi32(v, stepV);
+        if constexpr (Blend) {
+            if (AllClear8(tl, tr, bl, br, n - offset)) {
+                BlendOver8(out + offset, n - offset, zero);
+                continue;
+            }
+        }
         __m256i fxLow, fxHigh, fyLow, fyHigh;
         WeightLanes(fx, fxLow, fxHigh);
         WeightLanes(fy, fyLow, fyHigh);
@@ -310,8 +355,6 @@ template <bool Blend, bool Tint = false>
             MixLanes(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero), fxHigh),
             MixLanes(_mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero), fxHigh), fyHigh);
         Finish8<Blend, Tint>(_mm256_packus_epi16(low, high), out + offset, n - offset, tints);
-        u = _mm256_add_epi32(u, stepU);
-        v = _mm256_add_epi32(v, stepV);
     }
 }
 

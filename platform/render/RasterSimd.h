@@ -80,24 +80,41 @@ ZEN_AVX2 __m256i CountMask8(int count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// AlphaPixel of `src` over the first `count` (≤ 8) pixels at `out`. Where every source pixel is
-// opaque the result is the source itself, and where every one is clear it is the target made
-// opaque, so those blocks (most of a sprite) skip the arithmetic, with the same result.
+// The lanes below `count` as the bits of a movemask.
+ZEN_AVX2 int CountBits8(int count) {
+    return count >= 8 ? 0xFF : (1 << count) - 1;
+}
+
+// The first `count` pixels at `p`, the lanes past them zero. A whole block is a plain load and
+// store: the masked moves cost several times more on some processors (on AMD's cores a masked
+// store is microcoded), and most blocks of a row are whole.
+ZEN_AVX2 __m256i LoadPixels8(const TColor* p, int count) {
+    if (count >= 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), CountMask8(count));
+}
+
+ZEN_AVX2 void StorePixels8(TColor* p, int count, __m256i pixels) {
+    if (count >= 8) return _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), pixels);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), CountMask8(count), pixels);
+}
+
+// AlphaPixel of `src` over the first `count` pixels at `out` (eight where count is more). Where
+// every source pixel is opaque the result is the source itself, and where every one is clear it
+// is the target made opaque, so those blocks (most of a sprite) skip the arithmetic, with the
+// same result.
 ZEN_AVX2 void BlendOver8(TColor* out, int count, __m256i src) {
-    const __m256i mask = CountMask8(count);
-    const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(mask));
+    const int lanes = CountBits8(count);
     const __m256i alpha = _mm256_srli_epi32(src, 24);
     const int opaque =
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))));
-    int* target = reinterpret_cast<int*>(out);
-    if ((opaque & lanes) == lanes) return _mm256_maskstore_epi32(target, mask, src);
-    const __m256i dst = _mm256_maskload_epi32(target, mask);
+    if ((opaque & lanes) == lanes) return StorePixels8(out, count, src);
+    const __m256i dst = LoadPixels8(out, count);
     const int clear =
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())));
     if ((clear & lanes) == lanes)
-        return _mm256_maskstore_epi32(target, mask,
-                                      _mm256_or_si256(dst, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
-    _mm256_maskstore_epi32(target, mask, AlphaBlend(src, dst));
+        return StorePixels8(out, count,
+                            _mm256_or_si256(dst, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+    StorePixels8(out, count, AlphaBlend(src, dst));
 }
 
 // ---- AVX-512: sixteen pixels a vector ----
