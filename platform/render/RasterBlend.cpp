@@ -339,8 +339,81 @@ ZEN_VECTOR_CLONES void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind
 
 } // namespace
 
-ZEN_VECTOR_CLONES void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
+namespace {
+
+ZEN_INLINE void ColorLoops(const TBlendRows& rows, TBlendKind blend, TColor color) {
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });
+}
+
+void ColorRowsBaseline(const TBlendRows& rows, TBlendKind blend, TColor color) {
+    ColorLoops(rows, blend, color);
+}
+
+ZEN_VECTOR_CLONES void ColorRowsGeneric(const TBlendRows& rows, TBlendKind blend, TColor color) {
+    ColorLoops(rows, blend, color);
+}
+
+// The colour's share of an alpha blend, c·α + 128 on each channel, as the u16 lanes of one pixel,
+// repeated; the alpha lane is left 0, as the result is made opaque.
+constexpr std::int64_t ColorShareLanes(TColor color) {
+    const std::uint32_t a = Channel(color, 24);
+    const auto share = [&](int shift) { return std::uint64_t{Channel(color, shift) * a + 128}; };
+    return static_cast<std::int64_t>(share(0) | share(8) << 16 | share(16) << 32);
+}
+
+// (d·(255 − α) + c·α + 128) / 255 on the channel lanes of the target.
+ZEN_AVX2 __m256i ColorAlphaLanes(__m256i d, __m256i keep, __m256i share) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d, keep), share), _mm256_set1_epi16(257));
+}
+
+// One colour alpha-blended over the rows (the night's and the boxes' shades): the colour's share
+// is the same in every pixel, so a channel costs one multiply by 255 − α and the rounding
+// division, in 16-bit lanes. The compiler's loop works each channel in a 32-bit lane of its own.
+[[gnu::target(ZEN_TARGET_AVX2)]] void ColorAlphaRowsAvx2(const TBlendRows& rows, TColor color) {
+    const __m256i share = _mm256_set1_epi64x(ColorShareLanes(color));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - Channel(color, 24)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        for (int i = 0; i < rows.Width; i += 8) {
+            const int count = rows.Width - i;
+            const __m256i d = simd::LoadPixels8(dst + i, count);
+            const __m256i blended =
+                _mm256_packus_epi16(ColorAlphaLanes(_mm256_unpacklo_epi8(d, zero), keep, share),
+                                    ColorAlphaLanes(_mm256_unpackhi_epi8(d, zero), keep, share));
+            simd::StorePixels8(dst + i, count, _mm256_or_si256(blended, opaque));
+        }
+    }
+}
+
+// The colour blends with kernels of their own; false for the others.
+[[gnu::target("default")]] bool ColorRows(const TBlendRows&, TBlendKind, TColor) {
+    return false;
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
+    if (blend != TBlendKind::Alpha) return false;
+    ColorAlphaRowsAvx2(rows, color);
+    return true;
+}
+
+// Sixteen-pixel vectors take the compiler's loop: its clone for that width has the lanes to spare.
+[[gnu::target(ZEN_TARGET_AVX512)]] bool ColorRows(const TBlendRows&, TBlendKind, TColor) {
+    return false;
+}
+
+} // namespace
+
+void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
+    if (!ColorRows(rows, blend, color)) ColorRowsGeneric(rows, blend, color);
+}
+
+void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
+    if (!KernelsAvailable(kernels)) return;
+    if (kernels == TKernels::Avx2 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx2(rows, color);
+    if (kernels == TKernels::Baseline) return ColorRowsBaseline(rows, blend, color);
+    ColorRowsGeneric(rows, blend, color);
 }
 
 ZEN_VECTOR_CLONES void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {

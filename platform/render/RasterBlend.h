@@ -62,6 +62,9 @@ void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend,
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
 // One colour blended over the target rows (Src is not read).
 void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color);
+// BlendRowsColor through the given kernel set (the blends without kernels of their own run the
+// compiler's loops, the baseline's for the baseline); nothing when the processor lacks the set.
+void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color);
 
 inline void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
     BlendRows({dst, 0, src, 0, n, 1}, blend);

@@ -107,6 +107,21 @@ TEST(RasterBlend, EveryKernelSetBlendsAsTheBaseline) {
                             << static_cast<int>(kind) << ", tint " << std::hex << tint << ", alpha too "
                             << alphaToo;
                     }
+            // One colour over the rows: the night's shade and the boxes' (alpha), with alphas whose
+            // roundings fall on every side.
+            for (const TBlendKind kind : {TBlendKind::Alpha, TBlendKind::Replace, TBlendKind::Multiply})
+                for (const std::uint32_t alpha :
+                     {0u, 1u, 2u, 37u, 64u, 99u, 127u, 128u, 129u, 200u, 254u, 255u})
+                    for (const TColor rgb : {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x00FF0080u}) {
+                        const TColor color = rgb | alpha << 24;
+                        expected = target;
+                        got = target;
+                        BlendColorWith(TKernels::Baseline, rows(expected), kind, color);
+                        BlendColorWith(kernels, rows(got), kind, color);
+                        ASSERT_TRUE(got == expected)
+                            << "kernels " << static_cast<int>(kernels) << ", width " << width << ", kind "
+                            << static_cast<int>(kind) << ", colour " << std::hex << color;
+                    }
             ++compared;
         }
     }
