@@ -261,16 +261,24 @@ template <bool Blend, bool Tint = false>
     }
 }
 
-// PairTap on eight coordinates: the first column (or row) and the second one's weight.
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Taps8(__m256i coord, int size,
+// One axis of a pattern for PairTap on eight coordinates, set up once for a span.
+struct TAxis8 {
+    __m256i LastCentre; // the last texel's coordinate, size − 1 whole steps
+    __m256i BeforeLast; // the last first column (or row) of a pair, size − 2
+};
+
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline TAxis8 Axis8(int size) {
+    return {_mm256_set1_epi32((size - 1) << 16), _mm256_set1_epi32(size - 2)};
+}
+
+// PairTap on eight coordinates: the first column (or row) and the second one's weight. The
+// coordinate is first held to the pattern: before it, the weight comes out 0; past its last
+// texel, the first stays before the last and the weight comes out 256.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Taps8(__m256i coord, const TAxis8& axis,
                                                                        __m256i& first, __m256i& weight) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i whole = _mm256_srai_epi32(coord, 16);
-    const __m256i beforeLast = _mm256_set1_epi32(size - 2);
-    weight = _mm256_and_si256(_mm256_srli_epi32(coord, 8), _mm256_set1_epi32(0xFF));
-    weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(whole, beforeLast));
-    weight = _mm256_blendv_epi8(weight, zero, _mm256_cmpgt_epi32(zero, whole));
-    first = _mm256_min_epi32(_mm256_max_epi32(whole, zero), beforeLast);
+    const __m256i held = _mm256_min_epi32(_mm256_max_epi32(coord, _mm256_setzero_si256()), axis.LastCentre);
+    first = _mm256_min_epi32(_mm256_srai_epi32(held, 16), axis.BeforeLast);
+    weight = _mm256_srli_epi32(_mm256_sub_epi32(held, _mm256_slli_epi32(first, 16)), 8);
 }
 
 // The texel pairs at texels + index[k] for the four pixels k of `order`, in the lanes 0, 1 (the
@@ -314,6 +322,10 @@ template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX2)]] void BilinearAvx2(const TTexture& t, const TSpanCoords& c, int n,
                                                    TColor* out, __m256i tints) {
     using namespace simd;
+    // Held apart from the pattern: the stores to the frame might otherwise be taken to change it.
+    const TColor* const texels = t.Texels;
+    const TAxis8 columns = Axis8(t.Width);
+    const TAxis8 rows = Axis8(t.Height);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i width = _mm256_set1_epi32(t.Width);
     const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
@@ -329,14 +341,14 @@ template <bool Blend, bool Tint = false>
     alignas(32) std::int32_t below[8];
     for (int offset = 0; offset < n; offset += 8) {
         __m256i x, fx, y, fy;
-        Taps8(u, t.Width, x, fx);
-        Taps8(v, t.Height, y, fy);
+        Taps8(u, columns, x, fx);
+        Taps8(v, rows, y, fy);
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
         _mm256_store_si256(reinterpret_cast<__m256i*>(above), index);
         _mm256_store_si256(reinterpret_cast<__m256i*>(below), _mm256_add_epi32(index, width));
         __m256i tl, tr, bl, br;
-        LoadPairs8(t.Texels, above, tl, tr);
-        LoadPairs8(t.Texels, below, bl, br);
+        LoadPairs8(texels, above, tl, tr);
+        LoadPairs8(texels, below, bl, br);
         u = _mm256_add_epi32(u, stepU);
         v = _mm256_add_epi32(v, stepV);
         if constexpr (Blend) {
