@@ -38,6 +38,10 @@ struct TBackendEvent {
     bool Repeat = false;
 };
 
+// Takes rows [top, bottom) of a frame `width` pixels wide, rows top-down, as soon as they are
+// final. May be called from several drawing threads at once, each with rows of its own.
+using TRowSink = std::function<void(const std::uint32_t* pixels, int width, int top, int bottom)>;
+
 // Fills frameCount interleaved stereo frames of signed 16-bit samples. Runs on the audio thread.
 using TAudioCallback = std::function<void(std::int16_t* frames, int frameCount)>;
 
@@ -55,6 +59,14 @@ public:
     // 800×600 pixels of 0xAABBGGRR, rows top-down; the ramp maps each colour channel for display.
     virtual void Present(const std::uint32_t* pixels, int width, int height,
                          const std::array<std::uint8_t, 256>& gammaRamp) = 0;
+    // Before the frame's last commands are drawn: a backend that can take the frame band by band,
+    // while each band is still in the drawing core's cache, returns where to hand the rows. Every
+    // row then goes to it exactly once before Present, which no longer reads the pixels. Empty:
+    // Present takes the whole frame.
+    virtual TRowSink BeginPresent(int /*width*/, int /*height*/,
+                                  const std::array<std::uint8_t, 256>& /*gammaRamp*/) {
+        return {};
+    }
 
     virtual bool PollEvent(TBackendEvent& event) = 0;
     virtual void SampleInput(TInputSample& sample) = 0;

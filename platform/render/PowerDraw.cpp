@@ -943,8 +943,9 @@ public:
     // Keeps the content of `image` whose pattern texels start at `texels` until the list is drawn.
     void Hold(const TColor* texels, const TAGFImage& image);
     // Draws the list on up to `threads` threads: one for every `costPerThread` of its estimated
-    // cost, and always at least one.
-    void Draw(TFramebuffer& frame, int threads, double costPerThread);
+    // cost, and always at least one. With a sink, every row of the frame is handed to it once,
+    // as soon as its band is drawn (all at once when the list is empty).
+    void Draw(TFramebuffer& frame, int threads, double costPerThread, const TRowSink& sink = {});
 
 private:
     bool ClearHidden(int width) const;
@@ -967,9 +968,10 @@ private:
 
     int height_;
     TFramebuffer* frame_ = nullptr;
-    std::size_t first_ = 0;     // the commands drawn start here: 1 where the opening clear is hidden
-    std::vector<int> edges_;    // band k is the rows [edges_[k], edges_[k + 1])
-    std::vector<TReach> reach_; // the rows each command may change
+    const TRowSink* sink_ = nullptr; // where the list being drawn hands its finished bands
+    std::size_t first_ = 0;          // the commands drawn start here: 1 where the opening clear is hidden
+    std::vector<int> edges_;         // band k is the rows [edges_[k], edges_[k + 1])
+    std::vector<TReach> reach_;      // the rows each command may change
     std::vector<double> rowCost_;
     std::vector<TDrawScratch> scratch_; // one for each thread
     // The contents the commands draw from, each held once or a few times: a content is looked up
@@ -1043,6 +1045,7 @@ void TDrawList::DrawBand(int band, TDrawScratch& scratch) {
         if (!whole && (reach_[i].Bottom <= top || reach_[i].Top >= bottom)) continue;
         std::visit([&](const auto& c) { plat::Draw(canvas, c); }, Commands[i]);
     }
+    if (sink_ != nullptr && *sink_) (*sink_)(frame_->Pixels.data(), frame_->Width, top, bottom);
 }
 
 // Takes bands of the list of `generation` until none is left. A band's drawing is done before
@@ -1146,14 +1149,19 @@ void TDrawList::Hold(const TColor* texels, const TAGFImage& image) {
 }
 
 void TDrawList::Drawn() {
+    sink_ = nullptr;
     Commands.clear();
     holds_.clear();
     held_.fill(nullptr);
 }
 
-void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread) {
-    if (Commands.empty()) return;
+void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread, const TRowSink& sink) {
+    if (Commands.empty()) {
+        if (sink) sink(frame.Pixels.data(), frame.Width, 0, frame.Height);
+        return;
+    }
     frame_ = &frame;
+    sink_ = &sink;
     first_ = ClearHidden(frame.Width) ? 1 : 0;
     const int most = std::clamp(threads, 1, std::max(height_, 1));
     const bool shortList = Commands.size() < kShortList;
@@ -1315,13 +1323,15 @@ void TPowerDraw::BeginScene() {
     if (sceneDepth_++ == 0) primitiveCount_ = 0;
 }
 
+// The frame's list is left for its present, which hands the backend each band as it is drawn;
+// a look at the frame before then draws it, as ever.
 void TPowerDraw::EndScene() {
     if (sceneDepth_ > 0) --sceneDepth_;
-    if (sceneDepth_ == 0) Flush();
 }
 
 void TPowerDraw::Present() {
-    Flush();
+    const TRowSink sink = Backend().BeginPresent(back_.Width, back_.Height, gammaRamp_);
+    list_->Draw(back_, DrawThreads, DrawCostPerThread, sink);
     Backend().Present(back_.Pixels.data(), back_.Width, back_.Height, gammaRamp_);
     frontPending_ = true;
     ++presentCount_;

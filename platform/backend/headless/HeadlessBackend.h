@@ -27,6 +27,9 @@ public:
     void CloseWindow() override;
     void Present(const std::uint32_t* pixels, int width, int height,
                  const std::array<std::uint8_t, 256>& gammaRamp) override;
+    // Takes the frame band by band into LastPresented, as the real window does (unless TakeRows is
+    // off): a row never handed over keeps what the last frame showed there.
+    TRowSink BeginPresent(int width, int height, const std::array<std::uint8_t, 256>& gammaRamp) override;
     bool PollEvent(TBackendEvent& event) override;
     void SampleInput(TInputSample& sample) override;
     std::uint64_t Counter() override { return CounterValue; }
@@ -62,6 +65,8 @@ public:
     TWindowSettings Window;
     int PresentCount = 0;
     std::vector<std::uint32_t> LastPresented; // the last frame handed to Present
+    bool TakeRows = true;
+    std::vector<int> LastRowsTaken; // how often each row of the last frame was handed over
     std::array<std::uint8_t, 256> LastGammaRamp{};
     std::vector<TMessageBox> MessageBoxes;
     std::vector<std::string> OpenedUrls;
@@ -71,6 +76,8 @@ public:
 private:
     TInputSample state_{};
     std::deque<TBackendEvent> events_;
+    bool taking_ = false; // the frame being presented comes band by band
+    std::mutex rowsMutex_;
     TAudioCallback audio_;
     std::mutex audioMutex_;
 };

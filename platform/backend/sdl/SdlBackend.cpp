@@ -369,6 +369,7 @@ struct TSdlBackend::TState {
     int TextureHeight = 0;
     TPresentPath Path = TPresentPath::Undecided; // chosen at the first window, kept after
     SDL_Surface* Staging = nullptr;              // the frame in the window's format, to be scaled
+    SDL_Surface* Taken = nullptr;                // locked while the frame's bands come in
     std::vector<std::uint32_t> Ramped;
     std::array<std::uint8_t, SDL_NUM_SCANCODES> ScanCodes{};
     SDL_AudioDeviceID AudioDevice = 0;
@@ -630,16 +631,42 @@ void TSdlBackend::CloseWindow() {
     }
     SDL_FreeSurface(s.Staging);
     s.Staging = nullptr;
+    s.Taken = nullptr; // the window's surface went with it
     s.Texture = nullptr;
     s.Renderer = nullptr;
     s.Window = nullptr;
     s.TextureWidth = s.TextureHeight = 0;
 }
 
+// Only the window's own framebuffer at the frame's size takes bands: each is converted while the
+// drawing core still holds it, where a whole frame would be read back from memory. A scaled
+// window, a gamma ramp and the accelerated texture take the whole frame at Present.
+TRowSink TSdlBackend::BeginPresent(int width, int height, const std::array<std::uint8_t, 256>& gammaRamp) {
+    TState& s = *state_;
+    if (!s.Window || s.Renderer || !IsIdentity(gammaRamp)) return {};
+    SDL_Surface* surface = SDL_GetWindowSurface(s.Window);
+    if (!surface || surface->w != width || surface->h != height) return {};
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return {};
+    if (SDL_LockSurface(surface) != 0) return {};
+    s.Taken = surface;
+    auto* const target = static_cast<std::uint8_t*>(surface->pixels);
+    const int pitch = surface->pitch;
+    return [target, pitch](const std::uint32_t* pixels, int frameWidth, int top, int bottom) {
+        const auto from = static_cast<std::size_t>(top);
+        SwapRedAndBlue(pixels + from * static_cast<std::size_t>(frameWidth), frameWidth, bottom - top,
+                       target + from * static_cast<std::size_t>(pitch), pitch);
+    };
+}
+
 void TSdlBackend::Present(const std::uint32_t* pixels, int width, int height,
                           const std::array<std::uint8_t, 256>& gammaRamp) {
     TState& s = *state_;
-    if (s.Window && !s.Renderer && pixels && width > 0 && height > 0) {
+    if (s.Taken) {
+        SDL_UnlockSurface(s.Taken);
+        s.Taken = nullptr;
+        SDL_UpdateWindowSurface(s.Window);
+    } else if (s.Window && !s.Renderer && pixels && width > 0 && height > 0) {
         s.PresentToSurface(pixels, width, height, gammaRamp);
     } else if (s.Renderer && pixels && width > 0 && height > 0) {
         if ((width == s.TextureWidth && height == s.TextureHeight) || s.CreateTexture(width, height)) {

@@ -38,6 +38,7 @@ public:
     void CloseWindow() override;
     void Present(const std::uint32_t* pixels, int width, int height,
                  const std::array<std::uint8_t, 256>& gammaRamp) override;
+    TRowSink BeginPresent(int width, int height, const std::array<std::uint8_t, 256>& gammaRamp) override;
 
     bool PollEvent(TBackendEvent& event) override;
     void SampleInput(TInputSample& sample) override;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -164,6 +165,42 @@ TEST(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
     ASSERT_EQ(headless.LastPresented.size(), 800u * 600u);
     EXPECT_EQ(headless.LastPresented[300 * 800 + 400], 0xFF00FF00u) << "the frame shown holds every call";
     EXPECT_EQ(draw.FrontBuffer().At(400, 300), 0xFF00FF00u);
+    SetBackend(nullptr);
+}
+
+// A frame shown without a look first is handed to the backend band by band as it is drawn: on
+// one thread and on several, in a long list, a short one and none at all, every row goes over
+// once, and what is shown is the frame one thread draws.
+TEST(DrawThreads, APresentedFrameHandsOverEveryRowOnceWithItsFinalPixels) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    const TSceneImages images;
+    const std::vector<TColor> expected = images.OneThreadFrame(true);
+    const auto everyRowOnce = [&] {
+        return headless.LastRowsTaken.size() == 600u &&
+               std::all_of(headless.LastRowsTaken.begin(), headless.LastRowsTaken.end(),
+                           [](int taken) { return taken == 1; });
+    };
+    for (const int threads : {1, 2, 4}) {
+        TPowerDraw draw;
+        draw.DrawThreads = threads;
+        draw.DrawCostPerThread = threads == 1 ? 2.5e6 : 0.0;
+        DrawScene(draw, images.Tile, images.Sprite, images.Light);
+        draw.Present();
+        EXPECT_TRUE(everyRowOnce()) << threads << " threads";
+        EXPECT_EQ(Differing(headless.LastPresented, expected), 0u) << threads << " threads";
+        // A short list, then a frame with nothing drawn since the last present.
+        draw.Clear(0x00102030);
+        draw.BeginScene();
+        draw.FillRect(Bounds(10, 290, 780, 20), 0xFFFFFFFFu, 0);
+        draw.EndScene();
+        draw.Present();
+        EXPECT_TRUE(everyRowOnce()) << threads << " threads, a short list";
+        EXPECT_EQ(Differing(headless.LastPresented, draw.BackBuffer().Pixels), 0u) << threads << " threads";
+        draw.Present();
+        EXPECT_TRUE(everyRowOnce()) << threads << " threads, nothing drawn";
+        EXPECT_EQ(Differing(headless.LastPresented, draw.BackBuffer().Pixels), 0u) << threads << " threads";
+    }
     SetBackend(nullptr);
 }
 
