@@ -144,7 +144,7 @@ THullCut::THullCut(const TTexelHull& hull, int width, int height, std::int64_t d
     };
     lay(wideNear_, {&near_[0], &near_[1], &near_[0], &near_[1]});
     lay(wideShows_, {&shows_[0], &shows_[1], &shows_[2], &shows_[3]});
-    wide_ = x != 0 && y != 0 && x + y != 0 && x - y != 0;
+    wide_ = true;
 }
 
 bool THullCut::Showing(std::int64_t u, std::int64_t v, int n, int& first, int& last) const {
@@ -176,7 +176,9 @@ bool THullCut::Showing(std::int64_t u, std::int64_t v, int n, int& first, int& l
 
 namespace {
 
-// Narrow on four bounds at once: the run's new ends, ceiled and floored as Ceil and Floor do.
+// Narrow on four bounds at once: the run's new ends, ceiled and floored as Ceil and Floor do. A
+// bound of step 0 keeps the whole run where the start lies within it and none of it elsewhere,
+// as Narrow's does: its ends are put past the run's either way.
 [[gnu::target("avx2"), gnu::always_inline]] inline void NarrowWide(__m256d low, __m256d high, __m256d inverse,
                                                                    __m256d step, __m256d start, double slack,
                                                                    int n, double& lo, double& hi) {
@@ -185,8 +187,15 @@ namespace {
     const __m256d least = _mm256_set1_pd(-8.0);
     const __m256d most = _mm256_set1_pd(n + 8.0);
     const __m256d slacks = _mm256_set1_pd(slack);
-    const __m256d from = _mm256_sub_pd(_mm256_blendv_pd(a, b, step), slacks);
-    const __m256d to = _mm256_add_pd(_mm256_blendv_pd(b, a, step), slacks);
+    const __m256d flat = _mm256_cmp_pd(step, _mm256_setzero_pd(), _CMP_EQ_OQ);
+    const __m256d within =
+        _mm256_and_pd(_mm256_cmp_pd(start, low, _CMP_GE_OQ), _mm256_cmp_pd(start, high, _CMP_LE_OQ));
+    const __m256d open = _mm256_and_pd(flat, within);
+    const __m256d shut = _mm256_andnot_pd(within, flat);
+    __m256d from = _mm256_sub_pd(_mm256_blendv_pd(a, b, step), slacks);
+    __m256d to = _mm256_add_pd(_mm256_blendv_pd(b, a, step), slacks);
+    from = _mm256_blendv_pd(_mm256_blendv_pd(from, least, open), most, shut);
+    to = _mm256_blendv_pd(_mm256_blendv_pd(to, most, open), least, shut);
     const __m256d ceiled = _mm256_ceil_pd(_mm256_min_pd(_mm256_max_pd(from, least), most));
     const __m256d floored = _mm256_floor_pd(_mm256_min_pd(_mm256_max_pd(to, least), most));
     const __m128d c2 = _mm_max_pd(_mm256_castpd256_pd128(ceiled), _mm256_extractf128_pd(ceiled, 1));

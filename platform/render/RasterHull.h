@@ -71,7 +71,7 @@ private:
     const TTexelHull& hull_;
     std::int64_t du_ = 0;
     std::int64_t dv_ = 0;
-    bool wide_ = false; // no step is 0 and the hull has texels: ShowingWide may judge
+    bool wide_ = false; // the hull has texels: ShowingWide may judge
     TWideBounds wideNear_{};
     TWideBounds wideShows_{};
     std::array<TBound, 2> near_{};  // x, y within a texel of the pattern

@@ -122,9 +122,13 @@ TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
         const int cy = static_cast<int>(rng() % h);
         const auto texels = Blob(w, h, cx, cy, static_cast<int>(rng() % 12), rng);
         const TPatternHulls hulls = HullsOf(texels.data(), w, h);
-        const std::int64_t du = static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
-        const std::int64_t dv =
-            round % 10 == 0 ? 0 : static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
+        // Some steps leave a bound flat: along a row or a column (a stretched sprite's spans), or
+        // along a diagonal.
+        const auto step = [&] {
+            return static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
+        };
+        const std::int64_t du = round % 10 == 5 ? 0 : step();
+        const std::int64_t dv = round % 10 == 0 ? 0 : round % 10 == 3 ? du : round % 10 == 7 ? -du : step();
         const THullCut hullCut(hulls.Alpha, w, h, du, dv);
         std::vector<TColor> row(256);
         std::vector<TSampleSpan> spans;
