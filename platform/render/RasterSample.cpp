@@ -285,10 +285,14 @@ struct TAxis8 {
 // low half) and 2, 3 (the high half) of a 256-bit vector: each pair is one 64-bit load.
 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i
 LoadPairs4(const TColor* texels, const std::int32_t* index, int a, int b, int c, int d) {
-    const auto pair = [&](int k)
-                          ZEN_INLINE_LAMBDA { return reinterpret_cast<const double*>(texels + index[k]); };
-    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(a)), pair(b));
-    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(c)), pair(d));
+    // Copied out as 64 bits: a pair starts on any texel, so it is no aligned double.
+    const auto pair = [&](int k) ZEN_INLINE_LAMBDA {
+        double texelPair;
+        std::memcpy(&texelPair, texels + index[k], sizeof texelPair);
+        return texelPair;
+    };
+    const __m128d low = _mm_set_pd(pair(b), pair(a));
+    const __m128d high = _mm_set_pd(pair(d), pair(c));
     return _mm256_insertf128_si256(_mm256_castsi128_si256(_mm_castpd_si128(low)), _mm_castpd_si128(high), 1);
 }
 
