@@ -134,17 +134,6 @@ THullCut::THullCut(const TTexelHull& hull, int width, int height, std::int64_t d
               bound(y, widened(hull.MinR, -1), widened(hull.MaxR, 1)),
               bound(x + y, widened(hull.MinSum, -2), widened(hull.MaxSum, 2)),
               bound(x - y, widened(hull.MinDiff, -2), widened(hull.MaxDiff, 2))};
-    const auto lay = [](TWideBounds& w, const std::array<const TBound*, 4>& from) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            w.Low[k] = from[k]->Low;
-            w.High[k] = from[k]->High;
-            w.Inverse[k] = from[k]->Inverse;
-            w.Step[k] = from[k]->Step;
-        }
-    };
-    lay(wideNear_, {&near_[0], &near_[1], &near_[0], &near_[1]});
-    lay(wideShows_, {&shows_[0], &shows_[1], &shows_[2], &shows_[3]});
-    wide_ = true;
 }
 
 bool THullCut::Showing(std::int64_t u, std::int64_t v, int n, int& first, int& last) const {
@@ -168,64 +157,6 @@ bool THullCut::Showing(std::int64_t u, std::int64_t v, int n, int& first, int& l
     const bool showing = run.Lo <= run.Hi;
     const double lo = nearRun.Lo > 0 ? 0 : (showing ? run.Lo : nearRun.Hi + 1);
     const double hi = nearRun.Hi < n - 1 ? n - 1 : (showing ? run.Hi : nearRun.Lo - 1);
-    if (lo > hi) return false;
-    first = static_cast<int>(lo);
-    last = static_cast<int>(hi);
-    return true;
-}
-
-namespace {
-
-// Narrow on four bounds at once: the run's new ends, ceiled and floored as Ceil and Floor do. A
-// bound of step 0 keeps the whole run where the start lies within it and none of it elsewhere,
-// as Narrow's does: its ends are put past the run's either way.
-[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowWide(__m256d low, __m256d high, __m256d inverse,
-                                                                   __m256d step, __m256d start, double slack,
-                                                                   int n, double& lo, double& hi) {
-    const __m256d a = _mm256_mul_pd(_mm256_sub_pd(low, start), inverse);
-    const __m256d b = _mm256_mul_pd(_mm256_sub_pd(high, start), inverse);
-    const __m256d least = _mm256_set1_pd(-8.0);
-    const __m256d most = _mm256_set1_pd(n + 8.0);
-    const __m256d slacks = _mm256_set1_pd(slack);
-    const __m256d flat = _mm256_cmp_pd(step, _mm256_setzero_pd(), _CMP_EQ_OQ);
-    const __m256d within =
-        _mm256_and_pd(_mm256_cmp_pd(start, low, _CMP_GE_OQ), _mm256_cmp_pd(start, high, _CMP_LE_OQ));
-    const __m256d open = _mm256_and_pd(flat, within);
-    const __m256d shut = _mm256_andnot_pd(within, flat);
-    __m256d from = _mm256_sub_pd(_mm256_blendv_pd(a, b, step), slacks);
-    __m256d to = _mm256_add_pd(_mm256_blendv_pd(b, a, step), slacks);
-    from = _mm256_blendv_pd(_mm256_blendv_pd(from, least, open), most, shut);
-    to = _mm256_blendv_pd(_mm256_blendv_pd(to, most, open), least, shut);
-    const __m256d ceiled = _mm256_ceil_pd(_mm256_min_pd(_mm256_max_pd(from, least), most));
-    const __m256d floored = _mm256_floor_pd(_mm256_min_pd(_mm256_max_pd(to, least), most));
-    const __m128d c2 = _mm_max_pd(_mm256_castpd256_pd128(ceiled), _mm256_extractf128_pd(ceiled, 1));
-    const __m128d f2 = _mm_min_pd(_mm256_castpd256_pd128(floored), _mm256_extractf128_pd(floored, 1));
-    lo = std::max(lo, std::max(_mm_cvtsd_f64(c2), _mm_cvtsd_f64(_mm_unpackhi_pd(c2, c2))));
-    hi = std::min(hi, std::min(_mm_cvtsd_f64(f2), _mm_cvtsd_f64(_mm_unpackhi_pd(f2, f2))));
-}
-
-} // namespace
-
-bool THullCut::ShowingWide(std::int64_t u, std::int64_t v, int n, int& first, int& last) const {
-    first = 0;
-    last = n - 1;
-    const double x0 = static_cast<double>(u) - kOne / 2;
-    const double y0 = static_cast<double>(v) - kOne / 2;
-    if (!trusted_ || !(std::fabs(x0) < kTrustedRange) || !(std::fabs(y0) < kTrustedRange)) return n > 0;
-    double nearLo = 0;
-    double nearHi = n - 1.0;
-    NarrowWide(_mm256_load_pd(wideNear_.Low), _mm256_load_pd(wideNear_.High),
-               _mm256_load_pd(wideNear_.Inverse), _mm256_load_pd(wideNear_.Step),
-               _mm256_setr_pd(x0, y0, x0, y0), -kSlack, n, nearLo, nearHi);
-    if (nearLo > nearHi) return n > 0;
-    double runLo = nearLo;
-    double runHi = nearHi;
-    NarrowWide(_mm256_load_pd(wideShows_.Low), _mm256_load_pd(wideShows_.High),
-               _mm256_load_pd(wideShows_.Inverse), _mm256_load_pd(wideShows_.Step),
-               _mm256_setr_pd(x0, y0, x0 + y0, x0 - y0), kSlack, n, runLo, runHi);
-    const bool showing = runLo <= runHi;
-    const double lo = nearLo > 0 ? 0 : (showing ? runLo : nearHi + 1);
-    const double hi = nearHi < n - 1 ? n - 1 : (showing ? runHi : nearLo - 1);
     if (lo > hi) return false;
     first = static_cast<int>(lo);
     last = static_cast<int>(hi);
@@ -315,24 +246,107 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
     }
 }
 
+// Narrow8 on four spans, with the processor's 256-bit vectors.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Narrow4(const TLaneBound& b, __m256d start,
+                                                                __m256d slack, __m256d& lo, __m256d& hi) {
+    if (b.Flat) {
+        const __m256d out = _mm256_or_pd(_mm256_cmp_pd(start, _mm256_set1_pd(b.Low), _CMP_LT_OQ),
+                                         _mm256_cmp_pd(start, _mm256_set1_pd(b.High), _CMP_GT_OQ));
+        hi = _mm256_blendv_pd(hi, _mm256_sub_pd(lo, _mm256_set1_pd(1.0)), out);
+        return;
+    }
+    const __m256d inverse = _mm256_set1_pd(b.Inverse);
+    const __m256d toLow = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(b.Low), start), inverse);
+    const __m256d toHigh = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(b.High), start), inverse);
+    const __m256d from = _mm256_sub_pd(b.Backward ? toHigh : toLow, slack);
+    const __m256d to = _mm256_add_pd(b.Backward ? toLow : toHigh, slack);
+    lo = _mm256_max_pd(lo, _mm256_ceil_pd(from));
+    hi = _mm256_min_pd(hi, _mm256_floor_pd(to));
+}
+
+// Cut8 four spans a step, for processors with AVX2 but not AVX-512.
+[[gnu::target("avx2")]] void Cut4(const std::array<TLaneBound, 2>& nearBounds,
+                                  const std::array<TLaneBound, 4>& shows, int count, const std::int64_t* u,
+                                  const std::int64_t* v, const std::int32_t* n, std::int32_t* first,
+                                  std::int32_t* shown) {
+    const __m256d half = _mm256_set1_pd(kOne / 2);
+    const __m256d range = _mm256_set1_pd(kTrustedRange);
+    const __m256d grown = _mm256_set1_pd(kSlack);
+    const __m256d shrunk = _mm256_set1_pd(-kSlack);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    for (int i = 0; i < count; i += 4) {
+        const int lanes = std::min(4, count - i);
+        alignas(32) double us[4] = {};
+        alignas(32) double vs[4] = {};
+        alignas(16) std::int32_t pixels[4] = {};
+        for (int k = 0; k < lanes; ++k) {
+            us[k] = static_cast<double>(u[i + k]);
+            vs[k] = static_cast<double>(v[i + k]);
+            pixels[k] = n[i + k];
+        }
+        const __m256d x0 = _mm256_sub_pd(_mm256_load_pd(us), half);
+        const __m256d y0 = _mm256_sub_pd(_mm256_load_pd(vs), half);
+        const __m256d lastPixel =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(pixels))), one);
+        __m256d nearLo = zero;
+        __m256d nearHi = lastPixel;
+        Narrow4(nearBounds[0], x0, shrunk, nearLo, nearHi);
+        Narrow4(nearBounds[1], y0, shrunk, nearLo, nearHi);
+        __m256d runLo = nearLo;
+        __m256d runHi = nearHi;
+        Narrow4(shows[0], x0, grown, runLo, runHi);
+        Narrow4(shows[1], y0, grown, runLo, runHi);
+        Narrow4(shows[2], _mm256_add_pd(x0, y0), grown, runLo, runHi);
+        Narrow4(shows[3], _mm256_sub_pd(x0, y0), grown, runLo, runHi);
+        const __m256d trusted = _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(x0, magnitude), range, _CMP_LT_OQ),
+                                              _mm256_cmp_pd(_mm256_and_pd(y0, magnitude), range, _CMP_LT_OQ));
+        const __m256d judged = _mm256_and_pd(trusted, _mm256_cmp_pd(nearLo, nearHi, _CMP_LE_OQ));
+        const __m256d showing = _mm256_cmp_pd(runLo, runHi, _CMP_LE_OQ);
+        __m256d lo = _mm256_blendv_pd(_mm256_add_pd(nearHi, one), runLo, showing);
+        lo = _mm256_blendv_pd(lo, zero, _mm256_cmp_pd(nearLo, zero, _CMP_GT_OQ));
+        __m256d hi = _mm256_blendv_pd(_mm256_sub_pd(nearLo, one), runHi, showing);
+        hi = _mm256_blendv_pd(hi, lastPixel, _mm256_cmp_pd(nearHi, lastPixel, _CMP_LT_OQ));
+        const int judgedLanes = _mm256_movemask_pd(judged);
+        const int keptLanes = judgedLanes & _mm256_movemask_pd(_mm256_cmp_pd(lo, hi, _CMP_LE_OQ));
+        alignas(16) std::int32_t from[4];
+        alignas(16) std::int32_t to[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(from), _mm256_cvttpd_epi32(lo));
+        _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm256_cvttpd_epi32(hi));
+        for (int k = 0; k < lanes; ++k) {
+            const bool kept = (keptLanes >> k & 1) != 0;
+            first[i + k] = kept ? from[k] : 0;
+            shown[i + k] = (judgedLanes >> k & 1) == 0 ? std::max(pixels[k], 0)
+                           : kept                      ? to[k] - from[k] + 1
+                                                       : 0;
+        }
+    }
+}
+
 } // namespace
 
 void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
                    std::int32_t* first, std::int32_t* shown) const {
+    const auto lane = [](const TBound& b) {
+        return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
+    };
     if (trusted_ && !hull_.Empty && KernelsAvailable(TKernels::Avx512)) {
-        const auto lane = [](const TBound& b) {
-            return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
-        };
         Cut8({lane(near_[0]), lane(near_[1])},
              {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])}, count, u, v, n, first,
              shown);
         return;
     }
-    const bool avx2 = wide_ && trusted_ && __builtin_cpu_supports("avx2");
+    if (trusted_ && !hull_.Empty && KernelsAvailable(TKernels::Avx2)) {
+        Cut4({lane(near_[0]), lane(near_[1])},
+             {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])}, count, u, v, n, first,
+             shown);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         int from = 0;
         int to = 0;
-        const bool any = avx2 ? ShowingWide(u[i], v[i], n[i], from, to) : Showing(u[i], v[i], n[i], from, to);
+        const bool any = Showing(u[i], v[i], n[i], from, to);
         first[i] = any ? from : 0;
         shown[i] = any ? to - from + 1 : 0;
     }

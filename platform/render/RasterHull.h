@@ -50,17 +50,6 @@ public:
              std::int32_t* first, std::int32_t* shown) const;
 
 private:
-    // Showing with the bounds four at a time, on processors with AVX2: the same arithmetic.
-    [[gnu::target("avx2")]] bool ShowingWide(std::int64_t u, std::int64_t v, int n, int& first,
-                                             int& last) const;
-    // The bounds laid out for ShowingWide: near x, y, x, y and shows x, y, x + y, x − y.
-    struct TWideBounds {
-        alignas(32) double Low[4];
-        alignas(32) double High[4];
-        alignas(32) double Inverse[4];
-        alignas(32) double Step[4]; // a negative step swaps the two ends
-    };
-
     // One direction of the hull: the run of pixels where start + i·step lies in [low, high].
     struct TBound {
         double Step = 0;
@@ -71,9 +60,6 @@ private:
     const TTexelHull& hull_;
     std::int64_t du_ = 0;
     std::int64_t dv_ = 0;
-    bool wide_ = false; // the hull has texels: ShowingWide may judge
-    TWideBounds wideNear_{};
-    TWideBounds wideShows_{};
     std::array<TBound, 2> near_{};  // x, y within a texel of the pattern
     std::array<TBound, 4> shows_{}; // x, y, x + y, x − y within reach of the hull
     bool trusted_ = true;

@@ -132,7 +132,9 @@ TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
         const THullCut hullCut(hulls.Alpha, w, h, du, dv);
         std::vector<TColor> row(256);
         std::vector<TSampleSpan> spans;
-        for (int span = 0; span < 40; ++span) {
+        // A count of spans that leaves a part of a step of four or eight over.
+        const int spanCount = 37 + round % 8;
+        for (int span = 0; span < spanCount; ++span) {
             // Mostly around the pattern, some far off it (judged by no bound), and some through the
             // blob, whose ends every bound of the hull may decide.
             const std::int64_t reach = span % 13 == 0 ? std::int64_t{1} << 45 : kFixedOne * (w + h);
