@@ -322,6 +322,32 @@ LoadPairs8(const TColor* texels, const std::int32_t* index, __m256i& left, __m25
     return (clear & lanes) == lanes;
 }
 
+// Whether all four texels under each of the first `count` pixels are opaque: the samples are
+// then opaque whatever their weights.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline bool AllOpaque8(__m256i a, __m256i b, __m256i c,
+                                                                            __m256i d, int count) {
+    const __m256i every = _mm256_and_si256(_mm256_and_si256(a, b), _mm256_and_si256(c, d));
+    const __m256i alpha = _mm256_srli_epi32(every, 24);
+    const int opaque =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(0xFF))));
+    const int lanes = simd::CountBits8(count);
+    return (opaque & lanes) == lanes;
+}
+
+// AlphaPixel of eight samples still in their u16 channel lanes (as the mixes leave them) over the
+// first `count` pixels at `out`: blended there without packing them first. Opaque samples are the
+// result themselves.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void
+BlendLanesOver8(TColor* out, int count, __m256i low, __m256i high, bool opaque) {
+    using namespace simd;
+    if (opaque) return StorePixels8(out, count, _mm256_packus_epi16(low, high));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i dst = LoadPixels8(out, count);
+    const __m256i blended = _mm256_packus_epi16(AlphaLanesBlend(low, _mm256_unpacklo_epi8(dst, zero)),
+                                                AlphaLanesBlend(high, _mm256_unpackhi_epi8(dst, zero)));
+    StorePixels8(out, count, _mm256_or_si256(blended, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
 template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX2)]] void BilinearAvx2(const TTexture& t, const TSpanCoords& c, int n,
                                                    TColor* out, __m256i tints) {
@@ -330,6 +356,8 @@ template <bool Blend, bool Tint = false>
     const TColor* const texels = t.Texels;
     const TAxis8 columns = Axis8(t.Width);
     const TAxis8 rows = Axis8(t.Height);
+    // A tint whose alpha is full leaves opaque samples opaque.
+    const bool tintKeepsAlpha = !Tint || _mm256_extract_epi16(tints, 3) == 255;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i width = _mm256_set1_epi32(t.Width);
     const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
@@ -370,7 +398,16 @@ template <bool Blend, bool Tint = false>
         const __m256i high = MixLanes(
             MixLanes(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero), fxHigh),
             MixLanes(_mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero), fxHigh), fyHigh);
-        Finish8<Blend, Tint>(_mm256_packus_epi16(low, high), out + offset, n - offset, tints);
+        if constexpr (Blend) {
+            const bool opaque = tintKeepsAlpha && AllOpaque8(tl, tr, bl, br, n - offset);
+            if constexpr (Tint)
+                BlendLanesOver8(out + offset, n - offset, Mul255Lanes(low, tints), Mul255Lanes(high, tints),
+                                opaque);
+            else
+                BlendLanesOver8(out + offset, n - offset, low, high, opaque);
+        } else {
+            Finish8<Blend, Tint>(_mm256_packus_epi16(low, high), out + offset, n - offset, tints);
+        }
     }
 }
 
