@@ -630,17 +630,95 @@ ZEN_INLINE bool SpanFits(const TSpanBatch& b, const TSpanCoords& c, int n) {
     return FitsNarrow(c, n) && (!b.Bilinear || (b.Texture.Width >= 2 && b.Texture.Height >= 2));
 }
 
+// Whether a coordinate's first and last sample (and so every one between) lies in 0 .. size − 1.
+ZEN_INLINE bool SamplesInside(std::int64_t start, std::int64_t step, int n, int size) {
+    std::int64_t run = 0;
+    std::int64_t end = 0;
+    if (__builtin_mul_overflow(step, std::int64_t{n} - 1, &run) || __builtin_add_overflow(start, run, &end))
+        return false;
+    const std::int64_t limit = std::int64_t{size} << 16;
+    return start >= 0 && start < limit && end >= 0 && end < limit;
+}
+
+// What the spans of a nearest-sampled batch share, set up once for the batch: the pattern's
+// clamps and the steps of the eight lanes.
+struct TNearest8 {
+    const int* Texels;
+    __m256i LastX, LastY, Width;
+    __m256i LaneU, LaneV; // lane k's offset from the span's start: k steps
+    __m256i StepU, StepV; // eight steps
+    __m256i Tints;
+};
+
+// One span, eight pixels a step. Clamp: some pixel samples outside the pattern and is held to its
+// edge; without, every one lies inside, and the lanes past the span's end are left unread.
+template <bool Tint, bool Clamp>
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void NearestSpan8(const TNearest8& k,
+                                                                              const TSampleSpan& s) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(s.U)), k.LaneU);
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(s.V)), k.LaneV);
+    // Held apart from the span: the stores to the frame might otherwise be taken to change them.
+    const int n = s.N;
+    TColor* const dst = s.Dst;
+    for (int offset = 0; offset < n; offset += 8) {
+        __m256i x = _mm256_srai_epi32(u, 16);
+        __m256i y = _mm256_srai_epi32(v, 16);
+        if constexpr (Clamp) {
+            x = _mm256_min_epi32(_mm256_max_epi32(x, zero), k.LastX);
+            y = _mm256_min_epi32(_mm256_max_epi32(y, zero), k.LastY);
+        }
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, k.Width), x);
+        __m256i samples =
+            Clamp ? _mm256_i32gather_epi32(k.Texels, index, 4)
+                  : _mm256_mask_i32gather_epi32(zero, k.Texels, index, simd::CountMask8(n - offset), 4);
+        if constexpr (Tint) samples = Tinted8(samples, k.Tints);
+        simd::BlendOver8(dst + offset, n - offset, samples);
+        u = _mm256_add_epi32(u, k.StepU);
+        v = _mm256_add_epi32(v, k.StepV);
+    }
+}
+
+// Every span of a nearest-sampled batch in one call.
+template <bool Tint>
+[[gnu::target(ZEN_TARGET_AVX2)]] void NearestSpansAvx2(const TSpanBatch& b, __m256i tints) {
+    const TTexture& t = b.Texture;
+    // Wrapped to 32 bits: used only for spans whose every step fits them.
+    const auto du = static_cast<std::int32_t>(b.DU);
+    const auto dv = static_cast<std::int32_t>(b.DV);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const TNearest8 k{reinterpret_cast<const int*>(t.Texels),
+                      _mm256_set1_epi32(t.Width - 1),
+                      _mm256_set1_epi32(t.Height - 1),
+                      _mm256_set1_epi32(t.Width),
+                      _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes),
+                      _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes),
+                      _mm256_slli_epi32(_mm256_set1_epi32(du), 3),
+                      _mm256_slli_epi32(_mm256_set1_epi32(dv), 3),
+                      tints};
+    for (int i = 0; i < b.Count; ++i) {
+        const TSampleSpan& s = b.Spans[i];
+        // Inside the pattern every sample's coordinates fit 32 bits; only the lanes past the
+        // span's end may wrap, and they are neither read nor written.
+        if (SamplesInside(s.U, b.DU, s.N, t.Width) && SamplesInside(s.V, b.DV, s.N, t.Height))
+            NearestSpan8<Tint, false>(k, s);
+        else if (SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N))
+            NearestSpan8<Tint, true>(k, s);
+        else
+            SpanByChunks(b, s);
+    }
+}
+
 template <bool Tint> [[gnu::target(ZEN_TARGET_AVX2)]] void SpansAvx2(const TSpanBatch& b) {
     const __m256i tints = _mm256_set1_epi64x(TintLanes(b.Tint, b.AlphaToo));
+    if (!b.Bilinear) return NearestSpansAvx2<Tint>(b, tints);
     for (int i = 0; i < b.Count; ++i) {
         const TSampleSpan& s = b.Spans[i];
         const TSpanCoords c{s.U, s.V, b.DU, b.DV};
         if (!SpanFits(b, c, s.N))
             SpanByChunks(b, s);
-        else if (b.Bilinear)
-            BilinearAvx2<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
         else
-            NearestAvx2<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+            BilinearAvx2<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
     }
 }
 
@@ -685,16 +763,6 @@ template <bool Tint, bool Clamp>
         u = _mm512_add_epi32(u, k.StepU);
         v = _mm512_add_epi32(v, k.StepV);
     }
-}
-
-// Whether a coordinate's first and last sample (and so every one between) lies in 0 .. size − 1.
-ZEN_INLINE bool SamplesInside(std::int64_t start, std::int64_t step, int n, int size) {
-    std::int64_t run = 0;
-    std::int64_t end = 0;
-    if (__builtin_mul_overflow(step, std::int64_t{n} - 1, &run) || __builtin_add_overflow(start, run, &end))
-        return false;
-    const std::int64_t limit = std::int64_t{size} << 16;
-    return start >= 0 && start < limit && end >= 0 && end < limit;
 }
 
 // Every span of a nearest-sampled batch in one call.
