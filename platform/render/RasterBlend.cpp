@@ -309,9 +309,75 @@ void BlendAlphaWith(TKernels kernels, const TBlendRows& rows) {
     }
 }
 
+namespace {
+
+// Stores the source's pixels (or the fill) over the n ≥ 8 pixels of a row, made opaque: whole
+// blocks, and the last pixels as the block ending at the row's end, which rewrites a few with
+// what they already got. A replacing blend depends on nothing it overwrites, so a masked store,
+// slow on some processors, is never needed.
+template <bool FromSource>
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void ReplaceBlock8(TColor* dst, const TColor* src,
+                                                                               __m256i fill) {
+    const __m256i pixels = FromSource ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)) : fill;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                        _mm256_or_si256(pixels, _mm256_set1_epi32(static_cast<int>(kOpaque))));
+}
+
+template <bool FromSource>
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void ReplaceRow8(TColor* dst, const TColor* src,
+                                                                             __m256i fill, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) ReplaceBlock8<FromSource>(dst + i, src + i, fill);
+    if (i < n) ReplaceBlock8<FromSource>(dst + n - 8, src + n - 8, fill);
+}
+
+// A replacing blend is the first to write a band's rows (the floor, the clear), whose lines are
+// then fetched from memory before they can be written: asking for a row a few rows ahead, for
+// writing, overlaps those fetches with the stores.
+constexpr int kPrefetchRows = 6;
+
+ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
+    if (row + kPrefetchRows >= rows.Height) return;
+    const TColor* ahead = rows.Dst + static_cast<std::ptrdiff_t>(row + kPrefetchRows) * rows.DstStride;
+    for (int i = 0; i < rows.Width; i += 16) __builtin_prefetch(ahead + i, 1);
+    __builtin_prefetch(ahead + rows.Width - 1, 1);
+}
+
+// The floor's copy from its cached tiles and the rows of every replacing pattern.
+[[gnu::target(ZEN_TARGET_AVX2)]] void ReplaceRowsAvx2(const TBlendRows& rows) {
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        PrefetchRowAhead(rows, row);
+        if (rows.Width < 8) {
+            for (int i = 0; i < rows.Width; ++i) dst[i] = src[i] | kOpaque;
+            continue;
+        }
+        ReplaceRow8<true>(dst, src, _mm256_setzero_si256(), rows.Width);
+    }
+}
+
+// The replacing blend with a kernel of its own where the compiler's loop would finish each row
+// pixel by pixel; false where it has none.
+[[gnu::target("default")]] bool ReplaceRows(const TBlendRows&) {
+    return false;
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] bool ReplaceRows(const TBlendRows& rows) {
+    ReplaceRowsAvx2(rows);
+    return true;
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] bool ReplaceRows(const TBlendRows&) {
+    return false;
+}
+
+} // namespace
+
 ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
     // The sprites' and the floor's blend, in the explicit kernels.
     if (blend == TBlendKind::Alpha) return AlphaRows(rows);
+    if (blend == TBlendKind::Replace && ReplaceRows(rows)) return;
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA {
         SourceLoop(
             rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; }, pixel);
@@ -392,10 +458,30 @@ ZEN_AVX2 __m256i ColorAlphaLanes(__m256i d, __m256i keep, __m256i share) {
     return false;
 }
 
+// One colour replacing the rows: the clear, and the boxes' and the bars' fills.
+[[gnu::target(ZEN_TARGET_AVX2)]] void ColorReplaceRowsAvx2(const TBlendRows& rows, TColor color) {
+    const __m256i fill = _mm256_set1_epi32(static_cast<int>(color));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        PrefetchRowAhead(rows, row);
+        if (rows.Width < 8) {
+            for (int i = 0; i < rows.Width; ++i) dst[i] = color | kOpaque;
+            continue;
+        }
+        ReplaceRow8<false>(dst, dst, fill, rows.Width); // the source is not read
+    }
+}
+
 [[gnu::target(ZEN_TARGET_AVX2)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (blend != TBlendKind::Alpha) return false;
-    ColorAlphaRowsAvx2(rows, color);
-    return true;
+    if (blend == TBlendKind::Alpha) {
+        ColorAlphaRowsAvx2(rows, color);
+        return true;
+    }
+    if (blend == TBlendKind::Replace) {
+        ColorReplaceRowsAvx2(rows, color);
+        return true;
+    }
+    return false;
 }
 
 // Sixteen-pixel vectors take the compiler's loop: its clone for that width has the lanes to spare.
@@ -412,6 +498,7 @@ void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
 void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
     if (!KernelsAvailable(kernels)) return;
     if (kernels == TKernels::Avx2 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx2(rows, color);
+    if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ColorReplaceRowsAvx2(rows, color);
     if (kernels == TKernels::Baseline) return ColorRowsBaseline(rows, blend, color);
     ColorRowsGeneric(rows, blend, color);
 }
