@@ -357,31 +357,70 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
     }
 }
 
-// The replacing blend with a kernel of its own where the compiler's loop would finish each row
-// pixel by pixel; false where it has none.
-[[gnu::target("default")]] bool ReplaceRows(const TBlendRows&) {
+// The target multiplied by the source, channel by channel (the shadows' and the light maps'
+// blend), in 16-bit lanes: one multiply for a channel, where the compiler's loop spends a 32-bit
+// lane on each.
+[[gnu::target(ZEN_TARGET_AVX2)]] void MultiplyRowsAvx2(const TBlendRows& rows) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 8) {
+            const int count = rows.Width - i;
+            const __m256i s = simd::LoadPixels8(src + i, count);
+            const __m256i d = simd::LoadPixels8(dst + i, count);
+            const __m256i low =
+                simd::Mul255Lanes(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+            const __m256i high =
+                simd::Mul255Lanes(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+            simd::StorePixels8(dst + i, count, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+        }
+    }
+}
+
+// The blends of source rows with kernels of their own besides the alpha blend's: replacing, where
+// the compiler's loop would finish each row pixel by pixel, and multiplying. False for the others.
+[[gnu::target("default")]] bool SourceRows(const TBlendRows&, TBlendKind) {
     return false;
 }
 
-[[gnu::target(ZEN_TARGET_AVX2)]] bool ReplaceRows(const TBlendRows& rows) {
-    ReplaceRowsAvx2(rows);
-    return true;
+[[gnu::target(ZEN_TARGET_AVX2)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
+    if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
+    if (blend == TBlendKind::Multiply) MultiplyRowsAvx2(rows);
+    return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
 }
 
-[[gnu::target(ZEN_TARGET_AVX512)]] bool ReplaceRows(const TBlendRows&) {
+[[gnu::target(ZEN_TARGET_AVX512)]] bool SourceRows(const TBlendRows&, TBlendKind) {
     return false;
 }
 
-} // namespace
-
-ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
-    // The sprites' and the floor's blend, in the explicit kernels.
-    if (blend == TBlendKind::Alpha) return AlphaRows(rows);
-    if (blend == TBlendKind::Replace && ReplaceRows(rows)) return;
+ZEN_INLINE void SourceLoops(const TBlendRows& rows, TBlendKind blend) {
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA {
         SourceLoop(
             rows, [](TColor t) ZEN_INLINE_LAMBDA { return t; }, pixel);
     });
+}
+
+void SourceRowsBaseline(const TBlendRows& rows, TBlendKind blend) {
+    SourceLoops(rows, blend);
+}
+
+} // namespace
+
+void BlendSourceWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend) {
+    if (!KernelsAvailable(kernels)) return;
+    if (kernels == TKernels::Baseline) return SourceRowsBaseline(rows, blend);
+    if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ReplaceRowsAvx2(rows);
+    if (kernels == TKernels::Avx2 && blend == TBlendKind::Multiply) return MultiplyRowsAvx2(rows);
+    BlendRows(rows, blend);
+}
+
+ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+    // The sprites' and the floor's blend, in the explicit kernels.
+    if (blend == TBlendKind::Alpha) return AlphaRows(rows);
+    if (SourceRows(rows, blend)) return;
+    SourceLoops(rows, blend);
 }
 
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {

@@ -54,6 +54,9 @@ void BlendRows(const TBlendRows& rows, TBlendKind blend);
 // The alpha blend (TBlendKind::Alpha) through the given kernel set; nothing when the processor
 // lacks it. BlendRows picks the widest set itself.
 void BlendAlphaWith(TKernels kernels, const TBlendRows& rows);
+// BlendRows through the given kernel set (the blends without kernels of their own run the
+// compiler's loops, the baseline's for the baseline); nothing when the processor lacks the set.
+void BlendSourceWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend);
 // BlendRowsTinted through the given kernel set (the blends without kernels of their own run
 // the baseline's loops); nothing when the processor lacks the set.
 void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);

@@ -94,6 +94,15 @@ TEST(RasterBlend, EveryKernelSetBlendsAsTheBaseline) {
             BlendAlphaWith(TKernels::Baseline, rows(expected));
             BlendAlphaWith(kernels, rows(got));
             ASSERT_TRUE(got == expected) << "kernels " << static_cast<int>(kernels) << ", width " << width;
+            // The floor's copy and the shadows' multiply.
+            for (const TBlendKind kind : {TBlendKind::Replace, TBlendKind::Multiply, TBlendKind::Add}) {
+                expected = target;
+                got = target;
+                BlendSourceWith(TKernels::Baseline, rows(expected), kind);
+                BlendSourceWith(kernels, rows(got), kind);
+                ASSERT_TRUE(got == expected) << "kernels " << static_cast<int>(kernels) << ", width " << width
+                                             << ", kind " << static_cast<int>(kind);
+            }
             // The tinted blends of the lights (colour-add) and of the text (alpha).
             for (const TBlendKind kind : {TBlendKind::ColorAdd, TBlendKind::Alpha, TBlendKind::Add})
                 for (const TColor tint : {0xFF40A0FFu, 0x80FFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xC0123456u})
