@@ -84,6 +84,16 @@ expect_fullscreen_picture() {
     inverted
 }
 
+# The pixels of an xwd dump, its header and colour map left out: xwd leaves the pad byte of each
+# colour map entry as it finds it, so two dumps of one screen may differ there.
+xwd_image() {
+    python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+header, colors = struct.unpack(">I", data[0:4])[0], struct.unpack(">I", data[76:80])[0]
+sys.stdout.buffer.write(data[header + 12 * colors:])' "$1"
+}
+
 # Both ways of presenting show the same picture: the window pixel for pixel, full screen at the
 # quadrant centres (the two filters may differ at the edges they blur).
 start_xvfb 1024x768
@@ -95,7 +105,7 @@ for path in framebuffer accelerated; do
     xwd -root -silent >"$work/window-$path.xwd" || fail "xwd failed"
     stop_program TERM
 done
-cmp -s "$work/window-framebuffer.xwd" "$work/window-accelerated.xwd" ||
+cmp -s <(xwd_image "$work/window-framebuffer.xwd") <(xwd_image "$work/window-accelerated.xwd") ||
     fail "the framebuffer and the accelerated renderer show different windows"
 stop_xvfb
 start_xvfb 1280x800
