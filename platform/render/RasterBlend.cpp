@@ -209,9 +209,11 @@ template <bool ColorAdd>
         return simd::AlphaLanesBlend(s, d);
 }
 
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX2)]] void TintedRowsAvx2(const TBlendRows& rows, TColor tint, bool alphaToo) {
-    const __m256i tints = _mm256_set1_epi64x(TintLanes(tint, alphaToo));
+// Source rows blended into the target rows in the channels' 16-bit lanes: `lanes(source, target)`
+// gives the lanes of the result, which is made opaque.
+template <typename LanesFn>
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void SourceLanesRowsAvx2(const TBlendRows& rows,
+                                                                                     const LanesFn& lanes) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
     for (int row = 0; row < rows.Height; ++row) {
@@ -221,13 +223,31 @@ template <bool ColorAdd>
             const int count = rows.Width - i;
             const __m256i s = simd::LoadPixels8(src + i, count);
             const __m256i d = simd::LoadPixels8(dst + i, count);
-            const __m256i low =
-                TintedLanes<ColorAdd>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tints);
-            const __m256i high =
-                TintedLanes<ColorAdd>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tints);
+            const __m256i low = lanes(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+            const __m256i high = lanes(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
             simd::StorePixels8(dst + i, count, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
         }
     }
+}
+
+// The lanes of the tinted blends, and of the multiply. Written as types: a lambda would be
+// compiled for the baseline processor, without the vector instructions it calls.
+template <bool ColorAdd> struct TTintedLanes8 {
+    __m256i Tints;
+    [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const {
+        return TintedLanes<ColorAdd>(s, d, Tints);
+    }
+};
+
+struct TMultiplyLanes8 {
+    [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const {
+        return simd::Mul255Lanes(d, s);
+    }
+};
+
+template <bool ColorAdd>
+[[gnu::target(ZEN_TARGET_AVX2)]] void TintedRowsAvx2(const TBlendRows& rows, TColor tint, bool alphaToo) {
+    SourceLanesRowsAvx2(rows, TTintedLanes8<ColorAdd>{_mm256_set1_epi64x(TintLanes(tint, alphaToo))});
 }
 
 template <bool ColorAdd>
@@ -361,22 +381,7 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
 // blend), in 16-bit lanes: one multiply for a channel, where the compiler's loop spends a 32-bit
 // lane on each.
 [[gnu::target(ZEN_TARGET_AVX2)]] void MultiplyRowsAvx2(const TBlendRows& rows) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            const __m256i s = simd::LoadPixels8(src + i, count);
-            const __m256i d = simd::LoadPixels8(dst + i, count);
-            const __m256i low =
-                simd::Mul255Lanes(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
-            const __m256i high =
-                simd::Mul255Lanes(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
-            simd::StorePixels8(dst + i, count, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
-        }
-    }
+    SourceLanesRowsAvx2(rows, TMultiplyLanes8{});
 }
 
 // The blends of source rows with kernels of their own besides the alpha blend's: replacing, where
