@@ -328,19 +328,17 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
 
 void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
                    std::int32_t* first, std::int32_t* shown) const {
-    const auto lane = [](const TBound& b) {
-        return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
-    };
-    if (trusted_ && !hull_.Empty && KernelsAvailable(TKernels::Avx512)) {
-        Cut8({lane(near_[0]), lane(near_[1])},
-             {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])}, count, u, v, n, first,
-             shown);
-        return;
-    }
     if (trusted_ && !hull_.Empty && KernelsAvailable(TKernels::Avx2)) {
-        Cut4({lane(near_[0]), lane(near_[1])},
-             {lane(shows_[0]), lane(shows_[1]), lane(shows_[2]), lane(shows_[3])}, count, u, v, n, first,
-             shown);
+        const auto lane = [](const TBound& b) {
+            return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
+        };
+        const std::array<TLaneBound, 2> nearLanes{lane(near_[0]), lane(near_[1])};
+        const std::array<TLaneBound, 4> showLanes{lane(shows_[0]), lane(shows_[1]), lane(shows_[2]),
+                                                  lane(shows_[3])};
+        if (KernelsAvailable(TKernels::Avx512))
+            Cut8(nearLanes, showLanes, count, u, v, n, first, shown);
+        else
+            Cut4(nearLanes, showLanes, count, u, v, n, first, shown);
         return;
     }
     for (int i = 0; i < count; ++i) {

@@ -281,8 +281,8 @@ struct TAxis8 {
     weight = _mm256_srli_epi32(_mm256_sub_epi32(held, _mm256_slli_epi32(first, 16)), 8);
 }
 
-// The texel pairs at texels + index[k] for the four pixels k of `order`, in the lanes 0, 1 (the
-// low half) and 2, 3 (the high half) of a 256-bit vector: each pair is one 64-bit load.
+// The texel pairs at texels + index[k] for the pixels a, b (the low half of a 256-bit vector)
+// and c, d (its high half): each pair is one 64-bit load.
 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i
 LoadPairs4(const TColor* texels, const std::int32_t* index, int a, int b, int c, int d) {
     // Copied out as 64 bits: a pair starts on any texel, so it is no aligned double.
@@ -309,17 +309,20 @@ LoadPairs8(const TColor* texels, const std::int32_t* index, __m256i& left, __m25
     right = _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
+// Whether `test` holds in every one of the first `count` lanes.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline bool EveryLane8(__m256i test, int count) {
+    const int lanes = simd::CountBits8(count);
+    return (_mm256_movemask_ps(_mm256_castsi256_ps(test)) & lanes) == lanes;
+}
+
 // Whether all four texels under each of the first `count` pixels are clear: the samples are then
 // clear whatever their weights and tint, and the blend leaves the target as it is (made opaque),
 // so the block is blended as clear without working the samples out.
 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline bool AllClear8(__m256i a, __m256i b, __m256i c,
                                                                            __m256i d, int count) {
     const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
-    const __m256i alpha = _mm256_and_si256(any, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
-    const int clear =
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())));
-    const int lanes = simd::CountBits8(count);
-    return (clear & lanes) == lanes;
+    const __m256i alpha = _mm256_srli_epi32(any, 24);
+    return EveryLane8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), count);
 }
 
 // Whether all four texels under each of the first `count` pixels are opaque: the samples are
@@ -328,10 +331,7 @@ LoadPairs8(const TColor* texels, const std::int32_t* index, __m256i& left, __m25
                                                                             __m256i d, int count) {
     const __m256i every = _mm256_and_si256(_mm256_and_si256(a, b), _mm256_and_si256(c, d));
     const __m256i alpha = _mm256_srli_epi32(every, 24);
-    const int opaque =
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(0xFF))));
-    const int lanes = simd::CountBits8(count);
-    return (opaque & lanes) == lanes;
+    return EveryLane8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(0xFF)), count);
 }
 
 // AlphaPixel of eight samples still in their u16 channel lanes (as the mixes leave them) over the

@@ -309,6 +309,11 @@ void SwapRedAndBlue(const std::uint32_t* from, int width, int height, std::uint8
 
 namespace {
 
+// The window formats that hold a frame's pixel with its red and blue swapped, and its alpha unused.
+bool RedAndBlueSwapped(Uint32 format) {
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
 // Where the frame goes in a window of w×h: scaled to fit, centred between black bars, as the
 // renderer's logical size places it.
 SDL_Rect Letterbox(int frameW, int frameH, int w, int h) {
@@ -508,7 +513,7 @@ void TSdlBackend::TState::PresentToSurface(const std::uint32_t* pixels, int widt
     const Uint32 format = surface->format->format;
     if (surface->w == width && surface->h == height) {
         if (SDL_LockSurface(surface) != 0) return;
-        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+        if (RedAndBlueSwapped(format))
             SwapRedAndBlue(shown, width, height, static_cast<Uint8*>(surface->pixels), surface->pitch);
         else
             SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, shown, width * 4, format,
@@ -646,9 +651,7 @@ TRowSink TSdlBackend::BeginPresent(int width, int height, const std::array<std::
     if (!s.Window || s.Renderer || !IsIdentity(gammaRamp)) return {};
     SDL_Surface* surface = SDL_GetWindowSurface(s.Window);
     if (!surface || surface->w != width || surface->h != height) return {};
-    const Uint32 format = surface->format->format;
-    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return {};
-    if (SDL_LockSurface(surface) != 0) return {};
+    if (!RedAndBlueSwapped(surface->format->format) || SDL_LockSurface(surface) != 0) return {};
     s.Taken = surface;
     auto* const target = static_cast<std::uint8_t*>(surface->pixels);
     const int pitch = surface->pitch;
