@@ -458,10 +458,34 @@ bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
         return false;
     const int from = std::max(y0, top_);
     const int to = std::min(y1, bottom_);
-    if (from < to)
-        BlendTexels({RowStart(from, x0), Width(), t.Texels + (row + from - y0) * t.Width + col, t.Width, n,
-                     to - from},
-                    paint);
+    // Row y of the rect, its first `skipped` columns left out, is these texels of the pattern.
+    const auto texelsAt = [&](int y, std::int32_t skipped) {
+        return t.Texels + (row + y - y0) * t.Width + col + skipped;
+    };
+    const std::vector<TRowRun>* runs =
+        t.Hulls != nullptr ? RowRunsFor(*t.Hulls, paint.Effect.Blend) : nullptr;
+    if (runs == nullptr) {
+        if (from < to)
+            BlendTexels({RowStart(from, x0), Width(), texelsAt(from, 0), t.Width, n, to - from}, paint);
+        return true;
+    }
+    // Each row cut to its texels that show: the ones either side would leave the frame as it is.
+    // Rows cut alike go to the blend together.
+    const auto shown = [&](int y) {
+        const TRowRun& r = (*runs)[static_cast<std::size_t>(row + y - y0)];
+        return TRowRun{std::max(r.First - static_cast<std::int32_t>(col), 0),
+                       std::min(r.Last - static_cast<std::int32_t>(col), n - 1)};
+    };
+    for (int y = from; y < to;) {
+        const TRowRun run = shown(y);
+        int end = y + 1;
+        while (end < to && shown(end).First == run.First && shown(end).Last == run.Last) ++end;
+        if (run.First <= run.Last)
+            BlendTexels({RowStart(y, x0 + run.First), Width(), texelsAt(y, run.First), t.Width,
+                         run.Last - run.First + 1, end - y},
+                        paint);
+        y = end;
+    }
     return true;
 }
 

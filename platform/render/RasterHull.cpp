@@ -26,16 +26,53 @@ void Take(TTexelHull& hull, std::int32_t c, std::int32_t r) {
     hull.MaxDiff = std::max(hull.MaxDiff, c - r);
 }
 
+bool HasAlpha(TColor t) {
+    return (t & 0xFF000000u) != 0;
+}
+bool HasColour(TColor t) {
+    return (t & 0x00FFFFFFu) != 0;
+}
+// The colour-add adds Mul255(c, c) to a channel: nothing for c ≤ 11. A tint only lowers c, and
+// a sample between texels never comes out above the brightest of them.
+constexpr std::uint32_t kFirstLitChannel = 12;
+static_assert(Mul255(kFirstLitChannel - 1, kFirstLitChannel - 1) == 0 &&
+              Mul255(kFirstLitChannel, kFirstLitChannel) > 0);
+bool IsLit(TColor t) {
+    return (t & 0xFFu) >= kFirstLitChannel || (t >> 8 & 0xFFu) >= kFirstLitChannel ||
+           (t >> 16 & 0xFFu) >= kFirstLitChannel;
+}
+
 // A row's extremes along c, c + r and c − r all lie at its first and last texel that shows, so
 // only those two are taken, and a row is read from each end only as far as its first one.
-void TakeRow(TTexelHull& hull, const TColor* row, int r, TColor mask, int from, int to) {
-    int first = from;
-    while (first <= to && (row[first] & mask) == 0) ++first;
-    if (first > to) return;
-    int last = to;
-    while ((row[last] & mask) == 0) --last;
+TRowRun TakeRow(TTexelHull& hull, const TColor* row, int r, bool (*shows)(TColor), int width) {
+    int first = 0;
+    while (first < width && !shows(row[first])) ++first;
+    if (first == width) return {};
+    int last = width - 1;
+    while (!shows(row[last])) --last;
     Take(hull, first, r);
     Take(hull, last, r);
+    return {first, last};
+}
+
+enum class TShownBy { Nothing, Alpha, Any, Lit };
+
+// Which texels show under an effect: Nothing where a clear texel still changes the frame.
+TShownBy ShownBy(TBlendKind blend) {
+    switch (blend) {
+    case TBlendKind::Alpha:
+    case TBlendKind::AlphaAdd:
+    case TBlendKind::MulInvAlpha:
+        return TShownBy::Alpha;
+    case TBlendKind::Add:
+    case TBlendKind::Color:
+    case TBlendKind::MulInvColor:
+        return TShownBy::Any;
+    case TBlendKind::ColorAdd:
+        return TShownBy::Lit;
+    default:
+        return TShownBy::Nothing;
+    }
 }
 
 // Coordinates this far out leave doubles too few bits for a pixel's precision: such spans are
@@ -89,8 +126,9 @@ TPatternHulls HullsOf(const TColor* texels, int width, int height) {
     TPatternHulls hulls;
     for (int r = 0; r < height; ++r) {
         const TColor* row = texels + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
-        TakeRow(hulls.Any, row, r, 0xFFFFFFFFu, 0, width - 1);
-        TakeRow(hulls.Alpha, row, r, 0xFF000000u, 0, width - 1);
+        hulls.AlphaRows.push_back(TakeRow(hulls.Alpha, row, r, HasAlpha, width));
+        hulls.AnyRows.push_back(TakeRow(hulls.Any, row, r, HasColour, width));
+        hulls.LitRows.push_back(TakeRow(hulls.Lit, row, r, IsLit, width));
     }
     const std::size_t count =
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
@@ -99,16 +137,26 @@ TPatternHulls HullsOf(const TColor* texels, int width, int height) {
 }
 
 const TTexelHull* HullFor(const TPatternHulls& hulls, TBlendKind blend) {
-    switch (blend) {
-    case TBlendKind::Alpha:
-    case TBlendKind::AlphaAdd:
-    case TBlendKind::MulInvAlpha:
+    switch (ShownBy(blend)) {
+    case TShownBy::Alpha:
         return &hulls.Alpha;
-    case TBlendKind::Add:
-    case TBlendKind::Color:
-    case TBlendKind::ColorAdd:
-    case TBlendKind::MulInvColor:
+    case TShownBy::Any:
         return &hulls.Any;
+    case TShownBy::Lit:
+        return &hulls.Lit;
+    default:
+        return nullptr;
+    }
+}
+
+const std::vector<TRowRun>* RowRunsFor(const TPatternHulls& hulls, TBlendKind blend) {
+    switch (ShownBy(blend)) {
+    case TShownBy::Alpha:
+        return &hulls.AlphaRows;
+    case TShownBy::Any:
+        return &hulls.AnyRows;
+    case TShownBy::Lit:
+        return &hulls.LitRows;
     default:
         return nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -22,11 +23,26 @@ struct TTexelHull {
     std::int32_t MinDiff = 0, MaxDiff = 0;
 };
 
-// A pattern's two hulls: of the texels with any alpha, for the effects weighted by the source's
-// alpha; and of the texels with any bit set, for the effects that add or weigh by its colour.
+// The columns of one row of a pattern from its first texel that shows to its last; none where
+// First > Last.
+struct TRowRun {
+    std::int32_t First = 0;
+    std::int32_t Last = -1;
+};
+
+// What of a pattern shows, judged three ways, each with its hull and the run of every row:
+// - Alpha: the texels with any alpha, for the effects weighted by the source's alpha;
+// - Any: the texels with any colour, for the effects that add or weigh by the source's colour
+//   (they never read its alpha);
+// - Lit: the texels with a channel whose square comes to something, for the colour-add, which
+//   adds the colour times itself: a channel of 11 or less adds nothing, tinted or not.
 struct TPatternHulls {
     TTexelHull Alpha;
     TTexelHull Any;
+    TTexelHull Lit;
+    std::vector<TRowRun> AlphaRows;
+    std::vector<TRowRun> AnyRows;
+    std::vector<TRowRun> LitRows;
     bool Opaque = false; // every texel has the full alpha: drawn by alpha, it hides what is under it
 };
 
@@ -35,6 +51,8 @@ TPatternHulls HullsOf(const TColor* texels, int width, int height);
 // The hull that decides for an effect, or null where a clear texel still changes the frame
 // (replace, multiply): such spans are drawn whole.
 const TTexelHull* HullFor(const TPatternHulls& hulls, TBlendKind blend);
+// The rows' runs that decide for an effect, null where HullFor is.
+const std::vector<TRowRun>* RowRunsFor(const TPatternHulls& hulls, TBlendKind blend);
 
 // The cut of the spans of one primitive, whose texel coordinates all step alike: the pixels
 // [first, last] of an n-pixel span starting at (u, v) in 16.16 texel units may show; every

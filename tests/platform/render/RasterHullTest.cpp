@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -31,14 +32,42 @@ std::vector<TColor> Blob(int w, int h, int cx, int cy, int radius, std::mt19937&
     return texels;
 }
 
+// An opaque light as the lights are drawn: bright at (cx, cy), fading to black at `radius` and
+// black beyond, with dim texels (no channel above 11) strewn over the dark.
+std::vector<TColor> Glow(int w, int h, int cx, int cy, int radius, std::mt19937& rng) {
+    std::vector<TColor> texels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = std::sqrt(double((x - cx) * (x - cx) + (y - cy) * (y - cy)));
+            const auto level = static_cast<TColor>(std::max(0.0, 255.0 * (1.0 - d / std::max(radius, 1))));
+            TColor rgb = level | (level * 3 / 4) << 8 | (level / 2) << 16;
+            if (level == 0 && rng() % 4 == 0) rgb = (rng() % 12) | (rng() % 12) << 8 | (rng() % 12) << 16;
+            texels[static_cast<std::size_t>(y * w + x)] = 0xFF000000u | rgb;
+        }
+    return texels;
+}
+
+// Which texels show to each hull, as its comment has it.
+struct THullKind {
+    const char* Name;
+    const TTexelHull TPatternHulls::*Hull;
+    bool (*Shows)(TColor);
+};
+const THullKind kHullKinds[] = {
+    {"alpha", &TPatternHulls::Alpha, [](TColor t) { return t >> 24 != 0; }},
+    {"any colour", &TPatternHulls::Any, [](TColor t) { return (t & 0x00FFFFFFu) != 0; }},
+    {"lit", &TPatternHulls::Lit,
+     [](TColor t) { return (t & 0xFFu) > 11 || (t >> 8 & 0xFFu) > 11 || (t >> 16 & 0xFFu) > 11; }},
+};
+
 // The texels a sample reads, as the samplers read them: bilinear the four around the point
 // (u − ½, v − ½), nearest the one under (u, v), each clamped to the pattern.
 bool ReadsShowingTexel(const std::vector<TColor>& texels, int w, int h, std::int64_t u, std::int64_t v,
-                       bool bilinear, TColor mask) {
+                       bool bilinear, bool (*showing)(TColor)) {
     const auto shows = [&](std::int64_t c, std::int64_t r) {
         c = std::clamp<std::int64_t>(c, 0, w - 1);
         r = std::clamp<std::int64_t>(r, 0, h - 1);
-        return (texels[static_cast<std::size_t>(r * w + c)] & mask) != 0;
+        return showing(texels[static_cast<std::size_t>(r * w + c)]);
     };
     if (!bilinear) return shows(u >> 16, v >> 16);
     const std::int64_t x = (u - kFixedOne / 2) >> 16;
@@ -76,7 +105,8 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
     for (int round = 0; round < 400; ++round) {
         const int w = 4 + static_cast<int>(rng() % 60);
         const int h = 4 + static_cast<int>(rng() % 60);
-        const auto texels = Blob(w, h, static_cast<int>(rng() % w), static_cast<int>(rng() % h),
+        const auto make = round % 2 == 0 ? Blob : Glow;
+        const auto texels = make(w, h, static_cast<int>(rng() % w), static_cast<int>(rng() % h),
                                  static_cast<int>(rng() % 12), rng);
         const TPatternHulls hulls = HullsOf(texels.data(), w, h);
         for (int span = 0; span < 50; ++span) {
@@ -87,9 +117,8 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
             c.DV = static_cast<std::int64_t>(rng() % (3 * kFixedOne)) - 3 * kFixedOne / 2;
             if (span % 10 == 0) c.DV = 0;
             const int n = 1 + static_cast<int>(rng() % 200);
-            for (const bool alphaHull : {true, false}) {
-                const TTexelHull& hull = alphaHull ? hulls.Alpha : hulls.Any;
-                const TColor mask = alphaHull ? 0xFF000000u : 0xFFFFFFFFu;
+            for (const THullKind& kind : kHullKinds) {
+                const TTexelHull& hull = hulls.*kind.Hull;
                 int first = 0;
                 int last = -1;
                 if (!THullCut(hull, w, h, c.DU, c.DV).Showing(c.U, c.V, n, first, last))
@@ -100,9 +129,9 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
                     if (i >= first && i <= last) continue;
                     ++leftOut;
                     for (const bool bilinear : {true, false})
-                        ASSERT_FALSE(
-                            ReadsShowingTexel(texels, w, h, c.U + c.DU * i, c.V + c.DV * i, bilinear, mask))
-                            << "round " << round << " span " << span << " pixel " << i;
+                        ASSERT_FALSE(ReadsShowingTexel(texels, w, h, c.U + c.DU * i, c.V + c.DV * i, bilinear,
+                                                       kind.Shows))
+                            << kind.Name << " round " << round << " span " << span << " pixel " << i;
                 }
             }
         }
@@ -252,8 +281,8 @@ void ExpectCutKeepsWhatReads(const std::vector<TColor>& texels, const THullCut& 
         for (int p = 0; p < s.N; ++p) {
             if (p >= first && p <= last) continue;
             for (const bool bilinear : {true, false})
-                ASSERT_FALSE(
-                    ReadsShowingTexel(texels, 24, 24, s.U + du * p, s.V + dv * p, bilinear, 0xFF000000u))
+                ASSERT_FALSE(ReadsShowingTexel(texels, 24, 24, s.U + du * p, s.V + dv * p, bilinear,
+                                               kHullKinds[0].Shows))
                     << "step " << du << ", " << dv << " span at " << s.U << ", " << s.V << " n " << s.N
                     << ": pixel " << p << " left out" << (bilinear ? " (bilinear)" : " (nearest)");
         }
@@ -310,7 +339,8 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
                                 std::int64_t u = 0;
                                 std::int64_t v = 0;
                                 OnFace(face, face.Bound * one + (face.High ? -inward : inward), t, u, v);
-                                readAtTheFace += ReadsShowingTexel(texels, 24, 24, u, v, true, 0xFF000000u);
+                                readAtTheFace +=
+                                    ReadsShowingTexel(texels, 24, 24, u, v, true, kHullKinds[0].Shows);
                                 // The sample as the first pixel of a span or the last.
                                 for (const auto& [n, at] :
                                      {std::pair{1, 0}, std::pair{9, 0}, std::pair{9, 8}})
@@ -323,8 +353,9 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
     }
 }
 
-// Sprites turned at every angle and zoom or stretched, in every effect code, tinted and not,
-// bilinear and nearest, over a busy frame: cutting the clear ends of their spans changes no pixel.
+// Sprites and lights turned at every angle and zoom, stretched, or drawn texel for pixel, in
+// every effect code, tinted and not, bilinear and nearest, over a busy frame: cutting the clear
+// ends of their spans changes no pixel.
 TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
     THeadlessBackend headless;
     SetBackend(&headless);
@@ -335,7 +366,8 @@ TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
         const int h = 64 - 6 * k;
         std::vector<TColor> texels;
         for (int p = 0; p < 2; ++p) {
-            const auto pattern = Blob(w, h, w / 2 + p, h / 2 - p, std::min(w, h) / 3, rng);
+            const auto make = k % 2 == 0 ? Blob : Glow;
+            const auto pattern = make(w, h, w / 2 + p, h / 2 - p, std::min(w, h) / 3, rng);
             texels.insert(texels.end(), pattern.begin(), pattern.end());
         }
         images.emplace_back().Assign(w, h, 2, std::move(texels));
@@ -357,10 +389,18 @@ TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
                         RotatedQuad(image.PatternWidth() * zoom / 100, image.PatternHeight() * zoom / 100, 7,
                                     9, static_cast<int>(frame() % 900) - 50,
                                     static_cast<int>(frame() % 700) - 50, static_cast<int>(frame() % 256));
-                    const TColor tint = s % 3 == 0 ? 0xFFFFFFFFu : frame();
+                    const TColor tint = s / 3 % 2 == 0 ? 0xFFFFFFFFu : frame();
                     const int pattern = static_cast<int>(frame() % 2);
-                    if (s % 2 == 0) {
+                    if (s % 3 == 0) {
                         draw->TextureMap(&image, quad, {tint, tint, tint, tint}, pattern, effect);
+                        continue;
+                    }
+                    if (s % 3 == 1) {
+                        draw->RenderImageColor(&image,
+                                               Bounds(static_cast<int>(quad[0].X),
+                                                      static_cast<int>(quad[0].Y), image.PatternWidth(),
+                                                      image.PatternHeight()),
+                                               pattern, tint, effect);
                         continue;
                     }
                     // Stretched, not turned: the quad's corner as the rect's, its size on each axis
