@@ -440,6 +440,11 @@ void TCanvas::CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t r
     }
 }
 
+// Patterns drawn texel for pixel this wide or wider have their clear sides cut off, this many
+// rows at a time: narrower ones (glyphs, bullets) would spend more on the cuts than they save.
+constexpr int kLeastRowCut = 32;
+constexpr int kRowCutRows = 8;
+
 // A pattern drawn texel for pixel: the rows of the pattern go straight to the blend, with the
 // row set up once for the whole rect. Gives the same pixels as the spans would.
 bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
@@ -464,27 +469,29 @@ bool TCanvas::DirectRows(int x0, int x1, int y0, int y1, const TPaint& paint) {
     };
     const std::vector<TRowRun>* runs =
         t.Hulls != nullptr ? RowRunsFor(*t.Hulls, paint.Effect.Blend) : nullptr;
-    if (runs == nullptr) {
+    if (runs == nullptr || n < kLeastRowCut) {
         if (from < to)
             BlendTexels({RowStart(from, x0), Width(), texelsAt(from, 0), t.Width, n, to - from}, paint);
         return true;
     }
-    // Each row cut to its texels that show: the ones either side would leave the frame as it is.
-    // Rows cut alike go to the blend together.
-    const auto shown = [&](int y) {
-        const TRowRun& r = (*runs)[static_cast<std::size_t>(row + y - y0)];
-        return TRowRun{std::max(r.First - static_cast<std::int32_t>(col), 0),
-                       std::min(r.Last - static_cast<std::int32_t>(col), n - 1)};
-    };
-    for (int y = from; y < to;) {
-        const TRowRun run = shown(y);
-        int end = y + 1;
-        while (end < to && shown(end).First == run.First && shown(end).Last == run.Last) ++end;
-        if (run.First <= run.Last)
-            BlendTexels({RowStart(y, x0 + run.First), Width(), texelsAt(y, run.First), t.Width,
-                         run.Last - run.First + 1, end - y},
-                        paint);
-        y = end;
+    // A few rows at a time, cut to the texels that show on any of them: the ones either side
+    // would leave the frame as it is.
+    for (int y = from; y < to; y += kRowCutRows) {
+        const int end = std::min(to, y + kRowCutRows);
+        std::int32_t first = n;
+        std::int32_t last = -1;
+        for (int k = y; k < end; ++k) {
+            const TRowRun& r = (*runs)[static_cast<std::size_t>(row + k - y0)];
+            if (r.First > r.Last) continue;
+            first = std::min(first, r.First - static_cast<std::int32_t>(col));
+            last = std::max(last, r.Last - static_cast<std::int32_t>(col));
+        }
+        first = std::max(first, 0);
+        last = std::min(last, n - 1);
+        if (first <= last)
+            BlendTexels(
+                {RowStart(y, x0 + first), Width(), texelsAt(y, first), t.Width, last - first + 1, end - y},
+                paint);
     }
     return true;
 }
