@@ -136,30 +136,33 @@ TPatternHulls HullsOf(const TColor* texels, int width, int height) {
     return hulls;
 }
 
-const TTexelHull* HullFor(const TPatternHulls& hulls, TBlendKind blend) {
+namespace {
+
+// The member of `hulls` that decides for `blend`: the one of the three ways it judges by.
+template <typename T>
+const T* ShownFor(const TPatternHulls& hulls, TBlendKind blend, T TPatternHulls::*alpha,
+                  T TPatternHulls::*any, T TPatternHulls::*lit) {
     switch (ShownBy(blend)) {
     case TShownBy::Alpha:
-        return &hulls.Alpha;
+        return &(hulls.*alpha);
     case TShownBy::Any:
-        return &hulls.Any;
+        return &(hulls.*any);
     case TShownBy::Lit:
-        return &hulls.Lit;
+        return &(hulls.*lit);
     default:
         return nullptr;
     }
 }
 
+} // namespace
+
+const TTexelHull* HullFor(const TPatternHulls& hulls, TBlendKind blend) {
+    return ShownFor(hulls, blend, &TPatternHulls::Alpha, &TPatternHulls::Any, &TPatternHulls::Lit);
+}
+
 const std::vector<TRowRun>* RowRunsFor(const TPatternHulls& hulls, TBlendKind blend) {
-    switch (ShownBy(blend)) {
-    case TShownBy::Alpha:
-        return &hulls.AlphaRows;
-    case TShownBy::Any:
-        return &hulls.AnyRows;
-    case TShownBy::Lit:
-        return &hulls.LitRows;
-    default:
-        return nullptr;
-    }
+    return ShownFor(hulls, blend, &TPatternHulls::AlphaRows, &TPatternHulls::AnyRows,
+                    &TPatternHulls::LitRows);
 }
 
 // Pixel i samples around (x, y) = ((u + i·du) / 65536 − ½, (v + i·dv) / 65536 − ½) in texel
