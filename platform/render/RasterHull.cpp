@@ -315,6 +315,27 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
     hi = _mm256_min_pd(hi, _mm256_floor_pd(to));
 }
 
+// The first `lanes` (1 to 4) of the four 32-bit values at p, the others 0.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i LanePixels4(const std::int32_t* p, int lanes) {
+    if (lanes == 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_setr_epi32(p[0], lanes > 1 ? p[1] : 0, lanes > 2 ? p[2] : 0, 0);
+}
+
+// The first `lanes` (1 to 4) of `values` stored at p.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreLanes4(std::int32_t* p, int lanes,
+                                                                    __m128i values) {
+    if (lanes == 4) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), values);
+    alignas(16) std::int32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), values);
+    std::copy_n(out, lanes, p);
+}
+
+// The four bits of a movemask as lanes of all ones or none.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i LaneMask4(int bits) {
+    const __m128i each = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), each), each);
+}
+
 // Cut8 four spans a step, for processors with AVX2 but not AVX-512.
 [[gnu::target("avx2")]] void Cut4(const std::array<TLaneBound, 2>& nearBounds,
                                   const std::array<TLaneBound, 4>& shows, int count, const std::int64_t* u,
@@ -329,18 +350,17 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     for (int i = 0; i < count; i += 4) {
         const int lanes = std::min(4, count - i);
-        alignas(32) double us[4] = {};
-        alignas(32) double vs[4] = {};
-        alignas(16) std::int32_t pixels[4] = {};
-        for (int k = 0; k < lanes; ++k) {
-            us[k] = static_cast<double>(u[i + k]);
-            vs[k] = static_cast<double>(v[i + k]);
-            pixels[k] = n[i + k];
-        }
-        const __m256d x0 = _mm256_sub_pd(_mm256_load_pd(us), half);
-        const __m256d y0 = _mm256_sub_pd(_mm256_load_pd(vs), half);
-        const __m256d lastPixel =
-            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(pixels))), one);
+        // The lanes are put together in registers: stored one by one and loaded as a vector, they
+        // would wait on the stores every time.
+        const auto lane = [&](const std::int64_t* values, int k) ZEN_INLINE_LAMBDA {
+            return k < lanes ? static_cast<double>(values[i + k]) : 0.0;
+        };
+        const __m256d us = _mm256_setr_pd(lane(u, 0), lane(u, 1), lane(u, 2), lane(u, 3));
+        const __m256d vs = _mm256_setr_pd(lane(v, 0), lane(v, 1), lane(v, 2), lane(v, 3));
+        const __m128i pixels = LanePixels4(n + i, lanes);
+        const __m256d x0 = _mm256_sub_pd(us, half);
+        const __m256d y0 = _mm256_sub_pd(vs, half);
+        const __m256d lastPixel = _mm256_sub_pd(_mm256_cvtepi32_pd(pixels), one);
         __m256d nearLo = zero;
         __m256d nearHi = lastPixel;
         Narrow4(nearBounds[0], x0, shrunk, nearLo, nearHi);
@@ -361,17 +381,14 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
         hi = _mm256_blendv_pd(hi, lastPixel, _mm256_cmp_pd(nearHi, lastPixel, _CMP_LT_OQ));
         const int judgedLanes = _mm256_movemask_pd(judged);
         const int keptLanes = judgedLanes & _mm256_movemask_pd(_mm256_cmp_pd(lo, hi, _CMP_LE_OQ));
-        alignas(16) std::int32_t from[4];
-        alignas(16) std::int32_t to[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(from), _mm256_cvttpd_epi32(lo));
-        _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm256_cvttpd_epi32(hi));
-        for (int k = 0; k < lanes; ++k) {
-            const bool kept = (keptLanes >> k & 1) != 0;
-            first[i + k] = kept ? from[k] : 0;
-            shown[i + k] = (judgedLanes >> k & 1) == 0 ? std::max(pixels[k], 0)
-                           : kept                      ? to[k] - from[k] + 1
-                                                       : 0;
-        }
+        const __m128i from = _mm256_cvttpd_epi32(lo);
+        const __m128i to = _mm256_cvttpd_epi32(hi);
+        const __m128i kept = LaneMask4(keptLanes);
+        // Kept: its run; judged but not kept: none; not judged: the span whole.
+        const __m128i runs = _mm_and_si128(kept, _mm_add_epi32(_mm_sub_epi32(to, from), _mm_set1_epi32(1)));
+        const __m128i whole = _mm_max_epi32(pixels, _mm_setzero_si128());
+        StoreLanes4(first + i, lanes, _mm_and_si128(kept, from));
+        StoreLanes4(shown + i, lanes, _mm_blendv_epi8(whole, runs, LaneMask4(judgedLanes)));
     }
 }
 
