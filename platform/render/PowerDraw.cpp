@@ -27,18 +27,8 @@ constexpr int kFrameHeight = 600;
 constexpr TColor kWhite = 0xFFFFFFFFu;
 constexpr TColor kOpaque = 0xFF000000u;
 constexpr TColor kRgbMask = 0x00FFFFFFu;
-// Texel coordinates are held within this bound so that stepping along a span stays in range.
-constexpr double kFixedLimit = 1099511627776.0; // 2^40
 
 __extension__ using TInt128 = __int128;
-
-// Rounds half away from zero. Called for every span, so it stays clear of the library's
-// rounding calls, which save and restore the floating-point state.
-ZEN_INLINE std::int64_t ToFixed(double v) {
-    if (std::isnan(v)) return 0;
-    const double fixed = std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit);
-    return static_cast<std::int64_t>(fixed + (fixed < 0 ? -0.5 : 0.5));
-}
 
 // The sampled row is filled in whole vector blocks (its scratch has the room), which spares the
 // sampler a partial last block; the blend takes only the span's own pixels.
@@ -112,19 +102,6 @@ struct TRowPart {
     std::int32_t First[kRowPart];
     std::int32_t Shown[kRowPart];
 };
-
-// The texel coordinates of the first pixel of each of the part's rows from row y on, as
-// SpanCoords gives them: one loop the compiler widens.
-ZEN_VECTOR_CLONES void RowStarts(const TPlane& u, const TPlane& v, int y, int rows, TRowPart& part) {
-    const double uc = u.C, udx = u.DX, udy = u.DY;
-    const double vc = v.C, vdx = v.DX, vdy = v.DY;
-    for (int r = 0; r < rows; ++r) {
-        const double px = part.X0[r] + 0.5;
-        const double py = (y + r) + 0.5;
-        part.U[r] = ToFixed(uc + udx * px + udy * py);
-        part.V[r] = ToFixed(vc + vdx * px + vdy * py);
-    }
-}
 
 // The pattern's own row under the span where it maps texel for pixel (zoom 1, no turn; a
 // bilinear sample on a texel centre is that texel); null where it must be sampled.
@@ -321,7 +298,7 @@ void TCanvas::ShownSpans(Rows& rows, int first, int last, const TPaint& paint, c
     for (int y = first; y <= last; y += kRowPart) {
         const int count = std::min(kRowPart, last - y + 1);
         rows.Walk(count, part.X0, part.N);
-        RowStarts(paint.U, paint.V, y, count, part);
+        RowStarts(paint.U, paint.V, y, count, part.X0, part.U, part.V);
         if (cut != nullptr) {
             cut->Cut(count, part.U, part.V, part.N, part.First, part.Shown);
         } else {

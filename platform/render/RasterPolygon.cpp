@@ -289,4 +289,70 @@ bool IsConvexQuad(const std::array<TSnappedPoint, 4>& q) {
     return !(positive && negative);
 }
 
+namespace {
+
+ZEN_INLINE void RowStart(const TPlane& u, const TPlane& v, int y, int r, const std::int32_t* x0,
+                         std::int64_t* us, std::int64_t* vs) {
+    const double px = x0[r] + 0.5;
+    const double py = (y + r) + 0.5;
+    us[r] = ToFixed(u.C + u.DX * px + u.DY * py);
+    vs[r] = ToFixed(v.C + v.DX * px + v.DY * py);
+}
+
+// A loop the compiler widens where the processor converts doubles to 64-bit integers in
+// vectors (AVX-512); with AVX2, four rows a step below.
+[[gnu::target("default")]] void Starts(const TPlane& u, const TPlane& v, int y, int rows,
+                                       const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
+    for (int r = 0; r < rows; ++r) RowStart(u, v, y, r, x0, us, vs);
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] void Starts(const TPlane& u, const TPlane& v, int y, int rows,
+                                               const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
+    for (int r = 0; r < rows; ++r) RowStart(u, v, y, r, x0, us, vs);
+}
+
+// ToFixed on four values: NaN gives 0; the held value rounded half away from zero is a whole
+// number of at most 2^40, which the added 2^52 + 2^51 puts in the low bits of the double.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i ToFixed4(__m256d v) {
+    const __m256d scaled = _mm256_mul_pd(v, _mm256_set1_pd(static_cast<double>(kFixedOne)));
+    const __m256d fixed =
+        _mm256_min_pd(_mm256_max_pd(scaled, _mm256_set1_pd(-kFixedLimit)), _mm256_set1_pd(kFixedLimit));
+    const __m256d half = _mm256_blendv_pd(_mm256_set1_pd(0.5), _mm256_set1_pd(-0.5),
+                                          _mm256_cmp_pd(fixed, _mm256_setzero_pd(), _CMP_LT_OQ));
+    const __m256d whole = _mm256_round_pd(_mm256_add_pd(fixed, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    const __m256i bits =
+        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(whole, magic)), _mm256_castpd_si256(magic));
+    return _mm256_andnot_si256(_mm256_castpd_si256(_mm256_cmp_pd(v, v, _CMP_UNORD_Q)), bits);
+}
+
+// TPlane::At on four points, its operations in their order.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256d PlaneAt4(const TPlane& p, __m256d x,
+                                                                             __m256d y) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p.C), _mm256_mul_pd(_mm256_set1_pd(p.DX), x)),
+                         _mm256_mul_pd(_mm256_set1_pd(p.DY), y));
+}
+
+[[gnu::target(ZEN_TARGET_AVX2)]] void Starts(const TPlane& u, const TPlane& v, int y, int rows,
+                                             const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
+    const __m256d rowCentres = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
+    int r = 0;
+    for (; r + 4 <= rows; r += 4) {
+        const __m256d px =
+            _mm256_add_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x0 + r))),
+                          _mm256_set1_pd(0.5));
+        const __m256d py = _mm256_add_pd(_mm256_set1_pd(y + r), rowCentres);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(us + r), ToFixed4(PlaneAt4(u, px, py)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(vs + r), ToFixed4(PlaneAt4(v, px, py)));
+    }
+    for (; r < rows; ++r) RowStart(u, v, y, r, x0, us, vs);
+}
+
+} // namespace
+
+void RowStarts(const TPlane& u, const TPlane& v, int y, int rows, const std::int32_t* x0, std::int64_t* us,
+               std::int64_t* vs) {
+    Starts(u, v, y, rows, x0, us, vs);
+}
+
 } // namespace plat

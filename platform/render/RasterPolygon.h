@@ -4,8 +4,12 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterSample.h"
+#include "platform/render/RasterVector.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace plat {
@@ -33,6 +37,23 @@ struct TPlane {
     double DY = 0;
     double At(double x, double y) const { return C + DX * x + DY * y; }
 };
+
+// Texel coordinates are held within this bound so that stepping along a span stays in range.
+inline constexpr double kFixedLimit = 1099511627776.0; // 2^40
+
+// A plane's value in the sampler's 16.16 fixed point, rounded half away from zero and held to
+// ±kFixedLimit; NaN gives 0. Called for every span, so it stays clear of the library's rounding
+// calls, which save and restore the floating-point state.
+ZEN_INLINE std::int64_t ToFixed(double v) {
+    if (std::isnan(v)) return 0;
+    const double fixed = std::clamp(v * static_cast<double>(kFixedOne), -kFixedLimit, kFixedLimit);
+    return static_cast<std::int64_t>(fixed + (fixed < 0 ? -0.5 : 0.5));
+}
+
+// The start coordinates of `rows` rows from row y on, row y + r starting at pixel x0[r]:
+// us[r] = ToFixed(u.At(x0[r] + ½, y + r + ½)), and vs[r] the same of v.
+void RowStarts(const TPlane& u, const TPlane& v, int y, int rows, const std::int32_t* x0, std::int64_t* us,
+               std::int64_t* vs);
 
 // The plane through three vertices with the given values; flat when they are collinear.
 TPlane PlaneThrough(const std::array<TSnappedPoint, 3>& p, double a0, double a1, double a2);

@@ -147,5 +147,71 @@ TEST(RasterPolygon, DegenerateAndNotANumberPolygonsAreEmpty) {
     EXPECT_FALSE(SnapPoint({std::numeric_limits<double>::quiet_NaN(), 0}, p));
 }
 
+TEST(RasterPolygon, ToFixedRoundsHalvesAwayFromZeroAndHoldsItsRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double step = 1.0 / 65536;
+    const struct Case {
+        const char* Name;
+        double Value;
+        std::int64_t Fixed;
+    } cases[] = {
+        {"zero", 0.0, 0},
+        {"negative zero", -0.0, 0},
+        {"half a step", step / 2, 1},
+        {"half a step below zero", -step / 2, -1},
+        {"under half a step below zero", -step / 4, 0},
+        {"a step and a half below zero", -1.5 * step, -2},
+        {"one", 1.0, 65536},
+        {"minus two and a half steps", -2.5 * step, -3},
+        {"the limit", 16777216.0, std::int64_t{1} << 40},
+        {"past the limit", 1e30, std::int64_t{1} << 40},
+        {"below the limit", -1e30, -(std::int64_t{1} << 40)},
+        {"infinity", inf, std::int64_t{1} << 40},
+        {"minus infinity", -inf, -(std::int64_t{1} << 40)},
+        {"not a number", nan, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToFixed(c.Value), c.Fixed) << c.Name;
+}
+
+// Every row's start comes out as ToFixed of the planes at its first pixel's centre, whatever the
+// number of rows (the vector steps and the rows after them), for planes that turn, stretch, run
+// far out or are not numbers.
+TEST(RasterPolygon, RowStartsAreThePlanesAtEachRowsFirstPixel) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        const char* Name;
+        TPlane U, V;
+    } cases[] = {
+        {"turned", {12.25, 0.8, -0.6}, {-3.5, 0.6, 0.8}},
+        {"stretched", {-7.0, 1.0 / 0.82, 0}, {5.5, 0, 1.0 / 0.82}},
+        {"halves", {0, 1.0 / 65536, 0}, {0, -1.0 / 65536, 0}},
+        {"far out", {1e9, 1e7, -1e7}, {-1e12, 0, 3e6}},
+        {"not a number", {nan, 1, 0}, {0, nan, 1}},
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases)
+        for (const int rows : {1, 3, 4, 5, 8, 63, 64}) {
+            std::vector<std::int32_t> x0(64);
+            for (std::int32_t& x : x0) x = static_cast<std::int32_t>(rng() % 900) - 50;
+            std::vector<std::int64_t> us(64, -7), vs(64, -7);
+            const int y = static_cast<int>(rng() % 700) - 50;
+            RowStarts(c.U, c.V, y, rows, x0.data(), us.data(), vs.data());
+            for (int r = 0; r < 64; ++r) {
+                if (r >= rows) {
+                    ASSERT_EQ(us[static_cast<std::size_t>(r)], -7)
+                        << c.Name << ": row " << r << " is not asked for";
+                    continue;
+                }
+                const double px = x0[static_cast<std::size_t>(r)] + 0.5;
+                const double py = (y + r) + 0.5;
+                ASSERT_EQ(us[static_cast<std::size_t>(r)], ToFixed(c.U.At(px, py)))
+                    << c.Name << " row " << r << " of " << rows;
+                ASSERT_EQ(vs[static_cast<std::size_t>(r)], ToFixed(c.V.At(px, py)))
+                    << c.Name << " row " << r << " of " << rows;
+            }
+        }
+}
+
 } // namespace
 } // namespace plat
