@@ -261,11 +261,103 @@ WalkWide(Step* steps, int lefts, int count, std::int64_t width, std::int64_t fir
     }
 }
 
+// A 64-bit lane of four holding a double that is a whole number below 2^51 in magnitude, as
+// that integer: the added 2^52 + 2^51 puts it in the low bits.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i WholeToInt4(__m256d whole) {
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(whole, magic)), _mm256_castpd_si256(magic));
+}
+
+// The low 32 bits of four 64-bit lanes.
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m128i Low32Of4(__m256i v) {
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+}
+
+// WalkWide on processors with AVX2 but not AVX-512, four rows a step, with the same arithmetic:
+// the quotients as doubles, the bounds in 64-bit lanes.
+template <typename Step>
+[[gnu::target(ZEN_TARGET_AVX2)]] void Walk4(Step* steps, int lefts, int count, std::int64_t width,
+                                            std::int64_t firstRow, std::int64_t fromRow, std::int64_t toRow,
+                                            int rows, std::int32_t* x0, std::int32_t* n) {
+    constexpr int kPart = 64;
+    struct TEdge4 {
+        __m256d Value, ValueStep, Inverse, Divisor;
+        __m256i Bound, BoundStep;
+    };
+    TEdge4 edges[4];
+    const __m256d laneRows = _mm256_setr_pd(0, 1, 2, 3);
+    for (int partStart = 0; partStart < rows; partStart += kPart) {
+        const int partRows = std::min(kPart, rows - partStart);
+        for (int e = 0; e < count; ++e) {
+            const Step& s = steps[e];
+            const auto remainderStep = static_cast<double>(s.StepRemainder);
+            // The lanes' bounds wrap as the wider kernel's 64-bit multiply does.
+            const auto q = static_cast<std::uint64_t>(s.Quotient);
+            const auto sq = static_cast<std::uint64_t>(s.StepQuotient);
+            edges[e] = {_mm256_add_pd(_mm256_set1_pd(static_cast<double>(s.Remainder)),
+                                      _mm256_mul_pd(laneRows, _mm256_set1_pd(remainderStep))),
+                        _mm256_set1_pd(4 * remainderStep),
+                        _mm256_set1_pd(1.0 / static_cast<double>(s.Divisor)),
+                        _mm256_set1_pd(static_cast<double>(s.Divisor)),
+                        _mm256_setr_epi64x(static_cast<std::int64_t>(q), static_cast<std::int64_t>(q + sq),
+                                           static_cast<std::int64_t>(q + 2 * sq),
+                                           static_cast<std::int64_t>(q + 3 * sq)),
+                        _mm256_set1_epi64x(static_cast<std::int64_t>(4 * sq))};
+        }
+        for (int done = 0; done < partRows; done += 4) {
+            __m256i left = _mm256_setzero_si256();
+            __m256i right = _mm256_set1_epi64x(width - 1);
+            for (int e = 0; e < count; ++e) {
+                TEdge4& d = edges[e];
+                __m256d whole = _mm256_floor_pd(_mm256_mul_pd(d.Value, d.Inverse));
+                const __m256d rest = _mm256_sub_pd(d.Value, _mm256_mul_pd(whole, d.Divisor));
+                whole = _mm256_add_pd(
+                    whole, _mm256_and_pd(_mm256_cmp_pd(rest, d.Divisor, _CMP_GE_OQ), _mm256_set1_pd(1.0)));
+                const __m256i bound = _mm256_add_epi64(d.Bound, WholeToInt4(whole));
+                if (e < lefts)
+                    left = _mm256_blendv_epi8(left, bound, _mm256_cmpgt_epi64(bound, left));
+                else
+                    right = _mm256_blendv_epi8(right, bound, _mm256_cmpgt_epi64(right, bound));
+                d.Value = _mm256_add_pd(d.Value, d.ValueStep);
+                d.Bound = _mm256_add_epi64(d.Bound, d.BoundStep);
+            }
+            const __m256i row = _mm256_add_epi64(_mm256_set1_epi64x(firstRow + partStart + done),
+                                                 _mm256_setr_epi64x(0, 1, 2, 3));
+            // In: fromRow ≤ row ≤ toRow and left ≤ right.
+            const __m256i out =
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(fromRow), row),
+                                                _mm256_cmpgt_epi64(row, _mm256_set1_epi64x(toRow))),
+                                _mm256_cmpgt_epi64(left, right));
+            const __m256i pixels = _mm256_sub_epi64(_mm256_add_epi64(right, _mm256_set1_epi64x(1)), left);
+            alignas(16) std::int32_t starts[4];
+            alignas(16) std::int32_t counts[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(starts), Low32Of4(_mm256_andnot_si256(out, left)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(counts), Low32Of4(_mm256_andnot_si256(out, pixels)));
+            const int lanes = std::min(4, partRows - done);
+            std::copy_n(starts, lanes, x0 + partStart + done);
+            std::copy_n(counts, lanes, n + partStart + done);
+        }
+        // Every edge moved on past the part, in exact integers.
+        for (int e = 0; e < count; ++e) {
+            Step& s = steps[e];
+            const std::int64_t value = s.Remainder + partRows * s.StepRemainder;
+            const std::int64_t carry = value / s.Divisor;
+            s.Quotient += partRows * s.StepQuotient + carry;
+            s.Remainder = value - carry * s.Divisor;
+        }
+    }
+}
+
 } // namespace
 
 void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
     if (KernelsAvailable(TKernels::Avx512)) {
         WalkWide(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
+        row_ += std::max(rows, 0);
+        return;
+    }
+    if (KernelsAvailable(TKernels::Avx2)) {
+        Walk4(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
         row_ += std::max(rows, 0);
         return;
     }
