@@ -185,6 +185,17 @@ bool TConvexPolygon::TRowWalker::Next(int& x0, int& x1) {
 
 namespace {
 
+// Every edge moved on past a part of `rows` rows, in exact integers.
+template <typename Step> void MovePast(Step* steps, int count, int rows) {
+    for (int e = 0; e < count; ++e) {
+        Step& s = steps[e];
+        const std::int64_t value = s.Remainder + rows * s.StepRemainder;
+        const std::int64_t carry = value / s.Divisor;
+        s.Quotient += rows * s.StepQuotient + carry;
+        s.Remainder = value - carry * s.Divisor;
+    }
+}
+
 // Walk on processors with AVX-512, eight rows a step. Row r's bound of an edge is
 // Quotient + r·StepQuotient + floor((Remainder + r·StepRemainder) / Divisor), worked out
 // directly for rows 0 .. 63 of each part: the value divided stays below 2^40 (remainder and
@@ -250,14 +261,7 @@ WalkWide(Step* steps, int lefts, int count, std::int64_t width, std::int64_t fir
             _mm256_mask_storeu_epi32(n + partStart + done, m,
                                      _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(any, pixels)));
         }
-        // Every edge moved on past the part, in exact integers.
-        for (int e = 0; e < count; ++e) {
-            Step& s = steps[e];
-            const std::int64_t value = s.Remainder + partRows * s.StepRemainder;
-            const std::int64_t carry = value / s.Divisor;
-            s.Quotient += partRows * s.StepQuotient + carry;
-            s.Remainder = value - carry * s.Divisor;
-        }
+        MovePast(steps, count, partRows);
     }
 }
 
@@ -337,14 +341,7 @@ template <typename Step>
             std::copy_n(starts, lanes, x0 + partStart + done);
             std::copy_n(counts, lanes, n + partStart + done);
         }
-        // Every edge moved on past the part, in exact integers.
-        for (int e = 0; e < count; ++e) {
-            Step& s = steps[e];
-            const std::int64_t value = s.Remainder + partRows * s.StepRemainder;
-            const std::int64_t carry = value / s.Divisor;
-            s.Quotient += partRows * s.StepQuotient + carry;
-            s.Remainder = value - carry * s.Divisor;
-        }
+        MovePast(steps, count, partRows);
     }
 }
 
