@@ -401,7 +401,7 @@ ZEN_INLINE void RowStart(const TPlane& u, const TPlane& v, int y, int r, const s
 }
 
 // ToFixed on four values: NaN gives 0; the held value rounded half away from zero is a whole
-// number of at most 2^40, which the added 2^52 + 2^51 puts in the low bits of the double.
+// number of at most 2^40.
 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i ToFixed4(__m256d v) {
     const __m256d scaled = _mm256_mul_pd(v, _mm256_set1_pd(static_cast<double>(kFixedOne)));
     const __m256d fixed =
@@ -409,10 +409,7 @@ ZEN_INLINE void RowStart(const TPlane& u, const TPlane& v, int y, int r, const s
     const __m256d half = _mm256_blendv_pd(_mm256_set1_pd(0.5), _mm256_set1_pd(-0.5),
                                           _mm256_cmp_pd(fixed, _mm256_setzero_pd(), _CMP_LT_OQ));
     const __m256d whole = _mm256_round_pd(_mm256_add_pd(fixed, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
-    const __m256i bits =
-        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(whole, magic)), _mm256_castpd_si256(magic));
-    return _mm256_andnot_si256(_mm256_castpd_si256(_mm256_cmp_pd(v, v, _CMP_UNORD_Q)), bits);
+    return _mm256_andnot_si256(_mm256_castpd_si256(_mm256_cmp_pd(v, v, _CMP_UNORD_Q)), WholeToInt4(whole));
 }
 
 // TPlane::At on four points, its operations in their order.
