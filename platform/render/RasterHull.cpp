@@ -321,15 +321,6 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
     return _mm_setr_epi32(p[0], lanes > 1 ? p[1] : 0, lanes > 2 ? p[2] : 0, 0);
 }
 
-// The first `lanes` (1 to 4) of `values` stored at p.
-[[gnu::target("avx2"), gnu::always_inline]] inline void StoreLanes4(std::int32_t* p, int lanes,
-                                                                    __m128i values) {
-    if (lanes == 4) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), values);
-    alignas(16) std::int32_t out[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), values);
-    std::copy_n(out, lanes, p);
-}
-
 // The four bits of a movemask as lanes of all ones or none.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i LaneMask4(int bits) {
     const __m128i each = _mm_setr_epi32(1, 2, 4, 8);
@@ -387,8 +378,8 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
         // Kept: its run; judged but not kept: none; not judged: the span whole.
         const __m128i runs = _mm_and_si128(kept, _mm_add_epi32(_mm_sub_epi32(to, from), _mm_set1_epi32(1)));
         const __m128i whole = _mm_max_epi32(pixels, _mm_setzero_si128());
-        StoreLanes4(first + i, lanes, _mm_and_si128(kept, from));
-        StoreLanes4(shown + i, lanes, _mm_blendv_epi8(whole, runs, LaneMask4(judgedLanes)));
+        simd::StoreLanes4(first + i, lanes, _mm_and_si128(kept, from));
+        simd::StoreLanes4(shown + i, lanes, _mm_blendv_epi8(whole, runs, LaneMask4(judgedLanes)));
     }
 }
 

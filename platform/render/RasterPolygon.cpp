@@ -333,13 +333,9 @@ template <typename Step>
                                                 _mm256_cmpgt_epi64(row, _mm256_set1_epi64x(toRow))),
                                 _mm256_cmpgt_epi64(left, right));
             const __m256i pixels = _mm256_sub_epi64(_mm256_add_epi64(right, _mm256_set1_epi64x(1)), left);
-            alignas(16) std::int32_t starts[4];
-            alignas(16) std::int32_t counts[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(starts), Low32Of4(_mm256_andnot_si256(out, left)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(counts), Low32Of4(_mm256_andnot_si256(out, pixels)));
             const int lanes = std::min(4, partRows - done);
-            std::copy_n(starts, lanes, x0 + partStart + done);
-            std::copy_n(counts, lanes, n + partStart + done);
+            simd::StoreLanes4(x0 + partStart + done, lanes, Low32Of4(_mm256_andnot_si256(out, left)));
+            simd::StoreLanes4(n + partStart + done, lanes, Low32Of4(_mm256_andnot_si256(out, pixels)));
         }
         MovePast(steps, count, partRows);
     }
@@ -348,23 +344,21 @@ template <typename Step>
 } // namespace
 
 void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
-    if (KernelsAvailable(TKernels::Avx512)) {
+    if (!KernelsAvailable(TKernels::Avx2)) {
+        for (int r = 0; r < rows; ++r) {
+            int from = 0;
+            int to = 0;
+            const bool any = Row(from, to);
+            x0[r] = any ? from : 0;
+            n[r] = any ? to - from : 0;
+        }
+        return;
+    }
+    if (KernelsAvailable(TKernels::Avx512))
         WalkWide(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
-        row_ += std::max(rows, 0);
-        return;
-    }
-    if (KernelsAvailable(TKernels::Avx2)) {
+    else
         Walk4(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
-        row_ += std::max(rows, 0);
-        return;
-    }
-    for (int r = 0; r < rows; ++r) {
-        int from = 0;
-        int to = 0;
-        const bool any = Row(from, to);
-        x0[r] = any ? from : 0;
-        n[r] = any ? to - from : 0;
-    }
+    row_ += std::max(rows, 0);
 }
 
 bool IsConvexQuad(const std::array<TSnappedPoint, 4>& q) {

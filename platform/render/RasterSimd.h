@@ -85,6 +85,14 @@ ZEN_AVX2 int CountBits8(int count) {
     return count >= 8 ? 0xFF : (1 << count) - 1;
 }
 
+// The first `lanes` (1 to 4) of four 32-bit values stored at p, the rest of p left as it is.
+ZEN_AVX2 void StoreLanes4(std::int32_t* p, int lanes, __m128i values) {
+    if (lanes == 4) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), values);
+    alignas(16) std::int32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), values);
+    for (int k = 0; k < lanes; ++k) p[k] = out[k];
+}
+
 // The first `count` pixels at `p`, the lanes past them zero. A whole block is a plain load and
 // store: the masked moves cost several times more on some processors (on AMD's cores a masked
 // store is microcoded), and most blocks of a row are whole.
