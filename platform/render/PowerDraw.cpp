@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <pthread.h>
 #include <sched.h>
 #include <thread>
 #include <variant>
@@ -963,6 +964,7 @@ private:
     void DrawBand(int band, TDrawScratch& scratch);
     void DrawBands(int thread, std::uint32_t generation);
     void StartWorkers(int count);
+    void SteerWorkers();
     void StopWorkers();
     void Work(int thread, std::uint32_t seen);
     void Drawn();
@@ -989,6 +991,8 @@ private:
     static constexpr std::size_t kHeldSlots = 256;
     std::array<const TColor*, kHeldSlots> held_{};
     std::vector<std::thread> workers_;
+    cpu_set_t cores_{};    // the cores the program may run on, read when the workers start
+    int steeredFrom_ = -1; // the core the workers were last kept off, -1 for none
     std::atomic<std::uint32_t> generation_{0}; // moves on once for every list handed to the workers
     std::atomic<std::uint64_t> ticket_{0};
     std::atomic<int> bandsDone_{0};
@@ -1090,6 +1094,25 @@ void TDrawList::StartWorkers(int count) {
     const std::uint32_t now = generation_.load();
     for (int thread = 1; thread <= count; ++thread)
         workers_.emplace_back([this, thread, now] { Work(thread, now); });
+    CPU_ZERO(&cores_);
+    if (sched_getaffinity(0, sizeof cores_, &cores_) != 0) CPU_ZERO(&cores_);
+    steeredFrom_ = -1;
+}
+
+// A worker woken from the drawing thread is queued by the scheduler on that thread's own core,
+// where it waits for the drawing thread's time slice to end (milliseconds) while another core
+// stays idle: the two then draw one after the other. Keeping the woken workers off the calling
+// thread's core sends them to another at once. Only when the calling thread has moved is the
+// workers' set changed; with a single core allowed there is nowhere else to go.
+void TDrawList::SteerWorkers() {
+    const int here = sched_getcpu();
+    if (here < 0 || here == steeredFrom_ || CPU_COUNT(&cores_) < 2) return;
+    cpu_set_t others = cores_;
+    CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) == 0) return;
+    for (std::thread& worker : workers_)
+        pthread_setaffinity_np(worker.native_handle(), sizeof others, &others);
+    steeredFrom_ = here;
 }
 
 void TDrawList::StopWorkers() {
@@ -1197,6 +1220,7 @@ void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread, con
     ticket_.store(Ticket(generation, bands, 0), std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
     // Only the workers this list wants are woken; the others sleep on through it.
+    SteerWorkers();
     for (int woken = 1; woken < used; ++woken) generation_.notify_one();
     DrawBands(0, generation);
     for (int done = bandsDone_.load(std::memory_order_acquire); done != bands;
