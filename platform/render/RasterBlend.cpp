@@ -386,6 +386,8 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
 
 // The blends of source rows with kernels of their own besides the alpha blend's: replacing, where
 // the compiler's loop would finish each row pixel by pixel, and multiplying. False for the others.
+// Processors with sixteen-lane vectors take these too: the floor's copy waits on memory, which
+// the rows asked for ahead overlap, where the compiler's wider loop only waits.
 [[gnu::target("default")]] bool SourceRows(const TBlendRows&, TBlendKind) {
     return false;
 }
@@ -394,10 +396,6 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
     if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
     if (blend == TBlendKind::Multiply) MultiplyRowsAvx2(rows);
     return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] bool SourceRows(const TBlendRows&, TBlendKind) {
-    return false;
 }
 
 ZEN_INLINE void SourceLoops(const TBlendRows& rows, TBlendKind blend) {
