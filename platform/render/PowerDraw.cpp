@@ -1155,16 +1155,17 @@ int ThreadsFor(double total, int threads, double costPerThread) {
     return static_cast<int>(std::clamp(total / costPerThread, 1.0, static_cast<double>(threads)));
 }
 
-// A clear at the start of the list goes unseen where the rects drawn right after it hide every
-// pixel of the frame (the floor of a map larger than the view): each pixel's first drawing then
-// sets it whatever the clear left, so the clear is not drawn.
+// A clear at the start of the list goes unseen where the rects drawn after it hide every pixel
+// of the frame (the floor of a map larger than the view): a hiding rect sets each of its pixels
+// whatever was under it, so neither the clear nor anything drawn between the two shows there,
+// and the clear is not drawn. The commands drawn before a pixel's hiding rect are still drawn:
+// what they leave is replaced all the same.
 bool TDrawList::ClearHidden(int width) const {
     if (!std::holds_alternative<TClearCommand>(Commands.front())) return false;
     std::vector<const TRect*> hiding;
     for (std::size_t i = 1; i < Commands.size(); ++i) {
         const auto* rect = std::get_if<TRectCommand>(&Commands[i]);
-        if (rect == nullptr || !rect->Hides) break;
-        hiding.push_back(&rect->Rect);
+        if (rect != nullptr && rect->Hides) hiding.push_back(&rect->Rect);
     }
     return !hiding.empty() && CoverFrame(hiding, width, height_);
 }

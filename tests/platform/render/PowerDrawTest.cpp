@@ -774,6 +774,12 @@ TEST_F(PowerDrawTest, AFrameHoldsNothingOfTheFrameBefore) {
              tiles(d, opaque, 800, 4, kWhite);
          },
          -1, -1},
+        {"a see-through fill over the column the floor leaves bare",
+         [&](TPowerDraw& d) {
+             tiles(d, opaque, 799, 4, kWhite);
+             d.FillRect(Bounds(799, 0, 1, 600), 0x80FFFFFFu, 4);
+         },
+         -1, -1},
         {"a fill under half the floor",
          [&](TPowerDraw& d) {
              for (int x = 0; x < 800; x += 100) d.RenderImage(&opaque, Bounds(x, 0, 100, 300), 0, 4);
