@@ -495,6 +495,30 @@ ZEN_AVX2 __m256i ColorAlphaLanes(__m256i d, __m256i keep, __m256i share) {
     }
 }
 
+ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(d, keep), share), _mm512_set1_epi16(257));
+}
+
+// As ColorAlphaRowsAvx2, sixteen pixels a step: the compiler's sixteen-lane loop still spends a
+// 32-bit lane on each channel, and the night's shade covers the whole frame.
+[[gnu::target(ZEN_TARGET_AVX512)]] void ColorAlphaRowsAvx512(const TBlendRows& rows, TColor color) {
+    const __m512i share = _mm512_set1_epi64(ColorShareLanes(color));
+    const __m512i keep = _mm512_set1_epi16(static_cast<short>(255 - Channel(color, 24)));
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        for (int i = 0; i < rows.Width; i += 16) {
+            const __mmask16 mask = simd::CountMask16(rows.Width - i);
+            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
+            const __m512i blended =
+                _mm512_packus_epi16(ColorAlphaLanes(_mm512_unpacklo_epi8(d, zero), keep, share),
+                                    ColorAlphaLanes(_mm512_unpackhi_epi8(d, zero), keep, share));
+            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(blended, opaque));
+        }
+    }
+}
+
 // The colour blends with kernels of their own; false for the others.
 [[gnu::target("default")]] bool ColorRows(const TBlendRows&, TBlendKind, TColor) {
     return false;
@@ -526,9 +550,12 @@ ZEN_AVX2 __m256i ColorAlphaLanes(__m256i d, __m256i keep, __m256i share) {
     return false;
 }
 
-// Sixteen-pixel vectors take the compiler's loop: its clone for that width has the lanes to spare.
-[[gnu::target(ZEN_TARGET_AVX512)]] bool ColorRows(const TBlendRows&, TBlendKind, TColor) {
-    return false;
+// With sixteen-pixel vectors only the alpha blend has a kernel of its own: for the replacing
+// fill, the compiler's loop at that width is as quick.
+[[gnu::target(ZEN_TARGET_AVX512)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
+    if (blend != TBlendKind::Alpha) return false;
+    ColorAlphaRowsAvx512(rows, color);
+    return true;
 }
 
 } // namespace
@@ -541,6 +568,7 @@ void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, 
     if (!KernelsAvailable(kernels)) return;
     if (kernels == TKernels::Avx2 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx2(rows, color);
     if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ColorReplaceRowsAvx2(rows, color);
+    if (kernels == TKernels::Avx512 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx512(rows, color);
     if (kernels == TKernels::Baseline) return ColorRowsBaseline(rows, blend, color);
     ColorRowsGeneric(rows, blend, color);
 }
