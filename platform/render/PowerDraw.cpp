@@ -573,14 +573,73 @@ bool RectEmpty(const TRect& r) {
     return r.Right <= r.Left || r.Bottom <= r.Top;
 }
 
-// floor((2a + b) / 2b) for b > 0: a / b rounded, halves upward.
-std::int64_t RoundDiv(TInt128 a, TInt128 b) {
-    const TInt128 num = 2 * a + b;
-    const TInt128 den = 2 * b;
-    TInt128 q = num / den;
-    if (num % den != 0 && num < 0) --q;
+// floor(n / den) for den > 0.
+std::int64_t FloorQuotient(TInt128 n, TInt128 den) {
+    TInt128 q = n / den;
+    if (n % den != 0 && n < 0) --q;
     return static_cast<std::int64_t>(q);
 }
+
+// floor(n / den) for n = start, start + step, start + 2·step, …: the quotient and the remainder
+// move on by the step's own, so the pixels of a line take no division each. den > 0.
+class TFloorSteps {
+public:
+    TFloorSteps() = default;
+    TFloorSteps(TInt128 start, std::int64_t step, std::int64_t den)
+        : den_(den), quotient_(FloorQuotient(start, den)),
+          rest_(static_cast<std::int64_t>(start - TInt128{quotient_} * den)),
+          stepQuotient_(FloorQuotient(step, den)), stepRest_(step - stepQuotient_ * den) {}
+    std::int64_t Value() const { return quotient_; }
+    void Next() {
+        quotient_ += stepQuotient_;
+        rest_ += stepRest_;
+        if (rest_ >= den_) {
+            rest_ -= den_;
+            ++quotient_;
+        }
+    }
+
+private:
+    std::int64_t den_ = 1;
+    std::int64_t quotient_ = 0;
+    std::int64_t rest_ = 0; // in [0, den)
+    std::int64_t stepQuotient_ = 0;
+    std::int64_t stepRest_ = 0;
+};
+
+// The colours LerpColor(a, b, i, steps) for i = first, first + 1, …: each channel's share
+// (cb − ca)·i / steps, truncated toward zero, is its distance's floor division signed. steps > 0.
+class TColorSteps {
+public:
+    TColorSteps(TColor a, TColor b, std::int64_t first, std::int64_t steps) {
+        for (std::size_t k = 0; k < channels_.size(); ++k) {
+            const int shift = static_cast<int>(k) * 8;
+            const std::int64_t ca = (a >> shift) & 0xFF;
+            const std::int64_t distance = ((b >> shift) & 0xFF) - ca;
+            const std::int64_t length = distance < 0 ? -distance : distance;
+            channels_[k] = {ca, distance < 0 ? -1 : 1, TFloorSteps(TInt128{length} * first, length, steps)};
+        }
+    }
+    TColor Value() const {
+        TColor result = 0;
+        for (std::size_t k = 0; k < channels_.size(); ++k) {
+            const TChannel& c = channels_[k];
+            result |= static_cast<TColor>(c.From + c.Sign * c.Share.Value()) << (k * 8);
+        }
+        return result;
+    }
+    void Next() {
+        for (TChannel& c : channels_) c.Share.Next();
+    }
+
+private:
+    struct TChannel {
+        std::int64_t From = 0;
+        std::int64_t Sign = 1;
+        TFloorSteps Share;
+    };
+    std::array<TChannel, 4> channels_{};
+};
 
 std::int64_t ISqrt(std::int64_t v) { // v ≥ 0
     auto s = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(v)));
@@ -747,10 +806,15 @@ void Draw(TCanvas& canvas, const TLineCommand& c) {
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, steps - 1);
     HoldLineToRows(canvas, xMajor, major, minor, dMinor, sign, steps, first, last);
-    for (std::int64_t i = first; i <= last; ++i) {
+    if (first > last) return;
+    // Step i's minor offset is i·dMinor / steps rounded, halves upward: floor((2·i·dMinor + steps)
+    // / 2·steps). Its colour is LerpColor's at i.
+    TFloorSteps offset(TInt128{first} * 2 * dMinor + steps, 2 * dMinor, 2 * steps);
+    TColorSteps colors(c.Color1, c.Color2, first, steps);
+    for (std::int64_t i = first; i <= last; ++i, offset.Next(), colors.Next()) {
         const std::int64_t a = major + sign * i;
-        const std::int64_t m = minor + RoundDiv(TInt128{i} * dMinor, steps);
-        const TColor color = LerpColor(c.Color1, c.Color2, i, steps);
+        const std::int64_t m = minor + offset.Value();
+        const TColor color = colors.Value();
         if (xMajor)
             canvas.Pixel(a, m, color, c.Blend);
         else

@@ -508,6 +508,59 @@ TEST_F(PowerDrawTest, CornerColoursBlendAcrossTheRect) {
 
 // ---- lines, outlines, pixels, circles ----
 
+// Step i of a line from (x1, y1) over `steps` steps sits at its minor offset i·d/steps rounded
+// (halves upward), and each channel has moved (c2 − c1)·i/steps of the way, truncated toward c1.
+// Long lines, lines running back, and lines reaching the screen from far off keep every pixel so.
+TEST_F(PowerDrawTest, EveryStepOfALineHasItsExactPlaceAndColour) {
+    struct Case {
+        const char* Name;
+        int X1, Y1, X2, Y2;
+        TColor C1, C2;
+    };
+    const Case cases[] = {
+        {"long and shallow", 3, 20, 790, 311, 0xFF10F0A0u, 0xFFF0107Bu},
+        {"a slope of a half, channels moving on whole steps", 0, 0, 800, 400, 0xFF000000u, 0xFFC8C8C8u},
+        {"steep and back up", 700, 590, 512, 4, 0xFF00FF00u, 0xFFFF0001u},
+        {"from far off the screen", -2000000, -999999, 799, 400, 0xFF0000FFu, 0xFFFFFF00u},
+        {"toward far off the screen", 100, 599, 3000001, -1000000, 0xFFABCDEFu, 0xFF123456u},
+    };
+    constexpr TColor kBackground = 0xFF123456u; // no step of these lines has this colour
+    const auto channelAt = [](TColor a, TColor b, int shift, std::int64_t i, std::int64_t steps) {
+        const std::int64_t ca = (a >> shift) & 0xFF;
+        const std::int64_t cb = (b >> shift) & 0xFF;
+        return static_cast<TColor>(ca + (cb - ca) * i / steps) << shift;
+    };
+    const auto floorDiv = [](std::int64_t n, std::int64_t d) {
+        return n / d - (n % d != 0 && n < 0 ? 1 : 0);
+    };
+    for (const Case& c : cases) {
+        draw.Clear(kBackground);
+        draw.Line(c.X1, c.Y1, c.X2, c.Y2, c.C1, c.C2, 0);
+        const std::int64_t dx = std::int64_t{c.X2} - c.X1;
+        const std::int64_t dy = std::int64_t{c.Y2} - c.Y1;
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+        std::set<std::pair<int, int>> expected;
+        int checked = 0;
+        for (std::int64_t i = 0; i < steps; ++i) {
+            const std::int64_t along =
+                (xMajor ? c.X1 : c.Y1) + (xMajor ? (dx > 0 ? i : -i) : (dy > 0 ? i : -i));
+            const std::int64_t d = xMajor ? dy : dx;
+            const std::int64_t across = (xMajor ? c.Y1 : c.X1) + floorDiv(2 * i * d + steps, 2 * steps);
+            const std::int64_t x = xMajor ? along : across;
+            const std::int64_t y = xMajor ? across : along;
+            if (x < 0 || x >= 800 || y < 0 || y >= 600) continue;
+            expected.insert({static_cast<int>(x), static_cast<int>(y)});
+            TColor colour = 0;
+            for (int shift = 0; shift < 32; shift += 8) colour |= channelAt(c.C1, c.C2, shift, i, steps);
+            ASSERT_EQ(At(static_cast<int>(x), static_cast<int>(y)), colour) << c.Name << ", step " << i;
+            ++checked;
+        }
+        EXPECT_GT(checked, 300) << c.Name;
+        EXPECT_EQ(Changed(kBackground), expected) << c.Name;
+    }
+}
+
 TEST_F(PowerDrawTest, LinesRunFromTheFirstColourTowardTheSecond) {
     draw.Clear(0x00123456);
     draw.Line(2, 5, 6, 5, 0xFF000000, 0xFF0000C8, 0);
