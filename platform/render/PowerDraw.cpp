@@ -616,7 +616,7 @@ public:
             const int shift = static_cast<int>(k) * 8;
             const std::int64_t ca = (a >> shift) & 0xFF;
             const std::int64_t distance = ((b >> shift) & 0xFF) - ca;
-            const std::int64_t length = distance < 0 ? -distance : distance;
+            const std::int64_t length = std::abs(distance);
             channels_[k] = {ca, distance < 0 ? -1 : 1, TFloorSteps(TInt128{length} * first, length, steps)};
         }
     }
@@ -1173,7 +1173,6 @@ void TDrawList::SteerWorkers() {
     if (here < 0 || here == steeredFrom_ || CPU_COUNT(&cores_) < 2) return;
     cpu_set_t others = cores_;
     CPU_CLR(here, &others);
-    if (CPU_COUNT(&others) == 0) return;
     for (std::thread& worker : workers_)
         pthread_setaffinity_np(worker.native_handle(), sizeof others, &others);
     steeredFrom_ = here;
@@ -1284,8 +1283,8 @@ void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread, con
     const std::uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
     ticket_.store(Ticket(generation, bands, 0), std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
-    // Only the workers this list wants are woken; the others sleep on through it.
     SteerWorkers();
+    // Only the workers this list wants are woken; the others sleep on through it.
     for (int woken = 1; woken < used; ++woken) generation_.notify_one();
     DrawBands(0, generation);
     for (int done = bandsDone_.load(std::memory_order_acquire); done != bands;

@@ -543,8 +543,7 @@ TEST_F(PowerDrawTest, EveryStepOfALineHasItsExactPlaceAndColour) {
         std::set<std::pair<int, int>> expected;
         int checked = 0;
         for (std::int64_t i = 0; i < steps; ++i) {
-            const std::int64_t along =
-                (xMajor ? c.X1 : c.Y1) + (xMajor ? (dx > 0 ? i : -i) : (dy > 0 ? i : -i));
+            const std::int64_t along = (xMajor ? c.X1 : c.Y1) + ((xMajor ? dx : dy) > 0 ? i : -i);
             const std::int64_t d = xMajor ? dy : dx;
             const std::int64_t across = (xMajor ? c.Y1 : c.X1) + floorDiv(2 * i * d + steps, 2 * steps);
             const std::int64_t x = xMajor ? along : across;
