@@ -490,6 +490,23 @@ GatherPairs16(const TColor* texels, __m512i index, __m512i& left, __m512i& right
                                        _mm512_set1_epi32(static_cast<int>(0xFF000000u))) == 0;
 }
 
+// The bilinear samples of sixteen pixels from their four texels, mixed across by fx, then down
+// by fy's u16 lanes (WeightLanes), in u16 channel lanes, and packed.
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline __m512i
+Mix16(__m512i tl, __m512i tr, __m512i bl, __m512i br, __m512i fx, __m512i fyLow, __m512i fyHigh) {
+    using namespace simd;
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i fxLow, fxHigh;
+    WeightLanes(fx, fxLow, fxHigh);
+    const __m512i low =
+        MixLanes(MixLanes(_mm512_unpacklo_epi8(tl, zero), _mm512_unpacklo_epi8(tr, zero), fxLow),
+                 MixLanes(_mm512_unpacklo_epi8(bl, zero), _mm512_unpacklo_epi8(br, zero), fxLow), fyLow);
+    const __m512i high =
+        MixLanes(MixLanes(_mm512_unpackhi_epi8(tl, zero), _mm512_unpackhi_epi8(tr, zero), fxHigh),
+                 MixLanes(_mm512_unpackhi_epi8(bl, zero), _mm512_unpackhi_epi8(br, zero), fxHigh), fyHigh);
+    return _mm512_packus_epi16(low, high);
+}
+
 template <bool Blend, bool Tint = false>
 [[gnu::target(ZEN_TARGET_AVX512)]] void BilinearAvx512(const TTexture& t, const TSpanCoords& c, int n,
                                                        TColor* out, __m512i tints) {
@@ -521,16 +538,69 @@ template <bool Blend, bool Tint = false>
                 continue;
             }
         }
-        __m512i fxLow, fxHigh, fyLow, fyHigh;
-        WeightLanes(fx, fxLow, fxHigh);
+        __m512i fyLow, fyHigh;
         WeightLanes(fy, fyLow, fyHigh);
-        const __m512i low =
-            MixLanes(MixLanes(_mm512_unpacklo_epi8(tl, zero), _mm512_unpacklo_epi8(tr, zero), fxLow),
-                     MixLanes(_mm512_unpacklo_epi8(bl, zero), _mm512_unpacklo_epi8(br, zero), fxLow), fyLow);
-        const __m512i high = MixLanes(
-            MixLanes(_mm512_unpackhi_epi8(tl, zero), _mm512_unpackhi_epi8(tr, zero), fxHigh),
-            MixLanes(_mm512_unpackhi_epi8(bl, zero), _mm512_unpackhi_epi8(br, zero), fxHigh), fyHigh);
-        Finish16<Blend, Tint>(_mm512_packus_epi16(low, high), out + offset, n - offset, tints);
+        Finish16<Blend, Tint>(Mix16(tl, tr, bl, br, fx, fyLow, fyHigh), out + offset, n - offset, tints);
+    }
+}
+
+// The widest step for which the left texels of a block's sixteen samples lie within 31 of the
+// first one's (15 steps and one for the coordinates' fractions), so that every pair lies in the
+// 32 texels of two vectors read from there.
+constexpr std::int64_t kMostRowWindowStep = (std::int64_t{29} << 16) / 15;
+
+// Whether RowWindowBilinearAvx512 takes spans of these steps.
+ZEN_INLINE bool AlongRows(std::int64_t du, std::int64_t dv) {
+    return dv == 0 && du >= 0 && du <= kMostRowWindowStep;
+}
+
+// Spans that run along a pattern's row (no step down it) at most kMostRowWindowStep a pixel: a
+// rect's, scaled or not. Each sample is BilinearAvx512's own, from the same taps, the same pairs
+// and the same mixes; but the two rows a span reads are the same for all its pixels, and a block's
+// pairs lie in 32 texels of each, so they are read straight and picked out by permutes where the
+// general kernel gathers every pair alone.
+template <bool Blend, bool Tint = false>
+[[gnu::target(ZEN_TARGET_AVX512)]] void RowWindowBilinearAvx512(const TTexture& t, const TSpanCoords& c,
+                                                                int n, TColor* out, __m512i tints) {
+    using namespace simd;
+    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
+    const std::int32_t half = static_cast<std::int32_t>(kFixedOne / 2);
+    const TTap<std::int32_t> row = PairTap<std::int32_t>(v0 - half, t.Height - 1);
+    const TColor* const top = t.Texels + static_cast<std::ptrdiff_t>(row.First) * t.Width;
+    const TColor* const bottom = top + t.Width;
+    __m512i fyLow, fyHigh;
+    WeightLanes(_mm512_set1_epi32(static_cast<int>(row.Weight)), fyLow, fyHigh);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i u =
+        _mm512_add_epi32(_mm512_set1_epi32(u0 - half), _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes));
+    const __m512i stepU = _mm512_slli_epi32(_mm512_set1_epi32(du), 4);
+    const __m512i one = _mm512_set1_epi32(1);
+    for (int offset = 0; offset < n; offset += 16) {
+        __m512i x, fx;
+        Taps16(u, t.Width, x, fx);
+        u = _mm512_add_epi32(u, stepU);
+        // The steps go forward, so the first lane's column is the block's least.
+        const int first = _mm_cvtsi128_si32(_mm512_castsi512_si128(x));
+        const int rest = t.Width - first; // at least the pair of the last column but one
+        const __mmask16 lowMask = CountMask16(rest);
+        const __mmask16 highMask = rest > 16 ? CountMask16(rest - 16) : 0;
+        const __m512i left = _mm512_sub_epi32(x, _mm512_set1_epi32(first));
+        const __m512i right = _mm512_add_epi32(left, one);
+        const __m512i topLow = _mm512_maskz_loadu_epi32(lowMask, top + first);
+        const __m512i topHigh = _mm512_maskz_loadu_epi32(highMask, top + first + 16);
+        const __m512i bottomLow = _mm512_maskz_loadu_epi32(lowMask, bottom + first);
+        const __m512i bottomHigh = _mm512_maskz_loadu_epi32(highMask, bottom + first + 16);
+        const __m512i tl = _mm512_permutex2var_epi32(topLow, left, topHigh);
+        const __m512i tr = _mm512_permutex2var_epi32(topLow, right, topHigh);
+        const __m512i bl = _mm512_permutex2var_epi32(bottomLow, left, bottomHigh);
+        const __m512i br = _mm512_permutex2var_epi32(bottomLow, right, bottomHigh);
+        if constexpr (Blend) {
+            if (AllClear16(tl, tr, bl, br, n - offset)) {
+                BlendOver16(out + offset, n - offset, _mm512_setzero_si512());
+                continue;
+            }
+        }
+        Finish16<Blend, Tint>(Mix16(tl, tr, bl, br, fx, fyLow, fyHigh), out + offset, n - offset, tints);
     }
 }
 
@@ -556,10 +626,13 @@ template <bool Blend, bool Tint = false>
     case TSampleOp::Nearest:
         return NearestAvx512<false>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::Bilinear:
+        if (AlongRows(c.DU, c.DV))
+            return RowWindowBilinearAvx512<false>(t, c, n, out, _mm512_setzero_si512());
         return BilinearAvx512<false>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::NearestBlend:
         return NearestAvx512<true>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::BilinearBlend:
+        if (AlongRows(c.DU, c.DV)) return RowWindowBilinearAvx512<true>(t, c, n, out, _mm512_setzero_si512());
         return BilinearAvx512<true>(t, c, n, out, _mm512_setzero_si512());
     }
 }
@@ -798,15 +871,16 @@ template <bool Tint>
 template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void SpansAvx512(const TSpanBatch& b) {
     const __m512i tints = _mm512_set1_epi64(TintLanes(b.Tint, b.AlphaToo));
     if (!b.Bilinear) return NearestSpansAvx512<Tint>(b, tints);
+    const bool alongRows = AlongRows(b.DU, b.DV);
     for (int i = 0; i < b.Count; ++i) {
         const TSampleSpan& s = b.Spans[i];
         const TSpanCoords c{s.U, s.V, b.DU, b.DV};
         if (!SpanFits(b, c, s.N))
             SpanByChunks(b, s);
-        else if (b.Bilinear)
-            BilinearAvx512<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+        else if (alongRows)
+            RowWindowBilinearAvx512<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
         else
-            NearestAvx512<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
+            BilinearAvx512<true, Tint>(b.Texture, c, s.N, s.Dst, tints);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -221,6 +222,84 @@ TEST(RasterSample, NearestSpansUpToThePatternsEdgesGiveEachSpanDrawnAlone) {
                 SampleBlendSpansWith(kernels, batch);
                 ASSERT_EQ(frame, expected)
                     << "kernels " << static_cast<int>(kernels) << (tinted ? ", tinted" : "");
+            }
+        }
+    }
+}
+
+// Bilinear spans that run along the pattern's rows (a rect's, scaled or not), at steps from
+// standing still to past two texels a pixel, from before the first column to past the last and
+// on rows from above the first to below the last: one call each, through every kernel set, sampled
+// alone or blended in a batch, tinted or not, gives the baseline's pixels. The pattern sits between
+// guard texels of another colour, so a texel read off its row shows.
+TEST(RasterSample, BilinearSpansAlongTheRowsGiveTheBaselinePixels) {
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    constexpr std::int64_t one = kFixedOne;
+    constexpr std::int64_t half = one / 2;
+    struct Case {
+        const char* Name;
+        std::int64_t U, V;
+        int N;
+    };
+    const Case cases[] = {
+        {"on texel centres", 3 * one + half, 5 * one + half, 30},
+        {"between texels", 2 * one + 20000, 9 * one + 7000, 33},
+        {"from before the first column", -5 * one + 123, 11 * one + 40000, 60},
+        {"up to the last column", 20 * one + 9000, 2 * one + half, 17},
+        {"past the last column", 30 * one + 61000, 4 * one + 100, 45},
+        {"above the first row", 4 * one, -3 * one + 5000, 40},
+        {"on the last row", one + 300, (kHeight - 1) * one + half, 16},
+        {"below the last row", 6 * one + 777, (kHeight + 2) * one, 15},
+        {"one pixel", 10 * one + 1, 10 * one + 1, 1},
+        {"longer than a chunk", -one, 7 * one + 31000, 300},
+    };
+    // Still, upscaled, unscaled, the zoomed-out view's, and around two texels a pixel.
+    const std::int64_t steps[] = {0, 40000, one, 79536, 126702, 126703, 2 * one, 140000};
+    constexpr std::size_t kGuard = 2 * kWidth;
+    std::mt19937 random(37);
+    std::vector<TColor> texels(kWidth * kHeight + 2 * kGuard, 0xFF00FF00u);
+    for (std::size_t i = kGuard; i < kGuard + kWidth * kHeight; ++i) texels[i] = random() | 0x10000000u;
+    // Clear and opaque runs, as a sprite's rim has.
+    for (std::size_t i = kGuard; i < kGuard + kWidth * kHeight; i += 7) texels[i] &= 0x00FFFFFFu;
+    const TTexture texture{texels.data() + kGuard, kWidth, kHeight};
+    for (const TKernels kernels : {TKernels::Avx2, TKernels::Avx512}) {
+        if (!KernelsAvailable(kernels)) continue;
+        for (const Case& c : cases) {
+            for (const std::int64_t du : steps) {
+                SCOPED_TRACE(std::string(c.Name) + ", step " + std::to_string(du));
+                std::vector<TColor> frame(512);
+                for (TColor& t : frame) t = random();
+                const TSpanCoords coords{c.U, c.V, du, 0};
+                if (c.N <= 256) {
+                    for (const TSampleOp op : {TSampleOp::Bilinear, TSampleOp::BilinearBlend}) {
+                        std::vector<TColor> expected = frame;
+                        std::vector<TColor> got = frame;
+                        SampleWith(TKernels::Baseline, op, texture, coords, c.N, expected.data() + 9);
+                        SampleWith(kernels, op, texture, coords, c.N, got.data() + 9);
+                        const std::size_t shown = op == TSampleOp::Bilinear ? 9 + c.N : got.size();
+                        ASSERT_TRUE(std::equal(got.begin(), got.begin() + shown, expected.begin()))
+                            << "kernels " << static_cast<int>(kernels) << ", op " << static_cast<int>(op);
+                    }
+                }
+                for (const bool tinted : {false, true}) {
+                    const TSampleSpan span{frame.data() + 9, c.U, c.V, c.N};
+                    TSpanBatch batch;
+                    batch.Texture = texture;
+                    batch.DU = du;
+                    batch.Bilinear = true;
+                    batch.Tinted = tinted;
+                    batch.Tint = 0xC080A0E0u;
+                    batch.Spans = &span;
+                    batch.Count = 1;
+                    std::vector<TColor> target = frame;
+                    std::vector<TColor> expected = frame;
+                    DrawAlone(batch, span, expected.data() + 9);
+                    SampleBlendSpansWith(kernels, batch);
+                    ASSERT_EQ(frame, expected)
+                        << "kernels " << static_cast<int>(kernels) << (tinted ? ", tinted" : "");
+                    frame = target;
+                }
             }
         }
     }
