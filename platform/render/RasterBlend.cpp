@@ -250,6 +250,26 @@ template <bool ColorAdd>
     SourceLanesRowsAvx2(rows, TTintedLanes8<ColorAdd>{_mm256_set1_epi64x(TintLanes(tint, alphaToo))});
 }
 
+// As SourceLanesRowsAvx2, sixteen pixels a step.
+template <typename LanesFn>
+[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void
+SourceLanesRowsAvx512(const TBlendRows& rows, const LanesFn& lanes) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    for (int row = 0; row < rows.Height; ++row) {
+        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
+        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
+        for (int i = 0; i < rows.Width; i += 16) {
+            const __mmask16 mask = simd::CountMask16(rows.Width - i);
+            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
+            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
+            const __m512i low = lanes(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero));
+            const __m512i high = lanes(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero));
+            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
+        }
+    }
+}
+
 template <bool ColorAdd>
 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline __m512i TintedLanes(__m512i t, __m512i d,
                                                                                   __m512i tint) {
@@ -260,25 +280,22 @@ template <bool ColorAdd>
         return simd::AlphaLanesBlend(s, d);
 }
 
+template <bool ColorAdd> struct TTintedLanes16 {
+    __m512i Tints;
+    [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] __m512i operator()(__m512i s, __m512i d) const {
+        return TintedLanes<ColorAdd>(s, d, Tints);
+    }
+};
+
+struct TMultiplyLanes16 {
+    [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] __m512i operator()(__m512i s, __m512i d) const {
+        return simd::Mul255Lanes(d, s);
+    }
+};
+
 template <bool ColorAdd>
 [[gnu::target(ZEN_TARGET_AVX512)]] void TintedRowsAvx512(const TBlendRows& rows, TColor tint, bool alphaToo) {
-    const __m512i tints = _mm512_set1_epi64(TintLanes(tint, alphaToo));
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const __mmask16 mask = simd::CountMask16(rows.Width - i);
-            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
-            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
-            const __m512i low =
-                TintedLanes<ColorAdd>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero), tints);
-            const __m512i high =
-                TintedLanes<ColorAdd>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero), tints);
-            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
-        }
-    }
+    SourceLanesRowsAvx512(rows, TTintedLanes16<ColorAdd>{_mm512_set1_epi64(TintLanes(tint, alphaToo))});
 }
 
 void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
@@ -384,10 +401,15 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
     SourceLanesRowsAvx2(rows, TMultiplyLanes8{});
 }
 
+[[gnu::target(ZEN_TARGET_AVX512)]] void MultiplyRowsAvx512(const TBlendRows& rows) {
+    SourceLanesRowsAvx512(rows, TMultiplyLanes16{});
+}
+
 // The blends of source rows with kernels of their own besides the alpha blend's: replacing, where
 // the compiler's loop would finish each row pixel by pixel, and multiplying. False for the others.
-// Processors with sixteen-lane vectors take these too: the floor's copy waits on memory, which
-// the rows asked for ahead overlap, where the compiler's wider loop only waits.
+// Processors with sixteen-lane vectors copy with the eight-pixel kernel too: the floor's copy
+// waits on memory, which the rows asked for ahead overlap, where the compiler's wider loop only
+// waits.
 [[gnu::target("default")]] bool SourceRows(const TBlendRows&, TBlendKind) {
     return false;
 }
@@ -395,6 +417,12 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
 [[gnu::target(ZEN_TARGET_AVX2)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
     if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
     if (blend == TBlendKind::Multiply) MultiplyRowsAvx2(rows);
+    return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
+    if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
+    if (blend == TBlendKind::Multiply) MultiplyRowsAvx512(rows);
     return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
 }
 
