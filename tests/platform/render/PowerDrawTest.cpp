@@ -524,7 +524,7 @@ TEST_F(PowerDrawTest, EveryStepOfALineHasItsExactPlaceAndColour) {
         {"from far off the screen", -2000000, -999999, 799, 400, 0xFF0000FFu, 0xFFFFFF00u},
         {"toward far off the screen", 100, 599, 3000001, -1000000, 0xFFABCDEFu, 0xFF123456u},
     };
-    constexpr TColor kBackground = 0xFF123456u; // no step of these lines has this colour
+    constexpr TColor kBackground = 0xFF0A0B0Cu; // no step of these lines has this colour
     const auto channelAt = [](TColor a, TColor b, int shift, std::int64_t i, std::int64_t steps) {
         const std::int64_t ca = (a >> shift) & 0xFF;
         const std::int64_t cb = (b >> shift) & 0xFF;
