@@ -23,9 +23,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -74,6 +76,8 @@ void HoldSquareKey(plat::THeadlessBackend& backend, int tick) {
 // The campaign's first map as a player walks it: started under a name, its opening box and
 // dialog closed, the player immortal, the camera zoomed out as walking zooms it. Each iteration
 // is a whole program tick: input, update, frame and its present to the headless backend.
+// rest_ms idles the program that long before each tick, untimed, as the program waits for its
+// next tick in play: the tick then finds less of its code and data still in the caches.
 void BM_GameTickWalkingOnTheFirstMap(benchmark::State& state) {
     if (!plat::FileExists(ZEN_GAME_DIR "/Data/GraphMain.pak")) {
         state.SkipWithError("no game folder built");
@@ -93,7 +97,13 @@ void BM_GameTickWalkingOnTheFirstMap(benchmark::State& state) {
         HoldSquareKey(program.Backend, tick);
         plat::Application.RunTicks(1);
     }
+    const int rest = static_cast<int>(state.range(2));
     for (auto _ : state) {
+        if (rest > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(rest));
+            state.ResumeTiming();
+        }
         HoldSquareKey(program.Backend, tick++);
         plat::Application.RunTicks(1);
     }
@@ -101,11 +111,12 @@ void BM_GameTickWalkingOnTheFirstMap(benchmark::State& state) {
 }
 // The CPU time is the whole program's, the drawing threads' included.
 BENCHMARK(BM_GameTickWalkingOnTheFirstMap)
-    ->ArgNames({"threads", "by_cost"})
-    ->Args({1, 1})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Args({4, 1})
+    ->ArgNames({"threads", "by_cost", "rest_ms"})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 29})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({4, 1, 0})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

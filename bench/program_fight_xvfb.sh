@@ -13,7 +13,8 @@
 #   per tick over the walk.
 # The CPU time comes from /proc, counted over the very ticks whose lines are averaged.
 # ZEN_PERF=<prefix>: perf records the program for 25 s of each part's measured stretch, into
-# <prefix>-fight.data and <prefix>-walk.data; the recording's own cost then shows in the figures.
+# <prefix>-fight.data and <prefix>-walk.data, at ZEN_PERF_HZ samples a second (499 unless set);
+# the recording's own cost then shows in the figures.
 set -euo pipefail
 source "$(dirname "$0")/../tests/smoke/program_run.sh"
 fight=${5:-150}
@@ -30,7 +31,7 @@ mark() { echo "$(cpu_ticks) $(tick_lines)"; }
 # profile <part>: with ZEN_PERF set, 25 s of the running program in <prefix>-<part>.data.
 profile() {
     [[ -n ${ZEN_PERF:-} ]] || return 0
-    perf record -q -F 499 -g -p "$program" -o "$ZEN_PERF-$1.data" -- sleep 25 >/dev/null 2>&1 &
+    perf record -q -F "${ZEN_PERF_HZ:-499}" -g -p "$program" -o "$ZEN_PERF-$1.data" -- sleep 25 >/dev/null 2>&1 &
 }
 
 # report <label> <mark before> <mark after>: the ticks between the two marks.

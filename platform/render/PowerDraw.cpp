@@ -1354,25 +1354,22 @@ std::uint32_t TPowerDraw::TextureFormat() const {
     return BitDepth == TBitDepth::bd32 ? kTexFormatA8R8G8B8 : kTexFormatA4R4G4B4;
 }
 
-// The frame just presented is still the back buffer, and the front is made from it only when it
-// is needed: a clear hands the back's pixels to the front instead of copying them, and any other
-// drawing (or a look at either buffer) copies first.
+// The frame just presented stays in the back buffer, and the next frame is drawn over it there:
+// the pixels a tick draws into are the ones it drew into the tick before, still warm in the
+// caches, where drawing into a second buffer would reach pixels two frames old. The front is made
+// from the back only when it is needed: a look at it, or a drawing that changes the back before
+// the next present (a look at the back, a call outside a frame). A list drawn by the present
+// itself makes the new presented frame, so the old one need not be kept.
 void TPowerDraw::KeepPresentedFrame() const {
     if (!frontPending_) return;
     front_.Pixels = back_.Pixels;
     frontPending_ = false;
 }
 
-TFramebuffer& TPowerDraw::DrawTarget() {
-    KeepPresentedFrame();
-    return back_;
-}
-
 // Calls inside a frame wait in the list until the frame ends or someone looks; outside one each
 // is drawn at once, as if it were a frame of its own. A command is made in its place at the end
 // of the list and filled there.
 template <typename Command> Command& TPowerDraw::NewCommand() {
-    DrawTarget();
     return std::get<Command>(list_->Commands.emplace_back(std::in_place_type<Command>));
 }
 
@@ -1385,7 +1382,16 @@ template <typename Command> void TPowerDraw::Record(const Command& command) {
     CommandDone();
 }
 
+// Drawing outside the present changes the back, which may still hold the presented frame: the
+// front takes it first, by trading the two buffers where the list starts with a clear and so
+// needs none of the back's pixels.
 void TPowerDraw::Flush() const {
+    if (list_->Commands.empty()) return;
+    if (frontPending_ && std::holds_alternative<TClearCommand>(list_->Commands.front())) {
+        std::swap(front_.Pixels, back_.Pixels);
+        frontPending_ = false;
+    }
+    KeepPresentedFrame();
     list_->Draw(back_, DrawThreads, DrawCostPerThread);
 }
 
@@ -1399,17 +1405,15 @@ const TFramebuffer& TPowerDraw::FrontBuffer() const {
     return front_;
 }
 
+// The caller may change the back's pixels.
 TFramebuffer& TPowerDraw::BackBuffer() {
     Flush();
-    return DrawTarget();
+    KeepPresentedFrame();
+    return back_;
 }
 
 void TPowerDraw::Clear(TColor color) {
     Flush();
-    if (frontPending_) {
-        std::swap(front_.Pixels, back_.Pixels);
-        frontPending_ = false;
-    }
     // Held even outside a frame: the frame usually begins right after it, and its floor may
     // hide the whole clear.
     list_->Commands.push_back(TClearCommand{color});

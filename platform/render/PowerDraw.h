@@ -109,7 +109,6 @@ public:
 
 private:
     void KeepPresentedFrame() const;
-    TFramebuffer& DrawTarget(); // the back buffer, about to change
     // Drawing calls are recorded, and the list drawn at the end of the frame or before any look
     // at the back buffer; the list holds the texels of the image a call draws from.
     template <typename Command> Command& NewCommand();

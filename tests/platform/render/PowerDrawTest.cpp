@@ -678,6 +678,20 @@ TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
         {"drawing", [](TPowerDraw& d) { d.PutPixel(1, 1, 0xFF0000FF, 0); }, 0xFF0000FF},
         {"the back buffer", [](TPowerDraw& d) { d.BackBuffer().Pixels[801] = 0xFF00FF00; }, 0xFF00FF00},
         {"another present", [](TPowerDraw& d) { d.Present(); }, kWhite},
+        {"a whole frame",
+         [](TPowerDraw& d) {
+             d.BeginScene();
+             d.Clear(0x00102030);
+             d.PutPixel(1, 1, 0xFF0000FF, 0);
+             d.EndScene();
+         },
+         0xFF0000FF},
+        {"a clear drawn at once",
+         [](TPowerDraw& d) {
+             d.Clear(0x00102030);
+             d.PutPixel(2, 2, kWhite, 0);
+         },
+         0xFF102030},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
