@@ -380,6 +380,12 @@ struct TSdlBackend::TState {
     SDL_AudioDeviceID AudioDevice = 0;
     bool AudioStarted = false;
     TAudioCallback Audio;
+    // Whether the window's events were taken in since the last input sample and since the last
+    // present: each of those takes them in itself only where nothing else has since.
+    bool PumpedSinceSample = false;
+    bool PumpedSincePresent = false;
+
+    void Pumped() { PumpedSinceSample = PumpedSincePresent = true; }
 
     bool CreateWindow(const TWindowSettings& settings);
     bool OpenRenderer(const TWindowSettings& settings);
@@ -678,12 +684,18 @@ void TSdlBackend::Present(const std::uint32_t* pixels, int width, int height,
         }
     }
     // The loading screen presents from inside one long tick: pumping here keeps the window
-    // answering the desktop, and the events wait in the queue for the loop.
-    if (s.Started) SDL_PumpEvents();
+    // answering the desktop, and the events wait in the queue for the loop. A tick of the loop
+    // has taken them in at its start, a few milliseconds before: it needs no second look.
+    if (s.Started && !s.PumpedSincePresent) {
+        SDL_PumpEvents();
+        s.Pumped();
+    }
+    s.PumpedSincePresent = false;
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
     if (!state_->Started) return false;
+    state_->Pumped(); // each SDL_PollEvent takes the window's events in first
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -713,7 +725,13 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 void TSdlBackend::SampleInput(TInputSample& sample) {
     sample = {};
     if (!state_->Started) return;
-    SDL_PumpEvents();
+    // The keys and buttons as the events taken in last left them: the loop's dispatch has just
+    // taken them in where it ran since the last sample.
+    if (!state_->PumpedSinceSample) {
+        SDL_PumpEvents();
+        state_->Pumped();
+    }
+    state_->PumpedSinceSample = false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int sdl = 0; sdl < std::min(count, int(SDL_NUM_SCANCODES)); ++sdl) {
