@@ -386,6 +386,14 @@ struct TSdlBackend::TState {
     bool PumpedSincePresent = false;
 
     void Pumped() { PumpedSinceSample = PumpedSincePresent = true; }
+    // Takes the window's events in unless something has since `since` was last cleared.
+    void PumpUnlessPumpedSince(bool& since) {
+        if (!since) {
+            SDL_PumpEvents();
+            Pumped();
+        }
+        since = false;
+    }
 
     bool CreateWindow(const TWindowSettings& settings);
     bool OpenRenderer(const TWindowSettings& settings);
@@ -686,11 +694,7 @@ void TSdlBackend::Present(const std::uint32_t* pixels, int width, int height,
     // The loading screen presents from inside one long tick: pumping here keeps the window
     // answering the desktop, and the events wait in the queue for the loop. A tick of the loop
     // has taken them in at its start, a few milliseconds before: it needs no second look.
-    if (s.Started && !s.PumpedSincePresent) {
-        SDL_PumpEvents();
-        s.Pumped();
-    }
-    s.PumpedSincePresent = false;
+    if (s.Started) s.PumpUnlessPumpedSince(s.PumpedSincePresent);
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
@@ -727,11 +731,7 @@ void TSdlBackend::SampleInput(TInputSample& sample) {
     if (!state_->Started) return;
     // The keys and buttons as the events taken in last left them: the loop's dispatch has just
     // taken them in where it ran since the last sample.
-    if (!state_->PumpedSinceSample) {
-        SDL_PumpEvents();
-        state_->Pumped();
-    }
-    state_->PumpedSinceSample = false;
+    state_->PumpUnlessPumpedSince(state_->PumpedSinceSample);
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int sdl = 0; sdl < std::min(count, int(SDL_NUM_SCANCODES)); ++sdl) {
