@@ -38,9 +38,11 @@ struct TBackendEvent {
     bool Repeat = false;
 };
 
-// Takes rows [top, bottom) of a frame `width` pixels wide, rows top-down, as soon as they are
-// final. May be called from several drawing threads at once, each with rows of its own.
-using TRowSink = std::function<void(const std::uint32_t* pixels, int width, int top, int bottom)>;
+// Takes rows [top, bottom) of a frame `width` pixels wide as soon as they are final: `rows` is
+// the first pixel of row `top`, each row `width` pixels after the one above. The rows may be the
+// frame's own or a band's alone. May be called from several drawing threads at once, each with
+// rows of its own.
+using TRowSink = std::function<void(const std::uint32_t* rows, int width, int top, int bottom)>;
 
 // Fills frameCount interleaved stereo frames of signed 16-bit samples. Runs on the audio thread.
 using TAudioCallback = std::function<void(std::int16_t* frames, int frameCount)>;

@@ -123,6 +123,7 @@ struct TDrawScratch {
     std::vector<TColor> Colors;
     std::vector<TSampleSpan> Spans;
     TScaledTileCache Tiles;
+    std::vector<TColor> Band; // the rows of a band drawn for the sink alone
 };
 
 // Draws primitives into the rows [top, bottom) of the frame: a band of it, whose pixels come out
@@ -130,9 +131,10 @@ struct TDrawScratch {
 // never from where the band starts, and only the writing is held to the band.
 class TCanvas {
 public:
-    TCanvas(TFramebuffer& frame, TDrawScratch& scratch, int top, int bottom)
+    // `rows` holds the band's rows, `frame`'s width apart: the frame's own or a buffer of the band.
+    TCanvas(const TFramebuffer& frame, TDrawScratch& scratch, int top, int bottom, TColor* rows)
         : frame_(frame), texels_(scratch.Texels), colors_(scratch.Colors), spans_(scratch.Spans),
-          tiles_(scratch.Tiles), top_(top), bottom_(bottom) {}
+          tiles_(scratch.Tiles), top_(top), bottom_(bottom), rows_(rows) {}
 
     void Span(int y, int x0, int x1, const TPaint& paint);
     void TexturedSpan(int y, int x0, int x1, const TPaint& paint, const TSpanCoords& coords);
@@ -160,16 +162,17 @@ private:
     void BlendTexels(const TBlendRows& rows, const TPaint& paint);
     void FillChannels(TColor* out, int n, double px, double py, const TPaint& paint) const;
     TColor* RowStart(int y, int x) {
-        return frame_.Pixels.data() + static_cast<std::size_t>(y) * frame_.Width + x;
+        return rows_ + static_cast<std::ptrdiff_t>(y - top_) * frame_.Width + x;
     }
 
-    TFramebuffer& frame_;
+    const TFramebuffer& frame_;
     std::vector<TColor>& texels_;
     std::vector<TColor>& colors_;
     std::vector<TSampleSpan>& spans_;
     TScaledTileCache& tiles_;
     int top_ = 0;
     int bottom_ = 0;
+    TColor* rows_ = nullptr; // row top_'s first pixel
 };
 
 // The rows of an axis-aligned rect, walked as a polygon's are: each the same run of pixels.
@@ -1019,6 +1022,18 @@ public:
     // cost, and always at least one. With a sink, every row of the frame is handed to it once,
     // as soon as its band is drawn (all at once when the list is empty).
     void Draw(TFramebuffer& frame, int threads, double costPerThread, const TRowSink& sink = {});
+    // Whether the list, drawn as it stands, needs the pixels already in the frame: all but a list
+    // that starts with a clear.
+    bool NeedsFrame() const;
+    // Draws a list that needs no pixels of the frame for the sink alone: each thread draws its
+    // bands in rows of its own, which stay in its core's cache from the first command to the
+    // sink, and the frame, which gives the size, is left as it was. The list is then kept, to be
+    // drawn again wherever its pixels are wanted. False, drawing nothing, without a sink or for a
+    // list that needs the frame.
+    bool DrawForSinkOnly(TFramebuffer& frame, int threads, double costPerThread, const TRowSink& sink);
+    // The kept list drawn into `frame`, then let go; the list being recorded waits meanwhile.
+    void DrawKept(TFramebuffer& frame, int threads, double costPerThread);
+    void DropKept();
 
 private:
     bool ClearHidden(int width) const;
@@ -1043,6 +1058,7 @@ private:
     int height_;
     TFramebuffer* frame_ = nullptr;
     const TRowSink* sink_ = nullptr; // where the list being drawn hands its finished bands
+    bool sinkOnly_ = false;          // the bands are drawn in the threads' own rows, not the frame's
     std::size_t first_ = 0;          // the commands drawn start here: 1 where the opening clear is hidden
     std::vector<int> edges_;         // band k is the rows [edges_[k], edges_[k + 1])
     std::vector<TReach> reach_;      // the rows each command may change
@@ -1054,6 +1070,9 @@ private:
     std::vector<std::shared_ptr<const void>> holds_;
     static constexpr std::size_t kHeldSlots = 256;
     std::array<const TColor*, kHeldSlots> held_{};
+    // The list last drawn for the sink alone, with its holds.
+    std::vector<TCommand> keptCommands_;
+    std::vector<std::shared_ptr<const void>> keptHolds_;
     std::vector<std::thread> workers_;
     cpu_set_t cores_{};    // the cores the program may run on, read when the workers start
     int steeredFrom_ = -1; // the core the workers were last kept off, -1 for none
@@ -1115,13 +1134,19 @@ void TDrawList::DrawBand(int band, TDrawScratch& scratch) {
     const int top = edges_[static_cast<std::size_t>(band)];
     const int bottom = edges_[static_cast<std::size_t>(band) + 1];
     if (top >= bottom) return;
-    TCanvas canvas(*frame_, scratch, top, bottom);
+    const auto width = static_cast<std::size_t>(frame_->Width);
+    TColor* rows = frame_->Pixels.data() + static_cast<std::size_t>(top) * width;
+    if (sinkOnly_) {
+        scratch.Band.resize(static_cast<std::size_t>(bottom - top) * width);
+        rows = scratch.Band.data();
+    }
+    TCanvas canvas(*frame_, scratch, top, bottom, rows);
     const bool whole = reach_.empty();
     for (std::size_t i = first_; i < Commands.size(); ++i) {
         if (!whole && (reach_[i].Bottom <= top || reach_[i].Top >= bottom)) continue;
         std::visit([&](const auto& c) { plat::Draw(canvas, c); }, Commands[i]);
     }
-    if (sink_ != nullptr && *sink_) (*sink_)(frame_->Pixels.data(), frame_->Width, top, bottom);
+    if (sink_ != nullptr && *sink_) (*sink_)(rows, frame_->Width, top, bottom);
 }
 
 // Takes bands of the list of `generation` until none is left. A band's drawing is done before
@@ -1245,9 +1270,43 @@ void TDrawList::Hold(const TColor* texels, const TAGFImage& image) {
 
 void TDrawList::Drawn() {
     sink_ = nullptr;
+    if (sinkOnly_) {
+        // Traded rather than moved: the list recorded next reuses the room of the one let go.
+        Commands.swap(keptCommands_);
+        holds_.swap(keptHolds_);
+    }
     Commands.clear();
     holds_.clear();
     held_.fill(nullptr);
+}
+
+bool TDrawList::NeedsFrame() const {
+    return Commands.empty() || !std::holds_alternative<TClearCommand>(Commands.front());
+}
+
+bool TDrawList::DrawForSinkOnly(TFramebuffer& frame, int threads, double costPerThread,
+                                const TRowSink& sink) {
+    if (!sink || NeedsFrame()) return false;
+    sinkOnly_ = true;
+    Draw(frame, threads, costPerThread, sink);
+    sinkOnly_ = false;
+    return true;
+}
+
+void TDrawList::DrawKept(TFramebuffer& frame, int threads, double costPerThread) {
+    if (keptCommands_.empty()) return;
+    const std::array<const TColor*, kHeldSlots> held = held_;
+    Commands.swap(keptCommands_);
+    holds_.swap(keptHolds_);
+    Draw(frame, threads, costPerThread);
+    Commands.swap(keptCommands_);
+    holds_.swap(keptHolds_);
+    held_ = held;
+}
+
+void TDrawList::DropKept() {
+    keptCommands_.clear();
+    keptHolds_.clear();
 }
 
 void TDrawList::Draw(TFramebuffer& frame, int threads, double costPerThread, const TRowSink& sink) {
@@ -1354,16 +1413,31 @@ std::uint32_t TPowerDraw::TextureFormat() const {
     return BitDepth == TBitDepth::bd32 ? kTexFormatA8R8G8B8 : kTexFormatA4R4G4B4;
 }
 
-// The frame just presented stays in the back buffer, and the next frame is drawn over it there:
-// the pixels a tick draws into are the ones it drew into the tick before, still warm in the
-// caches, where drawing into a second buffer would reach pixels two frames old. The front is made
-// from the back only when it is needed: a look at it, or a drawing that changes the back before
-// the next present (a look at the back, a call outside a frame). A list drawn by the present
-// itself makes the new presented frame, so the old one need not be kept.
+// A frame that starts with a clear, presented through a backend that takes it band by band, is
+// drawn for the backend alone: each band in rows of its own that stay in the core's cache, with
+// no frame-sized buffer written or read on the way. The presented frame is then its kept list,
+// drawn into the front or the back only where someone needs its pixels: a look at either, or a
+// drawing that needs the back's pixels. Any other frame is drawn into the back buffer and stays
+// there; the next one is drawn over it. The front is made from wherever the presented frame is
+// only when it is needed: a look at it, or a drawing that changes the back before the next
+// present. A list drawn by the present itself makes the new presented frame, so the old one need
+// not be kept.
 void TPowerDraw::KeepPresentedFrame() const {
-    if (!frontPending_) return;
-    front_.Pixels = back_.Pixels;
-    frontPending_ = false;
+    if (presentedIn_ == TPresentedIn::Back) front_.Pixels = back_.Pixels;
+    if (presentedIn_ == TPresentedIn::List) list_->DrawKept(front_, DrawThreads, DrawCostPerThread);
+    presentedIn_ = TPresentedIn::Front;
+}
+
+// The back is the presented frame (nothing drawn since), not yet drawn into it.
+void TPowerDraw::DrawPendingBack() const {
+    if (!backPending_) return;
+    if (presentedIn_ == TPresentedIn::List) {
+        list_->DrawKept(back_, DrawThreads, DrawCostPerThread);
+        presentedIn_ = TPresentedIn::Back;
+    } else {
+        back_.Pixels = front_.Pixels;
+    }
+    backPending_ = false;
 }
 
 // Calls inside a frame wait in the list until the frame ends or someone looks; outside one each
@@ -1382,21 +1456,28 @@ template <typename Command> void TPowerDraw::Record(const Command& command) {
     CommandDone();
 }
 
-// Drawing outside the present changes the back, which may still hold the presented frame: the
-// front takes it first, by trading the two buffers where the list starts with a clear and so
-// needs none of the back's pixels.
+// Drawing outside the present changes the back, which may hold the presented frame: the front
+// takes it first. A list that starts with a clear needs none of the back's pixels: the front then
+// trades buffers with the back where the back holds the presented frame, and a kept list stays
+// kept for the front. Any other list is drawn over the presented frame.
 void TPowerDraw::Flush() const {
     if (list_->Commands.empty()) return;
-    if (frontPending_ && std::holds_alternative<TClearCommand>(list_->Commands.front())) {
-        std::swap(front_.Pixels, back_.Pixels);
-        frontPending_ = false;
+    if (!list_->NeedsFrame()) {
+        if (presentedIn_ == TPresentedIn::Back) {
+            std::swap(front_.Pixels, back_.Pixels);
+            presentedIn_ = TPresentedIn::Front;
+        }
+    } else {
+        DrawPendingBack();
+        KeepPresentedFrame();
     }
-    KeepPresentedFrame();
     list_->Draw(back_, DrawThreads, DrawCostPerThread);
+    backPending_ = false;
 }
 
 const TFramebuffer& TPowerDraw::BackBuffer() const {
     Flush();
+    DrawPendingBack();
     return back_;
 }
 
@@ -1408,6 +1489,7 @@ const TFramebuffer& TPowerDraw::FrontBuffer() const {
 // The caller may change the back's pixels.
 TFramebuffer& TPowerDraw::BackBuffer() {
     Flush();
+    DrawPendingBack();
     KeepPresentedFrame();
     return back_;
 }
@@ -1431,9 +1513,18 @@ void TPowerDraw::EndScene() {
 
 void TPowerDraw::Present() {
     const TRowSink sink = Backend().BeginPresent(back_.Width, back_.Height, gammaRamp_);
-    list_->Draw(back_, DrawThreads, DrawCostPerThread, sink);
+    if (list_->DrawForSinkOnly(back_, DrawThreads, DrawCostPerThread, sink)) {
+        presentedIn_ = TPresentedIn::List;
+        backPending_ = true;
+    } else {
+        if (list_->NeedsFrame()) DrawPendingBack();
+        list_->Draw(back_, DrawThreads, DrawCostPerThread, sink);
+        list_->DropKept();
+        presentedIn_ = TPresentedIn::Back;
+        backPending_ = false;
+    }
+    // With a sink the backend has every row already, and does not read these pixels.
     Backend().Present(back_.Pixels.data(), back_.Width, back_.Height, gammaRamp_);
-    frontPending_ = true;
     ++presentCount_;
 }
 

@@ -109,6 +109,7 @@ public:
 
 private:
     void KeepPresentedFrame() const;
+    void DrawPendingBack() const;
     // Drawing calls are recorded, and the list drawn at the end of the frame or before any look
     // at the back buffer; the list holds the texels of the image a call draws from.
     template <typename Command> Command& NewCommand();
@@ -121,7 +122,12 @@ private:
     std::string supportLibrary_;
     mutable TFramebuffer back_; // a look at it draws what is recorded first
     mutable TFramebuffer front_;
-    mutable bool frontPending_ = false; // the front is the back buffer as it stands
+    // Where the last presented frame is until the front holds it too: the back buffer, or the list
+    // that drew it for the backend alone.
+    enum class TPresentedIn { Front, Back, List };
+    mutable TPresentedIn presentedIn_ = TPresentedIn::Front;
+    // The back is the presented frame, held by the front or the kept list, not yet drawn into it.
+    mutable bool backPending_ = false;
     std::array<std::uint8_t, 256> gammaRamp_{};
     int sceneDepth_ = 0;
     int primitiveCount_ = 0;

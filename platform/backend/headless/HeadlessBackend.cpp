@@ -30,10 +30,11 @@ TRowSink THeadlessBackend::BeginPresent(int width, int height, const std::array<
     taking_ = true;
     LastPresented.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     LastRowsTaken.assign(static_cast<std::size_t>(height), 0);
-    return [this, height](const std::uint32_t* pixels, int frameWidth, int top, int bottom) {
+    return [this, height](const std::uint32_t* rows, int frameWidth, int top, int bottom) {
         const std::size_t from = static_cast<std::size_t>(top) * static_cast<std::size_t>(frameWidth);
-        const std::size_t to = static_cast<std::size_t>(bottom) * static_cast<std::size_t>(frameWidth);
-        std::copy(pixels + from, pixels + to, LastPresented.begin() + static_cast<std::ptrdiff_t>(from));
+        const std::size_t count =
+            static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(frameWidth);
+        std::copy(rows, rows + count, LastPresented.begin() + static_cast<std::ptrdiff_t>(from));
         const std::lock_guard<std::mutex> lock(rowsMutex_);
         for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
             ++LastRowsTaken[static_cast<std::size_t>(y)];

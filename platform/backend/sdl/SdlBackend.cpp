@@ -669,10 +669,9 @@ TRowSink TSdlBackend::BeginPresent(int width, int height, const std::array<std::
     s.Taken = surface;
     auto* const target = static_cast<std::uint8_t*>(surface->pixels);
     const int pitch = surface->pitch;
-    return [target, pitch](const std::uint32_t* pixels, int frameWidth, int top, int bottom) {
-        const auto from = static_cast<std::size_t>(top);
-        SwapRedAndBlue(pixels + from * static_cast<std::size_t>(frameWidth), frameWidth, bottom - top,
-                       target + from * static_cast<std::size_t>(pitch), pitch);
+    return [target, pitch](const std::uint32_t* rows, int frameWidth, int top, int bottom) {
+        SwapRedAndBlue(rows, frameWidth, bottom - top,
+                       target + static_cast<std::size_t>(top) * static_cast<std::size_t>(pitch), pitch);
     };
 }
 

@@ -666,18 +666,27 @@ TEST_F(PowerDrawTest, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
 }
 
 // The presented frame stays the front whatever follows it, before anyone looks at the front: a
-// clear, a drawing call, a write through the back buffer, or another present.
+// clear, a drawing call, a write through the back buffer, a look at the back, or another present.
+// The back keeps the presented frame's pixels under a drawing that needs them. Each case follows a
+// frame drawn at once outside a frame, which the back buffer holds, and a frame drawn by its
+// present, which the backend takes band by band and no buffer holds until someone looks.
 TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
+    constexpr TColor kPresented = 0xFF554740;
+    constexpr TColor kCleared = 0xFF102030;
     struct Case {
         const char* Name;
         std::function<void(TPowerDraw&)> Then;
-        TColor BackAfter; // at (1, 1)
+        TColor BackAt11;
+        TColor BackAt00; // untouched by the case: the presented frame's, unless the case clears
     };
     const Case cases[] = {
-        {"clear", [](TPowerDraw& d) { d.Clear(0x00102030); }, 0xFF102030},
-        {"drawing", [](TPowerDraw& d) { d.PutPixel(1, 1, 0xFF0000FF, 0); }, 0xFF0000FF},
-        {"the back buffer", [](TPowerDraw& d) { d.BackBuffer().Pixels[801] = 0xFF00FF00; }, 0xFF00FF00},
-        {"another present", [](TPowerDraw& d) { d.Present(); }, kWhite},
+        {"clear", [](TPowerDraw& d) { d.Clear(0x00102030); }, kCleared, kCleared},
+        {"drawing", [](TPowerDraw& d) { d.PutPixel(1, 1, 0xFF0000FF, 0); }, 0xFF0000FF, kPresented},
+        {"the back buffer", [](TPowerDraw& d) { d.BackBuffer().Pixels[801] = 0xFF00FF00; }, 0xFF00FF00,
+         kPresented},
+        {"a look at the back", [](TPowerDraw& d) { (void)std::as_const(d).BackBuffer(); }, kWhite,
+         kPresented},
+        {"another present", [](TPowerDraw& d) { d.Present(); }, kWhite, kPresented},
         {"a whole frame",
          [](TPowerDraw& d) {
              d.BeginScene();
@@ -685,26 +694,56 @@ TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
              d.PutPixel(1, 1, 0xFF0000FF, 0);
              d.EndScene();
          },
-         0xFF0000FF},
+         0xFF0000FF, kCleared},
         {"a clear drawn at once",
          [](TPowerDraw& d) {
              d.Clear(0x00102030);
              d.PutPixel(2, 2, kWhite, 0);
          },
-         0xFF102030},
+         kCleared, kCleared},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        draw.Clear(0x00554740);
-        draw.PutPixel(1, 1, kWhite, 0);
-        draw.Present();
-        c.Then(draw);
-        const TFramebuffer& front = std::as_const(draw).FrontBuffer();
-        EXPECT_EQ(front.At(1, 1), kWhite);
-        EXPECT_EQ(front.At(0, 0), 0xFF554740);
-        EXPECT_EQ(At(1, 1), c.BackAfter);
-        EXPECT_EQ(headless.LastPresented[801], kWhite);
+    const struct {
+        const char* Name;
+        bool InAFrame;
+    } openings[] = {{"drawn at once", false}, {"drawn by its present", true}};
+    for (const auto& opening : openings) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(opening.Name) + ", then " + c.Name);
+            if (opening.InAFrame) draw.BeginScene();
+            draw.Clear(0x00554740);
+            draw.PutPixel(1, 1, kWhite, 0);
+            if (opening.InAFrame) draw.EndScene();
+            draw.Present();
+            c.Then(draw);
+            const TFramebuffer& front = std::as_const(draw).FrontBuffer();
+            EXPECT_EQ(front.At(1, 1), kWhite);
+            EXPECT_EQ(front.At(0, 0), kPresented);
+            EXPECT_EQ(At(1, 1), c.BackAt11);
+            EXPECT_EQ(At(0, 0), c.BackAt00);
+            EXPECT_EQ(headless.LastPresented[801], kWhite);
+        }
     }
+}
+
+// A frame drawn by its present for the backend alone is drawn again wherever its pixels are
+// wanted, with the images it drew from as they were, and under a frame begun meanwhile.
+TEST_F(PowerDrawTest, AFrameDrawnForTheBackendAloneIsDrawnAgainWhenLookedAt) {
+    TAGFImage image = NumberedImage(4, 4);
+    draw.BeginScene();
+    draw.Clear(0x00554740);
+    draw.RenderImage(&image, Bounds(10, 10, 4, 4), 0, 0);
+    draw.EndScene();
+    draw.Present();
+    const std::vector<TColor> shown = headless.LastPresented;
+    ASSERT_EQ(shown[10 * 800 + 11], image.Texels()[1] | 0xFF000000u) << "the image reached the backend";
+    image.Assign(4, 4, 1, std::vector<TColor>(16, kWhite)); // the image changed after the present
+    draw.BeginScene();
+    draw.FillRect(Bounds(0, 0, 2, 2), kWhite, 0);
+    EXPECT_EQ(std::as_const(draw).FrontBuffer().Pixels, shown) << "the front, while a frame is recorded";
+    draw.EndScene();
+    EXPECT_EQ(At(11, 10), shown[10 * 800 + 11]) << "the back, drawn over the presented frame";
+    EXPECT_EQ(At(0, 0), kWhite);
+    EXPECT_EQ(At(3, 3), shown[3 * 800 + 3]);
 }
 
 TEST_F(PowerDrawTest, WholeFramesNestInsideABegunFrame) {
