@@ -26,7 +26,7 @@ void TMixer::Start(IBackend& backend) {
     if (backend.OpenAudio(kMixRate, [this](std::int16_t* frames, int count) { Render(frames, count); })) {
         device_ = &backend;
     } else {
-        silentStop_ = false;
+        silentStop_.store(false, std::memory_order_release);
         silent_ = std::thread([this] { RunSilentOutput(); });
     }
     running_ = true;
@@ -38,11 +38,8 @@ void TMixer::Stop() {
         device_->CloseAudio();
         device_ = nullptr;
     } else {
-        {
-            std::lock_guard lock(silentMutex_);
-            silentStop_ = true;
-        }
-        silentWake_.notify_all();
+        // The output sees it at its next wake, a tenth of a second at most.
+        silentStop_.store(true, std::memory_order_release);
         silent_.join();
     }
     // No renderer runs any more, so the audio side's state may be dropped from here.
@@ -198,17 +195,18 @@ void TMixer::MixMusic(int frames) {
 
 void TMixer::RunSilentOutput() {
     using namespace std::chrono;
-    // Renders as fast as a device would take the frames, into nothing. After a stall it
-    // catches up a quarter of a second at most, as a device's buffer would.
+    // Renders as fast as a device would take the frames, into nothing, waking ten times a
+    // second: no one hears them, so longer waits only gather the renders, and each wake costs
+    // a timer and two thread switches. After a stall it catches up a quarter of a second at
+    // most, as a device's buffer would.
+    constexpr auto kWake = milliseconds(100);
     constexpr std::uint64_t kMaxCatchUp = kMixRate / 4;
     std::vector<std::int16_t> discard(kChunkFrames * 2);
     const auto start = steady_clock::now();
     std::uint64_t rendered = 0;
-    std::unique_lock lock(silentMutex_);
-    while (!silentStop_) {
-        silentWake_.wait_for(lock, milliseconds(20));
-        if (silentStop_) break;
-        lock.unlock();
+    while (!silentStop_.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(kWake);
+        if (silentStop_.load(std::memory_order_acquire)) break;
         const auto elapsed = duration_cast<microseconds>(steady_clock::now() - start).count();
         const std::uint64_t due = static_cast<std::uint64_t>(elapsed) * kMixRate / 1'000'000;
         if (due > rendered + kMaxCatchUp) rendered = due - kMaxCatchUp;
@@ -217,7 +215,6 @@ void TMixer::RunSilentOutput() {
             Render(discard.data(), count);
             rendered += static_cast<std::uint64_t>(count);
         }
-        lock.lock();
     }
 }
 

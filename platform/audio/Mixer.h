@@ -7,7 +7,6 @@
 #include "platform/audio/AudioSources.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -117,9 +116,7 @@ private:
     bool running_ = false;
     IBackend* device_ = nullptr;
     std::thread silent_;
-    std::mutex silentMutex_;
-    std::condition_variable silentWake_;
-    bool silentStop_ = false;
+    std::atomic<bool> silentStop_{false};
 };
 
 // The one mixer of the process. It is never destroyed: an audio thread may still call it while

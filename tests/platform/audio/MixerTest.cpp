@@ -83,8 +83,9 @@ TEST(MixerWithoutDevice, SilentOutputStandsInAndSoundsStillEnd) {
     EXPECT_TRUE(FSOUND_Init(44100, 32, 0));
 
     TWaveCollection waves;
-    // Long enough to span several wakes of the output, so it is seen playing before it ends.
-    waves.Add({"Teleport", false, 44100, 1, std::vector<std::int16_t>(44100 / 5, 1000)}).Play(false);
+    // A second long: more than the output catches up at one wake after a stall, so it is seen
+    // playing before it ends.
+    waves.Add({"Teleport", false, 44100, 1, std::vector<std::int16_t>(44100, 1000)}).Play(false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     bool started = false;
     while (std::chrono::steady_clock::now() < deadline) {
