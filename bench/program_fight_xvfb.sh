@@ -11,7 +11,9 @@
 #   percentile) and the CPU time per tick of all the program's threads;
 # - walking on the first map, the opening windows read and the player immortal: the CPU time
 #   per tick over the walk.
-# The CPU time comes from /proc, counted over the very ticks whose lines are averaged.
+# The program writes its tick lines a second's worth at a time, each batch closed by a "cpu" line
+# with the CPU time of all its threads: the figures cover the ticks between the last "cpu" line
+# before the measured stretch and the last one within it, and the CPU time between those two.
 # ZEN_PERF=<prefix>: perf records the program for 25 s of each part's measured stretch, into
 # <prefix>-fight.data and <prefix>-walk.data, at ZEN_PERF_HZ samples a second (499 unless set);
 # the recording's own cost then shows in the figures.
@@ -22,11 +24,8 @@ walk=${6:-60}
 fail_label="PROGRAM FIGHT BENCH"
 export ZEN_TICK_TIMING=1
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
-tick_lines() { grep -c '^tick ' "$work/out" || true; }
-
-# mark: the program's CPU time so far and the number of ticks it has timed.
-mark() { echo "$(cpu_ticks) $(tick_lines)"; }
+# mark: how many batches of tick lines the program has written so far.
+mark() { grep -c '^cpu ' "$work/out" || true; }
 
 # profile <part>: with ZEN_PERF set, 25 s of the running program in <prefix>-<part>.data.
 profile() {
@@ -34,29 +33,33 @@ profile() {
     perf record -q -F "${ZEN_PERF_HZ:-499}" -g -p "$program" -o "$ZEN_PERF-$1.data" -- sleep 25 >/dev/null 2>&1 &
 }
 
-# report <label> <mark before> <mark after>: the ticks between the two marks.
+# report <label> <mark before> <mark after>: the ticks between the two marks' "cpu" lines.
 report() {
-    local label=$1 cpu0 n0 cpu1 n1
-    read -r cpu0 n0 <<<"$2"
-    read -r cpu1 n1 <<<"$3"
-    ((n1 > n0)) || fail "$label: no tick was timed"
-    grep '^tick ' "$work/out" | sed -n "$((n0 + 1)),${n1}p" >"$work/ticks"
-    python3 - "$label" "$((cpu1 - cpu0))" "$(getconf CLK_TCK)" "$work/ticks" <<'PY'
+    local label=$1
+    (($3 > $2)) || fail "$label: no batch of tick lines was written"
+    python3 - "$label" "$2" "$3" "$work/out" <<'PY'
 import sys
-label, cpu, hz = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-starts, times = [], []
+label, first, last = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+cpu, starts, times = [], [], []
 for line in open(sys.argv[4]):
-    _, start, took = line.split()
-    starts.append(int(start))
-    times.append(int(took))
+    words = line.split()
+    if words[:1] == ["cpu"]:
+        cpu.append(int(words[1]))
+        if len(cpu) == last:
+            break
+    elif words[:1] == ["tick"] and len(cpu) >= first:
+        starts.append(int(words[1]))
+        times.append(int(words[2]))
 count = len(times)
+if count == 0:
+    sys.exit(f"{label}: no tick was timed")
 span = (starts[-1] - starts[0]) / 1e6
 ordered = sorted(times)
 print(f"{label}: {count} ticks over {span:.1f} s ({count / max(span, 1e-9):.1f} a second)")
 print(f"{label}: tick start to present: average {sum(times) / count / 1000:.2f} ms, "
       f"median {ordered[count // 2] / 1000:.2f} ms, 95th percentile {ordered[count * 95 // 100] / 1000:.2f} ms, "
       f"longest {ordered[-1] / 1000:.2f} ms")
-print(f"{label}: CPU per tick (all threads) {cpu * 1000 / hz / count:.2f} ms")
+print(f"{label}: CPU per tick (all threads) {(cpu[last - 1] - cpu[first - 1]) / 1000 / count:.2f} ms")
 PY
 }
 

@@ -258,12 +258,13 @@ void ResetProgramState() {
 
 int ProgramMain() {
     // ZEN_TICK_TIMING=1: a line a tick on stderr with the time from its start to its present,
-    // for measuring the program in play (bench/program_fight_xvfb.sh).
+    // and the CPU time a second, for measuring the program in play (bench/program_fight_xvfb.sh).
     if (const char* timing = std::getenv("ZEN_TICK_TIMING"); timing && *timing) StartTickTiming(&std::cerr);
     plat::Application.Initialize();
     plat::Application.Title = "Zentharo";
     TMainForm form;
     plat::Application.CreateForm(form);
     plat::Application.Run();
+    EndTickTiming();
     return 0;
 }
