@@ -270,21 +270,18 @@ void SwapRowPlain(const std::uint32_t* source, std::uint32_t* target, int width)
     for (int x = 0; x < width; ++x) target[x] = OpaqueRedBlueSwapped(source[x]);
 }
 
-// Eight pixels a step, stored past the caches: the window's pixels are read next by the X
-// server, never by us, and a plain store would first fetch every line it writes. The few
-// pixels before the first 32-byte boundary and after the last whole step go one by one.
-[[gnu::target("avx2")]] void SwapRowStreamed(const std::uint32_t* source, std::uint32_t* target, int width) {
-    int x = 0;
-    while (x < width && reinterpret_cast<std::uintptr_t>(target + x) % 32 != 0) {
-        target[x] = OpaqueRedBlueSwapped(source[x]);
-        ++x;
-    }
+// Eight pixels a step; the few after the last whole step go one by one. The stores go through
+// the caches: the X server read these lines at the last present, so they are fetched from the
+// shared cache rather than memory, and the server's read of the new pixels finds them there
+// too, where stores past the caches would send every line to memory and back.
+[[gnu::target("avx2")]] void SwapRowWide(const std::uint32_t* source, std::uint32_t* target, int width) {
     const __m256i redBlue = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3,
                                              6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(target + x),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x),
                             _mm256_or_si256(_mm256_shuffle_epi8(c, redBlue), opaque));
     }
     SwapRowPlain(source + x, target + x, width - x);
@@ -293,18 +290,16 @@ void SwapRowPlain(const std::uint32_t* source, std::uint32_t* target, int width)
 } // namespace
 
 void SwapRedAndBlue(const std::uint32_t* from, int width, int height, std::uint8_t* to, int pitch) {
-    static const bool streamed = __builtin_cpu_supports("avx2");
+    static const bool wide = __builtin_cpu_supports("avx2");
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* source = from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         auto* target = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) *
                                                                  static_cast<std::size_t>(pitch));
-        if (streamed)
-            SwapRowStreamed(source, target, width);
+        if (wide)
+            SwapRowWide(source, target, width);
         else
             SwapRowPlain(source, target, width);
     }
-    // The streamed stores are all visible before the server is told to read the pixels.
-    if (streamed) _mm_sfence();
 }
 
 namespace {
