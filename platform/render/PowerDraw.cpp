@@ -9,6 +9,7 @@
 #include "platform/render/RasterVector.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +143,11 @@ public:
     void Rect(const TRect& rect, const TPaint& paint);
     void CachedRect(const TRect& rect, const TPaint& paint, std::uint64_t revision);
     void Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend);
+    // The pixel at (x, y) in the rows this canvas writes; nullptr off them.
+    TColor* PixelAt(std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < top_ || x >= Width() || y >= bottom_) return nullptr;
+        return RowStart(static_cast<int>(y), static_cast<int>(x));
+    }
     void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend);
 
     int Width() const { return frame_.Width; }
@@ -485,8 +491,7 @@ void TCanvas::BlendTexels(const TBlendRows& rows, const TPaint& paint) {
 }
 
 void TCanvas::Pixel(std::int64_t x, std::int64_t y, TColor color, TBlendKind blend) {
-    if (x < 0 || y < top_ || x >= Width() || y >= bottom_) return;
-    BlendRow(RowStart(static_cast<int>(y), static_cast<int>(x)), &color, 1, blend);
+    if (TColor* pixel = PixelAt(x, y)) BlendRow(pixel, &color, 1, blend);
 }
 
 void TCanvas::Row(std::int64_t y, std::int64_t x0, std::int64_t x1, TColor color, TBlendKind blend) {
@@ -791,6 +796,30 @@ void HoldLineToRows(const TCanvas& canvas, bool xMajor, std::int64_t major, std:
     if (to < last) last = to < first ? first - 1 : static_cast<std::int64_t>(to);
 }
 
+// Points blended a batch at a time, in one call for many. The points of a batch must be
+// different pixels, as a line's are: each of its steps moves along the major axis.
+class TPointBatch {
+public:
+    explicit TPointBatch(TBlendKind blend) : blend_(blend) {}
+    void Add(TColor* pixel, TColor color) {
+        if (pixel == nullptr) return;
+        pixels_[static_cast<std::size_t>(held_)] = pixel;
+        colors_[static_cast<std::size_t>(held_)] = color;
+        if (++held_ == kSize) Flush();
+    }
+    void Flush() {
+        if (held_ > 0) BlendScattered(pixels_.data(), colors_.data(), held_, blend_);
+        held_ = 0;
+    }
+
+private:
+    static constexpr int kSize = 64;
+    TBlendKind blend_;
+    int held_ = 0;
+    std::array<TColor*, kSize> pixels_{};
+    std::array<TColor, kSize> colors_{};
+};
+
 // The last point is left out, so lines joined end to start blend their joints once.
 void Draw(TCanvas& canvas, const TLineCommand& c) {
     const std::int64_t dx = std::int64_t{c.X2} - c.X1;
@@ -814,15 +843,13 @@ void Draw(TCanvas& canvas, const TLineCommand& c) {
     // / 2·steps). Its colour is LerpColor's at i.
     TFloorSteps offset(TInt128{first} * 2 * dMinor + steps, 2 * dMinor, 2 * steps);
     TColorSteps colors(c.Color1, c.Color2, first, steps);
+    TPointBatch points(c.Blend);
     for (std::int64_t i = first; i <= last; ++i, offset.Next(), colors.Next()) {
         const std::int64_t a = major + sign * i;
         const std::int64_t m = minor + offset.Value();
-        const TColor color = colors.Value();
-        if (xMajor)
-            canvas.Pixel(a, m, color, c.Blend);
-        else
-            canvas.Pixel(m, a, color, c.Blend);
+        points.Add(xMajor ? canvas.PixelAt(a, m) : canvas.PixelAt(m, a), colors.Value());
     }
+    points.Flush();
 }
 
 // Narrows the steps [from, to] of a smooth line to those whose two pixels may reach the canvas's

@@ -454,6 +454,12 @@ ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
     SourceLoops(rows, blend);
 }
 
+void BlendScattered(TColor* const* pixels, const TColor* colors, int n, TBlendKind blend) {
+    BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA {
+        for (int i = 0; i < n; ++i) *pixels[i] = pixel(colors[i], *pixels[i]);
+    });
+}
+
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
     if (!TintedRows(rows, blend, tint, alphaToo)) BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
 }

@@ -69,6 +69,11 @@ void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color);
 // compiler's loops, the baseline's for the baseline); nothing when the processor lacks the set.
 void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color);
 
+// Blends colors[i] into *pixels[i] for each of the n, as BlendRow does a pixel at a time; the
+// pixels must all be different. The points of a line, in one call where a call a point costs
+// more than its blend.
+void BlendScattered(TColor* const* pixels, const TColor* colors, int n, TBlendKind blend);
+
 inline void BlendRow(TColor* dst, const TColor* src, int n, TBlendKind blend) {
     BlendRows({dst, 0, src, 0, n, 1}, blend);
 }
