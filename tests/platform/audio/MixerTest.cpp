@@ -110,7 +110,8 @@ TEST(MixerWithoutDevice, GameThreadCallsWhileTheOutputRuns) {
     TWaveCollectionItem& rain = waves.Add({"Rain", true, 44100, 2, std::vector<std::int16_t>(2000, 50)});
     const FMusicModule module = FMUSIC_LoadSong(testing::TrackerModule());
     ASSERT_GT(module, 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    // Long enough for the output to wake and render a few times while the calls go on.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
         shot.Play(false);
         rain.Play(false);
