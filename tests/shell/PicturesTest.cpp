@@ -1,8 +1,8 @@
 // The shipped pictures as the player sees them, in the real program on the content builder's
 // game folder, measured on the frames it presents: the hover box's white text reads on every
 // panel it opens over, the credits roll up a column of their picture that holds no title or
-// frame, a corpse looks dead beside a living enemy of its kind, and the HUD's texts stay inside
-// the view.
+// frame, a corpse looks dead beside a living enemy of its kind, friend and foe are told apart
+// at a glance, and the HUD's texts stay inside the view.
 #include "character/CharacterScreen.h"
 #include "character/HoverInfo.h"
 #include "character/Inventory.h"
@@ -19,7 +19,9 @@
 #include "shell/Hud.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
+#include "world/Allies.h"
 #include "world/Enemies.h"
+#include "world/NPCs.h"
 #include "world/Remains.h"
 #include "world/World.h"
 
@@ -287,6 +289,146 @@ TEST_F(Pictures, ACorpseLooksDeadBesideALivingEnemyOfItsKind) {
         EXPECT_LE(darker, 0.7) << "the body is darker than the living one";
         EXPECT_GE(blood, 0.2) << "blood under it";
         EXPECT_GE(shape, 0.15) << "a fallen pose, not the living one turned";
+    }
+}
+
+// ---- friend and foe -----------------------------------------------------------------------
+
+struct THsv {
+    double H, S, V; // hue in degrees, saturation and value 0..1
+};
+
+THsv Hsv(TRgb8 c) {
+    const int hi = std::max({c.R, c.G, c.B}), lo = std::min({c.R, c.G, c.B});
+    const double span = hi - lo;
+    double h = 0;
+    if (span > 0) {
+        if (hi == c.R) {
+            h = 60 * std::fmod((c.G - c.B) / span + 6, 6.0);
+        } else if (hi == c.G) {
+            h = 60 * ((c.B - c.R) / span + 2);
+        } else {
+            h = 60 * ((c.R - c.G) / span + 4);
+        }
+    }
+    return {h, hi > 0 ? span / hi : 0, hi / 255.0};
+}
+
+// The teal band every friend wears.
+bool IsFriendBand(TRgb8 c) {
+    const THsv v = Hsv(c);
+    return v.H >= 160 && v.H <= 200 && v.S >= 0.5 && v.V >= 0.55;
+}
+
+// The gold ring the people who talk stand in.
+bool IsTalkGold(TRgb8 c) {
+    const THsv v = Hsv(c);
+    return v.H >= 38 && v.H <= 58 && v.S >= 0.55 && v.V >= 0.7;
+}
+
+// Bright red or orange: eyes, stripes, glows that warn.
+bool IsThreatRed(TRgb8 c) {
+    const THsv v = Hsv(c);
+    return (v.H <= 25 || v.H >= 330) && v.S >= 0.55 && v.V >= 0.5;
+}
+
+// How an actor alone on the floor looks: the pixels it changes and their colours.
+struct TLook {
+    int Covered = 0;
+    double Band = 0, Gold = 0, Threat = 0; // shares of the covered pixels
+    double Luminance = 0;                  // mean of the covered pixels
+};
+
+TLook LookOf(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& floor) {
+    TLook look;
+    int band = 0, gold = 0, threat = 0;
+    double sum = 0;
+    for (int y = 0; y < 205; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const TRgb8 a = Channels(shown[static_cast<std::size_t>(y * 800 + x)]);
+            const TRgb8 b = Channels(floor[static_cast<std::size_t>(y * 800 + x)]);
+            if (std::max({std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B)}) <= 16) continue;
+            ++look.Covered;
+            band += IsFriendBand(a) ? 1 : 0;
+            gold += IsTalkGold(a) ? 1 : 0;
+            threat += IsThreatRed(a) ? 1 : 0;
+            sum += Luminance(a);
+        }
+    if (look.Covered == 0) return look;
+    look.Band = double(band) / look.Covered;
+    look.Gold = double(gold) / look.Covered;
+    look.Threat = double(threat) / look.Covered;
+    look.Luminance = sum / look.Covered;
+    return look;
+}
+
+class FriendAndFoe : public Pictures {
+protected:
+    void SetUp() override {
+        Pictures::SetUp();
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
+        // The floor alone, the world held still by the pause menu, as for the corpses.
+        const auto clear = [](auto&... families) { ((ClearFamily(families)), ...); };
+        clear(Enemies, NPCs, Allies, MapObjects, Corpses, BloodLabels, GroundItems, Effects, Casings, Meat,
+              Bullets, Plasma);
+        for (TRainDrop& drop : RainDrops) drop.Active = false;
+        RainOn = false;
+        AlphaEffects = false;
+        PauseMenuOpen = true;
+        MousePos = {400, 560};
+        Tick();
+        floor = Frame();
+    }
+
+    // One actor, put on the floor above the player by `add`, as the view shows it.
+    TLook Look(const char* name, const std::function<void()>& add) {
+        add();
+        Tick();
+        const std::vector<std::uint32_t> shown = Frame();
+        ClearFamily(Enemies);
+        ClearFamily(NPCs);
+        ClearFamily(Allies);
+        const TLook look = LookOf(shown, floor);
+        EXPECT_GT(look.Covered, 100) << name << " is drawn";
+        RecordProperty(std::string(name) + " band, gold, threat, luminance",
+                       std::to_string(look.Band) + ", " + std::to_string(look.Gold) + ", " +
+                           std::to_string(look.Threat) + ", " + std::to_string(look.Luminance));
+        return look;
+    }
+
+    std::vector<std::uint32_t> floor;
+};
+
+TEST_F(FriendAndFoe, EveryFriendWearsTheBandAndEveryEnemyLooksHostile) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Add;
+        bool Talks;
+    };
+    const Case friends[] = {
+        {"barney", [] { AddNPC(330, 40, "barney"); }, true},
+        {"raider", [] { AddNPC(330, 40, "raider"); }, true},
+        {"drone", [] { AddNPC(330, 40, "drone"); }, false},
+        {"swat", [] { AddAlly(330, 40, "swat"); }, false},
+        {"turrel", [] { AddAlly(330, 40, "turrel"); }, false},
+    };
+    for (const Case& c : friends) {
+        SCOPED_TRACE(c.Name);
+        const TLook look = Look(c.Name, c.Add);
+        EXPECT_GE(look.Band, 0.03) << "the friends' band shows";
+        if (c.Talks) {
+            EXPECT_GE(look.Gold, 0.03) << "and the gold ring of those who talk";
+        }
+    }
+    // At the levels a new player meets, the game draws them untinted.
+    for (const char* kind :
+         {"bug", "fly", "nightfly", "krall", "bull", "skardg", "lyagush", "brut", "slith"}) {
+        SCOPED_TRACE(kind);
+        const TLook look = Look(kind, [kind] { AddEnemy(330, 40, 0, 0, kind, 1); });
+        EXPECT_LE(look.Band, 0.002) << "no enemy wears the friends' band";
+        EXPECT_LE(look.Gold, 0.002) << "nor stands in the gold ring";
+        EXPECT_LE(look.Luminance, 0.1) << "an enemy is dark, never pale as a stone or a flower";
+        EXPECT_GE(look.Threat, 0.02) << "with red that warns";
     }
 }
 

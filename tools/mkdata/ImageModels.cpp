@@ -1,6 +1,8 @@
 // The actors, all drawn top-down and facing up (angle 0), since the game turns them.
-// Enemies are kept light and neutral: the game tints them by level, and dark art would
-// swallow the tint. Friends carry clear colours of their own and are never tinted.
+// Friend and foe are told apart at a glance: every friend wears the same teal band round
+// its body, a colour no enemy carries, and those who talk stand in a gold ring; enemies are
+// dark, spiky and marked with warning red, with pale bone spines, horns and claws that carry
+// the tint the game gives them by level.
 #include "tools/mkdata/ImageCatalog.h"
 
 #include <algorithm>
@@ -69,6 +71,39 @@ void DrawFallen(cairo_t* cr, const TFallenPose& pose, double t, const std::funct
     cairo_set_source_rgba(cr, 0.05, 0.04, 0.04, 0.42 * t);
     cairo_mask(cr, shape);
     cairo_pattern_destroy(shape);
+}
+
+// ---- friends ------------------------------------------------------------------------------
+
+const TRgb kFriendBand{0.10, 0.86, 0.78};
+const TRgb kTalkGold{0.98, 0.80, 0.16};
+
+// The teal band round a friend's body, outlined so it reads on every floor.
+void FriendBand(cairo_t* cr, double cx, double cy, double rx, double ry, double width = 3.2) {
+    Ellipse(cr, cx, cy, rx, ry);
+    SetColor(cr, pal::Ink, 0.85);
+    cairo_set_line_width(cr, width + 2.4);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, kFriendBand);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// The ring on the ground round someone the player can talk to, broken in four so it reads
+// as a marker and not as a shape of the body.
+void TalkRing(cairo_t* cr, double cx, double cy, double r) {
+    for (int k = 0; k < 4; ++k) {
+        const double a = kTau * k / 4 + 0.25;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r, a, a + kTau / 4 - 0.5);
+    }
+    SetColor(cr, pal::Ink, 0.8);
+    cairo_set_line_width(cr, 5.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, kTalkGold);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
 }
 
 // ---- people -------------------------------------------------------------------------------
@@ -146,6 +181,7 @@ void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double
     double gripX, gripY, foreX, foreY;
     along(0.2, gripX, gripY);
     along(look.TwoHanded ? 0.55 : 0.2, foreX, foreY);
+    FriendBand(cr, cx, cy + 1, 23, 14);
     Ellipse(cr, cx, cy, 20, 11);
     FillOutlined(cr, look.Body, 1.6);
     RoundedRect(cr, cx - 10, cy + 2, 20, 10, 3); // pack on the back
@@ -193,16 +229,22 @@ void PaintPlayerDeath(cairo_t* cr, int p) {
     DrawFallen(cr, {64, 70, 40, 30, 0.9, 1.25, 0.75}, t, [&] { DrawHuman(cr, look, 64, 70, 0.8 * t); });
 }
 
+// The one the player looks for first: a light uniform no one else wears, a blue cap with a
+// gold badge, the pistol holstered low, in the gold ring of those who talk.
 void PaintBarney(cairo_t* cr, int p) {
-    THumanLook look{{0.30, 0.44, 0.72}, {0.80, 0.84, 0.90}, {0.20, 0.26, 0.44}, false, 13, -22, 4, false};
+    THumanLook look{{0.86, 0.89, 0.94}, {0.22, 0.36, 0.70}, {0.22, 0.34, 0.66}, false, 13, -14, 4, false};
+    TalkRing(cr, 36, 40, 30);
     DrawHuman(cr, look, 36, 40, Stride(p, 1, 5));
-    cairo_rectangle(cr, 29, 30, 14, 4); // cap's peak
+    cairo_rectangle(cr, 29, 28, 14, 4); // cap's peak
     SetColor(cr, pal::Ink, 0.8);
     cairo_fill(cr);
+    cairo_arc(cr, 36, 36, 2.4, 0, kTau); // cap badge
+    FillOutlined(cr, kTalkGold, 0.8);
 }
 
 void PaintRaider(cairo_t* cr, int p) {
     THumanLook look{{0.55, 0.38, 0.22}, {0.75, 0.16, 0.12}, {0.78, 0.20, 0.14}, false, 16, -34, 5, true};
+    TalkRing(cr, 36, 42, 28);
     DrawHuman(cr, look, 36, 42, Stride(p, 1, 5));
     for (const int side : {-1, 1}) { // shoulder pads
         cairo_arc(cr, 36 + side * 17, 41, 6, 0, kTau);
@@ -226,6 +268,7 @@ void PaintDrone(cairo_t* cr, int p) {
     GroundShadow(cr, cx + 4, cy + 6, 20, 18, 0.2);
     cairo_arc(cr, cx, cy, 22, 0, kTau);
     FillOutlined(cr, {0.74, 0.76, 0.70}, 1.5);
+    FriendBand(cr, cx, cy, 19, 19, 3);
     for (int k = 0; k < 3; ++k) { // rotor blades turning
         const double a = kTau * k / 3 + p * 0.7;
         cairo_move_to(cr, cx, cy);
@@ -250,6 +293,7 @@ void PaintTurret(cairo_t* cr, int p) {
     }
     cairo_close_path(cr);
     FillOutlined(cr, pal::UiMid, 2);
+    FriendBand(cr, cx, cy, 28, 28, 4);
     for (const int side : {-1, 1}) DrawGunBar(cr, cx + side * 7, 1, cy - 10, 7);
     cairo_arc(cr, cx, cy, 20, 0, kTau);
     FillOutlined(cr, pal::Steel, 1.6);
@@ -259,6 +303,28 @@ void PaintTurret(cairo_t* cr, int p) {
 }
 
 // ---- enemies ------------------------------------------------------------------------------
+
+const TRgb kWarnRed{0.92, 0.14, 0.08};
+const TRgb kBone{0.86, 0.80, 0.68};
+
+// A pair of glowing red eyes: the mark every enemy carries.
+void RedEyes(cairo_t* cr, double cx, double cy, double apart, double r) {
+    for (const int side : {-1, 1}) {
+        cairo_arc(cr, cx + side * apart / 2, cy, r, 0, kTau);
+        FillOutlined(cr, kWarnRed, 0.8);
+    }
+}
+
+// A pale spike from (x, y) pointing along (dx, dy), `width` wide at its root.
+void Spike(cairo_t* cr, double x, double y, double dx, double dy, double width) {
+    const double length = std::max(std::hypot(dx, dy), 0.01);
+    const double nx = -dy / length * width / 2, ny = dx / length * width / 2;
+    cairo_move_to(cr, x + nx, y + ny);
+    cairo_line_to(cr, x + dx, y + dy);
+    cairo_line_to(cr, x - nx, y - ny);
+    cairo_close_path(cr);
+    FillOutlined(cr, kBone, 0.9);
+}
 
 void Legs(cairo_t* cr, double cx, double cy, int pairs, double spanX, double lenY, double stride,
           double length, TRgb c) {
@@ -280,13 +346,21 @@ void Legs(cairo_t* cr, double cx, double cy, int pairs, double spanX, double len
     cairo_stroke(cr);
 }
 
-const TRgb kBugShell{0.78, 0.80, 0.66};
+const TRgb kBugShell{0.22, 0.15, 0.14};
 
 void DrawBug(cairo_t* cr, double stride, bool squashed) {
     const double cx = 21, cy = 22;
-    Legs(cr, cx, cy + 1, 3, 14, 14, stride, squashed ? 8 : 11, Shade(kBugShell, 0.7));
+    Legs(cr, cx, cy + 1, 3, 14, 14, stride, squashed ? 8 : 11, {0.50, 0.20, 0.12});
     Ellipse(cr, cx, cy + 3, 10, 12);
     FillOutlined(cr, kBugShell, 1.3);
+    for (int k = 0; k < 2; ++k) { // red chevrons down the shell
+        cairo_move_to(cr, cx - 7, cy + 1 + k * 7);
+        cairo_line_to(cr, cx, cy - 3 + k * 7);
+        cairo_line_to(cr, cx + 7, cy + 1 + k * 7);
+    }
+    SetColor(cr, kWarnRed);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
     cairo_move_to(cr, cx, cy - 8);
     cairo_line_to(cr, cx, cy + 15);
     SetColor(cr, pal::Ink, 0.6);
@@ -294,14 +368,9 @@ void DrawBug(cairo_t* cr, double stride, bool squashed) {
     cairo_stroke(cr);
     Ellipse(cr, cx, cy - 11, 6, 5);
     FillOutlined(cr, Shade(kBugShell, 0.75), 1.2);
-    for (const int side : {-1, 1}) { // mandibles
-        cairo_move_to(cr, cx + side * 3, cy - 14);
-        cairo_line_to(cr, cx + side * 6, cy - 20);
-    }
-    SetColor(cr, pal::Ink, 0.9);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-    Sheen(cr, cx - 2, cy, 10, 0.45);
+    for (const int side : {-1, 1}) Spike(cr, cx + side * 3, cy - 13, side * 4, -8, 3); // mandibles
+    RedEyes(cr, cx, cy - 12, 6, 1.6);
+    Sheen(cr, cx - 2, cy, 10, 0.2);
 }
 
 void PaintBug(cairo_t* cr, int p) {
@@ -313,7 +382,7 @@ void PaintBugCorpse(cairo_t* cr, int) {
     DrawFallen(cr, {21, 22, 18, 17, 0.3, 1.3, 0.65}, 1, [&] { DrawBug(cr, 0, true); });
 }
 
-const TRgb kKrallSkin{0.84, 0.76, 0.58};
+const TRgb kKrallSkin{0.32, 0.22, 0.16};
 
 void DrawKrall(cairo_t* cr, double stride, double lunge) {
     const double cx = 40, cy = 44;
@@ -333,18 +402,26 @@ void DrawKrall(cairo_t* cr, double stride, double lunge) {
         }
     }
     SetColor(cr, pal::Ink, 0.9);
-    cairo_set_line_width(cr, 3);
+    cairo_set_line_width(cr, 3.6);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, kBone);
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     Ellipse(cr, cx, cy, 15, 11);
     FillOutlined(cr, kKrallSkin, 1.5);
+    for (const int side : {-1, 1}) { // red stripes along the flanks
+        cairo_move_to(cr, cx + side * 12, cy - 4);
+        cairo_curve_to(cr, cx + side * 8, cy, cx + side * 9, cy + 5, cx + side * 5, cy + 9);
+    }
+    SetColor(cr, kWarnRed);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+    for (int k = 0; k < 3; ++k) // a ridge of spikes down the back
+        Spike(cr, cx, cy + 8 - k * 7, (k - 1) * 1.5, 7, 5);
     Ellipse(cr, cx, cy - 16, 7, 10); // long snout
     FillOutlined(cr, Shade(kKrallSkin, 1.1), 1.4);
-    for (const int side : {-1, 1}) {
-        cairo_arc(cr, cx + side * 4, cy - 18, 1.6, 0, kTau);
-        SetColor(cr, {0.8, 0.1, 0.05});
-        cairo_fill(cr);
-    }
-    Sheen(cr, cx, cy, 15);
+    RedEyes(cr, cx, cy - 18, 8, 2.2);
+    Sheen(cr, cx, cy, 15, 0.2);
 }
 
 void PaintKrall(cairo_t* cr, int p) {
@@ -357,7 +434,7 @@ void PaintKrallDead(cairo_t* cr, int p) {
     DrawFallen(cr, {40, 44, 30, 27, -1.2, 0.75, 1.05}, t, [&] { DrawKrall(cr, 0.9 * t, -1.6 * t); });
 }
 
-const TRgb kBullHide{0.80, 0.72, 0.64};
+const TRgb kBullHide{0.32, 0.19, 0.16};
 
 // A heavy beast: wide shoulders over short trotting legs, the head low between long horns.
 void DrawBull(cairo_t* cr, double cx, double cy, double stride, double charge) {
@@ -386,24 +463,31 @@ void DrawBull(cairo_t* cr, double cx, double cy, double stride, double charge) {
     SetColor(cr, Shade(kBullHide, 0.7), 0.7);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    for (int k = 0; k < 3; ++k) { // red war stripes across the back
+        const double y = cy + 2 + k * 9;
+        cairo_move_to(cr, cx - 18 + k * 3, y - 4);
+        cairo_line_to(cr, cx, y + 2);
+        cairo_line_to(cr, cx + 18 - k * 3, y - 4);
+    }
+    SetColor(cr, kWarnRed);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
     const double headY = cy - 32 - charge * 10;
     for (const int side : {-1, 1}) { // horns sweeping out and forward
         cairo_move_to(cr, cx + side * 8, headY - 2);
         cairo_curve_to(cr, cx + side * 26, headY - 4, cx + side * 32, headY - 12, cx + side * 24, headY - 24);
         cairo_curve_to(cr, cx + side * 26, headY - 14, cx + side * 20, headY - 8, cx + side * 8, headY - 8);
         cairo_close_path(cr);
-        FillOutlined(cr, pal::Paper, 1.2);
+        FillOutlined(cr, kBone, 1.2);
     }
+    for (const int side : {-1, 1}) // spikes over the shoulders
+        for (int k = 0; k < 2; ++k) Spike(cr, cx + side * (10 + k * 9), cy - 14 + k * 4, side * 4, -9, 6);
     Ellipse(cr, cx, headY, 12, 13);
     FillOutlined(cr, Shade(kBullHide, 0.88), 1.5);
     Ellipse(cr, cx, headY - 9, 7, 4); // muzzle
     FillOutlined(cr, Shade(kBullHide, 0.7), 1.0);
-    for (const int side : {-1, 1}) {
-        cairo_arc(cr, cx + side * 6, headY - 2, 2, 0, kTau);
-        SetColor(cr, {0.7, 0.05, 0.05});
-        cairo_fill(cr);
-    }
-    Sheen(cr, cx - 4, cy - 10, 28, 0.3);
+    RedEyes(cr, cx, headY - 2, 12, 2.6);
+    Sheen(cr, cx - 4, cy - 10, 28, 0.15);
 }
 
 void PaintBull(cairo_t* cr, int p) {
@@ -434,7 +518,7 @@ void PaintBullDie(cairo_t* cr, int p) {
     });
 }
 
-const TRgb kSkardgFur{0.70, 0.74, 0.78};
+const TRgb kSkardgFur{0.24, 0.23, 0.27};
 
 // A lean hound: four legs trotting, a swinging tail, spines down the back and long jaws.
 void DrawSkardg(cairo_t* cr, double stride, double bite) {
@@ -463,7 +547,7 @@ void DrawSkardg(cairo_t* cr, double stride, double bite) {
         cairo_line_to(cr, cx, y - 5);
         cairo_line_to(cr, cx + 3, y + 2);
         cairo_close_path(cr);
-        FillOutlined(cr, Shade(kSkardgFur, 0.5), 0.8);
+        FillOutlined(cr, kWarnRed, 0.8);
     }
     const double headY = cy - 24 - bite * 8;
     for (const int side : {-1, 1}) { // jaws, opening with the bite
@@ -471,7 +555,7 @@ void DrawSkardg(cairo_t* cr, double stride, double bite) {
         cairo_line_to(cr, cx + side * (2 + bite * 7), headY - 16);
         cairo_line_to(cr, cx + side * 0.5, headY - 6);
         cairo_close_path(cr);
-        FillOutlined(cr, Shade(kSkardgFur, 1.15), 1.2);
+        FillOutlined(cr, kBone, 1.2);
     }
     if (bite > 0.2) {
         Ellipse(cr, cx, headY - 8, 2 + bite * 4, 5);
@@ -480,12 +564,8 @@ void DrawSkardg(cairo_t* cr, double stride, double bite) {
     }
     Ellipse(cr, cx, headY + 2, 7, 8);
     FillOutlined(cr, kSkardgFur, 1.4);
-    for (const int side : {-1, 1}) {
-        cairo_arc(cr, cx + side * 3.5, headY, 1.4, 0, kTau);
-        SetColor(cr, {0.9, 0.8, 0.1});
-        cairo_fill(cr);
-    }
-    Sheen(cr, cx, cy - 6, 14);
+    RedEyes(cr, cx, headY, 7, 1.8);
+    Sheen(cr, cx, cy - 6, 14, 0.2);
 }
 
 void PaintSkardg(cairo_t* cr, int p) {
@@ -501,7 +581,7 @@ void PaintSkardgDie(cairo_t* cr, int p) {
     DrawFallen(cr, {44, 48, 30, 34, 1.4, 1.4, 0.7}, t, [&] { DrawSkardg(cr, t, 0.5 * t); });
 }
 
-const TRgb kFrogSkin{0.70, 0.84, 0.60};
+const TRgb kFrogSkin{0.18, 0.14, 0.21};
 
 // hop 0 sits, 1 is stretched out in the air.
 void DrawFrog(cairo_t* cr, double hop, double tongue) {
@@ -528,19 +608,19 @@ void DrawFrog(cairo_t* cr, double hop, double tongue) {
     }
     Ellipse(cr, cx, cy, 18 - hop * 3, 16 + hop * 4);
     FillOutlined(cr, kFrogSkin, 1.6);
-    for (const int side : {-1, 1}) { // bulging eyes
+    for (const int side : {-1, 1}) { // bulging eyes, slit black
         cairo_arc(cr, cx + side * 9, cy - 11, 5, 0, kTau);
-        FillOutlined(cr, pal::Paper, 1.2);
-        cairo_arc(cr, cx + side * 9, cy - 12, 2.2, 0, kTau);
+        FillOutlined(cr, {0.98, 0.42, 0.06}, 1.2);
+        Ellipse(cr, cx + side * 9, cy - 12, 1.1, 3);
         SetColor(cr, pal::Ink);
         cairo_fill(cr);
     }
-    for (int k = 0; k < 4; ++k) { // warts
-        cairo_arc(cr, cx - 8 + (k * 11) % 17, cy + 2 + (k * 7) % 9, 2, 0, kTau);
-        SetColor(cr, Shade(kFrogSkin, 0.7), 0.8);
+    for (int k = 0; k < 6; ++k) { // poison warts
+        cairo_arc(cr, cx - 9 + (k * 11) % 19, cy + (k * 7) % 11, 2.4, 0, kTau);
+        SetColor(cr, kWarnRed, 0.95);
         cairo_fill(cr);
     }
-    Sheen(cr, cx, cy, 18);
+    Sheen(cr, cx, cy, 18, 0.2);
 }
 
 // It moves only while the pattern is 6..11, so those frames are the jump.
@@ -574,17 +654,18 @@ void DrawWings(cairo_t* cr, double cx, double cy, double span, double len, doubl
     }
 }
 
-const TRgb kFlyBody{0.76, 0.72, 0.52};
+const TRgb kFlyBody{0.17, 0.14, 0.13};
 
 void DrawFly(cairo_t* cr, double beat) {
     const double cx = 28, cy = 28;
     GroundShadow(cr, cx + 6, cy + 8, 8, 12, 0.18);
-    DrawWings(cr, cx, cy - 2, 22, 12, beat, {0.90, 0.95, 1.0}, 0.55);
-    Ellipse(cr, cx, cy + 8, 6, 11); // striped abdomen
+    DrawWings(cr, cx, cy - 2, 22, 12, beat, {0.30, 0.24, 0.26}, 0.7);
+    Spike(cr, cx, cy + 17, 0, 7, 3); // the sting
+    Ellipse(cr, cx, cy + 8, 6, 11);  // abdomen striped in warning red
     FillOutlined(cr, kFlyBody, 1.3);
     for (int k = 0; k < 3; ++k) {
         cairo_rectangle(cr, cx - 5, cy + 4 + k * 5, 10, 2);
-        SetColor(cr, pal::Ink, 0.55);
+        SetColor(cr, kWarnRed);
         cairo_fill(cr);
     }
     Ellipse(cr, cx, cy - 4, 5, 6);
@@ -603,7 +684,7 @@ void PaintFlyDead(cairo_t* cr, int p) {
     DrawFallen(cr, {28, 28, 22, 20, 2.5, 1.2, 0.6}, t, [&] { DrawFly(cr, -0.5 * t); });
 }
 
-const TRgb kMothWing{0.66, 0.62, 0.76};
+const TRgb kMothWing{0.24, 0.12, 0.25};
 
 void DrawMoth(cairo_t* cr, double beat) {
     const double cx = 32, cy = 32;
@@ -618,8 +699,12 @@ void DrawMoth(cairo_t* cr, double beat) {
         cairo_close_path(cr);
         cairo_restore(cr);
         FillOutlined(cr, kMothWing, 1.2);
-        cairo_arc(cr, cx + side * (18 - 6 * beat), cy - 2, 4, 0, kTau);
-        SetColor(cr, Shade(kMothWing, 0.45));
+        for (int k = 0; k < 3; ++k) // hooked spines on the wing's rim
+            Spike(cr, cx + side * (22 + 4 * k) * (1 - 0.35 * beat), cy - 12 + 8 * k, side * 5, -3, 3);
+        cairo_arc(cr, cx + side * (18 - 6 * beat), cy - 2, 4.5, 0, kTau); // red eye spots
+        FillOutlined(cr, kWarnRed, 0.8);
+        cairo_arc(cr, cx + side * (18 - 6 * beat), cy - 2, 1.8, 0, kTau);
+        SetColor(cr, pal::Ink);
         cairo_fill(cr);
     }
     Ellipse(cr, cx, cy + 2, 4, 12);
@@ -643,7 +728,7 @@ void PaintNightflyDead(cairo_t* cr, int p) {
     DrawFallen(cr, {32, 32, 24, 22, 1.8, 0.65, 1.1}, t, [&] { DrawMoth(cr, 0.8 * t); });
 }
 
-const TRgb kBrutArmour{0.74, 0.74, 0.78};
+const TRgb kBrutArmour{0.25, 0.24, 0.27};
 
 // Two guns whose muzzles lie where the brut's two bullets leave: (26, −64) and (−18, −31) from
 // the centre when it faces up.
@@ -657,9 +742,14 @@ void DrawBrut(cairo_t* cr, double stride, bool firing, int fireFrame) {
     DrawGunBar(cr, cx - 18, cy - 31 + recoil, cy - 4, 9);  // left arm gun
     Ellipse(cr, cx, cy + 2, 46, 27);
     FillOutlined(cr, kBrutArmour, 2);
-    for (const int side : {-1, 1}) { // shoulder plates
+    for (const int side : {-1, 1}) { // shoulder plates, red-rimmed and spiked
         Ellipse(cr, cx + side * 38, cy, 15, 18);
         FillOutlined(cr, Shade(kBrutArmour, 0.85), 1.6);
+        Ellipse(cr, cx + side * 38, cy, 11, 14);
+        SetColor(cr, kWarnRed, 0.9);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        for (int k = -1; k <= 1; ++k) Spike(cr, cx + side * 44, cy + k * 10, side * 12, k * 4, 6);
     }
     DrawGunBar(cr, cx + 26, cy - 30, cy - 8, 14); // the cannon's housing over the shoulder
     RoundedRect(cr, cx - 18, cy + 2, 36, 22, 5);  // power pack
@@ -670,7 +760,7 @@ void DrawBrut(cairo_t* cr, double stride, bool firing, int fireFrame) {
     cairo_rectangle(cr, cx - 8, cy - 19, 16, 3.5); // visor
     SetColor(cr, {0.9, 0.2, 0.1});
     cairo_fill(cr);
-    Sheen(cr, cx, cy - 6, 34, 0.3);
+    Sheen(cr, cx, cy - 6, 34, 0.15);
     if (firing && fireFrame == 0) {
         Glow(cr, cx + 26, cy - 66, 12, {1.0, 0.85, 0.4});
         Glow(cr, cx - 18, cy - 33, 10, {1.0, 0.85, 0.4});
@@ -684,7 +774,8 @@ void PaintBrutFire(cairo_t* cr, int p) {
     DrawBrut(cr, 0, true, p);
 }
 
-const TRgb kSlithSkin{0.80, 0.70, 0.80};
+const TRgb kSlithSkin{0.30, 0.15, 0.32};
+const TRgb kSlithGlow{0.96, 0.22, 0.40};
 
 // A segmented serpent rearing its head; the plasma leaves 69 px straight ahead of the picture's
 // centre, just beyond the glowing maw.
@@ -696,7 +787,7 @@ void PaintSlith(cairo_t* cr, int p) {
         Ellipse(cr, x, y, r, r * 0.8);
         FillOutlined(cr, Shade(kSlithSkin, 0.85 + 0.04 * j), 1.5);
         cairo_arc(cr, x, y, r * 0.35, 0, kTau); // a glowing sac on each segment
-        SetColor(cr, Mix(kSlithSkin, pal::Energy, 0.6), 0.9);
+        SetColor(cr, kSlithGlow, 0.9);
         cairo_fill(cr);
     }
     for (const int side : {-1, 1}) { // a crest of spines fanning behind the head
@@ -705,7 +796,7 @@ void PaintSlith(cairo_t* cr, int p) {
             cairo_line_to(cr, cx + side * (26 + k * 3), 40 + k * 8);
             cairo_line_to(cr, cx + side * 10, 44 + k * 4);
             cairo_close_path(cr);
-            FillOutlined(cr, Shade(kSlithSkin, 0.7), 1.0);
+            FillOutlined(cr, kBone, 1.0);
         }
     }
     Ellipse(cr, cx, 30, 17, 20); // head
@@ -717,8 +808,8 @@ void PaintSlith(cairo_t* cr, int p) {
     }
     Ellipse(cr, cx, 13, 8, 6); // the maw the plasma comes from
     FillOutlined(cr, Shade(kSlithSkin, 0.6), 1.4);
-    Glow(cr, cx, 11, 9 + 2 * wave, pal::Energy, 0.95);
-    Sheen(cr, cx, 28, 16, 0.35);
+    Glow(cr, cx, 11, 9 + 2 * wave, kSlithGlow, 0.95);
+    Sheen(cr, cx, 28, 16, 0.2);
 }
 
 // ---- the list -----------------------------------------------------------------------------
