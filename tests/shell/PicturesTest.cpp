@@ -81,13 +81,31 @@ protected:
 
 // ---- the hover box on the panels ----------------------------------------------------------
 
-// What the panel under the cursor writes into the box, as it writes it.
+// What the panel under the cursor writes into the box, as it writes it; with Over, only the
+// text that lies over those pixels of the panel is measured.
 struct THoverCase {
     const char* Name;
     bool Trading;
     plat::TPoint Cursor;
     std::function<void()> Lines;
+    std::function<bool(int x, int y)> Over = nullptr;
 };
+
+// The twenty cells of the skill tree, 36 × 30, by their top left corners.
+std::vector<plat::TPoint> SkillTiles() {
+    std::vector<plat::TPoint> tiles;
+    for (const int y : {227, 269, 343, 428}) tiles.push_back({130, y});
+    for (const int y : {237, 276, 320, 363, 408, 452, 490, 530}) tiles.push_back({52, y});
+    for (const int y : {237, 276, 320, 363, 408, 452, 491, 530}) tiles.push_back({208, y});
+    return tiles;
+}
+
+bool OnASkillTile(int x, int y) {
+    static const std::vector<plat::TPoint> tiles = SkillTiles();
+    return std::any_of(tiles.begin(), tiles.end(), [x, y](plat::TPoint t) {
+        return x >= t.X && x < t.X + 36 && y >= t.Y && y < t.Y + 30;
+    });
+}
 
 class HoverBox : public Pictures {
 protected:
@@ -129,12 +147,14 @@ protected:
             const int top = c.Cursor.Y + 4 + 15 * e;
             for (int y = top; y < std::min(top + PowerFont->TextHeight("Ag"), 600); ++y)
                 for (int x = std::max(left, 0); x < std::min(left + textWidth, 800); ++x) {
+                    if (c.Over && !c.Over(x, y)) continue;
                     const TRgb8 p = At(under, x, y);
                     const TRgb8 fill{std::min(p.R + 0x3A, 255), std::min(p.G + 0x3A, 255),
                                      std::min(p.B + 0x3A, 255)};
                     contrasts.push_back(Contrast(1.0, Luminance(fill)));
                 }
         }
+        EXPECT_GE(contrasts.size(), 200u) << "text over the panel to measure";
         return Median(contrasts);
     }
 };
@@ -151,6 +171,8 @@ TEST_F(HoverBox, ItsWhiteTextReadsOnEveryPanel) {
          }},
         {"the equipment", false, {511, 160}, [] { DescribeItem(Equipment[kSlotWeapon], 0); }},
         {"the skills", false, {148, 242}, [] { AddSkillHoverLines(1); }},
+        // Rage's box opens over the middle and right columns: the text over their tiles.
+        {"the skill tiles", false, {60, 290}, [] { AddSkillHoverLines(6); }, OnASkillTile},
         {"the trader's stock",
          true,
          {79, 221},
@@ -165,6 +187,36 @@ TEST_F(HoverBox, ItsWhiteTextReadsOnEveryPanel) {
         const double contrast = TextContrast(c);
         RecordProperty(std::string("contrast on ") + c.Name, std::to_string(contrast));
         EXPECT_GE(contrast, 4.5) << "white on the box reads as normal text must (4.5 to 1)";
+    }
+}
+
+// The skill codes the game writes on the tiles stay readable: black while a skill can be
+// learned, grey while it cannot, each against the field behind it (the lightest quarter of
+// its place on the tile, where the letters leave it).
+TEST_F(HoverBox, TheSkillCodesReadOnTheirTiles) {
+    struct Case {
+        const char* Name;
+        std::int32_t Points;
+        plat::TColor Code;
+        double AtLeast;
+    };
+    const Case cases[] = {{"learnable, black", 20, 0x000000, 4.5}, {"locked, grey", 0, 0x808080, 2.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreePoints = c.Points;
+        AllSkills = true;
+        const std::vector<std::uint32_t> shown = Shown({c.Name, false, {790, 590}, [] {}}, {790, 590});
+        double worst = 21;
+        for (const plat::TPoint tile : SkillTiles()) {
+            std::vector<double> place; // the middle of the code's line across the tile's top
+            for (int y = tile.Y + 2; y < tile.Y + 13; ++y)
+                for (int x = tile.X + 10; x < tile.X + 26; ++x) place.push_back(Luminance(At(shown, x, y)));
+            std::sort(place.begin(), place.end());
+            const double field = place[place.size() * 3 / 4];
+            worst = std::min(worst, Contrast(Luminance(Channels(c.Code)), field));
+        }
+        RecordProperty(std::string("worst code contrast, ") + c.Name, std::to_string(worst));
+        EXPECT_GE(worst, c.AtLeast);
     }
 }
 

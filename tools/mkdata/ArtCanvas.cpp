@@ -255,21 +255,52 @@ void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha) {
     cairo_pattern_destroy(g);
 }
 
+namespace {
+
+// DejaVu Sans Bold at pixelSize, opened for one call and closed after it.
+class TBannerFace {
+public:
+    explicit TBannerFace(int pixelSize) {
+        const std::string path = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
+        if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("cannot start FreeType");
+        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0 ||
+            FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelSize)) != 0) {
+            FT_Done_FreeType(library_);
+            throw std::runtime_error("font " + path + " is missing: install the Debian package " +
+                                     kFontPackage);
+        }
+    }
+    ~TBannerFace() {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    TBannerFace(const TBannerFace&) = delete;
+    TBannerFace& operator=(const TBannerFace&) = delete;
+    FT_Face Face() const { return face_; }
+    double Width(const std::string& text) const {
+        double width = 0;
+        for (const char ch : text)
+            if (FT_Load_Char(face_, FT_ULong(std::uint8_t(ch)), FT_LOAD_DEFAULT) == 0)
+                width += face_->glyph->advance.x / 64.0;
+        return width;
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+} // namespace
+
+double BannerTextWidth(const std::string& text, int pixelSize) {
+    return TBannerFace(pixelSize).Width(text);
+}
+
 void BannerText(cairo_t* cr, const std::string& text, double x, double y, int pixelSize, TRgb c,
                 double alpha) {
-    const std::string path = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
-        FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
-        FT_Done_FreeType(library);
-        throw std::runtime_error("font " + path + " is missing: install the Debian package " + kFontPackage);
-    }
-    double width = 0;
-    for (const char ch : text)
-        if (FT_Load_Char(face, FT_ULong(std::uint8_t(ch)), FT_LOAD_DEFAULT) == 0)
-            width += face->glyph->advance.x / 64.0;
+    const TBannerFace banner(pixelSize);
+    const FT_Face face = banner.Face();
+    const double width = banner.Width(text);
     double pen = x - width / 2;
     SetColor(cr, c, alpha);
     for (const char ch : text) {
@@ -288,8 +319,6 @@ void BannerText(cairo_t* cr, const std::string& text, double x, double y, int pi
         }
         pen += face->glyph->advance.x / 64.0;
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
 }
 
 } // namespace mkdata::art

@@ -104,6 +104,8 @@ void DarkInset(cairo_t* cr, double x, double y, double w, double h, double alpha
 // font file, so the picture never depends on the system's font configuration.
 void BannerText(cairo_t* cr, const std::string& text, double x, double y, int pixelSize, TRgb c,
                 double alpha = 1.0);
+// The width BannerText gives a line, by the advances of its characters.
+double BannerTextWidth(const std::string& text, int pixelSize);
 // A soft radial glow, centre colour fading to transparent.
 void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double alpha = 1.0);
 

@@ -165,14 +165,34 @@ void PaintAuthors(cairo_t* cr) {
     CreditsPillar(cr, 636, 150);
 }
 
-// Skill cells of 36 × 30 joined by the branch they are learned along.
-template <std::size_t N> void SkillColumn(cairo_t* cr, double x, const int (&ys)[N]) {
-    cairo_move_to(cr, x + 18, ys[0] + 15);
-    cairo_line_to(cr, x + 18, ys[N - 1] + 15);
+// The game writes a skill's code in the bold font, centred across the top of its cell.
+constexpr int kSkillCodeSize = 14;
+
+// A skill cell of 36 × 30. The game writes the skill's code across its top and its level at
+// its lower right, in black (grey while it cannot be learned), so only a light field as wide
+// as the code and one for the level's two digits are light; the rest of the cell is dark,
+// since the hover box opens over the cells and writes in white.
+void SkillTile(cairo_t* cr, double x, double y, const char* code) {
+    RoundedRect(cr, x, y, 36, 30, 3);
+    FillOutlined(cr, Shade(pal::UiDark, 0.75), 1.5);
+    const double codeWidth = BannerTextWidth(code, kSkillCodeSize) + 4;
+    Inset(cr, x + 18 - codeWidth / 2, y + 1, codeWidth, 13, 1);
+    Inset(cr, x + 21, y + 17, 12, 11, 1);
+}
+
+struct TSkillCell {
+    int Y;
+    const char* Code;
+};
+
+// Skill cells joined by the branch they are learned along.
+template <std::size_t N> void SkillColumn(cairo_t* cr, double x, const TSkillCell (&cells)[N]) {
+    cairo_move_to(cr, x + 18, cells[0].Y + 15);
+    cairo_line_to(cr, x + 18, cells[N - 1].Y + 15);
     SetColor(cr, pal::UiLight, 0.6);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    for (const int y : ys) Inset(cr, x, y, 36, 30, 1);
+    for (const TSkillCell& cell : cells) SkillTile(cr, x, cell.Y, cell.Code);
 }
 
 // The character screen: frames for everything the game draws over it. The hover box adds its
@@ -185,9 +205,11 @@ void PaintGameMenu(cairo_t* cr) {
     Inset(cr, 28, 32, 306, 56);               // quest title and text
     Inset(cr, 28, 146, 306, 78);              // attributes and stats; the game draws the "+" boxes itself
     DarkInset(cr, 28, 228, 306, 340);         // skill tree; its cells carry the black codes
-    const int middle[] = {227, 269, 343, 428};
-    const int left[] = {237, 276, 320, 363, 408, 452, 490, 530};
-    const int right[] = {237, 276, 320, 363, 408, 452, 491, 530};
+    const TSkillCell middle[] = {{227, "WM"}, {269, "GM"}, {343, "PM"}, {428, "SS"}};
+    const TSkillCell left[] = {{237, "FR"}, {276, "Ra"}, {320, "WP"}, {363, "PG"},
+                               {408, "MC"}, {452, "Bl"}, {490, "MF"}, {530, "FB"}};
+    const TSkillCell right[] = {{237, "MP"}, {276, "MS"}, {320, "FC"}, {363, "PE"},
+                                {408, "ES"}, {452, "RE"}, {491, "HR"}, {530, "Ar"}};
     SkillColumn(cr, 130, middle);
     SkillColumn(cr, 52, left);
     SkillColumn(cr, 208, right);
