@@ -43,6 +43,9 @@ inline constexpr TRgb Gold{0.95, 0.78, 0.25};
 inline constexpr TRgb Leaf{0.22, 0.44, 0.18};
 inline constexpr TRgb Wood{0.52, 0.36, 0.20};
 inline constexpr TRgb Grass{0.30, 0.42, 0.20};
+// Worn by every friend and by no enemy, and the ring of those the player talks to.
+inline constexpr TRgb FriendBand{0.10, 0.86, 0.78};
+inline constexpr TRgb TalkGold{0.98, 0.80, 0.16};
 } // namespace pal
 
 // Fixed-seed generator: the content must come out the same in every build.

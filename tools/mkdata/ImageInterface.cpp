@@ -438,12 +438,14 @@ void PaintFace(cairo_t* cr, const TFaceLook& f) {
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
     switch (f.Kind) {
-    case 0: // security cap
+    case 0: // security cap with the gold badge he wears in the world
         cairo_arc(cr, 40, 30, 20, M_PI, 2 * M_PI);
         cairo_close_path(cr);
         FillOutlined(cr, f.Hair, 1.4);
         cairo_rectangle(cr, 20, 27, 40, 5);
         FillOutlined(cr, Shade(f.Hair, 0.6), 1.2);
+        cairo_arc(cr, 40, 20, 3.5, 0, kTau);
+        FillOutlined(cr, f.Extra, 1.0);
         break;
     case 1: // bandana and scar
         cairo_arc(cr, 40, 34, 20, M_PI * 1.05, M_PI * 1.95);
@@ -508,7 +510,8 @@ art::TArtList DrawInterfaceImages() {
     add("status2", 30, 40, 1, PaintStatus2);
     add("skillselect", 84, 40, 1, PaintSkillSelect);
     list.push_back({"DialogWindow", PaintSliced(184, 224, 2, 1, PaintDialogWindow)});
-    add("BarneyFace", 80, 100, 1, face({{0.86, 0.68, 0.54}, {0.25, 0.32, 0.55}, {0.30, 0.44, 0.72}, {}, 0}));
+    add("BarneyFace", 80, 100, 1,
+        face({{0.86, 0.68, 0.54}, {0.22, 0.34, 0.66}, {0.86, 0.89, 0.94}, pal::TalkGold, 0}));
     add("RaiderFace", 80, 100, 1, face({{0.76, 0.56, 0.40}, {}, {0.55, 0.38, 0.22}, {0.75, 0.16, 0.12}, 1}));
     add("SoldierFace", 80, 100, 1, face({{0.82, 0.64, 0.50}, {0.30, 0.35, 0.22}, {0.36, 0.42, 0.26}, {}, 2}));
     add("PlayerFace", 80, 100, 1, face({{0.88, 0.70, 0.56}, {0.30, 0.22, 0.14}, {0.31, 0.32, 0.35}, {}, 3}));

@@ -75,16 +75,13 @@ void DrawFallen(cairo_t* cr, const TFallenPose& pose, double t, const std::funct
 
 // ---- friends ------------------------------------------------------------------------------
 
-const TRgb kFriendBand{0.10, 0.86, 0.78};
-const TRgb kTalkGold{0.98, 0.80, 0.16};
-
 // The teal band round a friend's body, outlined so it reads on every floor.
-void FriendBand(cairo_t* cr, double cx, double cy, double rx, double ry, double width = 3.2) {
+void DrawFriendBand(cairo_t* cr, double cx, double cy, double rx, double ry, double width = 3.2) {
     Ellipse(cr, cx, cy, rx, ry);
     SetColor(cr, pal::Ink, 0.85);
     cairo_set_line_width(cr, width + 2.4);
     cairo_stroke_preserve(cr);
-    SetColor(cr, kFriendBand);
+    SetColor(cr, pal::FriendBand);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
@@ -101,7 +98,7 @@ void TalkRing(cairo_t* cr, double cx, double cy, double r) {
     cairo_set_line_width(cr, 5.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke_preserve(cr);
-    SetColor(cr, kTalkGold);
+    SetColor(cr, pal::TalkGold);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
 }
@@ -181,7 +178,7 @@ void DrawHuman(cairo_t* cr, const THumanLook& look, double cx, double cy, double
     double gripX, gripY, foreX, foreY;
     along(0.2, gripX, gripY);
     along(look.TwoHanded ? 0.55 : 0.2, foreX, foreY);
-    FriendBand(cr, cx, cy + 1, 23, 14);
+    DrawFriendBand(cr, cx, cy + 1, 23, 14);
     Ellipse(cr, cx, cy, 20, 11);
     FillOutlined(cr, look.Body, 1.6);
     RoundedRect(cr, cx - 10, cy + 2, 20, 10, 3); // pack on the back
@@ -239,7 +236,7 @@ void PaintBarney(cairo_t* cr, int p) {
     SetColor(cr, pal::Ink, 0.8);
     cairo_fill(cr);
     cairo_arc(cr, 36, 36, 2.4, 0, kTau); // cap badge
-    FillOutlined(cr, kTalkGold, 0.8);
+    FillOutlined(cr, pal::TalkGold, 0.8);
 }
 
 void PaintRaider(cairo_t* cr, int p) {
@@ -268,7 +265,7 @@ void PaintDrone(cairo_t* cr, int p) {
     GroundShadow(cr, cx + 4, cy + 6, 20, 18, 0.2);
     cairo_arc(cr, cx, cy, 22, 0, kTau);
     FillOutlined(cr, {0.74, 0.76, 0.70}, 1.5);
-    FriendBand(cr, cx, cy, 19, 19, 3);
+    DrawFriendBand(cr, cx, cy, 19, 19, 3);
     for (int k = 0; k < 3; ++k) { // rotor blades turning
         const double a = kTau * k / 3 + p * 0.7;
         cairo_move_to(cr, cx, cy);
@@ -293,7 +290,7 @@ void PaintTurret(cairo_t* cr, int p) {
     }
     cairo_close_path(cr);
     FillOutlined(cr, pal::UiMid, 2);
-    FriendBand(cr, cx, cy, 28, 28, 4);
+    DrawFriendBand(cr, cx, cy, 28, 28, 4);
     for (const int side : {-1, 1}) DrawGunBar(cr, cx + side * 7, 1, cy - 10, 7);
     cairo_arc(cr, cx, cy, 20, 0, kTau);
     FillOutlined(cr, pal::Steel, 1.6);
