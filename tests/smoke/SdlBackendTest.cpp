@@ -121,6 +121,7 @@ TEST(SdlBackendAudio, NoDeviceGivesOneLineOfOursAndNoneOfTheSoundLibrary) {
 
 TEST(SdlBackendWindow, NothingOpensBeforeStart) {
     TSdlBackend backend;
+    EXPECT_FALSE(backend.VideoAvailable());
     EXPECT_NE(backend.OpenWindow(TWindowSettings{}), 0);
     TBackendEvent event;
     EXPECT_FALSE(backend.PollEvent(event));
@@ -128,6 +129,29 @@ TEST(SdlBackendWindow, NothingOpensBeforeStart) {
     sample.MouseDX = 5;
     backend.SampleInput(sample);
     EXPECT_EQ(sample.MouseDX, 0);
+}
+
+// SDL's offscreen driver is what it falls back to when no display answers: it starts, but the
+// game is told there is no display, so its start-up ends there instead of running unseen.
+TEST(SdlBackendWindow, TheOffscreenDriverIsNoDisplay) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::testing::internal::CaptureStderr();
+    bool started = false;
+    bool available = true;
+    std::string error;
+    {
+        TSdlBackend backend;
+        started = backend.Start();
+        available = backend.VideoAvailable();
+        error = backend.Error();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(available);
+    EXPECT_NE(error.find("no display can be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"offscreen\" driver"), std::string::npos) << error;
+    EXPECT_NE(err.find(error), std::string::npos) << "the reason reaches the terminal: " << err;
 }
 
 // The game's texts are Windows-1251 with CR line breaks; the terminal gets UTF-8 lines.

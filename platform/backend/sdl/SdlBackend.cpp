@@ -233,6 +233,28 @@ void ReportPresent(const char* path, const std::string& why) {
     std::cerr << "present: " << path << " (" << why << ")" << std::endl;
 }
 
+// SDL falls back to its offscreen driver when no display answers; windows there reach no
+// screen, and a game in one would run on unseen.
+bool DriverShowsWindows(const char* driver) {
+    if (!driver) return false;
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, unseen) == 0) return false;
+    return true;
+}
+
+// Says where a display was looked for: the variables a player would check first.
+std::string NoDisplayText(const char* driver) {
+    std::string text = "video: no display can be opened (";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        text += variable;
+        text += value ? std::string("=\"") + value + "\"" : std::string(" not set");
+        text += ", ";
+    }
+    text += std::string("SDL found only its \"") + (driver ? driver : "") + "\" driver, which shows nothing)";
+    return text;
+}
+
 // The one line a start without a sound device gets on the terminal.
 void ReportNoSound(const std::string& why) {
     std::cerr << "sound: none (" << why << "), the game runs without sound" << std::endl;
@@ -361,6 +383,9 @@ int MouseButtonFromSdl(int sdlButton) {
 
 struct TSdlBackend::TState {
     bool Started = false;
+    // SDL's video driver puts windows on a screen: its offscreen and dummy drivers take the
+    // frames of windows no one sees.
+    bool Shows = false;
     std::string Error;
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
@@ -585,6 +610,12 @@ bool TSdlBackend::Start() {
         return false;
     }
     state_->Started = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state_->Shows = DriverShowsWindows(driver);
+    if (!state_->Shows) {
+        state_->Error = NoDisplayText(driver);
+        std::cerr << state_->Error << std::endl;
+    }
     SDL_StopTextInput();
     // The game reads motion, buttons and releases by sampling; as events they would only wake
     // the loop for nothing.
@@ -592,6 +623,10 @@ bool TSdlBackend::Start() {
                         SDL_TEXTINPUT, SDL_TEXTEDITING})
         SDL_EventState(type, SDL_IGNORE);
     return true;
+}
+
+bool TSdlBackend::VideoAvailable() {
+    return state_->Started && state_->Shows;
 }
 
 const std::string& TSdlBackend::Error() const {
