@@ -404,6 +404,9 @@ struct TSdlBackend::TState {
     // present: each of those takes them in itself only where nothing else has since.
     bool PumpedSinceSample = false;
     bool PumpedSincePresent = false;
+    // Every key that went down since the last sample, taken as SDL takes the event in: the
+    // state SDL samples no longer shows a key let go before the sample.
+    TKeyPresses Presses;
 
     void Pumped() { PumpedSinceSample = PumpedSincePresent = true; }
     // Takes the window's events in unless something has since `since` was last cleared.
@@ -428,6 +431,7 @@ struct TSdlBackend::TState {
                           const std::array<std::uint8_t, 256>& ramp);
     int Fail(int code, const char* what);
     static void FillAudio(void* self, Uint8* stream, int length);
+    static int WatchKeys(void* self, SDL_Event* event);
 };
 
 bool TSdlBackend::TState::CreateTexture(int width, int height) {
@@ -587,6 +591,14 @@ void TSdlBackend::TState::FillAudio(void* self, Uint8* stream, int length) {
     }
 }
 
+int TSdlBackend::TState::WatchKeys(void* self, SDL_Event* event) {
+    if (event->type != SDL_KEYDOWN || event->key.repeat != 0) return 0;
+    auto& state = *static_cast<TState*>(self);
+    const auto sdl = static_cast<std::size_t>(event->key.keysym.scancode);
+    if (sdl < state.ScanCodes.size()) state.Presses.Add(state.ScanCodes[sdl]);
+    return 0;
+}
+
 TSdlBackend::TSdlBackend() : state_(std::make_unique<TState>()) {
     for (const TKeyRow& row : kScanCodes) state_->ScanCodes[row.Sdl] = static_cast<std::uint8_t>(row.Code);
 }
@@ -594,7 +606,10 @@ TSdlBackend::TSdlBackend() : state_(std::make_unique<TState>()) {
 TSdlBackend::~TSdlBackend() {
     CloseAudio();
     CloseWindow();
-    if (state_->Started) SDL_Quit();
+    if (state_->Started) {
+        SDL_DelEventWatch(&TState::WatchKeys, state_.get());
+        SDL_Quit();
+    }
 }
 
 bool TSdlBackend::Start() {
@@ -610,6 +625,7 @@ bool TSdlBackend::Start() {
         return false;
     }
     state_->Started = true;
+    SDL_AddEventWatch(&TState::WatchKeys, state_.get());
     const char* driver = SDL_GetCurrentVideoDriver();
     state_->Shows = DriverShowsWindows(driver);
     if (!state_->Shows) {
@@ -761,6 +777,8 @@ void TSdlBackend::SampleInput(TInputSample& sample) {
     // The keys and buttons as the events taken in last left them: the loop's dispatch has just
     // taken them in where it ran since the last sample.
     state_->PumpUnlessPumpedSince(state_->PumpedSinceSample);
+    sample.Presses = state_->Presses;
+    state_->Presses = {};
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int sdl = 0; sdl < std::min(count, int(SDL_NUM_SCANCODES)); ++sdl) {
