@@ -1,4 +1,4 @@
-// Basic value types shared by the platform layer and the game: rectangles, points, colours.
+// Basic value types shared by the platform layer and the game: rectangles, points, colours, key presses.
 #pragma once
 
 #include <array>
