@@ -2,14 +2,12 @@
 #include "shell/Main.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
-#include <iostream>
-
 int main() {
+    // Where SDL cannot start or finds no display, the backend says why on stderr and the game
+    // starts all the same: its start-up reports the missing display in its box and its log and
+    // ends the program with a failure status, rather than running on with no window.
     plat::TSdlBackend backend;
-    if (!backend.Start()) {
-        std::cerr << "Zentharo: " << backend.Error() << '\n';
-        return 1;
-    }
+    backend.Start();
     plat::SetBackend(&backend);
     // A close of the window, Ctrl+C or SIGTERM arrive as a quit event and end the program
     // through the form's shutdown, which writes Config.ini and the log.

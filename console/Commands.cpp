@@ -200,13 +200,29 @@ void Clear(TConsole& console, const std::string&) {
     console.Lines.Clear();
 }
 
-// The game mode stays as it is.
+// Maps are loaded and saved only while the game screen is shown: a load under a menu would
+// take over the state the menus keep (the continue screen's mode, the chosen file) and leave
+// them broken until the program starts again.
+bool GameShown() {
+    const auto* form = dynamic_cast<const TMainForm*>(MainForm);
+    return form && form->CurrentScreen == kScreenGame;
+}
+
+// The game mode stays as it is. The old map's message box and dialog close with it, so the new
+// map shows only its own.
 void LoadMapCommand(TConsole& console, const std::string& line) {
     const std::string map = Argument(line);
     if (map.empty()) {
         console.Lines.Add("Value may be such as: " + kQ + "CustomScenarious\\scen\\mapintro" + kQ + ".");
         return;
     }
+    if (!GameShown()) {
+        console.Lines.Add("Now map can not be loaded!");
+        return;
+    }
+    MessageBoxOpen = false;
+    DialogOpen = false;
+    DialogNext.clear();
     LoadMapOrReturnToMenu(map);
 }
 
@@ -222,8 +238,9 @@ void Quest(TConsole& console, const std::string& line) {
     console.Lines.Add(ChangedLine("dev_quest", argument));
 }
 
+// The name box of a new campaign sets its mode before the game screen is shown.
 bool GameCanBeSaved() {
-    return CampaignMode || CustomMode;
+    return GameShown() && (CampaignMode || CustomMode);
 }
 
 void SaveGameCommand(TConsole& console, const std::string&) {

@@ -1,4 +1,4 @@
-// Basic value types shared by the platform layer and the game: rectangles, points, colours.
+// Basic value types shared by the platform layer and the game: rectangles, points, colours, key presses.
 #pragma once
 
 #include <array>
@@ -31,6 +31,20 @@ constexpr TRect Bounds(std::int32_t x, std::int32_t y, std::int32_t w, std::int3
 struct TPointF {
     double X = 0;
     double Y = 0;
+};
+
+// The keys that went down between two input samples, by scan code, in the order they went down;
+// auto-repeat is no press. A key pressed and released between two samples is here, though the
+// sampled state of the keys never showed it down.
+struct TKeyPresses {
+    static constexpr int kMost = 32; // more than any hands press in one tick
+    std::array<std::uint8_t, kMost> Codes{};
+    int Count = 0;
+
+    void Add(int code) {
+        if (Count >= kMost || code <= 0 || code > 255) return;
+        Codes[static_cast<std::size_t>(Count++)] = static_cast<std::uint8_t>(code);
+    }
 };
 
 // Corners in the order top-left, top-right, bottom-right, bottom-left.

@@ -264,7 +264,10 @@ int ProgramMain() {
     plat::Application.Title = "Zentharo";
     TMainForm form;
     plat::Application.CreateForm(form);
+    // A failed start-up never lets the timer run. The program still ends through its shutdown,
+    // and its exit status tells a launcher that it could not start.
+    const bool started = form.PowerTimer.MayProcess;
     plat::Application.Run();
     EndTickTiming();
-    return 0;
+    return started ? 0 : 1;
 }

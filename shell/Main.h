@@ -60,5 +60,6 @@ void DetectClick();
 // Every global of the program back to its value at start, for a fresh run in one process.
 void ResetProgramState();
 
-// Creates the form, runs the message loop and leaves through the form's shutdown.
+// Creates the form, runs the message loop and leaves through the form's shutdown. The exit
+// status: 0, or 1 when the start-up failed.
 int ProgramMain();

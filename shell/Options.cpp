@@ -68,23 +68,25 @@ void DrawScreen() {
         DrawImage(FindImage(kTableMain, "HighLight"), kCheckBoxX, toggle.Y, *toggle.Setting ? 0 : 1, 1.0L);
 }
 
-// One key per step, and the steps at least 31 ticks apart, so a key still held from the
-// previous step does not fill the next one at once.
-void CaptureKey() {
-    DrawImage(FindImage(kTableMain, "ConSelect"), 275, 258, 0, 1.0L);
-    const TCaptureStep& step = kCaptureSteps[KeyCaptureStep - 1];
-    DrawText(step.Prompt, 284, 288, kBlack, kBigFont, false);
-    if (ClickDelay <= kCaptureClickDelay || !PowerInput) return;
-    for (int code = 0; code < 256; ++code) {
-        if (!PowerInput->Keys[code]) continue;
-        ClickDelay = 0;
-        *step.Binding = plat::TPowerInput::KeyName(code);
-        if (++KeyCaptureStep > kCaptureStepCount) {
-            KeyCaptureOn = false;
-            KeyCaptureStep = 0;
-        }
-        return;
+void TakeKey(int code) {
+    ClickDelay = 0;
+    *kCaptureSteps[KeyCaptureStep - 1].Binding = plat::TPowerInput::KeyName(code);
+    if (++KeyCaptureStep > kCaptureStepCount) {
+        KeyCaptureOn = false;
+        KeyCaptureStep = 0;
     }
+}
+
+// Every key that went down since the last tick fills a step, in the order the keys went down:
+// a player who presses the keys quickly one after another, or taps one between two ticks, has
+// each taken for its own step. A key held on is one press, so it fills one step only.
+void CaptureKeys() {
+    DrawImage(FindImage(kTableMain, "ConSelect"), 275, 258, 0, 1.0L);
+    DrawText(kCaptureSteps[KeyCaptureStep - 1].Prompt, 284, 288, kBlack, kBigFont, false);
+    if (!PowerInput) return;
+    const plat::TKeyPresses& presses = PowerInput->Presses;
+    for (int i = 0; i < presses.Count && KeyCaptureOn; ++i)
+        TakeKey(presses.Codes[static_cast<std::size_t>(i)]);
 }
 
 bool ButtonClicked(int top) {
@@ -135,7 +137,7 @@ void DrawOptions() {
     DrawScreen();
     if (!MessageBoxOpen) {
         if (KeyCaptureOn)
-            CaptureKey();
+            CaptureKeys();
         else
             RunControls();
     }

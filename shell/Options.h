@@ -3,9 +3,7 @@
 
 void DrawOptions();
 
-// A capture step takes a key only above this count of the menus' debounce, a check box a click
-// only above the other.
-inline constexpr int kCaptureClickDelay = 30;
+// A check box takes a click only above this count of the menus' debounce.
 inline constexpr int kToggleClickDelay = 20;
 
 extern bool KeyCaptureOn;

@@ -18,9 +18,6 @@
 #include "platform/system/Rtl.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -215,7 +212,7 @@ void PrepareWindow(int width, int height) {
     PowerDraw->Height = height;
 }
 
-void WriteSettings(plat::TIniFile& ini) {
+void WriteSettings(plat::TMemIniFile& ini) {
     ini.WriteBool("System", "Windowed mode", PowerDraw->Windowed);
     ini.WriteBool("System", "Antialias", PowerDraw->Antialias);
     ini.WriteBool("System", "Alpha effects", AlphaEffects);
@@ -238,21 +235,6 @@ void WriteSettings(plat::TIniFile& ini) {
     ini.WriteFloat("Controls", "Mouse sens", MouseSens);
 }
 
-std::string RealPath(const std::string& path) {
-    const std::optional<std::string> real = plat::ResolvePath(path);
-    if (!real) throw plat::EInOutError("outside the game folder: " + path);
-    return *real;
-}
-
-void CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in = plat::OpenRead(from);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::ofstream out = plat::OpenWrite(to);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw plat::EInOutError("cannot write " + to);
-}
-
 } // namespace
 
 std::string DirectXErrorText(int result) {
@@ -269,23 +251,16 @@ std::string ReadConfigValue(const std::string& section, const std::string& key) 
     return ini.ReadString(section, key, "0");
 }
 
-// The settings go into a copy that replaces Config.ini only once it is whole, so a crash
-// halfway never leaves the player with a broken file.
+// Config.ini is read once and written once, however long a player's file has grown: the
+// settings change its lines in memory, and the whole file then replaces the old one in a single
+// rename, so a crash halfway never leaves the player with a broken file.
 void WriteConfig() {
     const std::string config = GamePath + "Config.ini";
-    const std::string temp = GamePath + "Config.ini.tmp";
     try {
-        std::filesystem::remove(RealPath(temp));
-        if (plat::FileExists(config)) CopyFile(config, temp);
-        {
-            plat::TIniFile ini(temp);
-            WriteSettings(ini);
-        }
-        std::filesystem::rename(RealPath(temp), RealPath(config));
+        plat::TMemIniFile ini(config);
+        WriteSettings(ini);
+        ini.UpdateFile();
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        if (const std::optional<std::string> real = plat::ResolvePath(temp))
-            std::filesystem::remove(*real, ignored);
         WriteLog("Config file (" + config + ") could not be written: " + e.what(), true);
     }
 }

@@ -3,6 +3,8 @@
 // SDL stands behind it in the game (platform/backend/sdl), the headless backend in tests.
 #pragma once
 
+#include "platform/Types.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -25,6 +27,7 @@ struct TInputSample {
     std::array<bool, 8> MouseButtons{}; // 0 left, 1 right, 2 middle, 3.. extra
     int MouseDX = 0;                    // relative motion since the previous sample
     int MouseDY = 0;
+    TKeyPresses Presses; // since the previous sample
 };
 
 enum class TEventKind { KeyDown, Quit };

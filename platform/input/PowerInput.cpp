@@ -52,6 +52,7 @@ TNameTable BuildNames() {
 
 int TPowerInput::Initialize() {
     Keys = {};
+    Presses = {};
     MouseButtons = {};
     MouseDelta = {};
     // Motion made before the game starts listening must not jerk the first cursor move.
@@ -69,6 +70,7 @@ void TPowerInput::Update() {
     TInputSample sample;
     Backend().SampleInput(sample);
     Keys = sample.Keys;
+    Presses = sample.Presses;
     for (std::size_t b = 0; b < MouseButtons.size(); ++b)
         MouseButtons[b] = DoMouse && sample.MouseButtons[b] ? 1 : 0;
     MouseDelta = DoMouse ? TPoint{sample.MouseDX, sample.MouseDY} : TPoint{};

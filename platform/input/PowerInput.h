@@ -18,11 +18,13 @@ public:
     void Finalize();
     bool Initialized() const { return initialized_; }
 
-    // Samples the devices once. Nothing is latched: a key pressed and released between two
-    // updates is never seen down, which is what the click and typing rules rely on.
+    // Samples the devices once. Keys are not latched: a key pressed and released between two
+    // updates is never seen down, which is what the click and typing rules rely on. Presses
+    // holds it all the same, for what must take every key.
     void Update();
 
     std::array<bool, 256> Keys{};      // by scan code (set 1, E0-prefixed codes + 128)
+    TKeyPresses Presses;               // the keys that went down since the previous update
     std::array<int, 8> MouseButtons{}; // 1 while down; 0 left, 1 right, 2 middle, 3.. extra
     TPoint MouseDelta{};               // motion since the previous update
 

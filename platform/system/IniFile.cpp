@@ -73,18 +73,13 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
     }
 }
 
-} // namespace
+struct TLocation {
+    int SectionLine = -1; // the "[name]" line
+    int SectionEnd = -1;  // one past the section's last non-blank line
+    int KeyLine = -1;
+};
 
-TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
-
-// Every call works on the file as it is on disk, so two objects on one file, or a file
-// changed in between, never undo each other's writes.
-std::vector<std::string> TIniFile::Load() const {
-    return FileExists(path_) ? LoadTextLines(path_) : std::vector<std::string>{};
-}
-
-TIniFile::TLocation TIniFile::Find(const std::vector<std::string>& lines, std::string_view section,
-                                   std::string_view key) {
+TLocation Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
     TLocation loc;
     bool inSection = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -102,6 +97,45 @@ TIniFile::TLocation TIniFile::Find(const std::vector<std::string>& lines, std::s
     }
     if (loc.SectionEnd >= 0) ++loc.SectionEnd;
     return loc;
+}
+
+std::vector<std::string> LoadLines(const std::string& path) {
+    return FileExists(path) ? LoadTextLines(path) : std::vector<std::string>{};
+}
+
+// An existing key keeps its place with the new value, a missing key goes to the end of its
+// section, a missing section to the end of the file.
+void SetValue(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+              std::string_view value) {
+    const TLocation loc = Find(lines, section, key);
+    const std::string_view cleanKey = Trim(key);
+    if (loc.KeyLine >= 0) {
+        std::string& line = lines[static_cast<std::size_t>(loc.KeyLine)];
+        line = std::string(ParseKeyLine(line)->Key) + "=" + std::string(value);
+    } else if (loc.SectionLine >= 0) {
+        lines.insert(lines.begin() + loc.SectionEnd, std::string(cleanKey) + "=" + std::string(value));
+    } else {
+        std::string header(1, '[');
+        header.append(Trim(section)).append(1, ']');
+        lines.push_back(std::move(header));
+        lines.push_back(std::string(cleanKey) + "=" + std::string(value));
+    }
+}
+
+void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    ReplaceFile(path, bytes);
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+
+// Every call works on the file as it is on disk, so two objects on one file, or a file
+// changed in between, never undo each other's writes.
+std::vector<std::string> TIniFile::Load() const {
+    return LoadLines(path_);
 }
 
 // An unreadable file reads as an empty one: every key gets its default.
@@ -136,20 +170,8 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 // keys of this write.
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     std::vector<std::string> lines = Load();
-    const TLocation loc = Find(lines, section, key);
-    const std::string_view cleanKey = Trim(key);
-    if (loc.KeyLine >= 0) {
-        std::string& line = lines[static_cast<std::size_t>(loc.KeyLine)];
-        line = std::string(ParseKeyLine(line)->Key) + "=" + std::string(value);
-    } else if (loc.SectionLine >= 0) {
-        lines.insert(lines.begin() + loc.SectionEnd, std::string(cleanKey) + "=" + std::string(value));
-    } else {
-        std::string header(1, '[');
-        header.append(Trim(section)).append(1, ']');
-        lines.push_back(std::move(header));
-        lines.push_back(std::string(cleanKey) + "=" + std::string(value));
-    }
-    Save(lines);
+    SetValue(lines, section, key, value);
+    SaveLines(path_, lines);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
@@ -164,10 +186,32 @@ void TIniFile::WriteFloat(std::string_view section, std::string_view key, long d
     WriteString(section, key, FloatToStr(value));
 }
 
-void TIniFile::Save(const std::vector<std::string>& lines) const {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    ReplaceFile(path_, bytes);
+TMemIniFile::TMemIniFile(std::string path) : path_(std::move(path)), lines_(LoadLines(path_)) {}
+
+// The lines stay as a read of the written file would give them back: a read drops a byte-order
+// mark at the start of the text, so a second mark, left at the start of the first line by the
+// first read, goes too, and every later write finds what it would find on disk.
+void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    SetValue(lines_, section, key, value);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!lines_.empty() && lines_.front().starts_with(kByteOrderMark))
+        lines_.front().erase(0, kByteOrderMark.size());
+}
+
+void TMemIniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
+    WriteString(section, key, IntToStr(value));
+}
+
+void TMemIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TMemIniFile::WriteFloat(std::string_view section, std::string_view key, long double value) {
+    WriteString(section, key, FloatToStr(value));
+}
+
+void TMemIniFile::UpdateFile() const {
+    SaveLines(path_, lines_);
 }
 
 } // namespace plat

@@ -32,17 +32,31 @@ public:
     void WriteFloat(std::string_view section, std::string_view key, long double value); // FloatToStr
 
 private:
-    struct TLocation {
-        int SectionLine = -1; // the "[name]" line
-        int SectionEnd = -1;  // one past the section's last non-blank line
-        int KeyLine = -1;
-    };
     std::vector<std::string> Load() const;
-    static TLocation Find(const std::vector<std::string>& lines, std::string_view section,
-                          std::string_view key);
-    void Save(const std::vector<std::string>& lines) const;
 
     std::string path_;
+};
+
+// The same file read once and written once: the writes change its lines in memory by the rules
+// of TIniFile's writes, and UpdateFile puts them on disk in one go, with the bytes TIniFile's
+// writes one by one would leave.
+class TMemIniFile {
+public:
+    // Reads the file; a missing file is an empty one. Throws EInOutError when it is there but
+    // cannot be read, so it is never replaced by the few keys written here.
+    explicit TMemIniFile(std::string path);
+
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);         // "1" / "0"
+    void WriteFloat(std::string_view section, std::string_view key, long double value); // FloatToStr
+
+    // Throws EInOutError when the file cannot be written; the old file then stays.
+    void UpdateFile() const;
+
+private:
+    std::string path_;
+    std::vector<std::string> lines_;
 };
 
 } // namespace plat

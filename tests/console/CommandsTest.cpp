@@ -60,6 +60,15 @@ protected:
         console.Alpha = 200;
         console.FastOpen = false;
         plat::AudioRecord.Calls.clear();
+        MainForm = &form;
+        program.CurrentScreen = 0;
+    }
+
+    // The program's own window on this screen: the commands that load or save a map ask it
+    // whether a game is shown.
+    void OnScreen(std::uint8_t screen) {
+        MainForm = &program;
+        program.CurrentScreen = screen;
     }
 
     // Every line typed runs as Enter runs it: one that names no command is echoed.
@@ -69,6 +78,7 @@ protected:
     }
 
     TConsole console{nullptr};
+    TMainForm program;
 };
 
 const std::string Q = "\"";
@@ -145,13 +155,27 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {"dev_quest abc"},
          {Q + "abc" + Q + " is invalid value"},
          [] { EXPECT_EQ(QuestStage, 2); }},
+        {"dev_loadmap on the main menu",
+         [this] { OnScreen(kScreenMainMenu); },
+         {"dev_loadmap campaign\\aircrash"},
+         {"Now map can not be loaded!"},
+         [] { EXPECT_EQ(CurrentMap, ""); }},
+        {"dev_loadmap without the program's window",
+         {},
+         {"dev_loadmap campaign\\aircrash"},
+         {"Now map can not be loaded!"},
+         [] { EXPECT_EQ(CurrentMap, ""); }},
         {"dev_savegame in survival",
-         [] { SurvivalMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             SurvivalMode = true;
+         },
          {"dev_savegame"},
          {"Now game can not be saved!"},
          {}},
         {"dev_savegame in a campaign saves",
-         [] {
+         [this] {
+             OnScreen(kScreenGame);
              CampaignMode = true;
              PlayerName = "Hero";
          },
@@ -159,7 +183,8 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {},
          [] { EXPECT_TRUE(plat::FileExists(GamePath + "Save/Hero.sav")); }},
         {"dev_savegame in a custom game saves",
-         [] {
+         [this] {
+             OnScreen(kScreenGame);
              CustomMode = true;
              PlayerName = "Maker";
          },
@@ -167,32 +192,64 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
          {},
          [] { EXPECT_TRUE(plat::FileExists(GamePath + "Save/Maker.sav")); }},
         {"dev_savegame in the menu",
-         [] { PlayerName = "Nobody"; },
+         [this] {
+             OnScreen(kScreenMainMenu);
+             PlayerName = "Nobody";
+         },
          {"dev_savegame"},
          {"Now game can not be saved!"},
          [] { EXPECT_FALSE(plat::FileExists(GamePath + "Save/Nobody.sav")); }},
+        {"dev_savegame under the name box of a new campaign",
+         [this] {
+             OnScreen(kScreenNewGame);
+             CampaignMode = true;
+             PlayerName = "Early";
+         },
+         {"dev_savegame"},
+         {"Now game can not be saved!"},
+         [] { EXPECT_FALSE(plat::FileExists(GamePath + "Save/Early.sav")); }},
         {"dev_loadgame without a name",
          {},
          {"dev_loadgame"},
          {Q + "Loadgame" + Q + " parametr is character name."},
          {}},
         {"dev_loadgame in survival",
-         [] { SurvivalMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             SurvivalMode = true;
+         },
          {"dev_loadgame hero"},
          {"Now game can not be loaded!"},
          {}},
+        {"dev_loadgame under the name box of a new campaign",
+         [this] {
+             OnScreen(kScreenNewGame);
+             CampaignMode = true;
+         },
+         {"dev_loadgame hero"},
+         {"Now game can not be loaded!"},
+         [] { EXPECT_FALSE(MessageBoxOpen) << "no load was tried"; }},
         {"dev_loadgame with a path",
-         [] { CampaignMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             CampaignMode = true;
+         },
          {"dev_loadgame ..\\config"},
          {Q + "..\\config" + Q + " is invalid value"},
          {}},
         {"dev_loadgame with a long name",
-         [] { CustomMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             CustomMode = true;
+         },
          {"dev_loadgame abcdefghijklmnop"},
          {Q + "abcdefghijklmnop" + Q + " is invalid value"},
          {}},
         {"dev_loadgame with the longest name loads",
-         [] { CustomMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             CustomMode = true;
+         },
          {"dev_loadgame abcdefghijklmno"},
          {},
          [] {
@@ -200,12 +257,18 @@ TEST_F(ConsoleCommandsTest, EveryCommandWithValidClampedAndInvalidArguments) {
              EXPECT_EQ(MessageText, "\"" + GamePath + "Save\\abcdefghijklmno.sav\"");
          }},
         {"dev_loadgame with a device name",
-         [] { CampaignMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             CampaignMode = true;
+         },
          {"dev_loadgame con"},
          {Q + "con" + Q + " is invalid value"},
          {}},
         {"dev_loadgame in a campaign loads",
-         [] { CampaignMode = true; },
+         [this] {
+             OnScreen(kScreenGame);
+             CampaignMode = true;
+         },
          {"dev_loadgame Hero_2"},
          {},
          [] {
@@ -827,6 +890,7 @@ TEST_F(ConsoleCommandsTest, ClampedAndRefusedValuesSayWhatWasDoneInTheLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
         Fresh();
+        OnScreen(kScreenGame);
         CampaignMode = true;
         std::filesystem::remove(folder.Path() + "Log.txt");
         Type({c.Typed});

@@ -3,11 +3,13 @@
 #include "console/Console.h"
 
 #include "engine/Draw.h"
+#include "game/Dialogs.h"
 #include "game/MapLoader.h"
 #include "game/PlayerControl.h"
 #include "game/Script.h"
 #include "game/Weather.h"
 #include "platform/system/Bitmap.h"
+#include "shell/MainMenu.h"
 #include "shell/Screens.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GameCopy.h"
@@ -41,6 +43,13 @@ protected:
         backend.SetKey(scanCode, false);
         Tick();
     }
+
+    void Enter(const std::string& line) {
+        Console->Input = line;
+        Press(kScanEnter);
+    }
+
+    const std::string& LastLine() const { return Console->Lines[Console->Lines.Count() - 1]; }
 
     plat::TColor Shown(int x, int y) const {
         return backend.LastPresented[static_cast<std::size_t>(y * 800 + x)] & 0x00FFFFFFu;
@@ -138,11 +147,6 @@ protected:
         ASSERT_TRUE(Console->Visible);
     }
 
-    void Enter(const std::string& line) {
-        Console->Input = line;
-        Press(kScanEnter);
-    }
-
     // The world below the open panel, its pixels as shown.
     std::vector<plat::TColor> World() const {
         return {backend.LastPresented.begin() + 310 * 800, backend.LastPresented.end()};
@@ -232,6 +236,68 @@ TEST_F(ConsoleInGame, DevLoadMapLoadsANameTypedInAnyCaseAndKeepsTheMode) {
     Enter("dev_loadmap ..\\..\\config");
     Tick();
     EXPECT_EQ(form->CurrentScreen, kScreenMainMenu) << "a name that leaves the maps folder is a missing map";
+}
+
+TEST_F(ConsoleInGame, DevLoadMapClosesTheOldMapsMessageBoxAndDialog) {
+    ShowMessageBox("Old map", "its box");
+    LoadDialog("Wakeup");
+    ASSERT_TRUE(MessageBoxOpen && DialogOpen);
+    // The command as Enter runs it, and the state the next frame starts from.
+    ASSERT_TRUE(Console->Execute("dev_loadmap campaign\\outpost"));
+    EXPECT_EQ(CurrentMap, "campaign\\outpost");
+    EXPECT_FALSE(MessageBoxOpen) << MessageTitle;
+    EXPECT_FALSE(DialogOpen) << DialogLines[0];
+    // The yard's own greeting comes with the first tick on it.
+    Tick();
+    EXPECT_EQ(MessageTitle, "Outpost");
+}
+
+// A map command on a menu: refused with one line, and the menus go on as if it had not been typed.
+class ConsoleInMenus : public ConsoleRun {
+protected:
+    void SetUp() override {
+        ConsoleRun::SetUp();
+        zentest::CopyBuiltGame(Root(), {"Maps", "Save"});
+        Console->FastOpen = true;
+    }
+
+    // Typed with the console open, which is closed again for the menus' clicks.
+    void Type(const std::string& line) {
+        Press(kScanGrave);
+        ASSERT_TRUE(Console->Visible);
+        Enter(line);
+        Press(kScanGrave);
+    }
+
+    void Click(int x, int y) {
+        for (int guard = 0; ClickDelay <= kMenuClickDelay && guard < 100; ++guard) Tick();
+        MousePos = {x, y};
+        backend.SetMouseButton(0, true);
+        Tick();
+        backend.SetMouseButton(0, false);
+        Tick();
+    }
+};
+
+TEST_F(ConsoleInMenus, DevLoadMapIsRefusedAndContinueStillLoadsTheChosenSave) {
+    Type("dev_loadmap campaign\\aircrash");
+    EXPECT_EQ(LastLine(), "Now map can not be loaded!");
+    EXPECT_EQ(CurrentMap, "");
+    EXPECT_EQ(form->CurrentScreen, kScreenMainMenu);
+    Click(398, 370); // CONTINUE
+    ASSERT_EQ(form->CurrentScreen, kScreenFileSelect);
+    // On the list of characters itself.
+    Type("dev_loadmap campaign\\aircrash");
+    EXPECT_EQ(LastLine(), "Now map can not be loaded!");
+    EXPECT_TRUE(ContinueMode) << "the list still reads \"Select character...\"";
+    ASSERT_NE(FileList, nullptr);
+    ASSERT_EQ(FileList->Count(), 1);
+    EXPECT_EQ(SelectedName, "Demo");
+    Click(398, 462); // OK
+    EXPECT_EQ(form->CurrentScreen, kScreenGame);
+    EXPECT_EQ(PlayerName, "Demo");
+    EXPECT_EQ(CurrentMap, "CustomScenarious\\demo") << "the save's map is loaded";
+    EXPECT_TRUE(CustomMode);
 }
 
 TEST_F(ConsoleInGame, ConSaveWritesTheConsoleLogBesideTheProgram) {

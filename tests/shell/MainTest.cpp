@@ -12,22 +12,119 @@
 #include "engine/Widgets.h"
 #include "game/Dialogs.h"
 #include "game/PlayerControl.h"
+#include "platform/system/IniFile.h"
 #include "platform/system/Rtl.h"
 #include "shell/GameFrame.h"
 #include "shell/Hud.h"
 #include "shell/Options.h"
 #include "shell/Screens.h"
+#include "tests/support/ConfigFiles.h"
 #include "world/World.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zen::test {
 namespace {
 
 class MainForm : public ProgramRun {};
+
+// What became of the files named Config.ini... in a folder while it was watched: how often one
+// was read, written and renamed into place.
+class TConfigFileWatch {
+public:
+    explicit TConfigFileWatch(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_MOVED_TO);
+    }
+    ~TConfigFileWatch() { close(fd_); }
+    TConfigFileWatch(const TConfigFileWatch&) = delete;
+    TConfigFileWatch& operator=(const TConfigFileWatch&) = delete;
+
+    struct TCounts {
+        int Reads = 0;
+        int Writes = 0;
+        int Renames = 0;
+    };
+    TCounts Take() const {
+        TCounts counts;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.starts_with("Config.ini")) {
+                    counts.Reads += (event->mask & IN_CLOSE_NOWRITE) != 0;
+                    counts.Writes += (event->mask & IN_CLOSE_WRITE) != 0;
+                    counts.Renames += (event->mask & IN_MOVED_TO) != 0 && name == "Config.ini";
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts;
+    }
+
+private:
+    int fd_;
+};
+
+// The shutdown reads Config.ini once and writes it once, whatever the file holds, and leaves the
+// bytes that writing it key by key, each write reading and replacing the whole file, left.
+TEST_F(MainForm, ShutdownReadsAndWritesConfigIniOnceWithTheBytesKeyByKeyWritesLeave) {
+    // Every setting away from its default, and its text in the file, in the order of the keys.
+    auto setEverySetting = [this] {
+        form->PowerDraw.Windowed = true;
+        form->PowerDraw.Antialias = false;
+        AlphaEffects = false;
+        VSyncOn = true;
+        TrueColor = false;
+        DynamicControls = false;
+        PlayMusic = false;
+        KeyForward = "i";
+        KeyBackward = "k";
+        KeyLeft = "Arrow Left";
+        KeyRight = "l";
+        KeyChangeSkill = "u";
+        KeyGameMenu = "Tab";
+        KeyReload = "y";
+        ActionButton = 2;
+        KeyRun = "Right Shift";
+        UseSkillButton = 0;
+        EffectsAmount = 3;
+        DynamicCamera = false;
+        MouseSens = 0.75L;
+    };
+    const char* const texts[] = {"1", "0", "0",   "1", "0", "0",           "0", "i", "k", "Arrow Left",
+                                 "l", "u", "Tab", "y", "2", "Right Shift", "0", "3", "0", "0.75"};
+    static_assert(std::size(texts) == std::size(zentest::kShutdownConfigKeys));
+    for (const zentest::TConfigStart& start : zentest::ConfigStartFiles()) {
+        SCOPED_TRACE(start.Name);
+        std::filesystem::remove(Root() + "Config.ini");
+        if (start.Exists) WriteConfig(start.Bytes);
+        form.reset();
+        ResetProgramState();
+        ProgramFolderOverride = Root();
+        Start();
+        setEverySetting();
+        const TConfigFileWatch watch(Root());
+        Quit();
+        const TConfigFileWatch::TCounts counts = watch.Take();
+        EXPECT_EQ(counts.Reads, start.Exists ? 1 : 0);
+        EXPECT_EQ(counts.Writes, 1);
+        EXPECT_EQ(counts.Renames, 1);
+        if (start.Exists) folder.WriteFile("KeyByKey.ini", start.Bytes);
+        plat::TIniFile keyByKey(Root() + "KeyByKey.ini");
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            keyByKey.WriteString(zentest::kShutdownConfigKeys[i].Section, zentest::kShutdownConfigKeys[i].Key,
+                                 texts[i]);
+        EXPECT_EQ(Config(), folder.ReadFile("KeyByKey.ini"));
+        std::filesystem::remove(Root() + "KeyByKey.ini");
+    }
+}
 
 TEST_F(MainForm, ShutdownWritesAFirstRunConfigInItsOrder) {
     Start();

@@ -9,8 +9,10 @@
 #include "shell/MainMenu.h"
 #include "tests/shell/MenusFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zen::test {
 namespace {
@@ -32,12 +34,32 @@ protected:
         Click(487, y + 7);
     }
 
-    // Held until the capture has taken it, then released.
+    // Down for a tick, then up.
     void PressForCapture(std::initializer_list<int> scans) {
-        WaitForClickDelay(kCaptureClickDelay + 1);
         for (int scan : scans) backend.SetKey(scan, true);
         Tick();
         for (int scan : scans) backend.SetKey(scan, false);
+        Tick();
+    }
+
+    // A key going down or up at a moment in milliseconds after the click on "Change Controls".
+    struct TKeyEvent {
+        double At;
+        int Scan;
+        bool Down;
+    };
+    // The events played against the program's ticks, 33 a second: each tick samples the keys
+    // after every event before its moment, as the window's events reach the input.
+    void PlayKeys(std::vector<TKeyEvent> events) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const TKeyEvent& a, const TKeyEvent& b) { return a.At < b.At; });
+        std::size_t next = 0;
+        for (int tick = 1; next < events.size(); ++tick) {
+            const double at = tick * 1000.0 / 33.0;
+            for (; next < events.size() && events[next].At < at; ++next)
+                backend.SetKey(events[next].Scan, events[next].Down);
+            Tick();
+        }
         Tick();
     }
 
@@ -72,23 +94,56 @@ TEST_F(Options, ChangeControlsCapturesTheEightKeysInOrderAndTheyReachConfigIni) 
         EXPECT_NE(config.find(line), std::string::npos) << line << " in\n" << config;
 }
 
-TEST_F(Options, CaptureStepsAreThirtyOneTicksApart) {
+// Every key that goes down is taken for the next step, however quickly the keys follow one
+// another and however briefly each is held; the keys pressed after the eighth step find the
+// capture over.
+TEST_F(Options, ChangeControlsTakesEveryKeyPressedHoweverQuickly) {
+    const int keys[] = {kScanA, kScanD,     kScanW, kScanS, kScanLeftShift, kScanQ,
+                        kScanR, kScanSpace, kScanE, kScanH, kScanZ};
+    // Key i goes down at start + i * gap and up again `held` later, all in milliseconds.
+    struct Case {
+        const char* Name;
+        double Start, Gap, Held;
+        int Count;
+    };
+    const Case cases[] = {
+        {"eleven keys 0.4 s apart, each held 0.1 s", 40, 400, 100, 11},
+        {"eight taps, each shorter than a tick and between two ticks", 3, 61, 20, 8},
+        {"eight keys, two to a tick", 2, 15, 5, 8},
+        {"eight keys each held on under the next", 10, 20, 500, 8},
+    };
+    FromTheMainMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        KeyLeft = KeyRight = KeyForward = KeyBackward = KeyRun = KeyChangeSkill = KeyReload = KeyGameMenu =
+            "0";
+        Click(400, 318);
+        ASSERT_TRUE(KeyCaptureOn);
+        std::vector<TKeyEvent> events;
+        for (int i = 0; i < c.Count; ++i) {
+            events.push_back({c.Start + i * c.Gap, keys[i], true});
+            events.push_back({c.Start + i * c.Gap + c.Held, keys[i], false});
+        }
+        PlayKeys(events);
+        EXPECT_FALSE(KeyCaptureOn);
+        EXPECT_EQ(KeyCaptureStep, 0);
+        EXPECT_EQ(Bindings(), "A,D,W,S,Left Shift,Q,R,Space");
+        WaitForClickDelay(kToggleClickDelay + 1);
+    }
+}
+
+TEST_F(Options, AKeyHeldThroughTheCaptureFillsOneStepAndLeavingEndsTheCapture) {
     FromTheMainMenu();
     Click(400, 318);
-    // A held key fills one step every 31 ticks, and of two keys the lower scan code counts.
-    WaitForClickDelay(kCaptureClickDelay + 1);
     backend.SetKey(kScanW, true);
-    backend.SetKey(kScanQ, true);
-    Tick();
-    EXPECT_EQ(KeyLeft, "Q");
-    EXPECT_EQ(KeyCaptureStep, 2);
-    backend.SetKey(kScanQ, false);
-    Tick(30);
-    EXPECT_EQ(KeyCaptureStep, 2) << "too soon for the next step";
-    Tick();
-    EXPECT_EQ(KeyCaptureStep, 3);
-    EXPECT_EQ(KeyRight, "W");
+    Tick(100);
+    EXPECT_EQ(KeyLeft, "W");
+    EXPECT_EQ(KeyCaptureStep, 2) << "a held key is one press";
+    EXPECT_EQ(KeyRight, "d");
     backend.SetKey(kScanW, false);
+    PressForCapture({kScanQ});
+    EXPECT_EQ(KeyRight, "Q");
+    EXPECT_EQ(KeyCaptureStep, 3);
     // Leaving ends the capture: the next visit starts again at step 1.
     backend.QueueKeyDown(kVirtualKeyEscape, true);
     Tick();

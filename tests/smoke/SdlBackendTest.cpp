@@ -2,6 +2,7 @@
 
 #include "platform/input/PowerInput.h"
 
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 #include <SDL_mouse.h>
 #include <gtest/gtest.h>
@@ -121,6 +122,7 @@ TEST(SdlBackendAudio, NoDeviceGivesOneLineOfOursAndNoneOfTheSoundLibrary) {
 
 TEST(SdlBackendWindow, NothingOpensBeforeStart) {
     TSdlBackend backend;
+    EXPECT_FALSE(backend.VideoAvailable());
     EXPECT_NE(backend.OpenWindow(TWindowSettings{}), 0);
     TBackendEvent event;
     EXPECT_FALSE(backend.PollEvent(event));
@@ -128,6 +130,60 @@ TEST(SdlBackendWindow, NothingOpensBeforeStart) {
     sample.MouseDX = 5;
     backend.SampleInput(sample);
     EXPECT_EQ(sample.MouseDX, 0);
+}
+
+// SDL's offscreen driver is what it falls back to when no display answers: it starts, but the
+// game is told there is no display, so its start-up ends there instead of running unseen.
+TEST(SdlBackendWindow, TheOffscreenDriverIsNoDisplay) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::testing::internal::CaptureStderr();
+    bool started = false;
+    bool available = true;
+    std::string error;
+    {
+        TSdlBackend backend;
+        started = backend.Start();
+        available = backend.VideoAvailable();
+        error = backend.Error();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(available);
+    EXPECT_NE(error.find("no display can be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"offscreen\" driver"), std::string::npos) << error;
+    EXPECT_NE(err.find(error), std::string::npos) << "the reason reaches the terminal: " << err;
+}
+
+// A key pressed and let go between two samples is a press of the next one; SDL's key state has
+// forgotten it by then, and a key held on (auto-repeat) is no new press.
+TEST(SdlBackendKeys, EveryKeyDownReachesTheNextSampleAsAPress) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::testing::internal::CaptureStderr();
+    {
+        TSdlBackend backend;
+        ASSERT_TRUE(backend.Start());
+        auto push = [](Uint32 type, SDL_Scancode code, Uint8 repeat) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = code;
+            event.key.repeat = repeat;
+            SDL_PushEvent(&event);
+        };
+        push(SDL_KEYDOWN, SDL_SCANCODE_D, 0);
+        push(SDL_KEYUP, SDL_SCANCODE_D, 0);
+        push(SDL_KEYDOWN, SDL_SCANCODE_A, 0);
+        push(SDL_KEYDOWN, SDL_SCANCODE_A, 1);
+        TInputSample sample;
+        backend.SampleInput(sample);
+        ASSERT_EQ(sample.Presses.Count, 2);
+        EXPECT_EQ(sample.Presses.Codes[0], 32) << "D";
+        EXPECT_EQ(sample.Presses.Codes[1], 30) << "A";
+        backend.SampleInput(sample);
+        EXPECT_EQ(sample.Presses.Count, 0) << "each press is taken once";
+    }
+    ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 // The game's texts are Windows-1251 with CR line breaks; the terminal gets UTF-8 lines.

@@ -593,7 +593,7 @@ private:
         if (condition == "survival-running") return SurvivalRunning;
         if (condition == "hover-item") return GroundItemHovered;
         if (condition == "hover-npc") return HoveredNpc != 0;
-        if (condition == "capture-ready") return KeyCaptureOn && ClickDelay > kCaptureClickDelay;
+        if (condition == "capture-ready") return KeyCaptureOn;
         if (condition == "no-capture") return !KeyCaptureOn;
         if (condition == "no-ground-item") return !Holds("ground-item", "");
         if (condition == "credits") return Credits >= std::stoi(argument);

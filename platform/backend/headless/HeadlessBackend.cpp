@@ -52,6 +52,7 @@ void THeadlessBackend::SampleInput(TInputSample& sample) {
     sample = state_;
     state_.MouseDX = 0;
     state_.MouseDY = 0;
+    state_.Presses = {};
 }
 
 void THeadlessBackend::WaitUntil(std::uint64_t counter) {
@@ -82,7 +83,10 @@ bool THeadlessBackend::OpenUrl(const std::string& url) {
 }
 
 void THeadlessBackend::SetKey(int scanCode, bool down) {
-    if (scanCode >= 0 && scanCode < 256) state_.Keys[static_cast<std::size_t>(scanCode)] = down;
+    if (scanCode < 0 || scanCode >= 256) return;
+    bool& key = state_.Keys[static_cast<std::size_t>(scanCode)];
+    if (down && !key) state_.Presses.Add(scanCode);
+    key = down;
 }
 
 void THeadlessBackend::SetMouseButton(int button, bool down) {

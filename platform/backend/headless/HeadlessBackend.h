@@ -41,7 +41,8 @@ public:
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
     bool OpenUrl(const std::string& url) override;
 
-    // Injection: the state is seen by the next SampleInput.
+    // Injection: the state is seen by the next SampleInput. A key that goes down is also a press
+    // of that sample, even when it is up again before it.
     void SetKey(int scanCode, bool down);
     void SetMouseButton(int button, bool down);
     void MoveMouse(int dx, int dy); // accumulates until the next sample

@@ -233,6 +233,28 @@ void ReportPresent(const char* path, const std::string& why) {
     std::cerr << "present: " << path << " (" << why << ")" << std::endl;
 }
 
+// SDL falls back to its offscreen driver when no display answers; windows there reach no
+// screen, and a game in one would run on unseen.
+bool DriverShowsWindows(const char* driver) {
+    if (!driver) return false;
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, unseen) == 0) return false;
+    return true;
+}
+
+// Says where a display was looked for: the variables a player would check first.
+std::string NoDisplayText(const char* driver) {
+    std::string text = "video: no display can be opened (";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        text += variable;
+        text += value ? std::string("=\"") + value + "\"" : std::string(" not set");
+        text += ", ";
+    }
+    text += std::string("SDL found only its \"") + (driver ? driver : "") + "\" driver, which shows nothing)";
+    return text;
+}
+
 // The one line a start without a sound device gets on the terminal.
 void ReportNoSound(const std::string& why) {
     std::cerr << "sound: none (" << why << "), the game runs without sound" << std::endl;
@@ -361,6 +383,9 @@ int MouseButtonFromSdl(int sdlButton) {
 
 struct TSdlBackend::TState {
     bool Started = false;
+    // SDL's video driver puts windows on a screen: its offscreen and dummy drivers take the
+    // frames of windows no one sees.
+    bool Shows = false;
     std::string Error;
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
@@ -379,6 +404,9 @@ struct TSdlBackend::TState {
     // present: each of those takes them in itself only where nothing else has since.
     bool PumpedSinceSample = false;
     bool PumpedSincePresent = false;
+    // Every key that went down since the last sample, taken as SDL takes the event in: the
+    // state SDL samples no longer shows a key let go before the sample.
+    TKeyPresses Presses;
 
     void Pumped() { PumpedSinceSample = PumpedSincePresent = true; }
     // Takes the window's events in unless something has since `since` was last cleared.
@@ -403,6 +431,7 @@ struct TSdlBackend::TState {
                           const std::array<std::uint8_t, 256>& ramp);
     int Fail(int code, const char* what);
     static void FillAudio(void* self, Uint8* stream, int length);
+    static int WatchKeys(void* self, SDL_Event* event);
 };
 
 bool TSdlBackend::TState::CreateTexture(int width, int height) {
@@ -562,6 +591,14 @@ void TSdlBackend::TState::FillAudio(void* self, Uint8* stream, int length) {
     }
 }
 
+int TSdlBackend::TState::WatchKeys(void* self, SDL_Event* event) {
+    if (event->type != SDL_KEYDOWN || event->key.repeat != 0) return 0;
+    auto& state = *static_cast<TState*>(self);
+    const auto sdl = static_cast<std::size_t>(event->key.keysym.scancode);
+    if (sdl < state.ScanCodes.size()) state.Presses.Add(state.ScanCodes[sdl]);
+    return 0;
+}
+
 TSdlBackend::TSdlBackend() : state_(std::make_unique<TState>()) {
     for (const TKeyRow& row : kScanCodes) state_->ScanCodes[row.Sdl] = static_cast<std::uint8_t>(row.Code);
 }
@@ -569,7 +606,10 @@ TSdlBackend::TSdlBackend() : state_(std::make_unique<TState>()) {
 TSdlBackend::~TSdlBackend() {
     CloseAudio();
     CloseWindow();
-    if (state_->Started) SDL_Quit();
+    if (state_->Started) {
+        SDL_DelEventWatch(&TState::WatchKeys, state_.get());
+        SDL_Quit();
+    }
 }
 
 bool TSdlBackend::Start() {
@@ -585,6 +625,13 @@ bool TSdlBackend::Start() {
         return false;
     }
     state_->Started = true;
+    SDL_AddEventWatch(&TState::WatchKeys, state_.get());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state_->Shows = DriverShowsWindows(driver);
+    if (!state_->Shows) {
+        state_->Error = NoDisplayText(driver);
+        std::cerr << state_->Error << std::endl;
+    }
     SDL_StopTextInput();
     // The game reads motion, buttons and releases by sampling; as events they would only wake
     // the loop for nothing.
@@ -592,6 +639,10 @@ bool TSdlBackend::Start() {
                         SDL_TEXTINPUT, SDL_TEXTEDITING})
         SDL_EventState(type, SDL_IGNORE);
     return true;
+}
+
+bool TSdlBackend::VideoAvailable() {
+    return state_->Started && state_->Shows;
 }
 
 const std::string& TSdlBackend::Error() const {
@@ -726,6 +777,8 @@ void TSdlBackend::SampleInput(TInputSample& sample) {
     // The keys and buttons as the events taken in last left them: the loop's dispatch has just
     // taken them in where it ran since the last sample.
     state_->PumpUnlessPumpedSince(state_->PumpedSinceSample);
+    sample.Presses = state_->Presses;
+    state_->Presses = {};
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int sdl = 0; sdl < std::min(count, int(SDL_NUM_SCANCODES)); ++sdl) {

@@ -30,9 +30,13 @@ public:
     TSdlBackend(const TSdlBackend&) = delete;
     TSdlBackend& operator=(const TSdlBackend&) = delete;
 
-    // Starts SDL's video and events. False when no display can be used; Error() says why.
+    // Starts SDL's video and events. False when SDL could not start; Error() says why.
     bool Start();
     const std::string& Error() const;
+
+    // Only a display that shows the window counts: where SDL found none but its offscreen
+    // driver, the game's start-up ends at its display step. Error() says why.
+    bool VideoAvailable() override;
 
     int OpenWindow(const TWindowSettings& settings) override;
     void CloseWindow() override;

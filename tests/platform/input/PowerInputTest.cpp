@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <set>
 #include <string>
 
@@ -149,6 +151,35 @@ TEST_F(PowerInputTest, KeysAreTheStateAtTheUpdateWithoutLatching) {
     backend.SetKey(42, false);
     input.Update();
     EXPECT_FALSE(input.Keys[42]);
+}
+
+// The presses keep what the state loses: every key that went down since the previous update, in
+// order, once each, also when it is up again by the update.
+TEST_F(PowerInputTest, PressesAreEveryKeyThatWentDownSinceThePreviousUpdate) {
+    auto pressed = [this] {
+        return std::vector<int>(input.Presses.Codes.begin(),
+                                input.Presses.Codes.begin() + input.Presses.Count);
+    };
+    backend.SetKey(42, true);
+    backend.SetKey(30, true);
+    backend.SetKey(30, false);
+    backend.SetKey(30, true);
+    backend.SetKey(30, false);
+    input.Update();
+    EXPECT_EQ(pressed(), (std::vector<int>{42, 30, 30}));
+    EXPECT_FALSE(input.Keys[30]);
+
+    backend.SetKey(42, true); // still held: no new press
+    input.Update();
+    EXPECT_EQ(pressed(), std::vector<int>{});
+    EXPECT_TRUE(input.Keys[42]);
+
+    for (int i = 0; i < 40; ++i) {
+        backend.SetKey(16, true);
+        backend.SetKey(16, false);
+    }
+    input.Update();
+    EXPECT_EQ(input.Presses.Count, TKeyPresses::kMost) << "a flood is cut, never overrun";
 }
 
 TEST_F(PowerInputTest, MouseDeltaIsAllMotionSinceThePreviousUpdate) {

@@ -1,6 +1,7 @@
 #include "platform/system/IniFile.h"
 
 #include "platform/system/Rtl.h"
+#include "tests/support/ConfigFiles.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,46 @@ TEST_F(IniFileTest, EveryCallSeesTheFileAsItIsOnDisk) {
     EXPECT_EQ(dir.ReadFile("Config.ini"), "[S]\r\nA=1\r\nB=2\r\n") << "the second keeps the first's key";
     dir.WriteFile("Config.ini", "[S]\r\nA=edited\r\n");
     EXPECT_EQ(first.ReadString("S", "A", "0"), "edited");
+}
+
+// Read once and written once, the file ends as the same writes one by one to disk leave it, from
+// every kind of starting file.
+TEST_F(IniFileTest, AFileWrittenOnceHoldsWhatWritesOneByOneLeave) {
+    for (const zentest::TConfigStart& start : zentest::ConfigStartFiles()) {
+        SCOPED_TRACE(start.Name);
+        if (start.Exists) {
+            dir.WriteFile("OneByOne.ini", start.Bytes);
+            dir.WriteFile("Once.ini", start.Bytes);
+        }
+        TIniFile oneByOne(dir.Path() + "OneByOne.ini");
+        TMemIniFile once(dir.Path() + "Once.ini");
+        int n = 0;
+        for (const zentest::TConfigKey& key : zentest::kShutdownConfigKeys) {
+            const std::string value = "v" + std::to_string(n++);
+            oneByOne.WriteString(key.Section, key.Key, value);
+            once.WriteString(key.Section, key.Key, value);
+        }
+        EXPECT_EQ(dir.Has("Once.ini"), start.Exists) << "nothing is written before UpdateFile";
+        if (start.Exists) {
+            EXPECT_EQ(dir.ReadFile("Once.ini"), start.Bytes);
+        }
+        once.UpdateFile();
+        EXPECT_EQ(dir.ReadFile("Once.ini"), dir.ReadFile("OneByOne.ini"));
+        EXPECT_FALSE(dir.Has("Once.ini.tmp"));
+        std::filesystem::remove(dir.Path() + "OneByOne.ini");
+        std::filesystem::remove(dir.Path() + "Once.ini");
+    }
+}
+
+TEST_F(IniFileTest, AFileReadOnceThatCannotBeWrittenIsKept) {
+    dir.MakeFolder("Folder.ini");
+    EXPECT_THROW(TMemIniFile(dir.Path() + "Folder.ini").UpdateFile(), EInOutError);
+    dir.WriteFile("Config.ini", "[S]\r\nA=1\r\n");
+    TMemIniFile ini(Path());
+    ini.WriteString("S", "A", "2");
+    dir.MakeFolder("Config.ini.tmp/blocker");
+    EXPECT_THROW(ini.UpdateFile(), EInOutError);
+    EXPECT_EQ(dir.ReadFile("Config.ini"), "[S]\r\nA=1\r\n");
 }
 
 TEST_F(IniFileTest, NoTemporaryFileIsLeftBehind) {
