@@ -12,11 +12,13 @@
 #include "platform/audio/DXSound.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundPack.h"
+#include "platform/backend/headless/HeadlessAudio.h"
 #include "platform/system/Strings.h"
 #include "shell/Screens.h"
 #include "world/World.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -591,6 +593,53 @@ TEST_F(Script, SoundCommandsEachReachTheirOwnPiece) {
         EXPECT_TRUE(c.Holds());
     }
     ResetMusic();
+}
+
+// A mono 16-bit WAV of `seconds` of silence at 44,100 Hz, its data left as a hole in the file.
+void WriteSilentWav(const std::string& path, int seconds) {
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const std::uint32_t data = 44100u * 2u * static_cast<std::uint32_t>(seconds);
+    const std::string header = "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                               le(44100, 4) + le(88200, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << header;
+    std::filesystem::resize_file(path, header.size() + data);
+}
+
+int OpenFileCount() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+// A timer script that plays a 90-second sound again on every tick it fires, for a minute of
+// ticks with the mixer pulled as a device would: each new sound replaces the last, whose file
+// is closed, so the open files stay as they were.
+TEST_F(Script, AMapSoundPlayedOnEveryTickHoldsOneOpenFile) {
+    WriteMap("Test/map", TMapFile());
+    WriteSilentWav(Root() + "Maps/Test/map/sounds/long.wav", 90);
+    WriteScript("tick", {"playsound(long.wav);", "ontimer(0,loadscript(tick));"});
+    PlayMusic = true;
+    SetScreen(kScreenGame);
+    LoadMap("Test\\map");
+    RunScriptLine("ontimer(0,loadscript(tick));");
+    const int before = OpenFileCount();
+    constexpr int kMinuteOfTicks = 33 * 60;
+    int played = 0;
+    for (int tick = 0; tick < kMinuteOfTicks; ++tick) {
+        const int stream = MapStream;
+        Tick();
+        ASSERT_TRUE(plat::AdvanceAudioFrames(backend, plat::kMixRate / 33));
+        if (MapStream != stream) ++played;
+        ASSERT_LE(OpenFileCount(), before + 1) << "tick " << tick;
+        ASSERT_FALSE(MessageBoxOpen) << MessageTitle << " / " << MessageText;
+    }
+    EXPECT_GE(played, kMinuteOfTicks / 2) << "the sound started again every tick or two";
+    EXPECT_EQ(plat::AudioMixer().MusicVoiceCount(), 1);
+    EXPECT_EQ(plat::TStreamSource::LiveCount(), 1);
 }
 
 TEST_F(Script, GenerateShopRestocksTheTrader) {
