@@ -13,8 +13,10 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundPack.h"
 #include "platform/backend/headless/HeadlessAudio.h"
+#include "platform/system/Application.h"
 #include "platform/system/Strings.h"
 #include "shell/Screens.h"
+#include "world/Player.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -640,6 +642,69 @@ TEST_F(Script, AMapSoundPlayedOnEveryTickHoldsOneOpenFile) {
     EXPECT_GE(played, kMinuteOfTicks / 2) << "the sound started again every tick or two";
     EXPECT_EQ(plat::AudioMixer().MusicVoiceCount(), 1);
     EXPECT_EQ(plat::TStreamSource::LiveCount(), 1);
+}
+
+// The program on the built game, for scripts that meet the shipped maps' enemies.
+class ScriptOnTheBuiltGame : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
+        Immortal = true;
+    }
+    int ConsoleCount(const std::string& line) const {
+        const std::vector<std::string> lines = Console->Lines.Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+// Ten timers that start a run of the same script on every tick of the first map, each run
+// re-arming its timer and respawning enemies on the map's spawn points between gold lines:
+// whatever they start, the scripts of a tick run no more lines and visit no more spawn points
+// than the tick's budget, the line that finds it spent is reported once, and the game goes on.
+TEST_F(ScriptOnTheBuiltGame, SelfStartingTimersStayWithinTheTicksBudget) {
+    std::vector<std::string> lines = {"ontimer(0,loadscript(again));"};
+    while (lines.size() + 2 <= kMaxScriptRunLines) {
+        lines.push_back("gold(1);");
+        lines.push_back("enemiesrespawn;");
+    }
+    {
+        std::ofstream out(Root() + "Maps/Campaign/aircrash/Scripts/again.txt", std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+    CampaignMode = true;
+    PlayerName = "budget";
+    SetScreen(kScreenGame);
+    Tick();
+    ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    const int spawnPoints = RespawnPointCount();
+    ASSERT_GT(spawnPoints, 20);
+    for (int i = 0; i < kMaxScriptTimers; ++i) RunScriptLine("ontimer(0,loadscript(again));");
+    Credits = 0;
+    int reports = 0;
+    for (int tick = 0; tick < 20; ++tick) {
+        SCOPED_TRACE(tick);
+        const int credits = Credits;
+        Console->Lines.Clear();
+        MessageBoxOpen = false;
+        DialogOpen = false;
+        Tick();
+        ASSERT_FALSE(plat::Application.Terminated());
+        // Each gold line is followed by a respawn line that visits every spawn point; a run
+        // also ran its two lines before them.
+        const int golds = Credits - credits;
+        const int cost = 2 + 2 * golds + golds * spawnPoints;
+        ASSERT_LE(cost, kMaxTickScriptCost) << golds << " gold lines";
+        const int boxes = ConsoleCount("**ERROR**");
+        ASSERT_LE(boxes, 1);
+        reports += boxes;
+        if (boxes == 1) {
+            EXPECT_EQ(ConsoleCount(kScriptError), 1);
+        }
+    }
+    EXPECT_GE(reports, 10) << "the budget runs out tick after tick";
+    EXPECT_GT(Credits, 20 * 20) << "and every tick runs its share";
+    EXPECT_EQ(form->CurrentScreen, kScreenGame);
 }
 
 TEST_F(Script, GenerateShopRestocksTheTrader) {
