@@ -40,8 +40,8 @@ bool TradingEnabled = true;
 void ShowMessageBox(const std::string& title, const std::string& text) {
     PlaySound("Error");
     MessageBoxOpen = true;
-    MessageTitle = title;
-    MessageText = text;
+    MessageTitle = title.substr(0, kMaxShownTextLength);
+    MessageText = text.substr(0, kMaxShownTextLength);
     WriteLog(title + " " + text, true);
     AddConsoleLine("**ERROR**");
     AddConsoleLine(title);
@@ -167,10 +167,11 @@ void LoadDialog(const std::string& name) {
     }
     DialogOpen = true;
     for (int i = 0; i < kDialogWindowLines; ++i)
-        DialogLines[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
+        DialogLines[static_cast<std::size_t>(i)] =
+            lines[static_cast<std::size_t>(i)].substr(0, kMaxShownTextLength);
     if (!lines[12].empty()) {
-        QuestTitle = lines[12];
-        QuestText = lines[13];
+        QuestTitle = lines[12].substr(0, kMaxShownTextLength);
+        QuestText = lines[13].substr(0, kMaxShownTextLength);
     }
     DialogNext = lines[15];
     DialogFace = lines[17];

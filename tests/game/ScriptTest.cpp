@@ -476,7 +476,7 @@ TEST_F(Script, ALineOfTwoHundredThousandCharactersRunsItsFirstCommand) {
     ASSERT_EQ(line.size(), 200000u);
     RunScriptLine(line);
     EXPECT_EQ(MessageTitle, "T");
-    EXPECT_EQ(MessageText, text.substr(2));
+    EXPECT_EQ(MessageText, text.substr(2, kMaxShownTextLength)) << "the box keeps what a line shows";
     std::string commands = "questdone;";
     while (commands.size() < 200000) commands += "trading;";
     TradingEnabled = true;
