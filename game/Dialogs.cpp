@@ -142,8 +142,9 @@ void TalkToNpc(int npc) {
     LoadDialog(name);
 }
 
-// The file is read and checked whole before the window opens, so a short file never shows
-// a half-filled dialog.
+// The lines the dialog uses are read and checked before the window opens, so a short file
+// never shows a half-filled dialog; what follows them is never read, and each line is kept to
+// what the window shows (a name on line 16 that long names no file either way).
 void LoadDialog(const std::string& name) {
     const std::string relative = DialogPath(name);
     if (!IsPlainScriptName(name)) {
@@ -157,7 +158,7 @@ void LoadDialog(const std::string& name) {
     }
     std::vector<std::string> lines;
     try {
-        lines = plat::LoadTextLines(path);
+        lines = plat::LoadTextLines(path, kDialogFileLines, kMaxShownTextLength);
     } catch (const plat::EInOutError&) {
         lines.clear();
     }
@@ -167,11 +168,10 @@ void LoadDialog(const std::string& name) {
     }
     DialogOpen = true;
     for (int i = 0; i < kDialogWindowLines; ++i)
-        DialogLines[static_cast<std::size_t>(i)] =
-            lines[static_cast<std::size_t>(i)].substr(0, kMaxShownTextLength);
+        DialogLines[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
     if (!lines[12].empty()) {
-        QuestTitle = lines[12].substr(0, kMaxShownTextLength);
-        QuestText = lines[13].substr(0, kMaxShownTextLength);
+        QuestTitle = lines[12];
+        QuestText = lines[13];
     }
     DialogNext = lines[15];
     DialogFace = lines[17];

@@ -11,9 +11,12 @@
 #include "platform/system/Rtl.h"
 #include "shell/Boxes.h"
 #include "shell/Screens.h"
+#include "tests/support/BytesRead.h"
 #include "world/NPCs.h"
 #include "world/World.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 
 namespace zen::test {
@@ -242,6 +245,25 @@ TEST_F(Dialogs, AMissingOrShortFileOpensNoDialog) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "**ERROR**"), 1) << "reported once";
     RunScriptLine("loaddialog(short);");
     EXPECT_EQ(MessageTitle, "Dialog file damaged!") << "from a script too, with one report";
+}
+
+// A dialog file of 200 MB, its 18 lines followed by a hole: opening it reads those lines, not
+// the file.
+TEST_F(Dialogs, AHugeDialogFileIsReadForItsLinesOnly) {
+    WriteDialog("huge", "Hello.", "", "barney", "Title", "Text");
+    const std::string path = Root() + "Maps/Test/map/Dialogs/huge.txt";
+    const std::uintmax_t lines = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, std::uintmax_t{200} << 20);
+    const zentest::TBytesRead before = zentest::BytesReadSoFar();
+    LoadDialog("huge");
+    const std::uint64_t read = zentest::BytesReadBetween(before, zentest::BytesReadSoFar());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(DialogOpen);
+    EXPECT_EQ(DialogLines[0], "Hello.");
+    EXPECT_EQ(QuestTitle, "Title");
+    EXPECT_EQ(QuestText, "Text");
+    EXPECT_EQ(DialogFace, "barney");
+    EXPECT_LE(read, lines + 64 * 1024) << "its lines and one read buffer at most";
 }
 
 // Drawing calls of one frame that draws only what `draw` draws.
