@@ -27,6 +27,7 @@ const char* const kLines[] = {
     "playsound(radio.wav);",
     "generateshop;",
     "loadscript(opengate);",
+    "qitem_put(1,black box);",
 };
 constexpr int kLastLine = static_cast<int>(std::size(kLines)) - 1;
 
@@ -43,6 +44,7 @@ void BM_ScriptLine(benchmark::State& state) {
         state.PauseTiming();
         for (TSprite& enemy : Enemies) enemy.Active = false;
         for (TSprite& effect : Effects) effect.Active = false;
+        for (TSprite& item : GroundItems) item.Active = false;
         StartScriptTick();
         state.ResumeTiming();
         RunScriptLine(line);
