@@ -85,8 +85,8 @@ constexpr int kSoundFileCost = 850;   // a sound or music file read whole and pr
 constexpr int kRespawnPointCost = 2;  // each spawn point a respawn puts an enemy on
 
 // False once the tick's scripts have spent their budget; the line that finds it spent is
-// reported, once a tick, and runs nothing. A command dearer than a whole budget is taken as
-// costing one, so it still runs, alone, at the start of a tick.
+// reported, once a tick, and runs nothing. A command dearer than a whole budget is charged
+// the whole budget, so it still runs, alone, at the start of a tick.
 bool TakeTickCost(const std::string& line, int cost) {
     if (TickScriptStopped) return false;
     if (std::min(cost, kMaxTickScriptCost) > TickScriptCostLeft) {

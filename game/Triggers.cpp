@@ -75,6 +75,13 @@ bool TimerDue(const TScriptTimer& timer) {
     return std::int64_t{timer.Seconds} * kTicksPerSecond < timer.Ticks;
 }
 
+// Friendly characters and allies are not respawned.
+const TSpawnKind* EnemySpawnKind(const TSpawnRec& spawn) {
+    if (spawn.Active != 1) return nullptr;
+    const TSpawnKind* kind = SpawnKindOf(spawn.SpawnType);
+    return kind && kind->Maker == TSpawnMaker::Enemy ? kind : nullptr;
+}
+
 } // namespace
 
 bool TriggerConditionBlocks(const std::string& line) {
@@ -132,17 +139,6 @@ void CheckZeroEnemies() {
     const std::string command = OnZeroEnemiesCmd;
     RunScriptLine(command);
 }
-
-namespace {
-
-// Friendly characters and allies are not respawned.
-const TSpawnKind* EnemySpawnKind(const TSpawnRec& spawn) {
-    if (spawn.Active != 1) return nullptr;
-    const TSpawnKind* kind = SpawnKindOf(spawn.SpawnType);
-    return kind && kind->Maker == TSpawnMaker::Enemy ? kind : nullptr;
-}
-
-} // namespace
 
 void RespawnEnemies() {
     for (int i = 1; i <= kMaxSpawnPoints; ++i) {
