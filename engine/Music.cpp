@@ -48,6 +48,20 @@ void StartModuleOrStream(const std::string& path, unsigned streamMode, plat::FMu
     }
 }
 
+// The game keeps one map sound. The one a new sound replaces is stopped and freed at once, so
+// a script that plays a sound on every tick holds one open file, not one for every call.
+void ReleaseMapSound() {
+    if (MapModule != 0) {
+        plat::FMUSIC_StopSong(MapModule);
+        plat::FMUSIC_FreeSong(MapModule);
+        MapModule = 0;
+    }
+    if (MapStream != 0) {
+        plat::FSOUND_Stream_Stop(MapStream);
+        MapStream = 0;
+    }
+}
+
 } // namespace
 
 void PlayMusicFile(const std::string& file) {
@@ -94,7 +108,6 @@ void StopMusic() {
 // folder.
 void PlayMapSound(const std::string& file) {
     Guarded([&] {
-        MapModule = 0;
         const std::string maps = GamePath + "maps\\";
         const std::string map = MapSoundContext.CurrentMap ? *MapSoundContext.CurrentMap : std::string();
         const std::string relative = map + "\\sounds\\" + file;
@@ -105,6 +118,7 @@ void PlayMapSound(const std::string& file) {
             return;
         }
         if (!PlayMusic) return;
+        ReleaseMapSound();
         StartModuleOrStream(path, plat::FSOUND_NORMAL, MapModule, MapStream);
     });
 }

@@ -40,8 +40,8 @@ bool TradingEnabled = true;
 void ShowMessageBox(const std::string& title, const std::string& text) {
     PlaySound("Error");
     MessageBoxOpen = true;
-    MessageTitle = title;
-    MessageText = text;
+    MessageTitle = title.substr(0, kMaxShownTextLength);
+    MessageText = text.substr(0, kMaxShownTextLength);
     WriteLog(title + " " + text, true);
     AddConsoleLine("**ERROR**");
     AddConsoleLine(title);
@@ -142,8 +142,9 @@ void TalkToNpc(int npc) {
     LoadDialog(name);
 }
 
-// The file is read and checked whole before the window opens, so a short file never shows
-// a half-filled dialog.
+// The lines the dialog uses are read and checked before the window opens, so a short file
+// never shows a half-filled dialog; what follows them is never read, and each line is kept to
+// what the window shows (a name on line 16 that long names no file either way).
 void LoadDialog(const std::string& name) {
     const std::string relative = DialogPath(name);
     if (!IsPlainScriptName(name)) {
@@ -157,7 +158,7 @@ void LoadDialog(const std::string& name) {
     }
     std::vector<std::string> lines;
     try {
-        lines = plat::LoadTextLines(path);
+        lines = plat::LoadTextLines(path, kDialogFileLines, kMaxShownTextLength);
     } catch (const plat::EInOutError&) {
         lines.clear();
     }

@@ -2,8 +2,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
+// Texts from map data that a box shows on one line (the message box's two, the dialog's lines,
+// the quest's title and text) are cut to this when they are read: one line of the 800-pixel
+// view shows no more glyphs, whatever the font, once each moves the pen by a pixel (the game's
+// small font shows 160). Anything past it would only cost its drawing.
+inline constexpr std::size_t kMaxShownTextLength = 800;
+
+// The log and the console keep the whole texts; the box shows them cut.
 void ShowMessageBox(const std::string& title, const std::string& text);
 extern bool MessageBoxOpen;
 extern std::string MessageTitle;

@@ -32,6 +32,8 @@ int ScriptDepth = 0;
 std::vector<std::string> RunningScriptFiles;
 int ScriptRunLinesLeft = kMaxScriptRunLines;
 bool ScriptRunStopped = false;
+int TickScriptCostLeft = kMaxTickScriptCost;
+bool TickScriptStopped = false;
 
 namespace {
 
@@ -73,6 +75,30 @@ std::string ScriptPath(const std::string& name) {
     return "Maps\\" + CurrentMap + "\\Scripts\\" + name + ".txt";
 }
 
+// What a command that starts more than its line costs besides the line, counted in plain
+// lines (about 0.3 µs each on the first map; the script benchmark measures them all).
+constexpr int kLogCost = 20;          // a message written to the log and the console
+constexpr int kShopCost = 40;         // the trader's stock made anew
+constexpr int kFileCost = 70;         // a dialog, script or picture file opened and read
+constexpr int kWorldUpdateCost = 250; // one world update among a full crowd
+constexpr int kSoundFileCost = 850;   // a sound or music file read whole and probed
+constexpr int kRespawnPointCost = 2;  // each spawn point a respawn puts an enemy on
+
+// False once the tick's scripts have spent their budget; the line that finds it spent is
+// reported, once a tick, and runs nothing. A command dearer than a whole budget is charged
+// the whole budget, so it still runs, alone, at the start of a tick.
+bool TakeTickCost(const std::string& line, int cost) {
+    if (TickScriptStopped) return false;
+    if (std::min(cost, kMaxTickScriptCost) > TickScriptCostLeft) {
+        TickScriptStopped = true;
+        TickScriptCostLeft = 0;
+        ShowMessageBox("Script error!", kQuote + line + kQuote);
+        return false;
+    }
+    TickScriptCostLeft -= std::min(cost, TickScriptCostLeft);
+    return true;
+}
+
 // Counts one more level of lines started from inside lines, and refuses the one too many.
 class TNesting {
 public:
@@ -100,6 +126,12 @@ void MoveCenter(const TArgs& args) {
     UpdateWorld();
     ScrollDX = 0;
     ScrollDY = 0;
+}
+
+void EnemiesRespawn(const TArgs& args) {
+    if (!TakeTickCost(args.Line, RespawnPointCount() * kRespawnPointCost)) return;
+    PlaySound("Teleport");
+    RespawnEnemies();
 }
 
 void Message(const TArgs& args) {
@@ -217,6 +249,7 @@ void LightControl(const TArgs& args) {
 struct TCommand {
     std::string_view Name;
     void (*Run)(const TArgs&);
+    int Cost = 0; // besides the line's own
 };
 
 // Tested in this order; a prefix is compared with the whole name, ";" or "(" included.
@@ -229,18 +262,14 @@ constexpr std::array<TCommand, 33> kCommands{{
     {"questdone;", [](const TArgs&) { QuestDone = true; }},
     {"secondfloor;", [](const TArgs&) { SecondFloor = true; }},
     {"pausemusic;", [](const TArgs&) { PauseMusic(); }},
-    {"playmusic;", [](const TArgs&) { PlayMusicFile("Music\\Game.mic"); }},
+    {"playmusic;", [](const TArgs&) { PlayMusicFile("Music\\Game.mic"); }, kSoundFileCost},
     {"getskills;", [](const TArgs&) { AllSkills = true; }},
-    {"generateshop;", [](const TArgs&) { RestockShop(); }},
+    {"generateshop;", [](const TArgs&) { RestockShop(); }, kShopCost},
     {"nocamera;", [](const TArgs&) { NoCamera = !NoCamera; }},
-    {"enemiesrespawn;",
-     [](const TArgs&) {
-         PlaySound("Teleport");
-         RespawnEnemies();
-     }},
-    {"movecenter(", MoveCenter},
-    {"message(", Message},
-    {"qitem_put(", QuestItemPut},
+    {"enemiesrespawn;", EnemiesRespawn},
+    {"movecenter(", MoveCenter, kWorldUpdateCost},
+    {"message(", Message, kLogCost},
+    {"qitem_put(", QuestItemPut, kFileCost},
     {"qitem_take(", QuestItemTake},
     {"remove_wall(", RemoveWall},
     {"setquest(", [](const TArgs& a) { QuestStage = Int(a.Text); }},
@@ -249,14 +278,14 @@ constexpr std::array<TCommand, 33> kCommands{{
     {"ontimer(", OnTimer},
     {"survive(", Survive},
     {"loadmap(", LoadMapCommand},
-    {"loadscript(", LoadScript},
+    {"loadscript(", LoadScript, kFileCost},
     {"onzeroenemies(",
      [](const TArgs& a) {
          OnZeroEnemies = true;
          OnZeroEnemiesCmd = a.Text + ";";
      }},
-    {"loaddialog(", [](const TArgs& a) { LoadDialog(PlainName(a.Text)); }},
-    {"playsound(", [](const TArgs& a) { PlayMapSound(PlainName(a.Text)); }},
+    {"loaddialog(", [](const TArgs& a) { LoadDialog(PlainName(a.Text)); }, kFileCost},
+    {"playsound(", [](const TArgs& a) { PlayMapSound(PlainName(a.Text)); }, kSoundFileCost},
     {"fog(", Fog},
     {"enemylevel(", [](const TArgs& a) { EnemyLevel = Int(a.Text); }},
     {"playerxpincrease(", [](const TArgs& a) { PlayerXPIncrease = Int(a.Text); }},
@@ -299,8 +328,9 @@ public:
 };
 
 // False once the run has stopped; the line past the run's limit stops it, reported as the
-// line that was not run.
+// line that was not run. A tick whose scripts spent their budget stops the run as well.
 bool TakeRunLine(const std::string& line) {
+    if (TickScriptStopped) ScriptRunStopped = true;
     if (ScriptRunStopped) return false;
     if (ScriptRunLinesLeft <= 0) {
         ScriptRunStopped = true;
@@ -324,6 +354,7 @@ void RunScriptCommand(const std::string& prefix, const std::string& line, int in
     if (prefix.size() > kLongestCommandName) return;
     for (const TCommand& command : kCommands) {
         if (command.Name != prefix) continue;
+        if (!TakeTickCost(line, command.Cost)) return;
         try {
             command.Run(TArgs{line, ArgumentText(line, index)});
         } catch (const std::exception&) {
@@ -336,6 +367,7 @@ void RunScriptCommand(const std::string& prefix, const std::string& line, int in
 // The prefix is lowered as it grows, one character at a time, and handed over as it stands:
 // a line of any length costs one pass, however many ";" and "(" it holds.
 void RunScriptLine(const std::string& line, TScriptCommandRunner runner) {
+    if (!TakeTickCost(line, kScriptLineCost)) return;
     std::string prefix;
     prefix.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -361,8 +393,17 @@ void RunScriptFile(const std::string& name) {
         if (LevelChangedSince(mark)) break;
         RunScriptLine(line);
     }
-    if (ScriptRunStopped) return;
+    if (ScriptRunStopped || TickScriptStopped) return;
     AddConsoleLine("Script " + kQuote + ScriptPath(name) + kQuote + " loaded succesfully.");
+}
+
+void StartScriptTick() {
+    TickScriptCostLeft = kMaxTickScriptCost;
+    TickScriptStopped = false;
+}
+
+bool ScriptTickSpent() {
+    return TickScriptStopped || TickScriptCostLeft < kScriptLineCost;
 }
 
 TScriptMark ScriptMark() {
@@ -384,4 +425,5 @@ void ResetScript() {
     RunningScriptFiles.clear();
     ScriptRunLinesLeft = kMaxScriptRunLines;
     ScriptRunStopped = false;
+    StartScriptTick();
 }

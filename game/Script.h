@@ -48,6 +48,25 @@ extern int ScriptRunLinesLeft;
 // Set once the run was stopped: every running file ends before its next line.
 extern bool ScriptRunStopped;
 
+// Every script of one tick together, whatever started it (triggers, timers, the zero-enemies
+// command, script files, a dialog's follow-up, a map's header), costs at most
+// kMaxTickScriptCost: a line costs kScriptLineCost, and a command that starts more work than a
+// line costs that work too (each enemy spawn point a respawn visits, the world update a move
+// runs). The line that finds the budget spent is reported once and runs nothing; the run it
+// belongs to stops, and the triggers, timers and zero-enemies command not yet reached wait for
+// the next tick. So scripts that start themselves again on every tick, or many at once, cost a
+// tick no more than a bounded share of it: ten runs at their line limit, about 3 ms of the
+// tick's 30.
+inline constexpr int kScriptLineCost = 1;
+inline constexpr int kMaxTickScriptCost = 10 * kMaxScriptRunLines * kScriptLineCost;
+extern int TickScriptCostLeft;
+// Set once a line was refused in this tick.
+extern bool TickScriptStopped;
+// The main loop's tick starts a fresh budget.
+void StartScriptTick();
+// Nothing more may start in this tick: a line was refused, or no line's cost is left.
+bool ScriptTickSpent();
+
 // A name from a script, dialog or scenario file that becomes a file name of the map's own
 // folders: no separator, drive or parent step, so it stays inside that folder.
 bool IsPlainScriptName(const std::string& name);

@@ -75,6 +75,13 @@ bool TimerDue(const TScriptTimer& timer) {
     return std::int64_t{timer.Seconds} * kTicksPerSecond < timer.Ticks;
 }
 
+// Friendly characters and allies are not respawned.
+const TSpawnKind* EnemySpawnKind(const TSpawnRec& spawn) {
+    if (spawn.Active != 1) return nullptr;
+    const TSpawnKind* kind = SpawnKindOf(spawn.SpawnType);
+    return kind && kind->Maker == TSpawnMaker::Enemy ? kind : nullptr;
+}
+
 } // namespace
 
 bool TriggerConditionBlocks(const std::string& line) {
@@ -87,6 +94,8 @@ void CheckTriggers() {
     for (int i = 1; i <= kMaxTriggers; ++i) {
         TTriggerRec& trigger = Triggers[static_cast<std::size_t>(i)];
         if (trigger.Active != 1 || !CentreInside(trigger) || TriggerBlocked(i)) continue;
+        // Once the tick's scripts have spent their budget, the trigger stays armed for the next.
+        if (ScriptTickSpent()) return;
         trigger.Active = 0;
         RunTriggerScript(i);
         // A trigger that loaded a map or left the game leaves the rest to the next tick.
@@ -111,7 +120,8 @@ void ProcessScriptTimers() {
     for (int i = 1; i <= kMaxScriptTimers; ++i) {
         TScriptTimer& timer = ScriptTimers[static_cast<std::size_t>(i)];
         if (!timer.Active) continue;
-        if (TimerDue(timer)) {
+        // A timer due once the tick's scripts have spent their budget fires in a later tick.
+        if (TimerDue(timer) && !ScriptTickSpent()) {
             timer.Active = false;
             const std::string command = timer.Command;
             RunScriptLine(command);
@@ -124,6 +134,7 @@ void ProcessScriptTimers() {
 void CheckZeroEnemies() {
     for (int i = 1; i <= kMaxEnemies; ++i)
         if (Enemies[static_cast<std::size_t>(i)].Active) return;
+    if (ScriptTickSpent()) return;
     OnZeroEnemies = false;
     const std::string command = OnZeroEnemiesCmd;
     RunScriptLine(command);
@@ -132,15 +143,21 @@ void CheckZeroEnemies() {
 void RespawnEnemies() {
     for (int i = 1; i <= kMaxSpawnPoints; ++i) {
         const TSpawnRec& spawn = SpawnPoints[static_cast<std::size_t>(i)];
-        if (spawn.Active != 1) continue;
-        const TSpawnKind* kind = SpawnKindOf(spawn.SpawnType);
-        if (!kind || kind->Maker != TSpawnMaker::Enemy) continue;
+        const TSpawnKind* kind = EnemySpawnKind(spawn);
+        if (!kind) continue;
         // Spawn points keep map positions; the world has moved by the offset since the load.
         const int x = plat::SubWrap(spawn.X, WorldOffsetX);
         const int y = plat::SubWrap(spawn.Y, WorldOffsetY);
         AddEffect("portal", x, y);
         AddEnemy(x, y, RandomMultiple(360, 10), RespawnKind, kind->Kind, EnemyLevel);
     }
+}
+
+int RespawnPointCount() {
+    int count = 0;
+    for (int i = 1; i <= kMaxSpawnPoints; ++i)
+        if (EnemySpawnKind(SpawnPoints[static_cast<std::size_t>(i)])) ++count;
+    return count;
 }
 
 void ResetTriggers() {

@@ -38,6 +38,8 @@ extern int RespawnPeriod;
 extern int RespawnKind;
 // A portal and one new enemy on every enemy spawn point, whatever is already there.
 void RespawnEnemies();
+// The spawn points RespawnEnemies puts an enemy on: the active ones of an enemy kind.
+int RespawnPointCount();
 // The level the map's spawns give their enemies; 0 follows the character's.
 extern int EnemyLevel;
 

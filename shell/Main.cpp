@@ -190,6 +190,7 @@ void TMainForm::FormKeyDown(int key, plat::TShiftState) {
 
 void TMainForm::PowerTimerProcess() {
     MarkTickStart();
+    StartScriptTick();
     PowerInput.Update();
     if (Console) Console->ProcessInput(PowerInput, "`");
     ClampMousePos();

@@ -24,8 +24,6 @@ namespace plat {
 
 namespace {
 
-constexpr int kFrameWidth = 800;
-constexpr int kFrameHeight = 600;
 constexpr TColor kWhite = 0xFFFFFFFFu;
 constexpr TColor kOpaque = 0xFF000000u;
 constexpr TColor kRgbMask = 0x00FFFFFFu;

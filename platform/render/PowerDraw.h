@@ -17,6 +17,10 @@ class TAGFImage;
 
 enum class TBitDepth { bd16, bd32 };
 
+// Every frame is drawn at this size, whatever Width and Height are set to.
+inline constexpr int kFrameWidth = 800;
+inline constexpr int kFrameHeight = 600;
+
 // The pixels of a frame: Width × Height of 0xAABBGGRR, rows top-down.
 struct TFramebuffer {
     int Width = 0;

@@ -44,20 +44,34 @@ int TPowerFont::LoadFromFile(const std::string& path, std::uint32_t /*texFormat*
         glyph.Image.Assign(from.Width, from.Height, 1, std::move(texels));
     }
     lineHeight_ = file.LineHeight;
+    minAdvance_ = 0;
+    minOffsetX_ = 0;
+    for (const TGlyph& glyph : glyphs_) {
+        minAdvance_ = std::min(minAdvance_, glyph.Advance);
+        if (!glyph.Image.Empty()) minOffsetX_ = std::min(minOffsetX_, glyph.OffsetX);
+    }
     return 0;
 }
 
+// A glyph outside the view changes no pixel, so leaving it out changes nothing on screen.
 void TPowerFont::TextOut(std::string_view text, int x, int y, TColor color) const {
     if (PowerDraw == nullptr) return;
+    const TRect view{0, 0, kFrameWidth, kFrameHeight};
+    // Scaling keeps the order of positions, so with no step going back every later bitmap
+    // starts right of this pen's furthest-left one.
+    const bool forwardOnly = std::int64_t(minAdvance_) + Spacing >= 0;
     std::int64_t pen = 0;
     for (const char c : text) {
+        if (forwardOnly && x + Scaled(pen + minOffsetX_) >= view.Right) break;
         const TGlyph& glyph = glyphs_[Code(c)];
         if (!glyph.Image.Empty()) {
             const std::int64_t left = x + Scaled(pen + glyph.OffsetX);
             const std::int64_t top = y + Scaled(glyph.OffsetY);
             const TRect dest{Coord(left), Coord(top), Coord(left + Scaled(glyph.Image.PatternWidth())),
                              Coord(top + Scaled(glyph.Image.PatternHeight()))};
-            PowerDraw->RenderImageColor(&glyph.Image, dest, 0, color, kTextEffect);
+            const bool inView = dest.Left < view.Right && dest.Right > view.Left && dest.Top < view.Bottom &&
+                                dest.Bottom > view.Top;
+            if (inView) PowerDraw->RenderImageColor(&glyph.Image, dest, 0, color, kTextEffect);
         }
         pen += std::int64_t(glyph.Advance) + Spacing;
     }

@@ -29,7 +29,10 @@ public:
     int LoadFromFile(const std::string& path, std::uint32_t texFormat);
 
     // (x, y) is the text's top-left. Drawn with effect 4 and the glyphs' own alpha; the colour
-    // tints the white glyphs (its alpha plays no part), so 0 gives black text.
+    // tints the white glyphs (its alpha plays no part), so 0 gives black text. Only the glyphs
+    // that reach into the frame are drawn, and while no step goes back the
+    // text is walked no further than the right edge: a text far wider than the view costs what
+    // it shows.
     void TextOut(std::string_view text, int x, int y, TColor color) const;
     int TextWidth(std::string_view text) const;
     int TextHeight(std::string_view text) const;
@@ -44,6 +47,9 @@ private:
     std::int64_t Scaled(std::int64_t v) const;
 
     int lineHeight_ = 0;
+    // Over every glyph: the shortest step, and the furthest a bitmap reaches left of its pen.
+    int minAdvance_ = 0;
+    int minOffsetX_ = 0;
     std::array<TGlyph, 256> glyphs_;
 };
 

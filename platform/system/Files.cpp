@@ -329,6 +329,40 @@ std::vector<std::string> LoadTextLines(const std::string& path) {
     return SplitTextLines(ReadWholeFile(path));
 }
 
+// The splitting of SplitTextLines, a character at a time from the stream's buffer: the LF of
+// a CRLF is known by the CR before it, so nothing is read ahead of the last line.
+std::vector<std::string> LoadTextLines(const std::string& path, std::size_t count, std::size_t maxLength) {
+    std::ifstream in = OpenRead(path);
+    std::streambuf& buffer = *in.rdbuf();
+    constexpr int kEnd = std::char_traits<char>::eof();
+    std::vector<std::string> lines;
+    std::string line;
+    bool started = false; // a character of the line is read, so the file's end still closes it
+    bool afterCr = false;
+    const auto take = [&](char c) {
+        if (c == '\n' && afterCr) {
+            afterCr = false;
+            return;
+        }
+        afterCr = c == '\r';
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            started = false;
+            return;
+        }
+        started = true;
+        if (line.size() < maxLength) line += c;
+    };
+    std::string head;
+    for (int got; head.size() < 3 && (got = buffer.sbumpc()) != kEnd;) head += static_cast<char>(got);
+    for (const char c : WithoutByteOrderMark(head))
+        if (lines.size() < count) take(c);
+    for (int got; lines.size() < count && (got = buffer.sbumpc()) != kEnd;) take(static_cast<char>(got));
+    if (started && lines.size() < count) lines.push_back(std::move(line));
+    return lines;
+}
+
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines) {
     std::ofstream out = OpenWrite(path);
     for (const std::string& line : lines) out << line << "\r\n";

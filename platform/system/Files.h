@@ -52,6 +52,10 @@ std::ofstream OpenWrite(const std::string& path);
 // counts, an empty file has none; a leading UTF-8 byte-order mark is dropped, every other byte
 // is kept as it is. Throws EInOutError.
 std::vector<std::string> LoadTextLines(const std::string& path);
+// The first `count` lines of those, each cut to `maxLength` characters, with the file read no
+// further than the last of them (and its read buffer): a file far longer than the lines a
+// reader uses costs those lines. Throws EInOutError.
+std::vector<std::string> LoadTextLines(const std::string& path, std::size_t count, std::size_t maxLength);
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 // Each line ends with CRLF. Throws EInOutError.
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines);

@@ -237,5 +237,39 @@ TEST_F(Music, AMapSoundPlaysOnceAndStopsOnlyWithMusicOn) {
     EXPECT_EQ(plat::AudioMixer().MusicVoiceCount(), 0) << "a map sound plays once";
 }
 
+// One map sound at a time: a new one stops and frees the one before it, module or stream,
+// whatever the new one is.
+TEST_F(Music, ANewMapSoundReplacesTheOneBefore) {
+    std::filesystem::copy_file(folder.Path() + "Music/Menu.mic",
+                               folder.Path() + "maps/Campaign/aircrash/sounds/tune.mic");
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        std::vector<std::string> release;
+    } cases[] = {
+        {"a stream after a stream", "radio.wav", "radio.wav", {"FSOUND_Stream_Stop"}},
+        {"a stream after a module", "tune.mic", "radio.wav", {"FMUSIC_StopSong", "FMUSIC_FreeSong"}},
+        {"a module after a stream", "radio.wav", "tune.mic", {"FSOUND_Stream_Stop"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayMapSound(c.first);
+        const int handle = MapModule != 0 ? MapModule : MapStream;
+        plat::AudioRecord.Calls.clear();
+        PlayMapSound(c.second);
+        std::vector<std::string> release;
+        for (const plat::TAudioCall& call : plat::AudioRecord.Calls)
+            if (call.Handle == handle && call.Call != "FMUSIC_IsPlaying") release.push_back(call.Call);
+        EXPECT_EQ(release, c.release);
+        Advance(100);
+        EXPECT_EQ(plat::AudioMixer().MusicVoiceCount(), 1) << "only the new sound plays";
+        EXPECT_EQ(plat::TStreamSource::LiveCount(), MapStream != 0 ? 1 : 0);
+        StopMapSound();
+        MapModule = MapStream = 0;
+        Advance(100);
+    }
+}
+
 } // namespace
 } // namespace zen::test

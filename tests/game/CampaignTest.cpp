@@ -110,7 +110,9 @@ protected:
         Step(sx, sy);
         return WorldOffsetX != fromX || WorldOffsetY != fromY;
     }
+    // Each step stands for a tick of its own, with the tick's script budget.
     void Step(int sx, int sy) {
+        StartScriptTick();
         RunScriptLine("movecenter(" + std::to_string(sx) + "," + std::to_string(sy) + ");");
         CloseBoxes();
         ReadDialogs();

@@ -1,13 +1,23 @@
 #include "tests/game/ScriptFixture.h"
 
+#include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/Trader.h"
+#include "engine/Draw.h"
 #include "engine/Input.h"
+#include "engine/Services.h"
+#include "platform/render/PowerDraw.h"
 #include "platform/system/Rtl.h"
+#include "shell/Boxes.h"
 #include "shell/Screens.h"
+#include "tests/support/BytesRead.h"
 #include "world/NPCs.h"
 #include "world/World.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 
 namespace zen::test {
 namespace {
@@ -235,6 +245,80 @@ TEST_F(Dialogs, AMissingOrShortFileOpensNoDialog) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "**ERROR**"), 1) << "reported once";
     RunScriptLine("loaddialog(short);");
     EXPECT_EQ(MessageTitle, "Dialog file damaged!") << "from a script too, with one report";
+}
+
+// A dialog file of 200 MB, its 18 lines followed by a hole: opening it reads those lines, not
+// the file.
+TEST_F(Dialogs, AHugeDialogFileIsReadForItsLinesOnly) {
+    WriteDialog("huge", "Hello.", "", "barney", "Title", "Text");
+    const std::string path = Root() + "Maps/Test/map/Dialogs/huge.txt";
+    const std::uintmax_t lines = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, std::uintmax_t{200} << 20);
+    const zentest::TBytesRead before = zentest::BytesReadSoFar();
+    LoadDialog("huge");
+    const std::uint64_t read = zentest::BytesReadBetween(before, zentest::BytesReadSoFar());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(DialogOpen);
+    EXPECT_EQ(DialogLines[0], "Hello.");
+    EXPECT_EQ(QuestTitle, "Title");
+    EXPECT_EQ(QuestText, "Text");
+    EXPECT_EQ(DialogFace, "barney");
+    EXPECT_LE(read, lines + 64 * 1024) << "its lines and one read buffer at most";
+}
+
+// Drawing calls of one frame that draws only what `draw` draws.
+int PrimitivesOf(const std::function<void()>& draw) {
+    BeginFrame(0);
+    draw();
+    PowerDraw->EndScene();
+    return PowerDraw->PrimitiveCount();
+}
+
+// Four million characters where a box shows one line, from a script's message, a dialog's
+// line and a dialog's quest text: each is kept cut to what a line of the view can show, and
+// each frame draws no more glyphs of it than the view shows: the fixture's small font steps 4
+// pixels, so at most 200 on the 800-pixel line and one cut at either edge.
+TEST_F(Dialogs, HugeTextsAreCutWhenReadAndDrawnOnlyInTheView) {
+    const std::string huge(4'000'000, 'W');
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& text)> Read;
+        const std::string& Kept;
+        std::function<void()> Draw;
+    };
+    const Case cases[] = {
+        {"a message",
+         [this](const std::string& text) {
+             WriteScript("say", {"message(Radio," + text + ");"});
+             RunScriptFile("say");
+         },
+         MessageText, [] { DrawErrorBox(); }},
+        {"a dialog line",
+         [this](const std::string& text) {
+             WriteDialog("talk", text);
+             LoadDialog("talk");
+         },
+         DialogLines[0], [] { DrawDialogWindow(); }},
+        {"a quest text",
+         [this](const std::string& text) {
+             WriteDialog("quest", "Go.", "", "barney", "Title", text);
+             LoadDialog("quest");
+         },
+         QuestText, [] { DrawCharacterScreen(); }},
+    };
+    constexpr int kGlyphsOnALine = 800 / 4 + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Read("W");
+        const int one = PrimitivesOf(c.Draw);
+        c.Read(huge);
+        EXPECT_EQ(c.Kept, huge.substr(0, kMaxShownTextLength));
+        EXPECT_LE(PrimitivesOf(c.Draw) - one, kGlyphsOnALine - 1);
+        MessageBoxOpen = false;
+        DialogOpen = false;
+    }
+    const std::vector<std::string> log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Radio " + huge), log.end()) << "the log keeps it whole";
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 #include "platform/audio/DXSound.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundPack.h"
+#include "platform/backend/headless/HeadlessAudio.h"
+#include "platform/system/Application.h"
 #include "platform/system/Strings.h"
 #include "shell/Screens.h"
+#include "world/Player.h"
 #include "world/World.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -472,7 +476,7 @@ TEST_F(Script, ALineOfTwoHundredThousandCharactersRunsItsFirstCommand) {
     ASSERT_EQ(line.size(), 200000u);
     RunScriptLine(line);
     EXPECT_EQ(MessageTitle, "T");
-    EXPECT_EQ(MessageText, text.substr(2));
+    EXPECT_EQ(MessageText, text.substr(2, kMaxShownTextLength)) << "the box keeps what a line shows";
     std::string commands = "questdone;";
     while (commands.size() < 200000) commands += "trading;";
     TradingEnabled = true;
@@ -591,6 +595,116 @@ TEST_F(Script, SoundCommandsEachReachTheirOwnPiece) {
         EXPECT_TRUE(c.Holds());
     }
     ResetMusic();
+}
+
+// A mono 16-bit WAV of `seconds` of silence at 44,100 Hz, its data left as a hole in the file.
+void WriteSilentWav(const std::string& path, int seconds) {
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const std::uint32_t data = 44100u * 2u * static_cast<std::uint32_t>(seconds);
+    const std::string header = "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                               le(44100, 4) + le(88200, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << header;
+    std::filesystem::resize_file(path, header.size() + data);
+}
+
+int OpenFileCount() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+// A timer script that plays a 90-second sound again on every tick it fires, for a minute of
+// ticks with the mixer pulled as a device would: each new sound replaces the last, whose file
+// is closed, so the open files stay as they were.
+TEST_F(Script, AMapSoundPlayedOnEveryTickHoldsOneOpenFile) {
+    WriteMap("Test/map", TMapFile());
+    WriteSilentWav(Root() + "Maps/Test/map/sounds/long.wav", 90);
+    WriteScript("tick", {"playsound(long.wav);", "ontimer(0,loadscript(tick));"});
+    PlayMusic = true;
+    SetScreen(kScreenGame);
+    LoadMap("Test\\map");
+    RunScriptLine("ontimer(0,loadscript(tick));");
+    const int before = OpenFileCount();
+    constexpr int kMinuteOfTicks = 33 * 60;
+    int played = 0;
+    for (int tick = 0; tick < kMinuteOfTicks; ++tick) {
+        const int stream = MapStream;
+        Tick();
+        ASSERT_TRUE(plat::AdvanceAudioFrames(backend, plat::kMixRate / 33));
+        if (MapStream != stream) ++played;
+        ASSERT_LE(OpenFileCount(), before + 1) << "tick " << tick;
+        ASSERT_FALSE(MessageBoxOpen) << MessageTitle << " / " << MessageText;
+    }
+    EXPECT_GE(played, kMinuteOfTicks / 2) << "the sound started again every tick or two";
+    EXPECT_EQ(plat::AudioMixer().MusicVoiceCount(), 1);
+    EXPECT_EQ(plat::TStreamSource::LiveCount(), 1);
+}
+
+// The program on the built game, for scripts that meet the shipped maps' enemies.
+class ScriptOnTheBuiltGame : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        StartOnTheBuiltGame({"Data", "System", "Maps"});
+        Immortal = true;
+    }
+    int ConsoleCount(const std::string& line) const {
+        const std::vector<std::string> lines = Console->Lines.Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+// Ten timers that start a run of the same script on every tick of the first map, each run
+// re-arming its timer and respawning enemies on the map's spawn points between gold lines:
+// whatever they start, the scripts of a tick run no more lines and visit no more spawn points
+// than the tick's budget, the line that finds it spent is reported once, and the game goes on.
+TEST_F(ScriptOnTheBuiltGame, SelfStartingTimersStayWithinTheTicksBudget) {
+    std::vector<std::string> lines = {"ontimer(0,loadscript(again));"};
+    while (lines.size() + 2 <= kMaxScriptRunLines) {
+        lines.push_back("gold(1);");
+        lines.push_back("enemiesrespawn;");
+    }
+    {
+        std::ofstream out(Root() + "Maps/Campaign/aircrash/Scripts/again.txt", std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+    CampaignMode = true;
+    PlayerName = "budget";
+    SetScreen(kScreenGame);
+    Tick();
+    ASSERT_EQ(CurrentMap, "Campaign\\aircrash");
+    const int spawnPoints = RespawnPointCount();
+    ASSERT_GT(spawnPoints, 20);
+    for (int i = 0; i < kMaxScriptTimers; ++i) RunScriptLine("ontimer(0,loadscript(again));");
+    Credits = 0;
+    int reports = 0;
+    for (int tick = 0; tick < 20; ++tick) {
+        SCOPED_TRACE(tick);
+        const int credits = Credits;
+        Console->Lines.Clear();
+        MessageBoxOpen = false;
+        DialogOpen = false;
+        Tick();
+        ASSERT_FALSE(plat::Application.Terminated());
+        // Each gold line is followed by a respawn line that visits every spawn point; a run
+        // also ran its two lines before them.
+        const int golds = Credits - credits;
+        const int cost = 2 + 2 * golds + golds * spawnPoints;
+        ASSERT_LE(cost, kMaxTickScriptCost) << golds << " gold lines";
+        const int boxes = ConsoleCount("**ERROR**");
+        ASSERT_LE(boxes, 1);
+        reports += boxes;
+        if (boxes == 1) {
+            EXPECT_EQ(ConsoleCount(kScriptError), 1);
+        }
+    }
+    EXPECT_GE(reports, 10) << "the budget runs out tick after tick";
+    EXPECT_GT(Credits, 20 * 20) << "and every tick runs its share";
+    EXPECT_EQ(form->CurrentScreen, kScreenGame);
 }
 
 TEST_F(Script, GenerateShopRestocksTheTrader) {

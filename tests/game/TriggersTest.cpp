@@ -6,6 +6,8 @@
 #include "shell/Screens.h"
 #include "world/World.h"
 
+#include <functional>
+
 namespace zen::test {
 namespace {
 
@@ -191,6 +193,46 @@ TEST_F(TriggersTest, TheZeroEnemiesCommandRunsOnceWhenNoEnemyIsLeft) {
     CheckZeroEnemies();
     EXPECT_FALSE(OnZeroEnemies);
     EXPECT_EQ(Credits, 3);
+}
+
+// What a tick whose scripts have spent their budget has not reached yet is not lost: the
+// trigger stays armed, the timer and the zero-enemies command stay pending, and each runs in
+// the next tick.
+TEST_F(TriggersTest, WhatTheSpentBudgetLeavesWaitsForTheNextTick) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Arm;
+        std::function<void()> Check;
+        std::function<bool()> Pending;
+    };
+    const Case cases[] = {
+        {"a trigger", [] { Triggers[1] = CentreTrigger({"gold(1);"}); }, [] { CheckTriggers(); },
+         [] { return Triggers[1].Active == 1; }},
+        {"a timer",
+         [] {
+             RunScriptLine("ontimer(0,gold(1));");
+             ScriptTimers[1].Ticks = 1;
+         },
+         [] { ProcessScriptTimers(); }, [] { return ScriptTimers[1].Active; }},
+        {"the zero-enemies command", [] { RunScriptLine("onzeroenemies(gold(1));"); },
+         [] { CheckZeroEnemies(); }, [] { return OnZeroEnemies; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TriggersLevelReset();
+        Credits = 0;
+        StartScriptTick();
+        c.Arm();
+        TickScriptCostLeft = 0;
+        c.Check();
+        EXPECT_TRUE(c.Pending());
+        EXPECT_EQ(Credits, 0);
+        EXPECT_FALSE(MessageBoxOpen) << "nothing was refused, so nothing is reported";
+        StartScriptTick();
+        c.Check();
+        EXPECT_FALSE(c.Pending());
+        EXPECT_EQ(Credits, 1);
+    }
 }
 
 // A trigger or a timer that leaves the game in the game's tick: the old level's timers and

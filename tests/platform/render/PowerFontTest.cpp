@@ -180,3 +180,39 @@ TEST_F(PowerFontDrawing, TextOffTheScreenIsClippedNotDrawnElsewhere) {
     TPowerFont detached;
     detached.TextOut("A", 0, 0, 0); // no renderer: nothing to draw on, nothing happens
 }
+
+// Four million glyphs, most of them left or right of the view: only those that reach into it
+// are handed to the renderer, and the frame is the one a text just wide enough gives.
+TEST_F(PowerFontDrawing, OnlyTheGlyphsInTheViewAreDrawn) {
+    const std::string huge(4'000'000, 'A');
+    struct Case {
+        const char* Name;
+        int X, Y;
+        int MostGlyphs;
+    };
+    // 'A' steps 7, its block one pixel right of the pen and five wide.
+    const Case cases[] = {
+        {"starting far left", -1000, 10, 800 / 7 + 2},
+        {"starting on the view", 0, 10, 800 / 7 + 1},
+        {"below the view", 0, 600, 0},
+        {"right of the view", 800, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        draw.Clear(kGrey);
+        draw.BeginScene();
+        font.TextOut(huge, c.X, c.Y, 0);
+        const int drawn = draw.PrimitiveCount();
+        draw.EndScene();
+        const std::vector<TColor> seen = draw.BackBuffer().Pixels;
+        EXPECT_LE(drawn, c.MostGlyphs);
+        draw.Clear(kGrey);
+        font.TextOut(std::string_view(huge).substr(0, 400), c.X, c.Y, 0); // 2,800 pixels
+        EXPECT_EQ(seen, draw.BackBuffer().Pixels) << "the same pixels";
+    }
+    draw.BeginScene();
+    font.Spacing = -7; // every glyph on one spot: no walk can stop early, yet nothing is lost
+    font.TextOut(std::string(1000, 'A'), 10, 10, 0);
+    EXPECT_EQ(draw.PrimitiveCount(), 1000);
+    draw.EndScene();
+}

@@ -1,6 +1,7 @@
 #include "platform/system/Files.h"
 
 #include "platform/system/Rtl.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -293,10 +294,45 @@ TEST_F(FilesTest, TextLinesSplitAtEveryKindOfBreak) {
         dir.WriteFile("lines.txt", c.bytes);
         EXPECT_EQ(LoadTextLines(dir.Path() + "LINES.TXT"), c.lines) << c.name;
         EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(LoadTextLines(dir.Path() + "lines.txt", 10, 100), c.lines) << c.name << ", read in part";
         EXPECT_EQ(ReadFirstLine(dir.Path() + "lines.txt"), c.lines.empty() ? "" : c.lines[0]) << c.name;
     }
     EXPECT_THROW(ReadFirstLine(dir.Path() + "none.txt"), EInOutError);
     EXPECT_THROW(LoadTextLines(dir.Path() + "maps"), EInOutError) << "a folder is no text file";
+}
+
+// A file read for its first lines gives those lines, each cut to its length, and is read no
+// further than they go, however much follows.
+TEST_F(FilesTest, TextLinesReadInPartStopAtTheirCountAndLength) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t count, length;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the count", "a\r\nb\r\nc\r\n", 2, 10, {"a", "b"}},
+        {"the length", "abcdef\r\nxy", 5, 3, {"abc", "xy"}},
+        {"a mark is not counted",
+         "\xEF\xBB\xBF"
+         "abcd",
+         1,
+         2,
+         {"ab"}},
+        {"a CRLF at the last line", "a\r\n\nb", 2, 5, {"a", ""}},
+        {"none", "a\r\n", 0, 5, {}},
+    };
+    for (const Case& c : cases) {
+        dir.WriteFile("part.txt", c.bytes);
+        EXPECT_EQ(LoadTextLines(dir.Path() + "part.txt", c.count, c.length), c.lines) << c.name;
+    }
+    const std::string lines = "one\r\ntwo\r\n";
+    dir.WriteFile("long.txt", lines + std::string(1 << 20, 'x'));
+    const zentest::TBytesRead before = zentest::BytesReadSoFar();
+    EXPECT_EQ(LoadTextLines(dir.Path() + "long.txt", 2, 100), (std::vector<std::string>{"one", "two"}));
+    const std::uint64_t read = zentest::BytesReadBetween(before, zentest::BytesReadSoFar());
+    EXPECT_LE(read, lines.size() + 64 * 1024) << "one read buffer past the lines at most";
+    EXPECT_THROW(LoadTextLines(dir.Path() + "none.txt", 2, 100), EInOutError);
 }
 
 TEST_F(FilesTest, SaveTextLinesEndsEveryLineWithCrlf) {
