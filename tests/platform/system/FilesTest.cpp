@@ -188,12 +188,13 @@ struct TLookUp {
 std::vector<TLookUp> TraceProbe(const std::string& root, const std::vector<std::string>& paths,
                                 std::string& answers) {
     const zentest::TScratchFolder logs("trace");
-    std::string command = "strace -f -qq -s 4096 -e trace=%file -o '" + logs / "trace.log" + "' '" +
-                          ZEN_RESOLVE_PROBE + "' '" + root + "'";
+    // The leak checker of a sanitizer build cannot run under a tracer.
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 4096 -e trace=%file -o '" +
+                          logs / "trace.log" + "' '" + ZEN_RESOLVE_PROBE + "' '" + root + "'";
     for (const std::string& path : paths) command += " '" + path + "'";
     command += " > '" + logs / "answers.txt" + "'";
     EXPECT_EQ(std::system(command.c_str()), 0)
-        << "strace must be installed (scripts/setup.sh does): " << command;
+        << "the probe failed under strace (scripts/setup.sh installs strace): " << command;
     answers = logs.ReadFile("answers.txt");
     std::vector<TLookUp> lookUps;
     std::istringstream trace(logs.ReadFile("trace.log"));
