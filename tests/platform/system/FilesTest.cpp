@@ -202,7 +202,9 @@ std::vector<TLookUp> TraceProbe(const std::string& root, const std::vector<std::
         const std::size_t open = line.find('"');
         const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
         if (close == std::string::npos) continue;
-        const std::string call = line.substr(line.find(' ') + 1, line.find('(') - line.find(' ') - 1);
+        // "PID  name(arguments) = result", the PID padded to the width of the largest.
+        const std::size_t name = line.find_first_not_of("0123456789 ");
+        const std::string call = line.substr(name, line.find('(') - name);
         const bool noFollow = call.starts_with("readlink") || call == "lstat" ||
                               line.find("AT_SYMLINK_NOFOLLOW") != std::string::npos ||
                               line.find("O_NOFOLLOW") != std::string::npos;
