@@ -20,11 +20,15 @@ std::int16_t Lerp(std::int16_t a, std::int16_t b, std::uint32_t frac) {
 }
 
 // A decoded sample on the 16-bit scale: full scale is 1.0, what lies beyond it is clipped, and
-// a value that is no number (a damaged float file) is silence.
+// a value that is no number (a damaged float file) is silence. A 16-bit file's samples come
+// back exactly; halves round away from zero, with a cast the compiler keeps inline rather
+// than a call into the maths library for every sample the mixer reads.
 std::int16_t SampleOfLevel(float level) {
-    if (std::isnan(level)) return 0;
-    const float scaled = std::clamp(level * 32768.0f, -32768.0f, 32767.0f);
-    return static_cast<std::int16_t>(std::lrint(scaled));
+    const float scaled = level * 32768.0f;
+    if (scaled >= 32767.0f) return 32767;
+    if (scaled <= -32768.0f) return -32768;
+    if (std::isnan(scaled)) return 0;
+    return static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
 }
 
 } // namespace
