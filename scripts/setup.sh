@@ -6,6 +6,7 @@ packages=(
     libsdl2-dev libopenmpt-dev libsndfile1-dev libfreetype-dev libcairo2-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool sox python3
+    strace # the file tests watch which paths a process looks at
     x11-apps
     libyaml-cpp-dev
     tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours

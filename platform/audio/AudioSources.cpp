@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <ostream>
 
 namespace plat {
@@ -16,6 +17,18 @@ namespace {
 std::int16_t Lerp(std::int16_t a, std::int16_t b, std::uint32_t frac) {
     const std::int64_t delta = std::int64_t(b) - a;
     return static_cast<std::int16_t>(a + delta * frac / kMixRate);
+}
+
+// A decoded sample on the 16-bit scale: full scale is 1.0, what lies beyond it is clipped, and
+// a value that is no number (a damaged float file) is silence. A 16-bit file's samples come
+// back exactly; halves round away from zero, with a cast the compiler keeps inline rather
+// than a call into the maths library for every sample the mixer reads.
+std::int16_t SampleOfLevel(float level) {
+    const float scaled = level * 32768.0f;
+    if (scaled >= 32767.0f) return 32767;
+    if (scaled <= -32768.0f) return -32768;
+    if (std::isnan(scaled)) return 0;
+    return static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
 }
 
 } // namespace
@@ -106,7 +119,10 @@ struct TStreamSource::TImpl {
     std::uint64_t Length = 0; // frames in the file, 0 when the decoder does not know
     bool Looped = false;
 
-    std::vector<std::int16_t> Raw;    // one block as the file stores it
+    // One block as the decoder gives it, on one scale for every format: read as 16-bit
+    // integers, a float file's samples (full scale 1.0) would round to silence, and the
+    // decoder's own float-to-integer scaling stretches every file to its loudest sample.
+    std::vector<float> Raw;
     std::vector<std::int16_t> Stereo; // decoded frames; [Pos] is the one being played
     std::size_t Count = 0;            // frames held in Stereo
     std::size_t Pos = 0;
@@ -120,9 +136,10 @@ void TStreamSource::TImpl::AppendDecoded(std::size_t frames) {
     const auto skipped = static_cast<std::size_t>(std::min<std::uint64_t>(Skip, frames));
     Skip -= skipped;
     for (std::size_t f = skipped; f < frames; ++f) {
-        const std::int16_t* in = &Raw[f * FileChannels];
-        Stereo[Count * 2] = in[0];
-        Stereo[Count * 2 + 1] = FileChannels >= 2 ? in[1] : in[0];
+        const float* in = &Raw[f * FileChannels];
+        const std::int16_t left = SampleOfLevel(in[0]);
+        Stereo[Count * 2] = left;
+        Stereo[Count * 2 + 1] = FileChannels >= 2 ? SampleOfLevel(in[1]) : left;
         ++Count;
     }
 }
@@ -141,12 +158,12 @@ bool TStreamSource::TImpl::Refill() {
         Count -= Pos;
     }
     Pos = 0;
-    sf_count_t got = sf_readf_short(File, Raw.data(), static_cast<sf_count_t>(kBlockFrames));
+    sf_count_t got = sf_readf_float(File, Raw.data(), static_cast<sf_count_t>(kBlockFrames));
     if (got <= 0 && Looped && ReadSinceRewind) {
         // A file that gave nothing since the last rewind is empty: looping it would spin forever.
         ReadSinceRewind = false;
         if (sf_seek(File, 0, SEEK_SET) == 0)
-            got = sf_readf_short(File, Raw.data(), static_cast<sf_count_t>(kBlockFrames));
+            got = sf_readf_float(File, Raw.data(), static_cast<sf_count_t>(kBlockFrames));
     }
     if (got <= 0) return false;
     ReadSinceRewind = true;

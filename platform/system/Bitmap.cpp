@@ -16,6 +16,8 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr std::size_t kCoreHeaderBytes = 12;
 constexpr std::uint32_t kCompressionNone = 0;
+constexpr std::uint32_t kCompressionRle8 = 1;
+constexpr std::uint32_t kCompressionRle4 = 2;
 constexpr std::uint32_t kCompressionBitFields = 3;
 // Far beyond any picture of the game; keeps every size computation inside 64 bits.
 constexpr std::int64_t kMaxSide = 32768;
@@ -50,6 +52,7 @@ struct TLayout {
     std::int64_t Height = 0; // always positive; TopDown says the row order
     bool TopDown = false;
     int BitCount = 0;
+    std::uint32_t Compression = kCompressionNone;
     std::size_t PixelOffset = 0;
     std::size_t Stride = 0;
     std::vector<TColor> Palette;
@@ -103,13 +106,21 @@ bool ReadInfoHeader(std::span<const std::uint8_t> b, std::size_t headerBytes, TL
     layout.BitCount = static_cast<int>(Le16(b, at + 14));
     const std::uint32_t compression = Le32(b, at + 16);
     const std::uint32_t colorsUsed = Le32(b, at + 32);
+    layout.Compression = compression;
 
     switch (layout.BitCount) {
     case 1:
-    case 4:
-    case 8:
     case 24:
         if (compression != kCompressionNone) return false;
+        break;
+    // Run-length codes run from the bottom row up: a top-down file cannot hold them.
+    case 4:
+        if (compression != kCompressionNone && (compression != kCompressionRle4 || layout.TopDown))
+            return false;
+        break;
+    case 8:
+        if (compression != kCompressionNone && (compression != kCompressionRle8 || layout.TopDown))
+            return false;
         break;
     case 16:
     case 32:
@@ -132,6 +143,75 @@ bool ReadInfoHeader(std::span<const std::uint8_t> b, std::size_t headerBytes, TL
     return ReadPalette(b, paletteAt, 4, colorsUsed, layout);
 }
 
+bool IsRunLength(const TLayout& layout) {
+    return layout.Compression == kCompressionRle8 || layout.Compression == kCompressionRle4;
+}
+
+TColor PalettePixel(const TLayout& layout, std::uint32_t index) {
+    return index < layout.Palette.size() ? layout.Palette[index] : MakeColor(0, 0, 0, 255);
+}
+
+// Pixel i of a byte of two 4-bit pixels, the left one in the high bits.
+std::uint8_t Nibble(std::uint8_t pair, std::size_t i) {
+    return i % 2 == 0 ? pair >> 4 : pair & 0x0F;
+}
+
+// The run-length codes of a 4- or 8-bit file: a count and a value repeat the value (at 4 bits
+// its two pixels in turn); a count of 0 is an escape that ends the row (0), ends the picture
+// (1), moves right and up by the next two bytes (2), or gives the next n >= 3 pixels as they
+// are, packed and padded to a 16-bit word. With `out` (Width x Height, rows top-down, filled
+// with palette entry 0 for the pixels the codes skip) the pixels are stored, else only the
+// stream is checked. Pixels that fall outside the picture are dropped: writers encode a row's
+// padding as pixels too. False for a code cut short and for a stream that ends without its
+// end-of-picture code: a damaged stream is never shown in part.
+bool ReadRunLength(std::span<const std::uint8_t> stream, const TLayout& layout, TColor* out) {
+    const auto width = static_cast<std::size_t>(layout.Width);
+    const auto height = static_cast<std::size_t>(layout.Height);
+    const bool fourBits = layout.Compression == kCompressionRle4;
+    std::size_t at = 0;
+    std::size_t x = 0;
+    std::size_t y = 0; // rows from the bottom, as the file stores them
+    // Every code moves x or y by at most 255, so neither can wrap round.
+    const auto put = [&](std::size_t count, auto indexOf) {
+        if (out != nullptr && y < height) {
+            TColor* row = out + (height - 1 - y) * width;
+            for (std::size_t i = 0; i < count && x + i < width; ++i)
+                row[x + i] = PalettePixel(layout, indexOf(i));
+        }
+        x += count;
+    };
+    while (stream.size() - at >= 2) {
+        const std::size_t count = stream[at];
+        const std::uint8_t value = stream[at + 1];
+        at += 2;
+        if (count > 0) {
+            put(count, [&](std::size_t i) { return fourBits ? Nibble(value, i) : value; });
+            continue;
+        }
+        if (value == 0) { // end of row
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of picture
+            return true;
+        } else if (value == 2) { // move right and up
+            if (stream.size() - at < 2) return false;
+            const std::size_t right = stream[at];
+            const std::size_t up = stream[at + 1];
+            at += 2;
+            x += right;
+            y += up;
+        } else { // pixels as they are
+            const std::size_t bytes = fourBits ? (value + 1u) / 2 : value;
+            const std::size_t padded = bytes + bytes % 2;
+            if (stream.size() - at < padded) return false;
+            const std::uint8_t* pixels = stream.data() + at;
+            put(value, [&](std::size_t i) { return fourBits ? Nibble(pixels[i / 2], i) : pixels[i]; });
+            at += padded;
+        }
+    }
+    return false;
+}
+
 bool ReadLayout(std::span<const std::uint8_t> b, TLayout& layout) {
     if (b.size() < kFileHeaderBytes + 4 || b[0] != 'B' || b[1] != 'M') return false;
     layout.PixelOffset = Le32(b, 10);
@@ -141,14 +221,13 @@ bool ReadLayout(std::span<const std::uint8_t> b, TLayout& layout) {
     if (!read || layout.PixelOffset < kFileHeaderBytes + headerBytes) return false;
     if (layout.Width <= 0 || layout.Height <= 0 || layout.Width > kMaxSide || layout.Height > kMaxSide)
         return false;
+    if (IsRunLength(layout))
+        return layout.PixelOffset <= b.size() &&
+               ReadRunLength(b.subspan(layout.PixelOffset), layout, nullptr);
     layout.Stride = static_cast<std::size_t>((layout.Width * layout.BitCount + 31) / 32 * 4);
     // The whole pixel array must be inside the file before anything is allocated for it.
     const std::size_t pixelBytes = layout.Stride * static_cast<std::size_t>(layout.Height);
     return layout.PixelOffset <= b.size() && pixelBytes <= b.size() - layout.PixelOffset;
-}
-
-TColor PalettePixel(const TLayout& layout, std::uint32_t index) {
-    return index < layout.Palette.size() ? layout.Palette[index] : MakeColor(0, 0, 0, 255);
 }
 
 // The index of pixel x in a paletted row of 1, 4 or 8 bits, leftmost pixel in the high bits.
@@ -199,6 +278,15 @@ bool DecodeBitmap(std::span<const std::uint8_t> bytes, TBitmap& bitmap) {
     if (!ReadLayout(bytes, layout)) return false;
     const auto width = static_cast<std::size_t>(layout.Width);
     const auto height = static_cast<std::size_t>(layout.Height);
+    if (IsRunLength(layout)) {
+        if (layout.Width * layout.Height > kMaxRunLengthTexels) return false;
+        bitmap.Pixels.assign(width * height, PalettePixel(layout, 0));
+        // The layout's check walked the whole stream already: it is complete.
+        ReadRunLength(std::span(bytes).subspan(layout.PixelOffset), layout, bitmap.Pixels.data());
+        bitmap.Width = static_cast<int>(layout.Width);
+        bitmap.Height = static_cast<int>(layout.Height);
+        return true;
+    }
     bitmap.Pixels.resize(width * height);
     for (std::size_t fileRow = 0; fileRow < height; ++fileRow) {
         const std::size_t y = layout.TopDown ? fileRow : height - 1 - fileRow;

@@ -19,11 +19,17 @@ struct TBitmap {
     std::vector<TColor> Pixels;
 };
 
+// A few bytes of run-length codes can stand for a picture of any size: one that would hold
+// more texels than this (a 4096 x 4096 picture's) is refused before anything is allocated.
+inline constexpr std::int64_t kMaxRunLengthTexels = std::int64_t{4096} * 4096;
+
 // Uncompressed 1-, 4-, 8-bit paletted, 16-, 24- and 32-bit files (bit-field masks included),
-// bottom-up or top-down. False, with `bitmap` empty, for anything else.
+// bottom-up or top-down, and run-length encoded 4- and 8-bit files (bottom-up). False, with
+// `bitmap` empty, for anything else, a damaged run-length stream included.
 bool DecodeBitmap(std::span<const std::uint8_t> bytes, TBitmap& bitmap);
 bool LoadBitmapFile(const std::string& path, TBitmap& bitmap);
-// The picture loader's size query. Throws EInOutError when the file cannot be read as a bitmap.
+// The picture loader's size query. Throws EInOutError when the file cannot be read as a bitmap
+// (a damaged run-length stream too; a large one is checked without being decoded).
 bool ReadBitmapSize(const std::string& path, int& width, int& height);
 
 // A bottom-up file with the 54-byte header; bitCount 24 or 32.

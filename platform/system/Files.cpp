@@ -86,29 +86,9 @@ bool StartsWithFolder(const std::string& path, const std::string& folder) {
     return folder == "/" || path == folder || path.starts_with(folder + "/");
 }
 
-// The lexical test alone trusts every entry on the way: a symbolic link inside the game
-// folder could still lead a name that passed it to any file on the machine. So the path is
-// followed as the file system will follow it (links of the existing part resolved, the
-// missing rest as written) and must still end inside the root, followed the same way.
-bool StaysInsideRoot(const std::string& resolved) {
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(resolved, ec);
-    if (ec) return false;
-    const std::filesystem::path root = std::filesystem::weakly_canonical(gameRoot, ec);
-    if (ec) return false;
-    return StartsWithFolder(real.string(), root.string());
-}
-
-bool IsSymbolicLink(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 // Matches the components after the already real base; the first one that matches nothing
-// and all after it stay as written. Matching lists a folder, so under a game root a folder
-// reached through a link is listed only once the link is known to stay inside the root:
-// nothing outside is ever listed to resolve a name that is then refused.
-std::optional<std::string> CaseResolve(std::string resolved, std::string_view rest) {
+// and all after it stay as written. For paths under no game root: nothing is confined.
+std::string CaseResolve(std::string resolved, std::string_view rest) {
     bool matching = true;
     std::size_t start = 0;
     while (start < rest.size()) {
@@ -119,11 +99,110 @@ std::optional<std::string> CaseResolve(std::string resolved, std::string_view re
         if (matching) entry = MatchEntry(resolved, part);
         matching = entry.has_value();
         resolved = JoinPath(resolved, entry ? std::string_view(*entry) : part);
-        if (matching && !gameRoot.empty() && IsSymbolicLink(resolved) && !StaysInsideRoot(resolved))
-            return std::nullopt;
         start = end + 1;
     }
     return resolved;
+}
+
+// The kernel's own limit: a loop of links ends there.
+constexpr int kMaxLinksFollowed = 40;
+
+// One step of a walk below the game root.
+struct TStep {
+    std::string Name;
+    // A component of the path as the game wrote it, matched without regard to case and part of
+    // the result; else one of a link's target, followed exactly as the file system will.
+    bool Given = false;
+};
+
+void PushComponents(std::vector<TStep>& pending, std::string_view path, bool given) {
+    std::vector<TStep> steps;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") steps.push_back({std::string(part), given});
+        start = end + 1;
+    }
+    pending.insert(pending.end(), steps.rbegin(), steps.rend());
+}
+
+std::optional<std::string> ReadLink(const std::string& path) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    return target;
+}
+
+// The part of an absolute link target below the root, when it is written from the root (as
+// its real path or as it was set); nothing when it starts anywhere else.
+std::optional<std::string_view> BelowRoot(std::string_view target, const std::string& realRoot) {
+    for (const std::string& root : {realRoot, gameRoot}) {
+        if (root == "/") return target.substr(1);
+        if (target == root) return std::string_view();
+        if (target.starts_with(root) && target[root.size()] == '/') return target.substr(root.size() + 1);
+    }
+    return std::nullopt;
+}
+
+// The entry of the real folder `dir` that stands for the step, and what it is (without
+// following a link); nothing when there is none.
+std::optional<std::string> LookUp(const std::string& dir, const TStep& step, struct stat& info) {
+    if (lstat(JoinPath(dir, step.Name).c_str(), &info) == 0) return step.Name;
+    if (!step.Given) return std::nullopt;
+    const std::optional<std::string> entry = MatchEntry(dir, step.Name);
+    if (!entry || lstat(JoinPath(dir, *entry).c_str(), &info) != 0) return std::nullopt;
+    return entry;
+}
+
+// `given` (components below the game root) walked from the root's real path as the file
+// system will walk it, without looking at anything outside the root: each component is
+// looked up in the real folder reached so far (without regard to case), and a symbolic link is
+// read and its target walked in its place, so that a link leading out is refused before
+// anything it names is looked at, even a target's attributes. The first component that is
+// missing and all after it stay as written. The result spells the path as the game named it,
+// from the root as it was set, the links as they stand.
+std::optional<std::string> ResolveBelowRoot(std::string_view given) {
+    // Under a root that is not there nothing exists: every component stays as written.
+    char buffer[PATH_MAX];
+    const std::string realRoot = realpath(gameRoot.c_str(), buffer) != nullptr ? buffer : gameRoot;
+    std::vector<TStep> pending; // the next step last
+    PushComponents(pending, given, true);
+    std::string shown = gameRoot;
+    std::string real = realRoot; // never outside the root, and no link on it
+    bool missing = false;
+    int links = 0;
+    while (!pending.empty()) {
+        TStep step = std::move(pending.back());
+        pending.pop_back();
+        if (step.Name == "..") { // only in a link's target: the path as given has none left
+            if (real == realRoot) return std::nullopt;
+            real.erase(std::max<std::size_t>(real.rfind('/'), 1));
+            continue;
+        }
+        struct stat info {};
+        const std::optional<std::string> entry = missing ? std::nullopt : LookUp(real, step, info);
+        missing = !entry;
+        const std::string name = entry.value_or(step.Name);
+        if (step.Given) shown = JoinPath(shown, name);
+        if (entry && S_ISLNK(info.st_mode)) {
+            const std::optional<std::string> target = ReadLink(JoinPath(real, name));
+            if (!target || ++links > kMaxLinksFollowed) return std::nullopt;
+            if (target->front() == '/') {
+                const std::optional<std::string_view> below = BelowRoot(*target, realRoot);
+                if (!below) return std::nullopt;
+                real = realRoot;
+                PushComponents(pending, *below, false);
+            } else {
+                PushComponents(pending, *target, false);
+            }
+            continue;
+        }
+        real = JoinPath(real, name);
+    }
+    return shown;
 }
 
 // Editors that save UTF-8 put a byte-order mark first. The game's texts are single-byte and
@@ -235,20 +314,15 @@ const std::string& GameRoot() {
 std::optional<std::string> ResolvePath(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
     const std::string lexical = Normalise(path);
-    const bool confined = !gameRoot.empty();
-    // A path that leaves the root as written is refused before anything on disk is looked at.
-    if (confined && !StartsWithFolder(lexical, gameRoot)) return std::nullopt;
-    // Where the path exists as written, every component matched its exact spelling.
-    std::string resolved = lexical;
-    if (!Exists(lexical)) {
-        const std::string base = confined ? gameRoot : "/";
-        const std::size_t skip = std::min(lexical.size(), base == "/" ? 1 : base.size() + 1);
-        const std::optional<std::string> matched = CaseResolve(base, std::string_view(lexical).substr(skip));
-        if (!matched) return std::nullopt;
-        resolved = *matched;
+    if (!gameRoot.empty()) {
+        // A path that leaves the root as written is refused before anything on disk is looked at.
+        if (!StartsWithFolder(lexical, gameRoot)) return std::nullopt;
+        const std::size_t skip = std::min(lexical.size(), gameRoot == "/" ? 1 : gameRoot.size() + 1);
+        return ResolveBelowRoot(std::string_view(lexical).substr(skip));
     }
-    if (confined && !(StartsWithFolder(resolved, gameRoot) && StaysInsideRoot(resolved))) return std::nullopt;
-    return resolved;
+    // Where the path exists as written, every component matched its exact spelling.
+    if (Exists(lexical)) return lexical;
+    return CaseResolve("/", std::string_view(lexical).substr(1));
 }
 
 bool IsSafeName(std::string_view name) {
@@ -386,8 +460,12 @@ std::vector<TSearchRec> ListDirectory(const std::string& dir) {
     while (const dirent* entry = readdir(d)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
+        // A link is followed only as far as the resolver lets a name through it: the attributes
+        // of a target outside the game folder are never looked at.
+        const std::string entryPath = JoinPath(*real, name);
         struct stat info {};
-        const bool isDir = stat(JoinPath(*real, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const bool isDir = lstat(entryPath.c_str(), &info) == 0 &&
+                           (S_ISLNK(info.st_mode) ? DirectoryExists(entryPath) : S_ISDIR(info.st_mode));
         entries.push_back({name, isDir});
     }
     closedir(d);

@@ -23,7 +23,9 @@ const std::string& GameRoot(); // absolute, without a trailing '/'; empty when u
 // existing component replaced by its entry on disk matched without regard to case (an
 // exact-case entry wins, else the first in name order), the missing rest kept as written.
 // Nothing when the path leaves the game root (lexically, or through a symbolic link on the
-// way), is empty or holds a NUL byte.
+// way), is empty or holds a NUL byte. Under a root nothing outside it is looked at: a link is
+// read, and its target walked in its place only while it stays inside (an absolute target
+// must be written from the root).
 std::optional<std::string> ResolvePath(std::string_view path);
 
 // folder + name for a name that comes from outside (a map, script, dialog, save or console

@@ -105,13 +105,15 @@ protected:
     }
 
     // A sound file written by sox, its format from the name's extension; `effects` is its
-    // synth chain, e.g. "synth 0.05 square 441". WAV and FLAC files hold 16-bit samples.
-    std::string MakeSoundFile(const std::string& name, int rate, int channels, const std::string& effects) {
+    // synth chain, e.g. "synth 0.05 square 441". WAV and FLAC files hold 16-bit samples
+    // unless `encoding` gives sox's own options for another ("-e floating-point -b 32").
+    std::string MakeSoundFile(const std::string& name, int rate, int channels, const std::string& effects,
+                              const std::string& encoding = "-b 16") {
         const std::string path = PathOf(name);
         const bool lossy = name.ends_with(".ogg");
         const std::string command = "sox -q -n -r " + std::to_string(rate) + " -c " +
-                                    std::to_string(channels) + (lossy ? "" : " -b 16") + " '" + path + "' " +
-                                    effects;
+                                    std::to_string(channels) + " " + (lossy ? "" : encoding) + " '" + path +
+                                    "' " + effects;
         EXPECT_EQ(std::system(command.c_str()), 0) << "sox must be installed: " << command;
         return path;
     }

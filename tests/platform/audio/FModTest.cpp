@@ -6,9 +6,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace plat {
 namespace {
@@ -136,6 +138,85 @@ TEST_F(FModTest, StreamsOfEveryFormatTheGameShipsPlayOnceAndEnd) {
         // A tenth of a second of tone, then nothing.
         EXPECT_NEAR(LastSoundingFrame(out), 4410, 50);
         EXPECT_EQ(TStreamSource::LiveCount(), 0);
+    }
+}
+
+// The largest difference between two runs of samples, over the shorter one's length.
+int LargestDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, std::abs(int{a[i]} - int{b[i]}));
+    return largest;
+}
+
+// Sound editors export float files by default. Whatever a file's encoding, the stream plays it
+// at the level it holds: as loud as the 16-bit file of the same tone, as music and as a map
+// sound, never in silence and never stretched to the loudest sample.
+TEST_F(FModTest, StreamsPlayAtTheLevelTheFileHoldsInEveryEncoding) {
+    // Left and right differ, so a channel dropped or swapped would show too.
+    const std::string tone = "synth 0.1 sine 440 sine 660 vol 0.4";
+    const std::string reference = MakeSoundFile("s16.wav", 44100, 2, tone);
+    int channels = 0;
+    const std::vector<std::int16_t> expected = ReadFileSamples(reference, channels);
+    ASSERT_EQ(channels, 2);
+    const int frames = static_cast<int>(expected.size() / 2);
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* encoding;
+        int tolerance; // sox dithers its 16-bit file by a unit or two
+    };
+    const Case cases[] = {
+        {"32-bit float WAV", "f32.wav", "-e floating-point -b 32", 3},
+        {"64-bit float WAV", "f64.wav", "-e floating-point -b 64", 3},
+        {"32-bit float W64", "f32.w64", "-e floating-point -b 32", 3},
+        {"32-bit float CAF", "f32.caf", "-e floating-point -b 32", 3},
+        {"32-bit float AU", "f32.au", "-e floating-point -b 32", 3},
+        {"32-bit integer WAV", "s32.wav", "-e signed-integer -b 32", 3},
+        {"24-bit FLAC", "s24.flac", "-b 24", 3},
+        {"8-bit WAV: its steps dithered too", "u8.wav", "-b 8", 2 * 256},
+        // Lossy, so only near; a read stretched to the loudest sample would be 2.5 times as loud.
+        {"Ogg Vorbis", "tone.ogg", "", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = MakeSoundFile(c.file, 44100, 2, tone, c.encoding);
+        for (const unsigned mode : {FSOUND_LOOP_NORMAL, FSOUND_NORMAL}) {
+            SCOPED_TRACE(mode == FSOUND_NORMAL ? "map sound" : "music");
+            const FSoundStream stream = FSOUND_Stream_Open(path, mode, 0, 0);
+            ASSERT_GT(stream, 0);
+            ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+            const std::vector<std::int16_t> out = Pull(frames);
+            FSOUND_Stream_Stop(stream);
+            EXPECT_FALSE(IsSilent(out));
+            EXPECT_LE(LargestDifference(out, expected), c.tolerance);
+        }
+    }
+}
+
+// Float samples beyond full scale are clipped, and a value that is no number is silence: a
+// damaged float file plays no wrapped-round noise.
+TEST_F(FModTest, FloatSamplesBeyondFullScaleAreClipped) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> samples = {0.5f, -0.25f, 1.5f, -1.5f, 1.0f, -1.0f, inf, -inf, std::nanf("")};
+    const std::vector<std::int16_t> expected = {16384, -8192, 32767, -32768, 32767, -32768, 32767, -32768, 0};
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    const std::string path = PathOf("edges.wav");
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size())),
+              static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+
+    const FSoundStream stream = FSOUND_Stream_Open(path, FSOUND_NORMAL, 0, 0);
+    ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+    const std::vector<std::int16_t> out = Pull(static_cast<int>(samples.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(out[2 * i], expected[i]) << "sample " << i;
+        EXPECT_EQ(out[2 * i + 1], expected[i]) << "sample " << i;
     }
 }
 

@@ -180,7 +180,7 @@ TEST(Bitmap, RefusesWhatItCannotRead) {
         {"not BM", notBm},
         {"pixels cut short", cut},
         {"header only", {good.begin(), good.begin() + 30}},
-        {"run-length encoded", MakeBmp(Spec(3, 2, false, 8, 1), {{0, 0, 0}, {0, 0, 0}})},
+        {"a damaged run-length stream", MakeBmp(Spec(3, 2, false, 8, 1), {{0, 0, 0}, {0, 0, 0}})},
         {"zero width", MakeBmp(Spec(0, 2, false, 24), {{}, {}})},
         {"bit count 7", MakeBmp(Spec(3, 2, false, 7), TopDownRows(24))},
     };
@@ -203,15 +203,147 @@ TEST(Bitmap, EveryTruncationIsRefused) {
     }
 }
 
+// The run-length encoded pictures of bitmaps/ and their twins stored uncompressed, written by
+// ImageMagick and Pillow (bitmaps/make_bitmaps.py says how).
+const char* const kRunLengthPictures[] = {"im_rle8",    "im_rle8_v5", "im_rle8_long",
+                                          "rle8_codes", "rle4_codes", "rle4_runs"};
+
+std::string Fixture(const std::string& name) {
+    return std::string(ZEN_BITMAP_FIXTURES) + name;
+}
+
+TEST(Bitmap, RunLengthPicturesHoldThePixelsOfTheirUncompressedTwins) {
+    for (const char* name : kRunLengthPictures) {
+        SCOPED_TRACE(name);
+        TBitmap packed, plain;
+        ASSERT_TRUE(LoadBitmapFile(Fixture(name) + ".plain.bmp", plain));
+        ASSERT_TRUE(LoadBitmapFile(Fixture(name) + ".bmp", packed));
+        EXPECT_EQ(packed.Width, plain.Width);
+        EXPECT_EQ(packed.Height, plain.Height);
+        EXPECT_EQ(packed.Pixels, plain.Pixels);
+        int width = 0, height = 0;
+        EXPECT_TRUE(ReadBitmapSize(Fixture(name) + ".bmp", width, height));
+        EXPECT_EQ(width, plain.Width);
+        EXPECT_EQ(height, plain.Height);
+    }
+}
+
+// Each file ends with its end-of-picture code: whatever is cut off, the stream is incomplete.
+TEST(Bitmap, EveryTruncationOfARunLengthPictureIsRefused) {
+    for (const char* name : kRunLengthPictures) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> whole = ReadAll(Fixture(name) + ".bmp");
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            TBitmap bitmap;
+            ASSERT_FALSE(DecodeBitmap(std::span(whole).first(size), bitmap)) << size << " bytes";
+            ASSERT_TRUE(bitmap.Pixels.empty());
+        }
+    }
+}
+
+// A run-length file: the header and palette of `spec`, then the stream as given.
+std::vector<std::uint8_t> RunLengthBmp(const TBmpSpec& spec, const std::vector<std::uint8_t>& stream) {
+    std::vector<std::uint8_t> b = MakeBmp(spec, {});
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+}
+
+TEST(Bitmap, PixelsOutsideARunLengthPictureAreDroppedAndADamagedStreamIsRefused) {
+    TBmpSpec eight = Spec(3, 2, false, 8, 1);
+    eight.Palette = {0x102040, 0xFF0000, 0x00FF00};
+    TBmpSpec four = eight;
+    four.BitCount = 4;
+    four.Compression = 2;
+    TBmpSpec topDown = eight;
+    topDown.TopDown = true;
+    TBmpSpec eightBitCodesAtFour = eight;
+    eightBitCodesAtFour.BitCount = 4;
+    TBmpSpec fourBitCodesAtEight = four;
+    fourBitCodesAtEight.BitCount = 8;
+    const TColor skipped = MakeColor(0x10, 0x20, 0x40, 255); // palette entry 0
+    const TColor red = MakeColor(255, 0, 0, 255), green = MakeColor(0, 255, 0, 255);
+    struct Case {
+        const char* Name;
+        TBmpSpec Spec;
+        std::vector<std::uint8_t> Stream;
+        std::vector<TColor> Expected; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"the picture ended before its top row",
+         eight,
+         {3, 1, 0, 0, 0, 1},
+         {skipped, skipped, skipped, red, red, red}},
+        {"a move to the top row's end", eight, {0, 2, 3, 1, 0, 1}, std::vector<TColor>(6, skipped)},
+        {"4-bit: a run of two pixels in turn",
+         four,
+         {3, 0x12, 0, 1},
+         {skipped, skipped, skipped, red, green, red}},
+        // Writers encode a row's padding as pixels: what falls outside the picture is dropped.
+        {"a run past the row's end", eight, {4, 1, 0, 1}, {skipped, skipped, skipped, red, red, red}},
+        {"4-bit: a run past the row's end",
+         four,
+         {4, 0x12, 0, 1},
+         {skipped, skipped, skipped, red, green, red}},
+        {"a literal run past the row's end",
+         eight,
+         {0, 4, 1, 1, 1, 2, 0, 1},
+         {skipped, skipped, skipped, red, red, red}},
+        {"a move past the right edge",
+         eight,
+         {1, 1, 0, 2, 3, 0, 2, 2, 0, 0, 1, 2, 0, 1},
+         {green, skipped, skipped, red, skipped, skipped}},
+        {"a move above the top row", eight, {0, 2, 0, 3, 1, 1, 0, 1}, std::vector<TColor>(6, skipped)},
+        {"pixels past the top row", eight, {0, 0, 0, 0, 0, 0, 1, 1, 0, 1}, std::vector<TColor>(6, skipped)},
+        // Damaged: the stream ends before its end-of-picture code.
+        {"a literal run cut short", eight, {0, 3, 1, 1}, {}},
+        {"a literal run without its padding", eight, {0, 3, 1, 1, 1}, {}},
+        {"a move cut short", eight, {0, 2, 1}, {}},
+        {"no end-of-picture code", eight, {3, 1, 0, 0, 3, 2, 0, 0}, {}},
+        {"a lone byte", eight, {0}, {}},
+        {"no stream at all", eight, {}, {}},
+        {"run-length codes in a top-down file", topDown, {0, 1}, {}},
+        {"8-bit codes in a 4-bit file", eightBitCodesAtFour, {0, 1}, {}},
+        {"4-bit codes in an 8-bit file", fourBitCodesAtEight, {0, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap bitmap;
+        EXPECT_EQ(DecodeBitmap(RunLengthBmp(c.Spec, c.Stream), bitmap), !c.Expected.empty());
+        EXPECT_EQ(bitmap.Pixels, c.Expected);
+    }
+}
+
+// Two bytes of codes may stand for a picture of any size: the size is told without decoding,
+// and only a picture within the bound is allocated.
+TEST(Bitmap, ARunLengthPictureBeyondTheBoundIsRefusedBeforeItIsAllocated) {
+    TScratchFolder dir;
+    TBmpSpec largest = Spec(4096, 4096, false, 8, 1);
+    largest.Palette = {0x102040};
+    TBmpSpec wider = largest;
+    wider.Width = 4097;
+    ASSERT_EQ(std::int64_t{largest.Width} * largest.Height, kMaxRunLengthTexels);
+    WriteAll(dir / "wider.bmp", RunLengthBmp(wider, {0, 1}));
+    int width = 0, height = 0;
+    EXPECT_TRUE(ReadBitmapSize(dir / "wider.bmp", width, height));
+    EXPECT_EQ(width, 4097);
+    TBitmap bitmap;
+    EXPECT_FALSE(LoadBitmapFile(dir / "wider.bmp", bitmap));
+    EXPECT_TRUE(DecodeBitmap(RunLengthBmp(largest, {0, 1}), bitmap));
+    EXPECT_EQ(bitmap.Pixels.size(), 4096u * 4096u);
+}
+
 TEST(Bitmap, ReadBitmapSizeGivesTheSizeOrThrows) {
     TScratchFolder dir;
     WriteAll(dir / "ok.bmp", MakeBmp(Spec(3, 2, true, 32), TopDownRows(32)));
     WriteAll(dir / "garbage.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'});
+    const std::vector<std::uint8_t> runLength = ReadAll(Fixture("rle8_codes.bmp"));
+    WriteAll(dir / "cut.bmp", {runLength.begin(), runLength.end() - 2}); // without its end code
     int w = 0, h = 0;
     EXPECT_TRUE(ReadBitmapSize(dir / "OK.BMP", w, h)); // found the way the game spells paths
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
     EXPECT_THROW(ReadBitmapSize(dir / "garbage.bmp", w, h), EInOutError);
+    EXPECT_THROW(ReadBitmapSize(dir / "cut.bmp", w, h), EInOutError);
     EXPECT_THROW(ReadBitmapSize(dir / "missing.bmp", w, h), EInOutError);
     EXPECT_THROW(ReadBitmapSize(dir.Folder().string(), w, h), EInOutError);
 }

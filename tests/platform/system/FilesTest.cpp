@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -90,11 +92,16 @@ TEST_F(FilesTest, ASymbolicLinkLeadingOutOfTheGameRootActsAsAMissingFile) {
     fs::create_symlink(outside.Path() + "Folder", dir.Path() + "Maps/linked");
     fs::create_symlink(outside.Path() + "passwd", dir.Path() + "Save/link.sav");
     fs::create_symlink(dir.Path() + "Maps/Test.map", dir.Path() + "Save/inside.sav");
+    fs::create_symlink(outside.Path() + "gone.sav", dir.Path() + "Save/dangling.sav"); // to no file yet
+    fs::create_symlink("loop.sav", dir.Path() + "Save/loop.sav");
+    fs::create_symlink("../Maps", dir.Path() + "Save/maps");
     const std::string refused[] = {
         SafeJoin(dir.Path() + "Maps", "linked\\secret.txt"),
         dir.Path() + "MAPS\\LINKED\\SECRET.TXT",
         dir.Path() + "Maps/linked/new.txt", // a file not yet there, in a folder outside
         SafeJoin(dir.Path() + "Save", "link.sav"),
+        SafeJoin(dir.Path() + "Save", "dangling.sav"),
+        SafeJoin(dir.Path() + "Save", "loop.sav"), // a link to itself
     };
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
@@ -109,8 +116,11 @@ TEST_F(FilesTest, ASymbolicLinkLeadingOutOfTheGameRootActsAsAMissingFile) {
     EXPECT_FALSE(DirectoryExists(dir.Path() + "Maps\\linked"));
     EXPECT_EQ(outside.ReadFile("passwd"), "secret") << "nothing was written through the link";
     EXPECT_FALSE(outside.Has("Folder/new.txt"));
+    EXPECT_FALSE(outside.Has("gone.sav")) << "no file was made through the link";
     EXPECT_TRUE(FileExists(dir.Path() + "Save\\inside.sav")) << "a link that stays inside is followed";
     EXPECT_EQ(ReadFirstLine(dir.Path() + "save\\INSIDE.SAV"), "map");
+    EXPECT_EQ(ReadFirstLine(dir.Path() + "Save\\MAPS\\test.map"), "map")
+        << "up and back in, matched after the link";
 }
 
 // Tells whether a folder was opened or read (listed) since the spy was set on it; looking up
@@ -164,6 +174,98 @@ TEST_F(FilesTest, AFolderOutsideTheRootIsNeverListed) {
     SetGameRoot("");
     EXPECT_EQ(ListDirectory(outside.Path() + "Folder").size(), 1u);
     EXPECT_TRUE(spy.Listed()) << "the spy sees a listing";
+}
+
+// A file-system call a process made: the path it named, and whether the call follows a link
+// that path ends in.
+struct TLookUp {
+    std::string Line;
+    std::filesystem::path Path;
+    bool FollowsLast = true;
+};
+
+// The calls naming a path that the resolve probe makes for `paths` under `root` ("-": none),
+// as strace sees them; `answers` gets the probe's own lines.
+std::vector<TLookUp> TraceProbe(const std::string& root, const std::vector<std::string>& paths,
+                                std::string& answers) {
+    const zentest::TScratchFolder logs("trace");
+    // The leak checker of a sanitizer build cannot run under a tracer.
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 4096 -e trace=%file -o '" +
+                          logs / "trace.log" + "' '" + ZEN_RESOLVE_PROBE + "' '" + root + "'";
+    for (const std::string& path : paths) command += " '" + path + "'";
+    command += " > '" + logs / "answers.txt" + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0)
+        << "the probe failed under strace (scripts/setup.sh installs strace): " << command;
+    answers = logs.ReadFile("answers.txt");
+    std::vector<TLookUp> lookUps;
+    std::istringstream trace(logs.ReadFile("trace.log"));
+    for (std::string line; std::getline(trace, line);) {
+        const std::size_t open = line.find('"');
+        const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos) continue;
+        // "PID  name(arguments) = result", the PID padded to the width of the largest.
+        const std::size_t name = line.find_first_not_of("0123456789 ");
+        const std::string call = line.substr(name, line.find('(') - name);
+        const bool noFollow = call.starts_with("readlink") || call == "lstat" ||
+                              line.find("AT_SYMLINK_NOFOLLOW") != std::string::npos ||
+                              line.find("O_NOFOLLOW") != std::string::npos;
+        lookUps.push_back({line, line.substr(open + 1, close - open - 1), !noFollow});
+    }
+    return lookUps;
+}
+
+// Whether the call reached into `folder`: the path as the file system followed it, its last
+// link too unless the call stops at it.
+bool Reaches(const TLookUp& lookUp, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path real =
+        lookUp.FollowsLast ? fs::weakly_canonical(lookUp.Path, error)
+                           : fs::weakly_canonical(lookUp.Path.parent_path(), error) / lookUp.Path.filename();
+    const std::string text = real.string();
+    return text == folder.string() || text.starts_with(folder.string() + "/");
+}
+
+// A name through a link inside the game folder that leads out is refused from the link alone:
+// the link is read, and nothing it leads to is looked at, not even its attributes.
+TEST_F(FilesTest, NothingALinkLeadsToOutsideTheRootIsLookedAt) {
+    namespace fs = std::filesystem;
+    zentest::TScratchFolder outside("outside");
+    outside.MakeFolder("Folder");
+    outside.WriteFile("Folder/secret.txt", "secret");
+    outside.WriteFile("passwd", "secret");
+    const fs::path real = fs::canonical(outside.Folder());
+    fs::create_symlink(outside.Path() + "Folder", dir.Path() + "Maps/linked");
+    fs::create_symlink(outside.Path() + "passwd", dir.Path() + "Save/link.sav");
+    fs::create_symlink(outside.Path() + "gone.sav", dir.Path() + "Save/dangling.sav");
+    fs::create_symlink(fs::relative(outside.Folder() / "Folder", dir.Folder() / "Save"),
+                       dir.Path() + "Save/up");
+    fs::create_symlink("linked", dir.Path() + "Maps/chain"); // inside, to the link that leads out
+    fs::create_symlink(dir.Path() + "Maps/linked/..", dir.Path() + "Save/back");
+    const std::vector<std::string> refused = {
+        dir.Path() + "Maps/linked/secret.txt", dir.Path() + "MAPS\\LINKED\\SECRET.TXT",
+        dir.Path() + "Maps/linked/New.txt",    dir.Path() + "Maps/linked",
+        dir.Path() + "Save/link.sav",          dir.Path() + "Save/dangling.sav",
+        dir.Path() + "save/UP/secret.txt",     dir.Path() + "Maps/chain/secret.txt",
+        dir.Path() + "Save/back/passwd",
+    };
+    std::string answers;
+    const std::vector<TLookUp> lookUps = TraceProbe(dir.Path(), refused, answers);
+    std::string expected;
+    for (std::size_t i = 0; i < refused.size(); ++i) expected += "0 0 0 0 0\n";
+    EXPECT_EQ(answers, expected) << "every name is refused";
+    EXPECT_GT(lookUps.size(), refused.size());
+    for (const TLookUp& lookUp : lookUps) EXPECT_FALSE(Reaches(lookUp, real)) << lookUp.Line;
+
+    // Listing the folder that holds the link tells it from a folder the same way.
+    const std::vector<TLookUp> listing = TraceProbe(dir.Path(), {dir.Path() + "maps"}, answers);
+    EXPECT_EQ(answers, "1 0 1 0 4\n"); // Survive, Test.map, linked, chain
+    for (const TLookUp& lookUp : listing) EXPECT_FALSE(Reaches(lookUp, real)) << lookUp.Line;
+
+    // Without a game root the same name reaches the folder outside, and the trace shows it.
+    const std::vector<TLookUp> free = TraceProbe("-", {dir.Path() + "Maps/linked/secret.txt"}, answers);
+    EXPECT_EQ(answers, "1 1 0 6 0\n");
+    EXPECT_TRUE(std::any_of(free.begin(), free.end(), [&](const TLookUp& l) { return Reaches(l, real); }));
 }
 
 TEST_F(FilesTest, RelativePathsStartAtTheWorkingFolder) {
