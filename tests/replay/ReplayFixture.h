@@ -34,8 +34,14 @@ class ReplayRun : public ::testing::Test {
 protected:
     void TearDown() override { EndRun(); }
 
-    static std::string ReplayPath(const std::string& name) { return ZEN_REPLAY_DIR "/" + name + ".replay"; }
-    static std::string StepsPath(const std::string& name) { return ZEN_REPLAY_DIR "/" + name + ".steps"; }
+    // The folder of the step scripts and replays: this source tree's, or ZEN_REPLAY_DIR's when it
+    // is set, so that a build can read and record the replays of a copy of the sources.
+    static std::string ReplayDir() {
+        const char* dir = std::getenv("ZEN_REPLAY_DIR");
+        return dir && *dir ? dir : ZEN_REPLAY_DIR;
+    }
+    static std::string ReplayPath(const std::string& name) { return ReplayDir() + "/" + name + ".replay"; }
+    static std::string StepsPath(const std::string& name) { return ReplayDir() + "/" + name + ".steps"; }
 
     // Records the steps again when asked to, then plays the replay; a mismatch fails the test
     // with its tick and parts, the last checkpoint that matched and the first fields that differ. The program
