@@ -46,12 +46,12 @@ protected:
     // Records the steps again when asked to, then plays the replay; a mismatch fails the test
     // with its tick and parts, the last checkpoint that matched and the first fields that differ. The program
     // is left running on the replay's last tick.
-    void Play(const std::string& name) {
+    void Play(const std::string& name, const zentest::TCheckpointReached& reached = {}) {
         if (const char* record = std::getenv("ZEN_REPLAY_RECORD"); record && std::string(record) == "1")
             Record(name);
         const zentest::TReplay replay = zentest::LoadReplay(ReplayPath(name));
         BeginRun(replay);
-        std::optional<zentest::TReplayMismatch> mismatch = zentest::PlayReplay(*session, replay);
+        std::optional<zentest::TReplayMismatch> mismatch = zentest::PlayReplay(*session, replay, reached);
         if (mismatch) Describe(replay, *mismatch);
         ASSERT_FALSE(mismatch) << name << ": " << mismatch->Describe();
         EXPECT_EQ(session->Ticks(), static_cast<int>(replay.Ticks.size()));

@@ -286,7 +286,8 @@ void TReplayRecorder::Take(const std::string& label, bool frame) {
     replay_.Checkpoints.push_back(std::move(checkpoint));
 }
 
-std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay) {
+std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay,
+                                          const TCheckpointReached& reached) {
     TStateSums expected;
     std::size_t next = 0;
     int lastTick = -1;
@@ -308,6 +309,7 @@ std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay
             if (!mismatch.Parts.empty()) return mismatch;
             lastTick = checkpoint.Tick;
             lastLabel = checkpoint.Label;
+            if (reached) reached(checkpoint);
         }
         return std::nullopt;
     };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -119,9 +120,12 @@ private:
 };
 
 // Plays the replay on a program started as the recording was (the session prepared with the
-// replay before the form was created); nullopt when every checkpoint
-// holds. A run that ends early is reported at the tick it ended.
-std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay);
+// replay before the form was created); nullopt when every checkpoint holds. `reached` is told of
+// each checkpoint that held, with the program on its tick. A run that ends early is reported at
+// the tick it ended.
+using TCheckpointReached = std::function<void(const TCheckpoint&)>;
+std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay,
+                                          const TCheckpointReached& reached = {});
 
 // Plays the replay again, on a program started afresh as for PlayReplay, to the last checkpoint
 // that matched and on to the mismatch, and fills in the first fields of each differing part
