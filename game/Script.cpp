@@ -30,10 +30,12 @@
 std::uint32_t ScriptLevelChanges = 0;
 int ScriptDepth = 0;
 std::vector<std::string> RunningScriptFiles;
-int ScriptRunLinesLeft = kMaxScriptRunLines;
 bool ScriptRunStopped = false;
 
 namespace {
+
+// The lines the run may still take.
+int ScriptRunLinesLeft = kMaxScriptRunLines;
 
 const std::string kQuote = "\"";
 constexpr std::size_t kTimerCommandLength = 50;
