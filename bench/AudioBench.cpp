@@ -37,7 +37,7 @@ std::string WriteStreamFile() {
     return path;
 }
 
-// Effects of a few seconds, as the game's shots and deaths are, looped so that all of them
+// Effects of a few seconds, like the game's shots and deaths, looped so that all of them
 // stay in the mix for the whole measurement.
 std::shared_ptr<const TWaveData> EffectWave(int seed) {
     auto wave = std::make_shared<TWaveData>();

@@ -13,11 +13,18 @@
 #include "world/GroundItems.h"
 #include "world/World.h"
 
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 std::array<TQuestItemPath, kGroundItemSlots + 1> GroundQuestItemPaths;
 std::map<std::string, std::unique_ptr<plat::TAGFImage>> QuestItemBitmaps;
-std::map<std::string, std::optional<std::vector<std::string>>> QuestItemTexts;
 
 namespace {
+
+// The texts of quest item text files by their path, as read the first time they were asked for.
+std::map<std::string, std::optional<std::vector<std::string>>> QuestItemTexts;
 
 constexpr std::string_view kMapsFolder = "Maps\\";
 constexpr std::string_view kItemsFolder = "\\Items\\";

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +22,11 @@ extern std::array<TQuestItemPath, kGroundItemSlots + 1> GroundQuestItemPaths;
 // must stay valid wherever the item moves, and giving the same item again reads no file.
 extern std::map<std::string, std::unique_ptr<plat::TAGFImage>> QuestItemBitmaps;
 
-// The texts of quest item text files by their path, each file read once for the whole run and
-// cut to kMaxQuestItemTextBytes and kMaxQuestItemTextLines: the hover box asks for a text every
-// tick, and a file that is missing or cannot be read is kept as having none.
+// Quest item texts are each read once for the whole run and cut to kMaxQuestItemTextBytes and
+// kMaxQuestItemTextLines: the hover box asks for a text every tick, and a file that is missing or
+// cannot be read is kept as having none.
 inline constexpr std::size_t kMaxQuestItemTextBytes = 8192;
 inline constexpr std::size_t kMaxQuestItemTextLines = 40; // at 15 pixels a line, the whole screen
-extern std::map<std::string, std::optional<std::vector<std::string>>> QuestItemTexts;
 
 // A quest item named Name in the first free backpack slot; a full backpack drops the item of
 // slot 7 near the player to make room. Its picture is the map's Items\<Name>.bmp or else the

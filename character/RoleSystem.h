@@ -1,6 +1,7 @@
 // The role formulas: every number the game needs of the character, from the character block,
 // the equipped weapon's type and the bonuses of the equipped items. Real arithmetic is in
-// 80-bit reals in the order written, as the game's balance was tuned on it.
+// 80-bit reals, each formula in the order written: another precision or order would round the
+// numbers the levels, items and saves are balanced on differently.
 #pragma once
 
 #include <cstdint>

@@ -93,7 +93,7 @@ void ResetSaveGame() {
 
 namespace {
 
-// "Не могу загрузить игру" in Windows-1251, as the log has always shown it.
+// "Не могу загрузить игру" in Windows-1251, the code page of the log's text.
 #define ZEN_CANNOT_LOAD "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xE8\xE3\xF0\xF3"
 
 std::string Quoted(const std::string& text) {

@@ -129,7 +129,7 @@ void RunExit() {
 
 } // namespace
 
-// The sum keeps to 32 bits as it always did: a huge unique item wraps rather than overflows.
+// The sum is 32-bit and wraps: a huge unique item's price wraps rather than overflows.
 int ItemPrice(const TItemRec& item) {
     if (IsPotion(item)) return plat::MulWrap(3, item.Armor);
     std::int32_t sum = 0;

@@ -85,7 +85,8 @@ std::string SystemValueTail(const std::string& range) {
     return kQ + ". System value. Possible range is " + range + ".";
 }
 
-// The screen keeps the texts the game always gave; the log says what was really done.
+// The console shows the command's usual line even when a value was clamped or refused; the log
+// says what was really done.
 void LogOutcome(const std::string& command, const std::string& what) {
     WriteLog("Console command " + command + ": " + what, true);
 }
@@ -449,7 +450,7 @@ struct TCommandRow {
     const char* Name;
     TConsoleHandler Handler;
 };
-// All 34, in the order the game has always compared them.
+// All 34, in the order a line's first word is compared with them.
 const TCommandRow kCommands[] = {
     {"quit", Quit},
     {"exit", Exit},

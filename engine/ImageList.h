@@ -62,7 +62,7 @@ extern bool LoadingScreenOn;
 // Loads the four archives into the four lists. A failure ends the program.
 void LoadGraphPacks();
 
-// The four image tables, numbered as the game has always named them.
+// The four image tables, by the numbers the image look-ups take.
 inline constexpr int kTableMain = 1;
 inline constexpr int kTableModels = 2;
 inline constexpr int kTableObjects = 3;

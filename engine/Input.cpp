@@ -5,12 +5,15 @@
 #include "platform/input/PowerInput.h"
 #include "platform/system/Rtl.h"
 
+#include <array>
 #include <cstdint>
 
 plat::TPoint MousePos{};
-std::array<bool, 256> TypingKeysSeen{};
 
 namespace {
+
+// The keys down at the last ReadPressedChar, by scan code.
+std::array<bool, 256> TypingKeysSeen{};
 
 std::int32_t AddWrapped(std::int32_t a, std::int64_t b) {
     const std::uint64_t sum = static_cast<std::uint64_t>(std::int64_t{a}) + static_cast<std::uint64_t>(b);

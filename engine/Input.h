@@ -5,7 +5,6 @@
 
 #include "platform/Types.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,6 @@ bool MouseButtonDown(int button);
 plat::TPoint MoveCursor(plat::TPoint p);
 // The character typed this tick for the name boxes, or "". Plays "click" for a character.
 std::string ReadTypedChar();
-// The keys down at the last ReadPressedChar, by scan code.
-extern std::array<bool, 256> TypingKeysSeen;
 // The character of a key that has gone down since the last call (the lowest such scan code), or
 // "". Silent. Each call remembers the keys it saw, so a name box asks once per tick.
 std::string ReadPressedChar();

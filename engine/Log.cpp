@@ -18,8 +18,8 @@
 
 namespace {
 
-// Log.txt used to be reread and rewritten whole for every line, which turned any line break
-// inside a message into CRLF; writing it that way at once gives the same file.
+// A line break inside a message is written as CRLF, like the break that ends each line, so
+// the log reads as lines of the same kind throughout.
 std::string WithCrlfBreaks(const std::string& msg) {
     std::string out;
     out.reserve(msg.size() + 2);

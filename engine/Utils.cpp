@@ -66,7 +66,7 @@ int RandomDirection8() {
     return plat::Random(8) * 45;
 }
 
-// The product wraps at 32 bits, as the game's integers do.
+// The product wraps at 32 bits, like every integer of the game.
 int RandomMultiple(int n, int step) {
     plat::Randomize();
     const std::int32_t r = plat::Random(n);

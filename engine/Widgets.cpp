@@ -68,8 +68,8 @@ void RestartPuff(TSmokeParticle& puff) {
 
 } // namespace
 
-// The second turn takes the turned x1 rather than x0, so the grid shears as it turns; the
-// loading screen has always looked that way.
+// The second turn takes the turned x1 rather than x0, so the grid shears as it turns: the
+// shear is part of the loading screen's look.
 void DrawRotatingGrid(int x, int y, int angle, long double scale, bool lines, bool smooth) {
     const long double a = angle * kPi / 180;
     const long double cosA = cosl(a);

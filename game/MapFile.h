@@ -100,7 +100,7 @@ void ReadMapObjectDefs(plat::TRecordReader& reader, TMapObjectDefs& defs);
 void ReadTriggers(plat::TRecordReader& reader, TMapTriggers& triggers);
 void ReadSpawnPoints(plat::TRecordReader& reader, TMapSpawnPoints& spawns);
 void ReadWalls(plat::TRecordReader& reader, TMapWalls& walls);
-// All five blocks; bytes after the last block are ignored, as the game always ignored them.
+// All five blocks; bytes after the last block are ignored, so a map with a tail still loads.
 void ReadMapFile(plat::TRecordReader& reader, TMapFile& map);
 
 // The file's 72,828 bytes, reserved bytes and unused string bytes zero. A text longer than its

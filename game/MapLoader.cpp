@@ -266,7 +266,7 @@ bool LoadMapImage(int slot, const std::string& path, TMapBitmaps& bitmaps) {
     return true;
 }
 
-// Kept zones are 32-bit, and a wild scroll wraps them as it always did.
+// Kept zones are 32-bit: a wild scroll wraps them rather than overflowing.
 template <typename TZone> void ShiftByScroll(TZone& zone) {
     if (zone.Active == 0) return;
     zone.X = plat::AddWrap(zone.X, ScrollDX);

@@ -38,7 +38,7 @@ constexpr int kMenuKeyDelay = 15;
 constexpr int kActionDelay = 10;
 constexpr int kSkillCastTicks = 7;
 constexpr int kStaminaStepTicks = 4;
-// Slightly below 180/π as the game always had it, so an exact 45° reads as 44.
+// Slightly below 180/π, on purpose: an exact 45° reads as 44.
 constexpr long double kDegreesPerRadian = 57.29577951308232L;
 
 void MoveTheCursor() {

@@ -30,12 +30,14 @@
 std::uint32_t ScriptLevelChanges = 0;
 int ScriptDepth = 0;
 std::vector<std::string> RunningScriptFiles;
-int ScriptRunLinesLeft = kMaxScriptRunLines;
 bool ScriptRunStopped = false;
 int TickScriptCostLeft = kMaxTickScriptCost;
 bool TickScriptStopped = false;
 
 namespace {
+
+// The lines the run may still take.
+int ScriptRunLinesLeft = kMaxScriptRunLines;
 
 const std::string kQuote = "\"";
 constexpr std::size_t kTimerCommandLength = 50;

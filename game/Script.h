@@ -44,7 +44,6 @@ extern int ScriptDepth;
 inline constexpr int kMaxScriptRunLines = 1000;
 // The real paths of the files of the run, outermost first.
 extern std::vector<std::string> RunningScriptFiles;
-extern int ScriptRunLinesLeft;
 // Set once the run was stopped: every running file ends before its next line.
 extern bool ScriptRunStopped;
 

@@ -9,6 +9,7 @@ packages=(
     strace # the file tests watch which paths a process looks at
     x11-apps
     libyaml-cpp-dev
+    locales # the locale sources and charmaps the decimal separator's test builds a comma locale from
     tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours
     clang-16 libclang-rt-16-dev llvm # the fuzz targets: a clang that compiles the project, libFuzzer, the symbolizer
 )

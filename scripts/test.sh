@@ -22,4 +22,19 @@ ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 # Every fuzz target for a few seconds, its regression inputs first: a crash, leak, timeout or
 # out-of-memory fails the run. scripts/fuzz.sh with a longer time is the real search.
 ZEN_FUZZ_PARALLEL=$jobs "$root/scripts/fuzz.sh" 5
-echo "All tests passed in both builds, and the fuzz targets found nothing."
+
+# A case that skips itself passes in ctest's count: each is named here with where and why, so
+# a run on a new machine says what it could not try.
+skipped_in() {
+    awk -v tree="$(basename "$1")" '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+        / Skipped$/ { where = $1; sub(/:$/, "", where); getline why; print "  " tree ": " name " (" where ") " why }' \
+        "$1/Testing/Temporary/LastTest.log"
+}
+skips=$(skipped_in "$root/build"; skipped_in "$root/build-sanitize")
+if [[ -n $skips ]]; then
+    echo "Skipped, each with its reason:"
+    echo "$skips"
+    echo "All tests passed in both builds but the skipped ones above, and the fuzz targets found nothing."
+else
+    echo "All tests passed in both builds, none skipped, and the fuzz targets found nothing."
+fi

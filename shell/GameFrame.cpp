@@ -237,38 +237,40 @@ void DrawGameCursor() {
         DrawCursor();
 }
 
-void EndGameFrame() {
-    ++ClickDelay;
-    EndFrame();
-}
-
 } // namespace
 
-// A step that leaves the game screen ends the frame: nothing of the old level runs or is
-// drawn after it.
+// A step that leaves the game screen takes its level with it: none of the level's own steps
+// run after it (the world, the script timers, the survival clock, the timed skills, the death
+// zoom and the records' buttons), but the tick's frame is still drawn, as in every tick, so the
+// way out of the game shows the HUD, the windows, the cursor and the console over what the
+// leave kept of the world, not a bare black frame.
 void DrawGameFrame() {
     const TScriptMark start = ScriptMark();
     BeginFrame(0);
     KeepMusicPlaying();
     PlayerControlStep();
-    if (ScreenLeft(start)) return EndGameFrame();
-    WorldStep(start);
-    if (ScreenLeft(start)) return EndGameFrame();
+    if (!ScreenLeft(start)) WorldStep(start);
+    const bool levelGoesOn = !ScreenLeft(start);
     DrawWorld();
-    if (SurvivalMode && !PauseMenuOpen && !GameMenuOpen && !TradeOpen && GameLive()) SurvivalClock();
-    if (!AnyWindowOpen() && Player.Active) TimedSkillsAndRegeneration();
+    if (levelGoesOn) {
+        if (SurvivalMode && !PauseMenuOpen && !GameMenuOpen && !TradeOpen && GameLive()) SurvivalClock();
+        if (!AnyWindowOpen() && Player.Active) TimedSkillsAndRegeneration();
+    }
     DrawRain();
     if (AlphaEffects) DrawWeather();
     DrawGroundItemHighlight();
-    if (!Player.Active) DeathZoom();
-    if (SurvivalRecordsShown()) DrawSurvivalRecords();
+    if (levelGoesOn) {
+        if (!Player.Active) DeathZoom();
+        if (SurvivalRecordsShown()) DrawSurvivalRecords();
+    }
     DrawHUD();
     if (DevInfo) DrawDevOverlay();
     DrawWindows();
     if (PauseMenuOpen) DrawPauseMenu();
     DrawGameCursor();
     if (Console && PowerDraw) Console->Draw(*PowerDraw);
-    EndGameFrame();
+    ++ClickDelay;
+    EndFrame();
 }
 
 void ResetGameFrame() {

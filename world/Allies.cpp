@@ -46,7 +46,8 @@ plat::TRect AllyBox(int i) {
     const int ty = Trunc(ally.Y);
     const int pw = ally.PatternWidth;
     const int ph = ally.PatternHeight;
-    // A map may place an ally anywhere: the box's corner wraps at 32 bits as the game's integers did.
+    // A map may place an ally anywhere: the box's corner wraps at 32 bits like every integer of
+    // the world.
     if (IsSwat(i))
         return ScaledBounds(plat::SubWrap(tx, 34), plat::AddWrap(ty, ph / 4 - 40), ph / 2, pw / 2, Zoom);
     return ScaledBounds(tx, plat::AddWrap(ty, ph / 4), ph / 2, pw / 2, Zoom);

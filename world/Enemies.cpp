@@ -26,7 +26,7 @@ namespace {
 constexpr int kBeamHitsAtSpawn = 20;
 
 // A stat of the kind table: Mul × L div Div when L ≥ From (else Otherwise), or Mul × L + Add.
-// Both wrap at 32 bits, as the game's integers always did: a script may ask for any level.
+// Both wrap at 32 bits like every integer of the world: a script may ask for any level.
 struct TStatRule {
     bool Linear;
     int Mul;

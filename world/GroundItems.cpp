@@ -118,7 +118,8 @@ void MakeHealthPotion(TItemRec& item) {
     FillPotion(item, kKindLifePotion, plat::Random(76) + 25, kBands);
 }
 
-// The stronger doping has always shown the picture named for the weaker.
+// The two bands name their pictures crossed: the stronger doping shows "mana_50", the picture
+// named for the weaker, and the weaker "mana_75".
 void MakeEnergyPotion(TItemRec& item) {
     constexpr std::array<TPotionBand, 2> kBands{{{50, "mana_75", "Doping"}, {75, "mana_50", "Heavy doping"}}};
     FillPotion(item, kKindManaPotion, plat::Random(50) + 50, kBands);

@@ -27,7 +27,7 @@ int PatternCountOf(const TSprite& sprite) {
 }
 
 // A grid object's box is (pattern count − Columns) rows high, not count div Columns: the two
-// agree only for four patterns in two columns, and the boxes have always been measured so.
+// agree only for four patterns in two columns, and the solid boxes are measured by the first.
 plat::TRect MapObjectRect(const TSprite& object) {
     const int x = plat::TruncTo32(object.X);
     const int y = plat::TruncTo32(object.Y);

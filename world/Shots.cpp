@@ -39,7 +39,7 @@ int Cut(long double v) {
 }
 
 // A shot's box takes its width from the pattern height and its height from the pattern width,
-// as every shot has always been measured.
+// the same swap as the boxes of the world's other families.
 plat::TRect ShotBox(const TSprite& shot) {
     return ScaledBounds(Cut(shot.X), Cut(shot.Y), shot.PatternHeight, shot.PatternWidth, Zoom);
 }

@@ -76,7 +76,7 @@ int WorldOffsetY = 0;
 bool SecondFloor = false;
 bool DevCollisions = false;
 
-// "Неверный" is written in Windows-1251, as the log has always shown these codes.
+// "Неверный" in Windows-1251, the code page of the log's text.
 #define ZEN_INVALID "\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE9"
 const std::string kErrorEffectType = ZEN_INVALID "EffectTyp";
 const std::string kErrorCorpseType = ZEN_INVALID "CorpseTyp";

@@ -82,8 +82,8 @@ std::unique_ptr<TModuleSource> TModuleSource::Load(const std::vector<std::uint8_
         // The game restarts a finished piece itself; a module that looped on its own would
         // never report its end (and the credits must fall silent after theirs).
         impl->Module.set_repeat_count(0);
-        // Samples are interpolated linearly between their points, as the game's music library
-        // mixed them; the decoder's eight-point default costs the mixer's thread nearly twice as much.
+        // Samples are interpolated linearly, between two points: the decoder's eight-point default
+        // costs the mixer's thread nearly twice as much.
         impl->Module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
         return std::unique_ptr<TModuleSource>(new TModuleSource(std::move(impl)));
     } catch (...) {

@@ -1391,6 +1391,8 @@ static int DefaultDrawThreads() {
 
 TPowerDraw::TPowerDraw()
     : DrawThreads(DefaultDrawThreads()), back_(MakeFrame()), front_(MakeFrame()),
+      presented_(front_, back_,
+                 [this](TFramebuffer& frame) { list_->DrawKept(frame, DrawThreads, DrawCostPerThread); }),
       list_(std::make_unique<TDrawList>(kFrameHeight)) {
     for (std::size_t i = 0; i < gammaRamp_.size(); ++i) gammaRamp_[i] = static_cast<std::uint8_t>(i);
 }
@@ -1443,27 +1445,9 @@ std::uint32_t TPowerDraw::TextureFormat() const {
 // no frame-sized buffer written or read on the way. The presented frame is then its kept list,
 // drawn into the front or the back only where someone needs its pixels: a look at either, or a
 // drawing that needs the back's pixels. Any other frame is drawn into the back buffer and stays
-// there; the next one is drawn over it. The front is made from wherever the presented frame is
-// only when it is needed: a look at it, or a drawing that changes the back before the next
-// present. A list drawn by the present itself makes the new presented frame, so the old one need
-// not be kept.
-void TPowerDraw::KeepPresentedFrame() const {
-    if (presentedIn_ == TPresentedIn::Back) front_.Pixels = back_.Pixels;
-    if (presentedIn_ == TPresentedIn::List) list_->DrawKept(front_, DrawThreads, DrawCostPerThread);
-    presentedIn_ = TPresentedIn::Front;
-}
-
-// The back is the presented frame (nothing drawn since), not yet drawn into it.
-void TPowerDraw::DrawPendingBack() const {
-    if (!backPending_) return;
-    if (presentedIn_ == TPresentedIn::List) {
-        list_->DrawKept(back_, DrawThreads, DrawCostPerThread);
-        presentedIn_ = TPresentedIn::Back;
-    } else {
-        back_.Pixels = front_.Pixels;
-    }
-    backPending_ = false;
-}
+// there; the next one is drawn over it. TPresentedFrame keeps where the frame is and makes the
+// front from it only when it is needed. A list drawn by the present itself makes the new
+// presented frame, so the old one need not be kept.
 
 // Calls inside a frame wait in the list until the frame ends or someone looks; outside one each
 // is drawn at once, as if it were a frame of its own. A command is made in its place at the end
@@ -1487,35 +1471,26 @@ template <typename Command> void TPowerDraw::Record(const Command& command) {
 // kept for the front. Any other list is drawn over the presented frame.
 void TPowerDraw::Flush() const {
     if (list_->Commands.empty()) return;
-    if (!list_->NeedsFrame()) {
-        if (presentedIn_ == TPresentedIn::Back) {
-            std::swap(front_.Pixels, back_.Pixels);
-            presentedIn_ = TPresentedIn::Front;
-        }
-    } else {
-        DrawPendingBack();
-        KeepPresentedFrame();
-    }
+    presented_.BeforeDrawingIntoBack(list_->NeedsFrame());
     list_->Draw(back_, DrawThreads, DrawCostPerThread);
-    backPending_ = false;
 }
 
 const TFramebuffer& TPowerDraw::BackBuffer() const {
     Flush();
-    DrawPendingBack();
+    presented_.PayTheBack();
     return back_;
 }
 
 const TFramebuffer& TPowerDraw::FrontBuffer() const {
-    KeepPresentedFrame();
+    presented_.IntoFront();
     return front_;
 }
 
 // The caller may change the back's pixels.
 TFramebuffer& TPowerDraw::BackBuffer() {
     Flush();
-    DrawPendingBack();
-    KeepPresentedFrame();
+    presented_.PayTheBack();
+    presented_.IntoFront();
     return back_;
 }
 
@@ -1539,14 +1514,12 @@ void TPowerDraw::EndScene() {
 void TPowerDraw::Present() {
     const TRowSink sink = Backend().BeginPresent(back_.Width, back_.Height, gammaRamp_);
     if (list_->DrawForSinkOnly(back_, DrawThreads, DrawCostPerThread, sink)) {
-        presentedIn_ = TPresentedIn::List;
-        backPending_ = true;
+        presented_.PresentedInKeptList();
     } else {
-        if (list_->NeedsFrame()) DrawPendingBack();
+        if (list_->NeedsFrame()) presented_.PayTheBack();
         list_->Draw(back_, DrawThreads, DrawCostPerThread, sink);
         list_->DropKept();
-        presentedIn_ = TPresentedIn::Back;
-        backPending_ = false;
+        presented_.PresentedInBack();
     }
     // With a sink the backend has every row already, and does not read these pixels.
     Backend().Present(back_.Pixels.data(), back_.Width, back_.Height, gammaRamp_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/PresentedFrame.h"
 #include "platform/render/RasterTile.h"
 
 #include <array>
@@ -112,8 +113,6 @@ public:
     int PresentCount() const { return presentCount_; }
 
 private:
-    void KeepPresentedFrame() const;
-    void DrawPendingBack() const;
     // Drawing calls are recorded, and the list drawn at the end of the frame or before any look
     // at the back buffer; the list holds the texels of the image a call draws from.
     template <typename Command> Command& NewCommand();
@@ -124,14 +123,11 @@ private:
     void Flush() const;
 
     std::string supportLibrary_;
-    mutable TFramebuffer back_; // a look at it draws what is recorded first
+    // A look at either buffer, const as it is, draws what it is to show first: the back what is
+    // recorded, and the presented frame where it is not yet.
+    mutable TFramebuffer back_;
     mutable TFramebuffer front_;
-    // Where the last presented frame is until the front holds it too: the back buffer, or the list
-    // that drew it for the backend alone.
-    enum class TPresentedIn { Front, Back, List };
-    mutable TPresentedIn presentedIn_ = TPresentedIn::Front;
-    // The back is the presented frame, held by the front or the kept list, not yet drawn into it.
-    mutable bool backPending_ = false;
+    mutable TPresentedFrame presented_;
     std::array<std::uint8_t, 256> gammaRamp_{};
     int sceneDepth_ = 0;
     int primitiveCount_ = 0;

@@ -1,4 +1,4 @@
-// A counted string of fixed capacity, as the game's records hold them: a text assigned to it
+// A counted string of fixed capacity, the kind the game's records hold: a text assigned to it
 // is cut to its N characters at once, so what the game holds in memory is always what a
 // record would store, not only once the record is written.
 #pragma once

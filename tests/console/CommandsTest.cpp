@@ -867,7 +867,8 @@ TEST_F(ConsoleCommandsTest, ConSaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
     EXPECT_EQ(console.Lines.Lines(), std::vector<std::string>{"Error while saving console logfile."});
 }
 
-// The screen keeps the texts the game always showed; the log says what was really done.
+// The console shows the command's usual line even for a clamped or refused value; the log says
+// what was really done.
 TEST_F(ConsoleCommandsTest, ClampedAndRefusedValuesSayWhatWasDoneInTheLog) {
     struct Case {
         const char* Typed;

@@ -34,19 +34,35 @@ class ReplayRun : public ::testing::Test {
 protected:
     void TearDown() override { EndRun(); }
 
-    static std::string ReplayPath(const std::string& name) { return ZEN_REPLAY_DIR "/" + name + ".replay"; }
-    static std::string StepsPath(const std::string& name) { return ZEN_REPLAY_DIR "/" + name + ".steps"; }
+    // The folder of the step scripts and replays: this source tree's, or ZEN_REPLAY_DIR's when it
+    // is set, so that a build can read and record the replays of a copy of the sources.
+    static std::string ReplayDir() {
+        const char* dir = std::getenv("ZEN_REPLAY_DIR");
+        return dir && *dir ? dir : ZEN_REPLAY_DIR;
+    }
+    static std::string ReplayPath(const std::string& name) { return ReplayDir() + "/" + name + ".replay"; }
+    static std::string StepsPath(const std::string& name) { return ReplayDir() + "/" + name + ".steps"; }
 
     // Records the steps again when asked to, then plays the replay; a mismatch fails the test
-    // with its tick and parts. The program is left running on the replay's last tick.
-    void Play(const std::string& name) {
+    // with its tick and parts, the last checkpoint that matched and the first fields that differ. The program
+    // is left running on the replay's last tick.
+    void Play(const std::string& name, const zentest::TCheckpointReached& reached = {}) {
         if (const char* record = std::getenv("ZEN_REPLAY_RECORD"); record && std::string(record) == "1")
             Record(name);
         const zentest::TReplay replay = zentest::LoadReplay(ReplayPath(name));
         BeginRun(replay);
-        const std::optional<zentest::TReplayMismatch> mismatch = zentest::PlayReplay(*session, replay);
+        std::optional<zentest::TReplayMismatch> mismatch = zentest::PlayReplay(*session, replay, reached);
+        if (mismatch) Describe(replay, *mismatch);
         ASSERT_FALSE(mismatch) << name << ": " << mismatch->Describe();
         EXPECT_EQ(session->Ticks(), static_cast<int>(replay.Ticks.size()));
+    }
+
+    // The replay played again on a fresh program to the mismatch, for the fields that differ; the
+    // program is left on the mismatch's tick.
+    void Describe(const zentest::TReplay& replay, zentest::TReplayMismatch& mismatch) {
+        EndRun();
+        BeginRun(replay);
+        zentest::DescribeFields(*session, replay, mismatch);
     }
 
     const std::string& Root() const { return folder->Path(); }
@@ -79,6 +95,17 @@ protected:
     std::optional<zentest::TReplaySession> session;
     std::optional<zentest::TScratchFolder> folder;
 
+    // The program shut down as the window closes it, and its scratch folder removed.
+    void EndRun() {
+        Quit();
+        form.reset();
+        session.reset();
+        ProgramFolderOverride.clear();
+        plat::SetGameRoot("");
+        plat::SetBackend(nullptr);
+        folder.reset();
+    }
+
 private:
     void Record(const std::string& name) {
         std::ifstream in(StepsPath(name));
@@ -91,16 +118,6 @@ private:
         zentest::RecordSteps(steps.str(), *session, replay);
         zentest::SaveReplay(ReplayPath(name), replay);
         EndRun();
-    }
-
-    void EndRun() {
-        Quit();
-        form.reset();
-        session.reset();
-        ProgramFolderOverride.clear();
-        plat::SetGameRoot("");
-        plat::SetBackend(nullptr);
-        folder.reset();
     }
 };
 

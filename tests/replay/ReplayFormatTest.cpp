@@ -1,7 +1,10 @@
 // The replay file: its text form read back as written, its run-length encoding, its faults,
 // and a player that names the checkpoint and the part where a recording stops matching.
 #include "tests/replay/ReplayFixture.h"
+#include "tests/support/ReplayState.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace zen::test {
@@ -103,5 +106,64 @@ TEST_F(ReplayRun, APlayerNamesTheCheckpointAndThePartThatDiffer) {
     EXPECT_EQ(mismatch->Parts, std::vector<std::string>{"items"});
 }
 
+// The main road's recording with the key that opens the game menu after the level-up left out:
+// the run differs at the next checkpoint, which names the level-up as the last match and, for
+// each differing part, its first fields that differ with both values. The player's part, which
+// the recording kept from the level-up on, shows the values the recorded run had.
+TEST_F(ReplayRun, AMismatchNamesTheLastMatchAndTheFieldsThatDiffer) {
+    const zentest::TReplay recorded = zentest::LoadReplay(ReplayPath("main_road"));
+    zentest::TReplay replay = recorded;
+    const auto levelUp = std::find_if(replay.Checkpoints.begin(), replay.Checkpoints.end(),
+                                      [](const zentest::TCheckpoint& c) { return c.Label == "level-up"; });
+    ASSERT_NE(levelUp, replay.Checkpoints.end());
+    const zentest::TCheckpoint& next = *std::next(levelUp);
+    ASSERT_EQ(next.Sums.count("player"), 0u) << "the recording keeps the player as he was";
+    const auto tick = static_cast<std::size_t>(levelUp->Tick);
+    ASSERT_EQ(replay.Ticks[tick].Events.size(), 1u) << "the Space key's key-down";
+    replay.Ticks[tick].Events.clear();
+    replay.Ticks[tick].Keys[57] = replay.Ticks[tick + 1].Keys[57] = false;
+
+    BeginRun(replay);
+    std::optional<zentest::TReplayMismatch> mismatch = zentest::PlayReplay(*session, replay);
+    ASSERT_TRUE(mismatch);
+    EXPECT_EQ(mismatch->Tick, next.Tick);
+    EXPECT_EQ(mismatch->LastTick, levelUp->Tick);
+    EXPECT_EQ(mismatch->LastLabel, "level-up");
+    Describe(replay, *mismatch);
+    const zentest::TStateFields replayed = zentest::GameStateFields(Root());
+
+    // The recorded run at the same tick, for the values the player's fields must name.
+    EndRun();
+    BeginRun(recorded);
+    while (session->Ticks() < next.Tick)
+        session->Step(recorded.Ticks[static_cast<std::size_t>(session->Ticks())]);
+    const zentest::TStateFields original = zentest::GameStateFields(Root());
+    const auto valueIn = [](const zentest::TStateFields& fields,
+                            const zentest::TFieldDifference& difference) {
+        for (const zentest::TStateField& field : fields.at(difference.Part))
+            if (field.Name == difference.Field) return field.Value;
+        return std::string("(none)");
+    };
+
+    const std::string text = mismatch->Describe();
+    EXPECT_NE(text.find("the last checkpoint that matched is at tick " + std::to_string(levelUp->Tick) +
+                        " (checkpoint level-up)"),
+              std::string::npos)
+        << text;
+    int playerFields = 0;
+    for (const zentest::TFieldDifference& field : mismatch->Fields) {
+        EXPECT_NE(field.Before, field.Replayed) << field.Field;
+        EXPECT_EQ(field.Replayed, valueIn(replayed, field)) << field.Field;
+        if (field.Part != "player") continue;
+        ++playerFields;
+        EXPECT_TRUE(field.RecordedKept) << field.Field;
+        EXPECT_EQ(field.Before, valueIn(original, field)) << field.Field;
+        EXPECT_NE(text.find("player: " + field.Field + ": recorded " + field.Before + ", replayed " +
+                            field.Replayed),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_GT(playerFields, 0) << text;
+}
 } // namespace
 } // namespace zen::test

@@ -102,15 +102,25 @@ TEST_F(ReplayRun, ConsoleAndWeather) {
 
 // Loot picked up, the raider's trading screen, a piece sold and one bought.
 TEST_F(ReplayRun, TradeBuyAndSell) {
-    ASSERT_NO_FATAL_FAILURE(Play("trade"));
+    int creditsBefore = -1;
+    TItemRec sold, bought;
+    ASSERT_NO_FATAL_FAILURE(Play("trade", [&](const zentest::TCheckpoint& checkpoint) {
+        if (checkpoint.Label != "trading") return;
+        creditsBefore = Credits;
+        sold = Inventory[0]; // the first backpack cell
+        bought = ShopStock[8];
+    }));
     EXPECT_FALSE(TradeOpen) << "EXIT closed the trading screen";
     EXPECT_TRUE(IsFreeSlot(ShopStock[8])) << "the bought piece left the stock";
-    const auto bought = std::find_if(Inventory.begin(), Inventory.end(),
-                                     [](const TItemRec& item) { return item.Name == "Doping"; });
-    EXPECT_NE(bought, Inventory.end()) << "and came into the backpack";
+    const auto inBackpack = std::find_if(Inventory.begin(), Inventory.end(),
+                                         [&](const TItemRec& item) { return item.Name == bought.Name; });
+    EXPECT_EQ(bought.Name, "Doping");
+    EXPECT_NE(inBackpack, Inventory.end()) << "and came into the backpack";
     EXPECT_EQ(Carried(), 3) << "three looted, one sold, one bought";
-    // The exact credits are in the replay's character checkpoints; a buy never overdraws them.
-    EXPECT_GE(Credits, 0) << "the piece was paid from what the sale brought";
+    ASSERT_GE(creditsBefore, 0) << "the trading checkpoint was reached";
+    ASSERT_FALSE(IsFreeSlot(sold));
+    EXPECT_EQ(Credits, creditsBefore + ItemPrice(sold) / 2 - ItemPrice(bought))
+        << "half the sold piece's price in, the bought one's out";
 }
 
 // The first map's save loaded again through CONTINUE, after the pause menu's QUIT.

@@ -21,7 +21,7 @@ struct TBlock {
     int Left, Top, Width, Height; // map pixels
 };
 
-// The player's box at a map point against a block, as the game's strict overlap test has it.
+// The player's box at a map point against a block, by the game's strict overlap test.
 bool BoxMeets(plat::TPoint p, const TBlock& b) {
     return p.X - 30 < b.Left + b.Width && p.X + 32 > b.Left && p.Y - 30 < b.Top + b.Height &&
            p.Y + 30 > b.Top;

@@ -1,5 +1,7 @@
 #include "tests/world/PlayerFixture.h"
 
+#include "tests/shell/ShellFixture.h"
+
 #include "character/CharacterScreen.h"
 #include "character/GameConst.h"
 #include "character/RoleSystem.h"
@@ -12,6 +14,7 @@
 #include "game/Triggers.h"
 #include "shell/GameFrame.h"
 #include "shell/Hud.h"
+#include "shell/Screens.h"
 #include "world/World.h"
 
 namespace zen::test {
@@ -318,6 +321,57 @@ TEST_F(GameFrame, ScriptTimersCountOnlyWhileTheWorldMoves) {
         EXPECT_EQ(ScriptTimers[1].Ticks, c.Ticks);
         EXPECT_TRUE(ScriptTimers[1].Active);
     }
+}
+
+// The real program on the first campaign map with the console open, whose script timer runs
+// "exitgame;" in the world's step: the tick leaves the game inside its frame.
+class LeavingTick : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        StartOnTheBuiltGame({"Data", "System"});
+        ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
+        ASSERT_TRUE(Console);
+        Console->Opened = true;
+        for (int guard = 0; guard < 200 && Console->Height < Console->MaxHeight; ++guard) Tick();
+        ASSERT_EQ(Console->Height, Console->MaxHeight) << "the console slid open";
+    }
+};
+
+// The tick that leaves draws its frame: what the tick before and the menu's first tick both
+// show (the console) is on it too, and so is the HUD of the tick before; the death zoom, a step
+// of the level, does not run for a player who left with it.
+TEST_F(LeavingTick, TheTickThatLeavesTheGameDrawsItsFrame) {
+    Tick();
+    const std::vector<std::uint32_t> before = backend.LastPresented;
+    const long double zoom = Zoom;
+    ScriptTimers[1] = {true, "exitgame;", 0, 1};
+    Tick();
+    ASSERT_EQ(TheMainForm().CurrentScreen, kScreenMainMenu) << "the timer's exitgame left the game";
+    ASSERT_FALSE(Player.Active) << "the level is gone";
+    EXPECT_EQ(Zoom, zoom) << "no death zoom";
+    const std::vector<std::uint32_t> leaving = backend.LastPresented;
+    Tick();
+    const std::vector<std::uint32_t> after = backend.LastPresented;
+
+    // The pixels the frames on both sides share, bar black: the console's panel edge and its
+    // lines, and a few the two screens happen to share.
+    int kept = 0, keptShown = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i] || (before[i] & 0xFFFFFFu) == 0) continue;
+        ++kept;
+        if (leaving[i] == before[i]) ++keptShown;
+    }
+    EXPECT_GT(kept, 800) << "the console's edge and lines";
+    EXPECT_GT(keptShown, kept * 98 / 100) << "the console stays on the way out";
+    // The HUD's status panel in the bottom-left corner, the world showing only at its edges.
+    int hud = 0, hudShown = 0;
+    for (int y = 527; y < 600; ++y)
+        for (int x = 0; x < 133; ++x, ++hud)
+            if (leaving[static_cast<std::size_t>(y * 800 + x)] ==
+                before[static_cast<std::size_t>(y * 800 + x)])
+                ++hudShown;
+    EXPECT_GT(hudShown, hud * 9 / 10) << "the HUD as the tick before drew it";
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "shell/Screens.h"
 
 #include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace zen::test {
@@ -160,15 +162,40 @@ TEST_F(Screens, AScenarioOnADamagedMapReturnsToTheMenu) {
     EXPECT_FALSE(CustomMode);
 }
 
+// Root reads a file whatever its permission bits say, through two capabilities: while this
+// lives, the calling thread's effective set lacks them, so a file that no one may read cannot be
+// read by root either. The permitted set keeps them, and the end puts them back.
+class TWithoutReadOverride {
+public:
+    TWithoutReadOverride() {
+        Ok = syscall(SYS_capget, &header_, saved_) == 0;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        Ok = Ok && syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    TWithoutReadOverride(const TWithoutReadOverride&) = delete;
+    TWithoutReadOverride& operator=(const TWithoutReadOverride&) = delete;
+    ~TWithoutReadOverride() { syscall(SYS_capset, &header_, saved_); }
+    bool Ok = false;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
 TEST_F(Screens, AScenarioThatCannotBeReadReturnsToTheMenu) {
-    if (geteuid() == 0) GTEST_SKIP() << "a file the owner may not read is readable to root";
     std::filesystem::create_directories(Root() + "Maps/CustomScenarious");
     const std::string file = Root() + "Maps/CustomScenarious/locked.txt";
     std::ofstream(file) << "tale\r\n";
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    CustomMode = true;
-    SelectedName = "locked";
-    SetScreen(kScreenGame);
+    {
+        const TWithoutReadOverride unprivileged;
+        ASSERT_TRUE(unprivileged.Ok) << "the capabilities could not be set aside";
+        ASSERT_FALSE(std::ifstream(file).is_open()) << "the scenario is still readable";
+        CustomMode = true;
+        SelectedName = "locked";
+        SetScreen(kScreenGame);
+    }
     EXPECT_EQ(Current(), kScreenMainMenu);
     EXPECT_FALSE(CustomMode);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);

@@ -208,6 +208,17 @@ std::string TReplayMismatch::Describe() const {
     if (!Label.empty()) text += " (checkpoint " + Label + ")";
     text += " in:";
     for (const std::string& part : Parts) text += " " + part;
+    if (LastTick < 0) return text + "; no checkpoint before it matched";
+    text += "; the last checkpoint that matched is at tick " + std::to_string(LastTick);
+    if (!LastLabel.empty()) text += " (checkpoint " + LastLabel + ")";
+    for (const TFieldDifference& field : Fields) {
+        text += "\n  " + field.Part + ": " + field.Field + ": ";
+        if (field.RecordedKept)
+            text += "recorded " + field.Before + ", replayed " + field.Replayed;
+        else
+            text += field.Before + " at tick " + std::to_string(LastTick) + ", replayed " + field.Replayed +
+                    " (the recording changed this part too)";
+    }
     return text;
 }
 
@@ -275,16 +286,19 @@ void TReplayRecorder::Take(const std::string& label, bool frame) {
     replay_.Checkpoints.push_back(std::move(checkpoint));
 }
 
-std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay) {
+std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay,
+                                          const TCheckpointReached& reached) {
     TStateSums expected;
     std::size_t next = 0;
+    int lastTick = -1;
+    std::string lastLabel;
     const auto check = [&]() -> std::optional<TReplayMismatch> {
         for (; next < replay.Checkpoints.size() && replay.Checkpoints[next].Tick == session.Ticks(); ++next) {
             const TCheckpoint& checkpoint = replay.Checkpoints[next];
             for (const auto& [part, sum] : checkpoint.Sums)
                 if (part != "frame") expected[part] = sum;
             const TStateSums actual = session.Sums(checkpoint.Frame);
-            TReplayMismatch mismatch{checkpoint.Tick, checkpoint.Label, {}};
+            TReplayMismatch mismatch{checkpoint.Tick, checkpoint.Label, {}, lastTick, lastLabel, {}};
             for (const auto& [part, sum] : actual) {
                 const auto want = part == "frame" ? checkpoint.Sums.find(part) : expected.find(part);
                 const auto& from = part == "frame" ? checkpoint.Sums : expected;
@@ -293,6 +307,9 @@ std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay
             for (const auto& [part, sum] : expected)
                 if (actual.count(part) == 0) mismatch.Parts.push_back(part);
             if (!mismatch.Parts.empty()) return mismatch;
+            lastTick = checkpoint.Tick;
+            lastLabel = checkpoint.Label;
+            if (reached) reached(checkpoint);
         }
         return std::nullopt;
     };
@@ -300,9 +317,69 @@ std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay
         if (auto mismatch = check()) return mismatch;
         const bool last = &input == &replay.Ticks.back();
         if (!session.Step(input) && !last)
-            return TReplayMismatch{session.Ticks(), "the program ended", {"screen"}};
+            return TReplayMismatch{session.Ticks(), "the program ended", {"screen"}, lastTick, lastLabel, {}};
     }
     return check();
+}
+
+namespace {
+
+// Runs the replay's ticks until `tick` have run; false if the program ended first.
+bool RunTo(TReplaySession& session, const TReplay& replay, int tick) {
+    while (session.Ticks() < tick && session.Ticks() < static_cast<int>(replay.Ticks.size()))
+        if (!session.Step(replay.Ticks[static_cast<std::size_t>(session.Ticks())])) return false;
+    return session.Ticks() == tick;
+}
+
+// Whether any checkpoint after the last match, up to the mismatch, recorded a new sum of `part`.
+bool RecordingChanged(const TReplay& replay, const TReplayMismatch& mismatch, const std::string& part) {
+    for (const TCheckpoint& checkpoint : replay.Checkpoints)
+        if (checkpoint.Tick > mismatch.LastTick && checkpoint.Tick <= mismatch.Tick &&
+            checkpoint.Sums.count(part) != 0)
+            return true;
+    return false;
+}
+
+std::vector<TFieldDifference> Differences(const std::string& part, const std::vector<TStateField>& before,
+                                          const std::vector<TStateField>& now, std::size_t most) {
+    std::map<std::string, std::string> old;
+    for (const TStateField& field : before) old[field.Name] = field.Value;
+    std::vector<TFieldDifference> found;
+    for (const TStateField& field : now) {
+        if (found.size() == most) return found;
+        const auto was = old.find(field.Name);
+        if (was == old.end())
+            found.push_back({part, field.Name, "(none)", field.Value, false});
+        else if (was->second != field.Value)
+            found.push_back({part, field.Name, was->second, field.Value, false});
+        if (was != old.end()) old.erase(was);
+    }
+    // What the last match had and the replay no longer has, in the order it had them.
+    for (const TStateField& field : before) {
+        if (found.size() == most) break;
+        if (old.count(field.Name) != 0) found.push_back({part, field.Name, field.Value, "(none)", false});
+    }
+    return found;
+}
+
+} // namespace
+
+void DescribeFields(TReplaySession& session, const TReplay& replay, TReplayMismatch& mismatch,
+                    std::size_t perPart) {
+    if (mismatch.LastTick < 0 || !RunTo(session, replay, mismatch.LastTick)) return;
+    const TStateFields before = GameStateFields(session.Root());
+    if (!RunTo(session, replay, mismatch.Tick)) return;
+    const TStateFields now = GameStateFields(session.Root());
+    for (const std::string& part : mismatch.Parts) {
+        const auto was = before.find(part);
+        const auto is = now.find(part);
+        if (was == before.end() || is == now.end()) continue; // the frame: a picture, no fields
+        const bool kept = !RecordingChanged(replay, mismatch, part);
+        for (TFieldDifference& field : Differences(part, was->second, is->second, perPart)) {
+            field.RecordedKept = kept;
+            mismatch.Fields.push_back(std::move(field));
+        }
+    }
 }
 
 } // namespace zentest

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -56,11 +57,24 @@ TReplay ParseReplay(const std::string& text); // throws std::runtime_error on a 
 TReplay LoadReplay(const std::string& path);
 void SaveReplay(const std::string& path, const TReplay& replay);
 
-// The first checkpoint whose state differs from the recording.
+// One field of a part that differs: its value at the last checkpoint that matched (the recorded
+// value too, where the recording kept the part as it was since then) against the replay's now.
+struct TFieldDifference {
+    std::string Part;
+    std::string Field;
+    std::string Before;        // "(none)" where the field was not there
+    std::string Replayed;      // the same
+    bool RecordedKept = false; // the recording's part unchanged since the last match: Before is its value
+};
+
+// The first checkpoint whose state differs from the recording, and the last one that matched.
 struct TReplayMismatch {
     int Tick = 0;
     std::string Label;
     std::vector<std::string> Parts; // the differing parts, by name
+    int LastTick = -1;              // none before it when negative
+    std::string LastLabel;
+    std::vector<TFieldDifference> Fields; // the first few of each part, once described
     std::string Describe() const;
 };
 
@@ -77,6 +91,7 @@ public:
     // Runs one tick; false once the program has ended.
     bool Step(const TTickInput& input);
     int Ticks() const { return ticks_; }
+    const std::string& Root() const { return root_; }
 
     // The sums now, all parts (and the frame when asked).
     TStateSums Sums(bool frame) const;
@@ -105,8 +120,17 @@ private:
 };
 
 // Plays the replay on a program started as the recording was (the session prepared with the
-// replay before the form was created); nullopt when every checkpoint
-// holds. A run that ends early is reported at the tick it ended.
-std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay);
+// replay before the form was created); nullopt when every checkpoint holds. `reached` is told of
+// each checkpoint that held, with the program on its tick. A run that ends early is reported at
+// the tick it ended.
+using TCheckpointReached = std::function<void(const TCheckpoint&)>;
+std::optional<TReplayMismatch> PlayReplay(TReplaySession& session, const TReplay& replay,
+                                          const TCheckpointReached& reached = {});
+
+// Plays the replay again, on a program started afresh as for PlayReplay, to the last checkpoint
+// that matched and on to the mismatch, and fills in the first fields of each differing part
+// whose values there differ (at most `perPart` of each).
+void DescribeFields(TReplaySession& session, const TReplay& replay, TReplayMismatch& mismatch,
+                    std::size_t perPart = 4);
 
 } // namespace zentest

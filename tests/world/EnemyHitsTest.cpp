@@ -492,8 +492,8 @@ TEST_F(EnemyHits, TheLootOfAKillLandsAtTheEnemysCentre) {
     EXPECT_EQ(GroundItems[1].Y, 300);
 }
 
-// A spawn point from a hostile map can lie anywhere: the remains' places wrap at 32 bits as
-// the game's integers always did, and nothing overflows.
+// A spawn point from a hostile map can lie anywhere: the remains' places wrap at 32 bits like
+// every integer of the world, and nothing overflows.
 TEST_F(EnemyHits, AnEnemyAtTheEdgeOfTheIntegersDiesWithoutFault) {
     const int i = Spawn("bug", INT_MAX - 10, INT_MIN + 5, 1);
     Enemies[i].Life = 0;

@@ -239,13 +239,23 @@ TEST_F(NPCsTest, ACharacterTakingOverASlotWithALargeOldCounterAnimates) {
 TEST_F(NPCsTest, NearTheTopOfTheRangeBoxesAndBouncesWrap) {
     struct Case {
         const char* Kind;
-        plat::TRect Box;
+        plat::TRect Box;      // the corner at 2147483645
+        plat::TRect MovedBox; // the corner scrolled to 2147483652, past the range: -2147483644
     };
-    // Frames of 40 × 40 with the corner at 2147483645.
+    // Frames of 40 × 40; every sum on the corner is 32-bit and wraps.
     const Case cases[] = {
-        {"drone", {-2147483645, -2147483645, -2147483625, -2147483605}},  // + 6, 20 × 40
-        {"raider", {-2147483641, -2147483641, -2147483621, -2147483621}}, // + 10, 20 × 20
-        {"barney", {2147483645, 2147483645, -2147483611, -2147483611}},   // the whole frame
+        // + 6, 20 × 40
+        {"drone",
+         {-2147483645, -2147483645, -2147483625, -2147483605},
+         {-2147483638, -2147483638, -2147483618, -2147483598}},
+        // + 10, 20 × 20
+        {"raider",
+         {-2147483641, -2147483641, -2147483621, -2147483621},
+         {-2147483634, -2147483634, -2147483614, -2147483614}},
+        // the whole frame
+        {"barney",
+         {2147483645, 2147483645, -2147483611, -2147483611},
+         {-2147483644, -2147483644, -2147483604, -2147483604}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);
@@ -257,6 +267,8 @@ TEST_F(NPCsTest, NearTheTopOfTheRangeBoxesAndBouncesWrap) {
         NPCs[1].X = NPCs[1].Y = 2147483647;
         ScrollDX = ScrollDY = 5;
         MoveNPCs(false);
+        EXPECT_EQ(NPCs[1].X, 2147483652.0) << "the corner itself is a real and does not wrap";
+        EXPECT_EQ(NPCs[1].Rect, c.MovedBox) << "the box is taken from the corner cut to 32 bits";
         NPCHitMap(1, "mapobject");
         EXPECT_EQ(NPCs[1].X, -2147483644) << "back to 2147483647, plus the scroll of 5";
         EXPECT_EQ(NPCs[1].Y, -2147483644);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Text lines as the game's string list reads them: CR LF or a bare LF.
+// Text lines the way the game's string list reads them: CR LF or a bare LF.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -72,7 +72,7 @@ void ReadNames(const fs::path& folder, const std::string& extension, bool stems,
     }
 }
 
-// Folder names are matched without case, as the game's resolver matches them.
+// Folder names are matched without case, like the game's resolver matches them.
 fs::path Subfolder(const fs::path& folder, const std::string& name) {
     if (!fs::is_directory(folder)) return folder / name;
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -226,7 +226,7 @@ void BuildSaves(const TBuildContext& context) {
         if (entry.is_regular_file() && entry.path().extension() == ".yaml") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     const std::string maps = (context.GameDir / "Maps").string() + "/";
-    // Matched without case, as the game's resolver finds the map; a name leaving the folder is none.
+    // Matched without case, the way the game's resolver finds the map; a name leaving the folder is none.
     const auto mapExists = [&maps](const std::string& map) {
         return plat::FileExists(plat::SafeJoin(maps, map + ".map"));
     };

@@ -12,9 +12,11 @@
 #include <random>
 
 // glibc keeps the folder list of LOCPATH for good once a locale was looked up there, which
-// the leak checker of the sanitizer build reports; it is the C library's, not ours.
+// the leak checker of the sanitizer build reports; it is the C library's, not ours. The
+// allocating frame is named argz_add_sep from libc's own symbols and __argz_add_sep from its
+// debug symbols: a suppression matches a frame's name anywhere in it, so this one holds for both.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:__argz_add_sep\n";
+    return "leak:argz_add_sep\n";
 }
 
 namespace plat {
