@@ -464,6 +464,31 @@ TEST_F(Script, AScriptRunStopsAtItsLineLimit) {
     EXPECT_EQ(Credits, 600) << "every run has its own count";
 }
 
+// The run's last line runs: a run of exactly kMaxScriptRunLines lines, in one file or counted
+// over the files it starts, runs whole and reports every file loaded.
+TEST_F(Script, AScriptRunOfExactlyItsLineLimitRunsWhole) {
+    WriteScript("full", std::vector<std::string>(kMaxScriptRunLines, "gold(1);"));
+    WriteScript("rest", std::vector<std::string>(kMaxScriptRunLines - 2, "gold(1);"));
+    WriteScript("starts", {"loadscript(rest);", "gold(1);"});
+    struct Case {
+        const char* Name;
+        int Credits;
+    };
+    // starts: its first line, rest's 998, its second line.
+    for (const Case& c : {Case{"full", kMaxScriptRunLines}, Case{"starts", kMaxScriptRunLines - 1}}) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptFile(c.Name);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_FALSE(MessageBoxOpen) << MessageText;
+        EXPECT_EQ(ConsoleCount(Loaded(c.Name)), 1);
+        EXPECT_FALSE(ScriptRunStopped);
+    }
+    EXPECT_EQ(ConsoleCount(Loaded("rest")), 1);
+}
+
 // One pass over the line: 200,000 characters full of ";" and "(" run their first command.
 TEST_F(Script, ALineOfTwoHundredThousandCharactersRunsItsFirstCommand) {
     std::string text = "T,";
