@@ -180,6 +180,44 @@ TEST_F(Records, TheNameBoxTakesFifteenCharactersAndBackspaceStopsAtEmpty) {
     EXPECT_TRUE(ConsoleHas("Records list has been saved.")) << "the name is kept at once";
 }
 
+// The letter that goes down in the tick Enter keeps the record is not typed after it, and the
+// name takes its fifteenth character.
+TEST_F(Records, AKeyGoingDownIsTypedOnlyWhileTheNameIsEnteredAndUpToItsLength) {
+    NewRecordPos = 1;
+    SurvivedSeconds = 12;
+    struct Case {
+        const char* Name;
+        std::string Before;
+        bool Enter;
+        std::string After;
+    };
+    const Case cases[] = {
+        {"a letter alone", "Bo", false, "Boa"},
+        {"a letter in the tick Enter keeps the record", "Bo", true, "Bo"},
+        {"the fifteenth character", std::string(14, 'x'), false, std::string(14, 'x') + "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RecordNameEntry = true;
+        TypedText = c.Before;
+        input.Update();
+        DrawRecordNameEntry(); // the open box sees every key up
+        UIClickDelay = 3;
+        backend.SetKey(zentest::kScanA, true);
+        backend.SetKey(zentest::kScanEnter, c.Enter);
+        input.Update();
+        DrawRecordNameEntry();
+        backend.SetKey(zentest::kScanA, false);
+        backend.SetKey(zentest::kScanEnter, false);
+        input.Update();
+        EXPECT_EQ(TypedText, c.After);
+        EXPECT_EQ(RecordNameEntry, !c.Enter);
+        if (c.Enter) {
+            EXPECT_EQ(RecordsTable[1], (TRecordEntry{c.Before, 12}));
+        }
+    }
+}
+
 TEST_F(Records, AKeyThatGoesDownIsTypedAtOnceAndAHeldOneStillRepeats) {
     RecordNameEntry = true;
     TypedText.clear();
