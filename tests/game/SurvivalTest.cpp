@@ -79,7 +79,9 @@ TEST_F(Records, ANewTimeTakesTheBestRowItStrictlyBeats) {
     const Case cases[] = {{"150 between 200 and 100", 150, 3},
                           {"a tie with the best", 300, 2},
                           {"better than all", 301, 1},
-                          {"nothing", 0, 0}};
+                          {"a tie with row 4 takes the last row", 50, 5},
+                          {"one second beats only the last row", 1, 5},
+                          {"a tie with the last row: nothing", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         RecordsTable = Table({300, 200, 100, 50, 0});
@@ -93,7 +95,10 @@ TEST_F(Records, ANewTimeTakesTheBestRowItStrictlyBeats) {
         }
         EXPECT_EQ(NewRecordPos, c.Row);
         EXPECT_EQ(RecordsTable[c.Row], (TRecordEntry{"--YOUR NAME--", c.Seconds}));
-        EXPECT_EQ(RecordsTable[5].Seconds, 50) << "the rows below move down and row 5 is lost";
+        if (c.Row < 5) {
+            EXPECT_EQ(RecordsTable[5].Seconds, 50) << "the rows below move down and row 5 is lost";
+        }
+        EXPECT_EQ(RecordsTable[4].Seconds, c.Row == 5 ? 50 : c.Row == 4 ? c.Seconds : 100);
     }
 }
 
