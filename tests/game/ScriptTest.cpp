@@ -394,6 +394,30 @@ TEST_F(Script, AScriptThatLoadsItselfIsRefusedOnceAndItsRunStops) {
     EXPECT_EQ(ConsoleCount(Loaded("after")), 1);
 }
 
+// A file is known as running by the file the disk finds, so another spelling of its name is
+// refused too, while another file by a similar name is not.
+TEST_F(Script, AScriptLoadingItselfUnderAnotherSpellingIsRefused) {
+    WriteScript("again", {"gold(1);", "loadscript(AGAIN);", "gold(100);"});
+    WriteScript("again2", {"gold(10);"});
+    WriteScript("other", {"gold(1);", "loadscript(Again2);", "gold(100);"});
+    struct Case {
+        const char* Name;
+        int Credits;
+        bool Refused;
+    };
+    for (const Case& c : {Case{"again", 1, true}, Case{"other", 111, false}}) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptFile(c.Name);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_EQ(MessageBoxOpen, c.Refused);
+        EXPECT_EQ(ConsoleCount(Loaded(c.Name)), c.Refused ? 0 : 1);
+        EXPECT_EQ(ScriptDepth, 0);
+    }
+}
+
 TEST_F(Script, ARefusedScriptLoadStopsEveryFileOfItsRun) {
     struct Case {
         const char* Name;
