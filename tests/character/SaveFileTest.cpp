@@ -207,6 +207,8 @@ TEST(SaveFile, EachBoundHoldsAtItsEdgeAndIsDamageOnePast) {
         {"weapon type 0", [&](plat::TBytes& b) { setInt(b, 996 + 188, 0); }, false},
         {"weapon type 16", [&](plat::TBytes& b) { setInt(b, 996 + 188, 16); }, true},
         {"weapon type 17", [&](plat::TBytes& b) { setInt(b, 996 + 188, 17); }, false},
+        {"an amulet in the last worn slot", [&](plat::TBytes& b) { setText(b, kAmuletB, "amul"); }, true},
+        {"a helm in the last worn slot", [&](plat::TBytes& b) { setText(b, kAmuletB, "helm"); }, false},
         {"difficulty 2", [](plat::TBytes& b) { b[0] = 2; }, true},
         {"difficulty 3", [](plat::TBytes& b) { b[0] = 3; }, false},
     };
