@@ -80,7 +80,6 @@ void PushOutLastSlot() {
     const int x = 350 + plat::Random(100);
     const int y = 250 + plat::Random(100);
     const int ground = DropItem(x, y, 0, "", kLast);
-    if (ground == 0) return;
     GroundQuestItemPaths[static_cast<std::size_t>(ground)] =
         IsQuestItem(Inventory[kLast]) ? QuestItemPaths[kLast] : TQuestItemPath();
 }

@@ -68,7 +68,8 @@ plat::TRect GroundRect(const TSprite& item) {
                         item.PatternHeight, Zoom);
 }
 
-// A free ground slot; a full family gives up the slot its ring names.
+// A free ground slot; a full family gives up the slot its ring names. Never 0: the ring always
+// frees one of slots 1 to 19, wherever it stood.
 int TakeGroundSlot() {
     int slot = FreeSlot(GroundItems);
     if (slot == 0) {
@@ -204,7 +205,6 @@ int DropItem(int x, int y, int level, const std::string& name, int inventorySlot
     // slot is freed, and that run draws its own roll.
     if (fromBackpack && FreeSlot(GroundItems) == 0) plat::Random(kLootRolls);
     const int slot = TakeGroundSlot();
-    if (slot == 0) return 0;
     if (fromBackpack) {
         const TItemRec& item = Inventory[static_cast<std::size_t>(inventorySlot)];
         GroundItemRecs[static_cast<std::size_t>(slot)] = item;

@@ -8,7 +8,7 @@ struct TItemRec;
 // An item on the ground at (X, Y): InventorySlot 0..7 copies that backpack item; -1 rolls for
 // random loot of quality Level, which mostly drops nothing. Name: empty from every caller.
 // Gives the ground slot 1..20 the item was put in (on a full ground, the oldest item's), or 0
-// when nothing was put down.
+// when nothing was put down: a backpack item always lands.
 int DropItem(int x, int y, int level, const std::string& name, int inventorySlot);
 void MoveGroundItems();
 void DrawGroundItems();

@@ -213,6 +213,53 @@ TEST_F(ItemTextTest, AQuestItemsTextIsReadOnceAndKeptCut) {
     EXPECT_EQ(Describe(quest, 6), (TLines{std::string(8192, 'w')}));
 }
 
+// The cut at its edges: a text of exactly 40 lines or 8,192 bytes is shown whole, one line or one
+// byte more loses just that; and only backpack slots 0 to 7 have a text.
+TEST_F(ItemTextTest, AQuestItemsTextIsCutExactlyAtItsLimits) {
+    const auto numbered = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\r\n";
+        return text;
+    };
+    const auto lines = [](int count) {
+        TLines want;
+        for (int i = 0; i < count; ++i) want.push_back("line " + std::to_string(i));
+        return want;
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        TLines Shown;
+    };
+    const Case cases[] = {
+        {"40 lines", numbered(40), lines(40)},
+        {"41 lines", numbered(41), lines(40)},
+        {"8,192 bytes", std::string(8191, 'w') + "z", {std::string(8191, 'w') + "z"}},
+        {"8,193 bytes", std::string(8192, 'w') + "z", {std::string(8192, 'w')}},
+    };
+    const TItemRec quest = Item("$", "Black box");
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = "Text" + std::to_string(++file); // each file is read once
+        QuestItemPaths[1] = "Maps\\Campaign\\aircrash\\Items\\" + name;
+        WriteQuestText("Maps/Campaign/aircrash/Items/" + name, c.Text);
+        EXPECT_EQ(Describe(quest, 1), c.Shown);
+    }
+
+    struct SlotCase {
+        int Slot;
+        bool Text;
+    };
+    for (const SlotCase& c :
+         {SlotCase{-1, false}, SlotCase{0, true}, SlotCase{7, true}, SlotCase{8, false}}) {
+        SCOPED_TRACE(c.Slot);
+        for (int slot = 0; slot < kInventorySlots; ++slot)
+            QuestItemPaths[static_cast<std::size_t>(slot)] = "Maps\\Campaign\\aircrash\\Items\\Text1";
+        EXPECT_EQ(Describe(quest, c.Slot), c.Text ? lines(40) : TLines{"Black box"});
+    }
+}
+
 TEST_F(ItemTextTest, SignPrefixMarksZeroAndAbove) {
     EXPECT_EQ(SignPrefix(0), "+");
     EXPECT_EQ(SignPrefix(5), "+");

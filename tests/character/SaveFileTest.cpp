@@ -150,6 +150,76 @@ TEST(SaveFile, EveryDamageIsFound) {
     }
 }
 
+// Each bound the check holds, tried at its edge and one past: a text exactly as long as its
+// field, the ends of the attributes' and skills' ranges, the first and last weapon type, the
+// record's own size, and the last slot of each of the file's tables.
+TEST(SaveFile, EachBoundHoldsAtItsEdgeAndIsDamageOnePast) {
+    auto setInt = [](plat::TBytes& b, std::size_t offset, std::int32_t v) {
+        std::memcpy(b.data() + offset, &v, 4);
+    };
+    auto setText = [](plat::TBytes& b, std::size_t offset, const std::string& text) {
+        b[offset] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(b.data() + offset + 1, text.data(), text.size());
+    };
+    constexpr std::size_t kLastBackpack = 2064 + 7 * 356;
+    constexpr std::size_t kAmuletB = 1708;
+    constexpr std::size_t kLastQuestPath = 4912 + 7 * 101;
+    constexpr std::size_t kLastSkill = 204 + 4 * 19;
+    const std::string longestPath = "Maps\\m\\Items\\" + std::string(100 - 13, 'k');
+    struct Case {
+        const char* Name;
+        std::function<void(plat::TBytes&)> Change;
+        bool Sound;
+    };
+    const Case cases[] = {
+        {"the record's size", [](plat::TBytes&) {}, true},
+        {"a byte past the record", [](plat::TBytes& b) { b.push_back(0x7F); }, true},
+        {"a byte short of the record", [](plat::TBytes& b) { b.pop_back(); }, false},
+        {"a map name of 50", [&](plat::TBytes& b) { setText(b, 1, "Campaign\\" + std::string(41, 'a')); },
+         true},
+        {"a map length of 51", [](plat::TBytes& b) { b[1] = 51; }, false},
+        {"a quest title of 50", [&](plat::TBytes& b) { setText(b, 52, std::string(50, 't')); }, true},
+        {"a quest title length of 51", [](plat::TBytes& b) { b[52] = 51; }, false},
+        {"a quest text of 50", [&](plat::TBytes& b) { setText(b, 103, std::string(50, 'x')); }, true},
+        {"a quest text length of 51", [](plat::TBytes& b) { b[103] = 51; }, false},
+        {"a quest item kind of 20",
+         [&](plat::TBytes& b) { setText(b, kLastBackpack, "$" + std::string(19, 'q')); }, true},
+        {"a kind length of 21", [](plat::TBytes& b) { b[kLastBackpack] = 21; }, false},
+        {"the last backpack item's name of 150",
+         [&](plat::TBytes& b) { setText(b, kLastBackpack + 21, std::string(150, 'n')); }, true},
+        {"the last backpack item's name length of 151", [](plat::TBytes& b) { b[kLastBackpack + 21] = 151; },
+         false},
+        {"the last worn item's picture of 15",
+         [&](plat::TBytes& b) { setText(b, kAmuletB + 172, std::string(15, 'p')); }, true},
+        {"the last worn item's picture length of 16", [](plat::TBytes& b) { b[kAmuletB + 172] = 16; }, false},
+        {"the last quest path of 100", [&](plat::TBytes& b) { setText(b, kLastQuestPath, longestPath); },
+         true},
+        {"the last quest path length of 101", [](plat::TBytes& b) { b[kLastQuestPath] = 101; }, false},
+        {"strength at -100,000,000", [&](plat::TBytes& b) { setInt(b, 160, -100000000); }, true},
+        {"strength at -100,000,001", [&](plat::TBytes& b) { setInt(b, 160, -100000001); }, false},
+        {"intelligence at 100,000,000", [&](plat::TBytes& b) { setInt(b, 176, 100000000); }, true},
+        {"intelligence at 100,000,001", [&](plat::TBytes& b) { setInt(b, 176, 100000001); }, false},
+        {"the first skill at 0", [&](plat::TBytes& b) { setInt(b, 204, 0); }, true},
+        {"the first skill at -1", [&](plat::TBytes& b) { setInt(b, 204, -1); }, false},
+        {"the last skill at 1,000", [&](plat::TBytes& b) { setInt(b, kLastSkill, 1000); }, true},
+        {"the last skill at 1,001", [&](plat::TBytes& b) { setInt(b, kLastSkill, 1001); }, false},
+        {"weapon type 1", [&](plat::TBytes& b) { setInt(b, 996 + 188, 1); }, true},
+        {"weapon type 0", [&](plat::TBytes& b) { setInt(b, 996 + 188, 0); }, false},
+        {"weapon type 16", [&](plat::TBytes& b) { setInt(b, 996 + 188, 16); }, true},
+        {"weapon type 17", [&](plat::TBytes& b) { setInt(b, 996 + 188, 17); }, false},
+        {"an amulet in the last worn slot", [&](plat::TBytes& b) { setText(b, kAmuletB, "amul"); }, true},
+        {"a helm in the last worn slot", [&](plat::TBytes& b) { setText(b, kAmuletB, "helm"); }, false},
+        {"difficulty 2", [](plat::TBytes& b) { b[0] = 2; }, true},
+        {"difficulty 3", [](plat::TBytes& b) { b[0] = 3; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plat::TBytes bytes = WriteSaveFile(SampleSave());
+        c.Change(bytes);
+        EXPECT_EQ(SaveFileFault(bytes).empty(), c.Sound) << SaveFileFault(bytes);
+    }
+}
+
 // Items with penalties and scripts write these in play; refusing them would lose the character.
 TEST(SaveFile, ValuesThatPlayWritesAreNoDamage) {
     struct Case {

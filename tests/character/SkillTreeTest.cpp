@@ -245,6 +245,38 @@ TEST_F(SkillTree, HeldLeftButtonLearnsEveryElevenTicks) {
     EXPECT_TRUE(HoverInfo->Lines().empty()) << "the panel's box empties the list";
 }
 
+// A level is learned with free points exactly equal to its cost, down to none left, and not
+// with one point less; the last skill of the table no differently from the first.
+TEST_F(SkillTree, ALevelIsLearnedWithExactlyItsCostAndNotOnePointLess) {
+    struct Case {
+        const char* Name;
+        int Skill;
+        plat::TPoint At; // inside its cell
+        bool All;
+        int Points;
+        int Level;
+    };
+    const Case cases[] = {
+        {"Weapon Mastery with its 5 points", WM, {140, 240}, false, 5, 1},
+        {"Weapon Mastery with 4", WM, {140, 240}, false, 4, 0},
+        {"Armageddon with its 6 points", Ar, {220, 540}, true, 6, 1},
+        {"Armageddon with 5", Ar, {220, 540}, true, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        PlayerLevel = 2;
+        AllSkills = c.All;
+        FreePoints = c.Points;
+        ASSERT_EQ(SkillCost(c.Skill), c.Skill == WM ? 5 : 6);
+        Press(c.At, 0);
+        UIClickDelay = 50;
+        PanelTicks(1);
+        EXPECT_EQ(SkillLevels[static_cast<std::size_t>(c.Skill)], c.Level);
+        EXPECT_EQ(FreePoints, c.Level == 1 ? 0 : c.Points);
+    }
+}
+
 // The flags a tick tests were set at its start: the level learned in it opens Fast Reload and
 // Mind Power only from the next tick on.
 TEST_F(SkillTree, ALevelLearnedInATickOpensItsFollowersTheNextTick) {

@@ -86,6 +86,32 @@ TEST_F(Casting, TimedSkills) {
     }
 }
 
+// Energy exactly equal to the cost pays for the cast, down to none left.
+TEST_F(Casting, ACastWithExactlyItsCostLeavesNoEnergy) {
+    struct Case {
+        const char* Name;
+        int Skill;
+        int Level;
+        int Cost;
+        bool* Flag;
+    };
+    const Case cases[] = {
+        {"rage", kSkillRage, 2, 25, &RageOn},
+        {"weapon powerup", kSkillWeaponPowerUp, 1, 20, &WeaponPowerUpOn},
+        {"monsters fallback", kSkillMonstersFallback, 3, 40, &MonstersFallbackOn},
+        {"mind storm", kSkillMindStorm, 1, 30, &MindStormOn},
+        {"energy shield", kSkillEnergyShield, 1, 125, &EnergyShieldOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        Prepare(c.Skill, c.Level, c.Cost);
+        CastActiveSkill();
+        EXPECT_TRUE(*c.Flag);
+        EXPECT_EQ(Energy, 0);
+    }
+}
+
 TEST_F(Casting, RageRaisesTheFiveAttributes) {
     Prepare(kSkillRage, 2, 25);
     CastActiveSkill();

@@ -226,6 +226,25 @@ TEST_F(Trader, BuyingTakesThePriceAndPutsTheItemInTheFirstFreeBackpackSlot) {
     }
 }
 
+// The last of the nine stock cells sells into the last free backpack slot, for exactly its
+// price; with that slot taken too nothing is sold.
+TEST_F(Trader, TheLastStockItemGoesIntoTheLastFreeBackpackSlot) {
+    for (const bool lastSlotFree : {true, false}) {
+        SCOPED_TRACE(lastSlotFree ? "slot 7 free" : "slot 7 taken");
+        for (int j = 0; j < kInventorySlots; ++j)
+            Inventory[static_cast<std::size_t>(j)] =
+                j < kInventorySlots - 1 || !lastSlotFree ? Equipment("helm") : TItemRec();
+        ShopStock[8] = Potion("life", 25);
+        ShopStock[8].Image = Picture("HEALTH_25");
+        Credits = 75;
+        UIClickDelay = 50;
+        Frame(Cell(8), true);
+        EXPECT_EQ(Credits, lastSlotFree ? 0 : 75);
+        EXPECT_EQ(Inventory[7].Kind, lastSlotFree ? "life" : "helm");
+        EXPECT_EQ(IsFreeSlot(ShopStock[8]), lastSlotFree);
+    }
+}
+
 // The health potion bought: slot 7 shows nothing to buy until the next restock.
 TEST_F(Trader, ABoughtSlotStaysEmptyUntilTheNextRestock) {
     ShopStock[7] = Potion("life", 25);

@@ -96,6 +96,43 @@ TEST_F(KeyInput, ReadTypedCharClicksOnEveryCall) {
     EXPECT_EQ(CallsOf("Play", "click"), 2);
 }
 
+// A key types in the call that first sees it down, and not again until it has been seen up:
+// the lowest of the keys that went down together wins, the others are seen and not typed,
+// and keys that type nothing never hide a letter. Silent on every call.
+TEST_F(KeyInput, ReadPressedCharTakesAKeyOnceAsItGoesDown) {
+    AddClickWave();
+    struct Step {
+        const char* Name;
+        std::vector<int> Held;
+        const char* Expected;
+    };
+    const Step steps[] = {
+        {"nothing down", {}, ""},
+        {"A goes down", {kScanA}, "a"},
+        {"A still down", {kScanA}, ""},
+        {"A let go", {}, ""},
+        {"A down again", {kScanA}, "a"},
+        {"S goes down beside the held A", {kScanA, kScanS}, "s"},
+        {"A and S let go", {}, ""},
+        {"S and A go down together", {kScanS, kScanA}, "a"},
+        {"the S that went down with it is not typed later", {kScanS, kScanA}, ""},
+        {"both let go", {}, ""},
+        {"Enter goes down", {kScanEnter}, ""},
+        {"Q goes down beside the held Enter", {kScanEnter, kScanQ}, "q"},
+        {"Space goes down beside them", {kScanEnter, kScanQ, kScanSpace}, " "},
+        {"all let go", {}, ""},
+        {"shift and 5 go down together", {kScanLeftShift, kScan5}, "5"},
+        {"shift held, A goes down", {kScanLeftShift, kScan5, kScanA}, "A"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        Hold({});
+        for (int code : step.Held) input.Keys[static_cast<std::size_t>(code)] = true;
+        EXPECT_EQ(ReadPressedChar(), step.Expected);
+    }
+    EXPECT_EQ(CallsOf("Play", "click"), 0);
+}
+
 TEST_F(KeyInput, MoveCursorDividesBySensitivityAndRoundsToEven) {
     struct Case {
         const char* Name;

@@ -4,6 +4,7 @@
 #include "character/GameConst.h"
 #include "character/Inventory.h"
 #include "character/RoleSystem.h"
+#include "character/SkillTree.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "game/Dialogs.h"
@@ -172,6 +173,59 @@ TEST_F(PlayerControl, CharacterScreenKeyToggles) {
     ClickDelay = 16;
     Step({kScanSpace});
     EXPECT_FALSE(GameMenuOpen);
+}
+
+// The Game Menu key acts once the frames' count is past 15, not at it, and its step counts one
+// more, so Change Skill, read after it, acts from a count of 15 as the tick starts. The Game
+// Menu key that reloaded a dead player's game acts only once it has been seen up, which a tick
+// under a window sees too.
+TEST_F(PlayerControl, TheMenuAndSkillKeysActOnlyPastTheirCount) {
+    struct Case {
+        const char* Name;
+        int Key;
+        int Delay;
+        bool HeldFromTheReload;
+        bool Acts;
+        int After;
+    };
+    const Case cases[] = {
+        {"Game Menu at 15", kScanSpace, 15, false, false, 16},
+        {"Game Menu at 16", kScanSpace, 16, false, true, 1},
+        {"Game Menu at 16, held from the reload", kScanSpace, 16, true, false, 17},
+        {"Change Skill at 14", kScanQ, 14, false, false, 15},
+        {"Change Skill at 15", kScanQ, 15, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        QuickSkillA = 1;
+        QuickSkillB = 2;
+        ActiveSkill = 1;
+        GameMenuKeyHeld = c.HeldFromTheReload;
+        ClickDelay = c.Delay;
+        Step({c.Key});
+        const bool acted = c.Key == kScanSpace ? GameMenuOpen : ActiveSkill == 2;
+        EXPECT_EQ(acted, c.Acts);
+        EXPECT_EQ(ClickDelay, c.After);
+    }
+
+    struct HoldCase {
+        const char* Name;
+        bool KeyDown;
+        bool StillHeld;
+    };
+    for (const HoldCase& c : {HoldCase{"still down under a message box", true, true},
+                              HoldCase{"seen up under a message box", false, false}}) {
+        SCOPED_TRACE(c.Name);
+        ResetGame();
+        GameMenuKeyHeld = true;
+        MessageBoxOpen = true;
+        if (c.KeyDown)
+            Step({kScanSpace});
+        else
+            Step({});
+        EXPECT_EQ(GameMenuKeyHeld, c.StillHeld);
+    }
 }
 
 TEST_F(PlayerControl, ReloadKeyAndTheReload) {

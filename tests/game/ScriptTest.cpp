@@ -398,6 +398,30 @@ TEST_F(Script, AScriptThatLoadsItselfIsRefusedOnceAndItsRunStops) {
     EXPECT_EQ(ConsoleCount(Loaded("after")), 1);
 }
 
+// A file is known as running by the file the disk finds, so another spelling of its name is
+// refused too, while another file by a similar name is not.
+TEST_F(Script, AScriptLoadingItselfUnderAnotherSpellingIsRefused) {
+    WriteScript("again", {"gold(1);", "loadscript(AGAIN);", "gold(100);"});
+    WriteScript("again2", {"gold(10);"});
+    WriteScript("other", {"gold(1);", "loadscript(Again2);", "gold(100);"});
+    struct Case {
+        const char* Name;
+        int Credits;
+        bool Refused;
+    };
+    for (const Case& c : {Case{"again", 1, true}, Case{"other", 111, false}}) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptFile(c.Name);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_EQ(MessageBoxOpen, c.Refused);
+        EXPECT_EQ(ConsoleCount(Loaded(c.Name)), c.Refused ? 0 : 1);
+        EXPECT_EQ(ScriptDepth, 0);
+    }
+}
+
 TEST_F(Script, ARefusedScriptLoadStopsEveryFileOfItsRun) {
     struct Case {
         const char* Name;
@@ -466,6 +490,31 @@ TEST_F(Script, AScriptRunStopsAtItsLineLimit) {
     Credits = 0;
     RunScriptFile("inner");
     EXPECT_EQ(Credits, 600) << "every run has its own count";
+}
+
+// The run's last line runs: a run of exactly kMaxScriptRunLines lines, in one file or counted
+// over the files it starts, runs whole and reports every file loaded.
+TEST_F(Script, AScriptRunOfExactlyItsLineLimitRunsWhole) {
+    WriteScript("full", std::vector<std::string>(kMaxScriptRunLines, "gold(1);"));
+    WriteScript("rest", std::vector<std::string>(kMaxScriptRunLines - 2, "gold(1);"));
+    WriteScript("starts", {"loadscript(rest);", "gold(1);"});
+    struct Case {
+        const char* Name;
+        int Credits;
+    };
+    // starts: its first line, rest's 998, its second line.
+    for (const Case& c : {Case{"full", kMaxScriptRunLines}, Case{"starts", kMaxScriptRunLines - 1}}) {
+        SCOPED_TRACE(c.Name);
+        Credits = 0;
+        MessageBoxOpen = false;
+        Console->Lines.Clear();
+        RunScriptFile(c.Name);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_FALSE(MessageBoxOpen) << MessageText;
+        EXPECT_EQ(ConsoleCount(Loaded(c.Name)), 1);
+        EXPECT_FALSE(ScriptRunStopped);
+    }
+    EXPECT_EQ(ConsoleCount(Loaded("rest")), 1);
 }
 
 // One pass over the line: 200,000 characters full of ";" and "(" run their first command.

@@ -79,7 +79,9 @@ TEST_F(Records, ANewTimeTakesTheBestRowItStrictlyBeats) {
     const Case cases[] = {{"150 between 200 and 100", 150, 3},
                           {"a tie with the best", 300, 2},
                           {"better than all", 301, 1},
-                          {"nothing", 0, 0}};
+                          {"a tie with row 4 takes the last row", 50, 5},
+                          {"one second beats only the last row", 1, 5},
+                          {"a tie with the last row: nothing", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         RecordsTable = Table({300, 200, 100, 50, 0});
@@ -93,7 +95,10 @@ TEST_F(Records, ANewTimeTakesTheBestRowItStrictlyBeats) {
         }
         EXPECT_EQ(NewRecordPos, c.Row);
         EXPECT_EQ(RecordsTable[c.Row], (TRecordEntry{"--YOUR NAME--", c.Seconds}));
-        EXPECT_EQ(RecordsTable[5].Seconds, 50) << "the rows below move down and row 5 is lost";
+        if (c.Row < 5) {
+            EXPECT_EQ(RecordsTable[5].Seconds, 50) << "the rows below move down and row 5 is lost";
+        }
+        EXPECT_EQ(RecordsTable[4].Seconds, c.Row == 5 ? 50 : c.Row == 4 ? c.Seconds : 100);
     }
 }
 
@@ -178,6 +183,44 @@ TEST_F(Records, TheNameBoxTakesFifteenCharactersAndBackspaceStopsAtEmpty) {
     EXPECT_FALSE(RecordNameEntry);
     EXPECT_EQ(RecordsTable[1], (TRecordEntry{"Bo", 12}));
     EXPECT_TRUE(ConsoleHas("Records list has been saved.")) << "the name is kept at once";
+}
+
+// The letter that goes down in the tick Enter keeps the record is not typed after it, and the
+// name takes its fifteenth character.
+TEST_F(Records, AKeyGoingDownIsTypedOnlyWhileTheNameIsEnteredAndUpToItsLength) {
+    NewRecordPos = 1;
+    SurvivedSeconds = 12;
+    struct Case {
+        const char* Name;
+        std::string Before;
+        bool Enter;
+        std::string After;
+    };
+    const Case cases[] = {
+        {"a letter alone", "Bo", false, "Boa"},
+        {"a letter in the tick Enter keeps the record", "Bo", true, "Bo"},
+        {"the fifteenth character", std::string(14, 'x'), false, std::string(14, 'x') + "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RecordNameEntry = true;
+        TypedText = c.Before;
+        input.Update();
+        DrawRecordNameEntry(); // the open box sees every key up
+        UIClickDelay = 3;
+        backend.SetKey(zentest::kScanA, true);
+        backend.SetKey(zentest::kScanEnter, c.Enter);
+        input.Update();
+        DrawRecordNameEntry();
+        backend.SetKey(zentest::kScanA, false);
+        backend.SetKey(zentest::kScanEnter, false);
+        input.Update();
+        EXPECT_EQ(TypedText, c.After);
+        EXPECT_EQ(RecordNameEntry, !c.Enter);
+        if (c.Enter) {
+            EXPECT_EQ(RecordsTable[1], (TRecordEntry{c.Before, 12}));
+        }
+    }
 }
 
 TEST_F(Records, AKeyThatGoesDownIsTypedAtOnceAndAHeldOneStillRepeats) {

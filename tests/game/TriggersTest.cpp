@@ -251,6 +251,9 @@ TEST_F(TriggersTest, LeavingTheGameRunsNothingMoreOfTheOldLevel) {
         {"the zero-enemies command pending as a timer leaves",
          {},
          {"ontimer(0,exitgame);", "onzeroenemies(message(Old,no enemies));"}},
+        {"the zero-enemies command leaves, the last of the level's scripts",
+         {},
+         {"onzeroenemies(exitgame);"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -274,6 +277,41 @@ TEST_F(TriggersTest, LeavingTheGameRunsNothingMoreOfTheOldLevel) {
         for (const TScriptTimer& timer : ScriptTimers) EXPECT_FALSE(timer.Active);
         Tick();
         EXPECT_FALSE(MessageBoxOpen) << "nor on the menu's own tick";
+    }
+}
+
+// The other side of each leave: a trigger, a timer or a zero-enemies command that stays in the
+// game lets every later script step of the tick run, in that same tick.
+TEST_F(TriggersTest, AStepThatStaysInTheGameLetsTheLaterStepsRunInItsTick) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Trigger;
+        std::vector<std::string> Pending;
+        int Credits;
+    };
+    const Case cases[] = {
+        {"a trigger, then the due timer", {"gold(1);"}, {"ontimer(0,gold(10));"}, 11},
+        {"a timer, then the zero-enemies command",
+         {},
+         {"ontimer(0,gold(1));", "onzeroenemies(gold(10));"},
+         11},
+        {"the zero-enemies command, then the frame", {}, {"onzeroenemies(gold(10));"}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMapFile map;
+        if (!c.Trigger.empty()) map.Triggers[1] = CentreTrigger(c.Trigger);
+        WriteMap("Test/stay", map);
+        SetScreen(kScreenGame);
+        LoadMap("Test\\stay");
+        for (const std::string& line : c.Pending) RunScriptLine(line);
+        ScriptTimers[1].Ticks = 1;
+        Credits = 0;
+        Tick();
+        EXPECT_EQ(form->CurrentScreen, kScreenGame);
+        EXPECT_EQ(Credits, c.Credits);
+        EXPECT_FALSE(OnZeroEnemies);
+        for (const TScriptTimer& timer : ScriptTimers) EXPECT_FALSE(timer.Active);
     }
 }
 

@@ -311,6 +311,22 @@ TEST_F(Weather, BrighteningFromNoDarknessTurnsTheCycleWithoutAVeil) {
     EXPECT_EQ(Darkness, 1) << "the first rise starts from 0";
 }
 
+// The brightening step at both sides of its floor: from 1 it still steps down to 0, from 0 it
+// stays there; either way the cycle turns and the world shows unveiled.
+TEST_F(Weather, BrighteningStepsDownToNoDarknessAndNoFurther) {
+    for (const int start : {1, 0}) {
+        SCOPED_TRACE(start);
+        Darkness = start;
+        Darkening = false;
+        DayNightTicks = 30;
+        DrawOver(0xFFFFFF);
+        EXPECT_EQ(Darkness, 0);
+        EXPECT_TRUE(Darkening);
+        EXPECT_EQ(LightPhase, 3);
+        EXPECT_EQ(Pixel(400, 300), 0xFFFFFFu);
+    }
+}
+
 TEST_F(Weather, AStepComesEveryThirtyOneCallsAndAFullCycleTakes11222) {
     PowerDraw = nullptr; // the cycle alone, without eleven thousand veils
     for (int call = 1; call <= 30; ++call) DrawWeather();

@@ -179,6 +179,46 @@ TEST_F(NameBox, EachKeyWaitsForItsOwnCount) {
     }
 }
 
+// A key typed at once is typed only into an open box: the letter that goes down in the tick
+// Enter closes the box is not added to the name, and the field takes its fifteenth character
+// and no sixteenth.
+TEST_F(NameBox, AKeyGoingDownIsTypedOnlyIntoTheOpenBoxAndUpToItsLength) {
+    struct Case {
+        const char* Name;
+        std::string Before;
+        std::vector<int> Keys;
+        std::string After;
+        bool Open;
+        int Clicks; // each read of a character clicks, a blank's silently
+    };
+    const Case cases[] = {
+        {"a letter alone", "x", {kScanA}, "xa", true, 2},
+        {"a blank alone", "x", {kScanSpace}, "x ", true, 0},
+        {"a letter in the tick Enter closes the box", "x", {kScanA, kScanEnter}, "x", false, 1},
+        {"the fifteenth character", std::string(14, 'x'), {kScanA}, std::string(14, 'x') + "a", true, 2},
+        {"no sixteenth", std::string(15, 'x'), {kScanA}, std::string(15, 'x'), true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NameEntryOpen = true;
+        TypedText = c.Before;
+        PlayerName.clear();
+        Tick();           // the open box sees every key up
+        UIClickDelay = 3; // Enter acts, a held key would not repeat yet
+        plat::AudioRecord.Calls.clear();
+        for (int key : c.Keys) backend.SetKey(key, true);
+        Tick();
+        EXPECT_EQ(Clicks(), c.Clicks);
+        for (int key : c.Keys) backend.SetKey(key, false);
+        Tick();
+        EXPECT_EQ(TypedText, c.After);
+        EXPECT_EQ(NameEntryOpen, c.Open);
+        if (!c.Open) {
+            EXPECT_EQ(PlayerName, c.Before);
+        }
+    }
+}
+
 TEST(NameFileStem, DropsOnlyTheOuterBlanks) {
     struct Case {
         const char* Name;

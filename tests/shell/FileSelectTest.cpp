@@ -111,6 +111,33 @@ TEST_F(FileSelect, RowsAndArrowsTakeOnlyTheInsideOfTheirEdges) {
     }
 }
 
+// The tenth row is the last the list shows: it chooses the tenth entry of a list of ten, the
+// last entry of a list scrolled to its end, and nothing where the list ends at nine.
+TEST_F(FileSelect, TheLastRowChoosesTheLastEntryShown) {
+    struct Case {
+        const char* Name;
+        int Entries;
+        int Scroll;
+        int Row;
+        const char* Chosen;
+    };
+    const Case cases[] = {
+        {"nine entries", 9, 0, 0, "s00"},
+        {"ten entries", 10, 0, 9, "s09"},
+        {"fifteen scrolled to the end", 15, 5, 9, "s14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Root() + "Save");
+        EnterWithSaves(c.Entries);
+        ASSERT_EQ(FileList->Count(), c.Entries);
+        ScrollTop = c.Scroll;
+        Click(350, 433); // inside row 9's band: y 429 to 437
+        EXPECT_EQ(SelectedRow, c.Row);
+        EXPECT_EQ(SelectedName, c.Chosen);
+    }
+}
+
 TEST_F(FileSelect, TenEntriesNeverScroll) {
     EnterWithSaves(10);
     for (int i = 0; i < 6; ++i) Click(490, 439);

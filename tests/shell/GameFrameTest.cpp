@@ -156,9 +156,13 @@ TEST_F(GameFrame, RegenerationPeriods) {
         {"health at level 45", kSkillHealthRegeneration, 45, false, 29, 28, 24},
         // Round(2.5) is 2, to even, where rounding half up gives 3.
         {"energy at Mind Power 3", kSkillMindPower, 3, false, 63, 62, 2},
+        // The last level of the long period, 67 - 2 x 26 = 15, meets the short one's 15.
+        {"energy at Mind Power 26", kSkillMindPower, 26, false, 17, 16, 14},
         // The first level of the short period: Round(14.5) is 14.
         {"energy at Mind Power 27", kSkillMindPower, 27, false, 17, 16, 14},
         {"health at level 3", kSkillHealthRegeneration, 3, false, 66, 65, 2},
+        // The last level of the long period, 67 - 40 = 27, meets the short one's 27.
+        {"health at level 40", kSkillHealthRegeneration, 40, false, 29, 28, 21},
         // The first level of the short period: Round(21.5) is 22.
         {"health at level 41", kSkillHealthRegeneration, 41, false, 29, 28, 22},
     };

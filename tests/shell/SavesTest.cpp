@@ -685,6 +685,8 @@ TEST_F(Saves, APictureTheImageListLacksIsRefusedBeforeAnythingChanges) {
     };
     const Case cases[] = {
         {"a quest item with its bitmap", -1, 4, "$", "Maps\\Campaign\\aircrash\\Items\\key", true},
+        {"a free worn slot's leftover picture", 1, -1, "", "", true},
+        {"a free backpack slot's leftover picture", -1, 2, "", "", true},
         {"worn armor", 0, -1, "armor", "", false},
         {"a potion in the backpack", -1, 2, "life", "", false},
         {"a quest item without its bitmap", -1, 4, "$", "Maps\\Campaign\\aircrash\\Items\\lock", false},
@@ -709,7 +711,9 @@ TEST_F(Saves, APictureTheImageListLacksIsRefusedBeforeAnythingChanges) {
         if (c.Loads) {
             ExpectLoaded("Odd");
             EXPECT_EQ(Credits, 70);
-            EXPECT_EQ(Inventory[4].Image->PatternWidth(), 4) << "the map's bitmap";
+            if (c.Backpack == 4) {
+                EXPECT_EQ(Inventory[4].Image->PatternWidth(), 4) << "the map's bitmap";
+            }
             continue;
         }
         ExpectLoadFailed("Odd");

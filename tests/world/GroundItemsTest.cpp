@@ -205,6 +205,33 @@ TEST_F(GroundItemsTest, ABackpackItemOnAFullGroundTakesTheRingSlotAfterASecondRo
     EXPECT_EQ(GroundItemRing, 6);
 }
 
+// Onto a full ground a backpack item lands wherever the ring stands: at its last slot 19, and
+// from a place outside 1..19 (left by a lowered detail level or a fresh start), where it starts
+// again at 1.
+TEST_F(GroundItemsTest, ABackpackItemOnAFullGroundLandsWhereverTheRingStands) {
+    Inventory[2] = TItemRec();
+    Inventory[2].Kind = "helm";
+    struct Case {
+        const char* Name;
+        int Ring;
+        int Slot;
+        int RingAfter;
+    };
+    const Case cases[] = {
+        {"the ring at 0", 0, 1, 2},   {"the ring at 1", 1, 1, 2},     {"the ring at 19", 19, 19, 1},
+        {"the ring at 20", 20, 1, 2}, {"the ring past 20", 25, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FillGround();
+        GroundItemRing = c.Ring;
+        EXPECT_EQ(Drop(77, 3, 2), c.Slot);
+        EXPECT_EQ(std::string(GroundItemRecs[static_cast<std::size_t>(c.Slot)].Kind), "helm");
+        EXPECT_EQ(GroundItemRing, c.RingAfter);
+        EXPECT_FALSE(GroundItems[0].Active) << "the spare slot stays empty";
+    }
+}
+
 TEST_F(GroundItemsTest, OnlyTheBackpackAndTheLootRollPutItemsDown) {
     Drop(SeedForRoll(0), 3, -1, "named");
     Drop(SeedForRoll(0), 3, 8);

@@ -81,6 +81,17 @@ TEST_F(FilesTest, RefusesPathsThatLeaveTheGameRoot) {
     EXPECT_TRUE(ResolvePath("/etc/passwd")) << "without a root every path resolves";
 }
 
+// The other side of the root's edge: the root itself, written with or without its slash and in
+// another case below it, is inside.
+TEST_F(FilesTest, TheRootItselfIsInside) {
+    const std::string root = dir.Path().substr(0, dir.Path().size() - 1);
+    for (const std::string& path : {root, dir.Path(), dir.Path() + "MAPS\\"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(ResolvePath(path));
+        EXPECT_TRUE(DirectoryExists(path));
+    }
+}
+
 // A link inside the game folder may lead anywhere; the name that reaches through it must act
 // as a missing file, for reading and writing alike, while links that stay inside still work.
 TEST_F(FilesTest, ASymbolicLinkLeadingOutOfTheGameRootActsAsAMissingFile) {

@@ -168,5 +168,27 @@ TEST(RecordsTest, AHeadReadStopsAtItsLimit) {
     }
 }
 
+// A file exactly as long as the limit is read whole, one byte shorter too, and one byte longer
+// loses only that byte.
+TEST(RecordsTest, AHeadReadAtItsLimitAndOneEitherSide) {
+    zentest::TScratchFolder dir;
+    struct Case {
+        const char* Name;
+        std::size_t Size;
+        std::size_t Read;
+    };
+    const Case cases[] = {{"one byte short", 99, 99}, {"the limit", 100, 100}, {"one byte over", 101, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text(c.Size, 'x');
+        text.back() = 'y';
+        dir.WriteFile("head.rec", text);
+        TBytes bytes;
+        ASSERT_TRUE(ReadFileHead(dir.Path() + "head.rec", 100, bytes));
+        ASSERT_EQ(bytes.size(), c.Read);
+        EXPECT_EQ(bytes.back(), c.Read == c.Size ? 'y' : 'x');
+    }
+}
+
 } // namespace
 } // namespace plat
