@@ -19,6 +19,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$root/scripts/build.sh" "$root/build-sanitize" Sanitize
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 
+# The threads under ThreadSanitizer (build-tsan/, only what it runs): the drawing threads, the
+# real game's frames on 2 to 4 of them, the mixer with and without a device, and two replays
+# with every frame drawn on two threads. A data race fails the test that ran into it.
+export TSAN_OPTIONS=halt_on_error=1
+"$root/scripts/build.sh" "$root/build-tsan" Thread test_render test_render_frames test_audio test_replay
+ZEN_REPLAY_DRAW_THREADS=2 ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R \
+    '^test_render\.(DrawThreads|PowerDrawImages)\.|^test_render_frames\.|^test_audio\.|^test_replay\.ReplayRun\.(MainRoad|SurvivalToDeath)$'
+
 # Every fuzz target for a few seconds, its regression inputs first: a crash, leak, timeout or
 # out-of-memory fails the run. scripts/fuzz.sh with a longer time is the real search.
 ZEN_FUZZ_PARALLEL=$jobs "$root/scripts/fuzz.sh" 5
