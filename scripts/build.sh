@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one tree. Usage: build.sh <build-dir> <Release|Sanitize> [targets...]
+# Configures and builds one tree. Usage: build.sh <build-dir> <Release|Sanitize|Thread> [targets...]
 # The sanitizer tree leaves out the benchmarks: they measure nothing there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +13,11 @@ if [[ $kind == Sanitize ]]; then
     flags="-O1 -g1 -DNDEBUG"
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DZEN_SANITIZE=ON -DZEN_BENCH=OFF >/dev/null
+elif [[ $kind == Thread ]]; then
+    # The thread sanitizer's tree, with the same flags: its reports name their lines too.
+    flags="-O1 -g1 -DNDEBUG"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DZEN_SANITIZE_THREAD=ON -DZEN_BENCH=OFF >/dev/null
 else
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs the whole suite twice: an optimised build, and a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then every fuzz target for a short budget.
-# A failure in any of them fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the tests that start threads under
+# ThreadSanitizer, and every fuzz target for a short budget. A failure in any of them fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -19,6 +19,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$root/scripts/build.sh" "$root/build-sanitize" Sanitize
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 
+# The threads under ThreadSanitizer (build-tsan/, only what it runs): the drawing threads, the
+# real game's frames on 2 to 4 of them, the mixer with and without a device, and two replays
+# with every frame drawn on two threads. A data race fails the test that ran into it.
+export TSAN_OPTIONS=halt_on_error=1
+"$root/scripts/build.sh" "$root/build-tsan" Thread test_render test_render_frames test_audio test_replay
+ZEN_REPLAY_DRAW_THREADS=2 ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R \
+    '^test_render\.(DrawThreads|PowerDrawImages)\.|^test_render_frames\.|^test_audio\.|^test_replay\.ReplayRun\.(MainRoad|SurvivalToDeath)$'
+
 # Every fuzz target for a few seconds, its regression inputs first: a crash, leak, timeout or
 # out-of-memory fails the run. scripts/fuzz.sh with a longer time is the real search.
 ZEN_FUZZ_PARALLEL=$jobs "$root/scripts/fuzz.sh" 5
@@ -30,11 +38,11 @@ skipped_in() {
         / Skipped$/ { where = $1; sub(/:$/, "", where); getline why; print "  " tree ": " name " (" where ") " why }' \
         "$1/Testing/Temporary/LastTest.log"
 }
-skips=$(skipped_in "$root/build"; skipped_in "$root/build-sanitize")
+skips=$(skipped_in "$root/build"; skipped_in "$root/build-sanitize"; skipped_in "$root/build-tsan")
 if [[ -n $skips ]]; then
     echo "Skipped, each with its reason:"
     echo "$skips"
-    echo "All tests passed in both builds but the skipped ones above, and the fuzz targets found nothing."
+    echo "All tests passed in every build but the skipped ones above, and the fuzz targets found nothing."
 else
-    echo "All tests passed in both builds, none skipped, and the fuzz targets found nothing."
+    echo "All tests passed in every build, none skipped, and the fuzz targets found nothing."
 fi

@@ -70,6 +70,8 @@ void TMixer::Render(std::int16_t* frames, int frameCount) {
     }
     waveVoiceCount_ = static_cast<int>(waves_.size());
     musicVoiceCount_ = static_cast<int>(music_.size());
+    // Last, so that whoever sees the count also sees the voices as of these frames.
+    renderedFrames_ += static_cast<std::uint64_t>(std::max(frameCount, 0));
 }
 
 void TMixer::TakeCommands() {

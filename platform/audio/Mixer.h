@@ -79,6 +79,9 @@ public:
     // As of the end of the last rendered buffer; for tests and the benchmark.
     int WaveVoiceCount() const { return waveVoiceCount_.load(); }
     int MusicVoiceCount() const { return musicVoiceCount_.load(); }
+    // Every frame rendered since the program started, by the device or the silent output: what
+    // a wait on the output's progress waits for.
+    std::uint64_t RenderedFrames() const { return renderedFrames_.load(); }
 
 private:
     struct TWaveVoice {
@@ -111,6 +114,7 @@ private:
 
     std::atomic<int> waveVoiceCount_{0};
     std::atomic<int> musicVoiceCount_{0};
+    std::atomic<std::uint64_t> renderedFrames_{0};
 
     // Game thread only.
     bool running_ = false;

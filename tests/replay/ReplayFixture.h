@@ -88,6 +88,7 @@ protected:
         plat::Application.Title = "Zentharo";
         form = std::make_unique<TMainForm>();
         plat::Application.CreateForm(*form);
+        ShareFramesAmongThreads();
     }
 
     plat::THeadlessBackend backend;
@@ -107,6 +108,16 @@ protected:
     }
 
 private:
+    // ZEN_REPLAY_DRAW_THREADS=n draws every frame of the run on n threads, whatever its cost:
+    // the thread sanitizer's tree plays replays so, to watch the threads through whole frames
+    // of the game. The pixels are those one thread draws, so the replay still matches.
+    void ShareFramesAmongThreads() {
+        const char* threads = std::getenv("ZEN_REPLAY_DRAW_THREADS");
+        if (!threads || !*threads) return;
+        form->PowerDraw.DrawThreads = std::max(1, std::atoi(threads));
+        form->PowerDraw.DrawCostPerThread = 0;
+    }
+
     void Record(const std::string& name) {
         std::ifstream in(StepsPath(name));
         ASSERT_TRUE(in) << "no step script " << StepsPath(name);

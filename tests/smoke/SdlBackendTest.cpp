@@ -2,6 +2,7 @@
 
 #include "platform/input/PowerInput.h"
 
+#include <SDL.h>
 #include <SDL_events.h>
 #include <SDL_keyboard.h>
 #include <SDL_mouse.h>
@@ -118,6 +119,33 @@ TEST(SdlBackendAudio, NoDeviceGivesOneLineOfOursAndNoneOfTheSoundLibrary) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(err.starts_with("sound: none (")) << err;
     EXPECT_NE(err.find("), the game runs without sound\n"), std::string::npos) << err;
+}
+
+// A failed open leaves the audio subsystem to end on a thread of its own; it has ended before
+// the next open starts it again, and once the audio is closed.
+TEST(SdlBackendAudio, AFailedOpenHasEndedTheAudioBeforeTheNextOpenAndOnceClosed) {
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "alsa", 1), 0);
+    ASSERT_EQ(setenv("AUDIODEV", "zen-no-such-device", 1), 0);
+    {
+        TSdlBackend backend;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(backend.OpenAudio(44100, [](std::int16_t*, int) {}));
+        EXPECT_FALSE(backend.OpenAudio(44100, [](std::int16_t*, int) {}));
+        backend.CloseAudio();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line for each open: " << err;
+        EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    }
+    ::testing::internal::CaptureStderr();
+    {
+        TSdlBackend backend; // ended without a close: the backend's end waits for the audio's
+        EXPECT_FALSE(backend.OpenAudio(44100, [](std::int16_t*, int) {}));
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("ALSA lib"), std::string::npos);
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SdlBackendWindow, NothingOpensBeforeStart) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -267,22 +268,13 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // While SDL looks for a device, the sound library reports every card, plug-in and
 // configuration entry it cannot open on stderr by itself; without a sound card that is a
 // screenful. SDL tells the reason that matters, and the backend says it in its one line.
-class TQuietAudioProbe {
-public:
+void QuietenSoundLibrary(bool quiet) {
 #ifdef ZEN_HAVE_ALSA
-    TQuietAudioProbe() {
-        snd_lib_error_set_handler(&IgnoreAlsaError);
-    }
-    // Back to ALSA's own report.
-    ~TQuietAudioProbe() {
-        snd_lib_error_set_handler(nullptr);
-    }
+    snd_lib_error_set_handler(quiet ? &IgnoreAlsaError : nullptr); // nullptr: ALSA's own report
 #else
-    TQuietAudioProbe() = default;
+    (void)quiet;
 #endif
-    TQuietAudioProbe(const TQuietAudioProbe&) = delete;
-    TQuietAudioProbe& operator=(const TQuietAudioProbe&) = delete;
-};
+}
 
 std::uint32_t OpaqueRedBlueSwapped(std::uint32_t c) {
     return 0xFF000000u | (c & 0x0000FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
@@ -400,6 +392,8 @@ struct TSdlBackend::TState {
     SDL_AudioDeviceID AudioDevice = 0;
     bool AudioStarted = false;
     TAudioCallback Audio;
+    // Ends the audio subsystem after a failed open, away from the start-up it would hold up.
+    std::thread AudioQuit;
     // Whether the window's events were taken in since the last input sample and since the last
     // present: each of those takes them in itself only where nothing else has since.
     bool PumpedSinceSample = false;
@@ -430,6 +424,9 @@ struct TSdlBackend::TState {
     void PresentToSurface(const std::uint32_t* pixels, int width, int height,
                           const std::array<std::uint8_t, 256>& ramp);
     int Fail(int code, const char* what);
+    bool OpenAudioDevice(int sampleRate, TAudioCallback callback);
+    void QuitAudioAside();
+    void WaitForAudioQuit();
     static void FillAudio(void* self, Uint8* stream, int length);
     static int WatchKeys(void* self, SDL_Event* event);
 };
@@ -825,43 +822,73 @@ std::time_t TSdlBackend::Now() {
 bool TSdlBackend::OpenAudio(int sampleRate, TAudioCallback callback) {
     CloseAudio();
     TState& s = *state_;
-    const TQuietAudioProbe quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        s.Error = std::string("SDL audio: ") + SDL_GetError();
-        ReportNoSound(s.Error);
+    QuietenSoundLibrary(true);
+    if (!s.OpenAudioDevice(sampleRate, std::move(callback))) {
+        s.QuitAudioAside();
         return false;
     }
-    s.AudioStarted = true;
+    QuietenSoundLibrary(false);
+    return true;
+}
+
+// Reports the reason of a failure on its one line, leaving the subsystem to the caller.
+bool TSdlBackend::TState::OpenAudioDevice(int sampleRate, TAudioCallback callback) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Error = std::string("SDL audio: ") + SDL_GetError();
+        ReportNoSound(Error);
+        return false;
+    }
+    AudioStarted = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
         ReportNoSound(std::string("SDL audio driver ") + (driver ? driver : "none"));
-        CloseAudio();
         return false;
     }
-    s.Audio = std::move(callback);
     SDL_AudioSpec wanted{};
     wanted.freq = sampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = &TState::FillAudio;
-    wanted.userdata = &s;
+    wanted.userdata = this;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the hardware takes, the mixer always sees
     // 44.1 kHz stereo 16-bit.
-    s.AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (s.AudioDevice == 0) {
-        s.Error = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
-        ReportNoSound(s.Error);
-        CloseAudio();
+    Audio = std::move(callback);
+    AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (AudioDevice == 0) {
+        Error = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
+        ReportNoSound(Error);
+        Audio = nullptr;
         return false;
     }
-    SDL_PauseAudioDevice(s.AudioDevice, 0);
+    SDL_PauseAudioDevice(AudioDevice, 0);
     return true;
+}
+
+// Ending the audio subsystem waits for the sound library's device watcher to wake from its
+// sleep, up to a tenth of a second: a thread of its own waits instead, while the window opens
+// and the menu draws. It touches only the audio subsystem, which nothing else calls until
+// WaitForAudioQuit; the sound library stays quiet until the watcher's last look is over.
+void TSdlBackend::TState::QuitAudioAside() {
+    if (!AudioStarted) {
+        QuietenSoundLibrary(false);
+        return;
+    }
+    AudioStarted = false;
+    AudioQuit = std::thread([] {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuietenSoundLibrary(false);
+    });
+}
+
+void TSdlBackend::TState::WaitForAudioQuit() {
+    if (AudioQuit.joinable()) AudioQuit.join();
 }
 
 void TSdlBackend::CloseAudio() {
     TState& s = *state_;
+    s.WaitForAudioQuit();
     if (s.AudioDevice != 0) SDL_CloseAudioDevice(s.AudioDevice); // returns once the callback is done
     s.AudioDevice = 0;
     s.Audio = nullptr;

@@ -72,6 +72,17 @@ TEST_F(MixerTest, StoppingForgetsVoicesAndCommandsPostedWhileStoppedAreDropped) 
     EXPECT_EQ(mixer_.WaveVoiceCount(), 0);
 }
 
+// Polls the output's own count of rendered frames until `done` says it has come far enough;
+// the deadline only keeps a stuck output from hanging the run.
+template <typename Done> bool WaitForOutput(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done(AudioMixer().RenderedFrames())) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // A machine without a sound device: the quiet backend has none, so the silent output takes
 // the frames on the wall clock and sources still reach their ends.
 TEST(MixerWithoutDevice, SilentOutputStandsInAndSoundsStillEnd) {
@@ -82,26 +93,31 @@ TEST(MixerWithoutDevice, SilentOutputStandsInAndSoundsStillEnd) {
     EXPECT_FALSE(AudioMixer().HasDevice());
     EXPECT_TRUE(FSOUND_Init(44100, 32, 0));
 
+    // A second long: more than the output renders at one wake, even catching up after a stall,
+    // so it is seen playing before it ends.
+    constexpr std::uint64_t kLength = 44100;
     TWaveCollection waves;
-    // A second long: more than the output catches up at one wake after a stall, so it is seen
-    // playing before it ends.
-    waves.Add({"Teleport", false, 44100, 1, std::vector<std::int16_t>(44100, 1000)}).Play(false);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    bool started = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-        started = started || AudioMixer().WaveVoiceCount() == 1;
-        if (started && AudioMixer().WaveVoiceCount() == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(started);
-    EXPECT_EQ(AudioMixer().WaveVoiceCount(), 0);
+    const std::uint64_t posted = AudioMixer().RenderedFrames();
+    waves.Add({"Teleport", false, 44100, 1, std::vector<std::int16_t>(kLength, 1000)}).Play(false);
+    // Two buffers on, a buffer begun after the post has taken it: the count of voices is as of
+    // a later buffer than the count read before it.
+    constexpr std::uint64_t kTaken = 2 * 512;
+    bool seenPlaying = false;
+    ASSERT_TRUE(WaitForOutput([&](std::uint64_t rendered) {
+        if (rendered >= posted + kTaken && AudioMixer().WaveVoiceCount() == 1 &&
+            AudioMixer().RenderedFrames() < posted + kLength - kTaken)
+            seenPlaying = true;
+        return rendered >= posted + kLength + kTaken;
+    })) << "the silent output stopped rendering";
+    EXPECT_TRUE(seenPlaying);
+    EXPECT_EQ(AudioMixer().WaveVoiceCount(), 0) << "its last frame has been rendered";
     FSOUND_Close();
     sound.Finalize();
     EXPECT_FALSE(sound.Initialized());
 }
 
-// The game thread keeps calling while the output renders on its own thread; run under the
-// thread sanitizer this shows any state the two share outside the queue.
+// The game thread keeps calling while the output renders on its own thread; the thread
+// sanitizer's tree runs it to show any state the two share outside the queue.
 TEST(MixerWithoutDevice, GameThreadCallsWhileTheOutputRuns) {
     SetBackend(nullptr);
     ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
@@ -110,17 +126,20 @@ TEST(MixerWithoutDevice, GameThreadCallsWhileTheOutputRuns) {
     TWaveCollectionItem& rain = waves.Add({"Rain", true, 44100, 2, std::vector<std::int16_t>(2000, 50)});
     const FMusicModule module = FMUSIC_LoadSong(testing::TrackerModule());
     ASSERT_GT(module, 0);
-    // Long enough for the output to wake and render a few times while the calls go on.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    // The calls go on until the output has rendered three tenths of a second, a few of its
+    // wakes, each taking what the calls posted since the last.
+    const std::uint64_t first = AudioMixer().RenderedFrames();
+    int calls = 0;
+    ASSERT_TRUE(WaitForOutput([&](std::uint64_t rendered) {
         shot.Play(false);
         rain.Play(false);
-        if (i % 3 == 0) rain.Stop();
+        if (calls % 3 == 0) rain.Stop();
         FMUSIC_PlaySong(module);
-        FMUSIC_SetPaused(module, i % 2 == 0);
+        FMUSIC_SetPaused(module, calls % 2 == 0);
         FMUSIC_IsFinished(module);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+        ++calls;
+        return rendered >= first + 3 * 4410;
+    })) << "the silent output stopped rendering";
     FMUSIC_PlaySong(module);
     EXPECT_TRUE(FMUSIC_IsPlaying(module));
     FMUSIC_StopSong(module);

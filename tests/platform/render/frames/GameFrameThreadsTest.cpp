@@ -57,7 +57,7 @@ TEST_F(GameFrameThreads, TheCrowdedFightIsTheFrameOneThreadDraws) {
             PowerDraw->Antialias = antialias;
             Zoom = zoom;
             const std::vector<plat::TColor> one = DrawnFrame(1);
-            for (const int threads : {2, 3}) {
+            for (const int threads : {2, 3, 4}) {
                 const std::vector<plat::TColor> many = DrawnFrame(threads);
                 std::size_t differing = 0;
                 for (std::size_t i = 0; i < one.size(); ++i) differing += one[i] != many[i] ? 1 : 0;
