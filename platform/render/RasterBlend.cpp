@@ -152,10 +152,6 @@ ZEN_INLINE void AlphaRowsGeneric(const TBlendRows& rows) {
         [](TColor c, TColor d) ZEN_INLINE_LAMBDA { return AlphaPixel(c, d); });
 }
 
-void AlphaRowsBaseline(const TBlendRows& rows) {
-    AlphaRowsGeneric(rows);
-}
-
 [[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRowsAvx2(const TBlendRows& rows) {
     for (int row = 0; row < rows.Height; ++row) {
         TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
@@ -178,16 +174,15 @@ void AlphaRowsBaseline(const TBlendRows& rows) {
     }
 }
 
-[[gnu::target("default")]] void AlphaRows(const TBlendRows& rows) {
-    AlphaRowsBaseline(rows);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRows(const TBlendRows& rows) {
-    AlphaRowsAvx2(rows);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRows(const TBlendRows& rows) {
-    AlphaRowsAvx512(rows);
+void AlphaRows(TKernels kernels, const TBlendRows& rows) {
+    switch (kernels) {
+    case TKernels::Avx512:
+        return AlphaRowsAvx512(rows);
+    case TKernels::Avx2:
+        return AlphaRowsAvx2(rows);
+    case TKernels::Baseline:
+        return AlphaRowsGeneric(rows);
+    }
 }
 
 // Tinted sources (the lights' colour-add, the text's alpha blend): the tint's channels as the
@@ -298,55 +293,19 @@ template <bool ColorAdd>
     SourceLanesRowsAvx512(rows, TTintedLanes16<ColorAdd>{_mm512_set1_epi64(TintLanes(tint, alphaToo))});
 }
 
-void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
-
-// The two tinted blends with kernels of their own; false for the others.
-[[gnu::target("default")]] bool TintedRows(const TBlendRows&, TBlendKind, TColor, bool) {
-    return false;
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] bool TintedRows(const TBlendRows& rows, TBlendKind blend, TColor tint,
-                                                 bool alphaToo) {
-    if (blend == TBlendKind::ColorAdd) TintedRowsAvx2<true>(rows, tint, alphaToo);
-    if (blend == TBlendKind::Alpha) TintedRowsAvx2<false>(rows, tint, alphaToo);
-    return blend == TBlendKind::ColorAdd || blend == TBlendKind::Alpha;
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] bool TintedRows(const TBlendRows& rows, TBlendKind blend, TColor tint,
-                                                   bool alphaToo) {
-    if (blend == TBlendKind::ColorAdd) TintedRowsAvx512<true>(rows, tint, alphaToo);
-    if (blend == TBlendKind::Alpha) TintedRowsAvx512<false>(rows, tint, alphaToo);
-    return blend == TBlendKind::ColorAdd || blend == TBlendKind::Alpha;
-}
-
-} // namespace
-
-void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
-    if (!KernelsAvailable(kernels)) return;
+// The two tinted blends with kernels of their own; false for the others, and for every blend at
+// the plain width.
+bool TintedRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+    if (kernels == TKernels::Baseline || (blend != TBlendKind::ColorAdd && blend != TBlendKind::Alpha))
+        return false;
     const bool colorAdd = blend == TBlendKind::ColorAdd;
-    if (kernels == TKernels::Baseline || (!colorAdd && blend != TBlendKind::Alpha))
-        return BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
     if (kernels == TKernels::Avx2)
-        return colorAdd ? TintedRowsAvx2<true>(rows, tint, alphaToo)
-                        : TintedRowsAvx2<false>(rows, tint, alphaToo);
-    return colorAdd ? TintedRowsAvx512<true>(rows, tint, alphaToo)
-                    : TintedRowsAvx512<false>(rows, tint, alphaToo);
+        colorAdd ? TintedRowsAvx2<true>(rows, tint, alphaToo) : TintedRowsAvx2<false>(rows, tint, alphaToo);
+    else
+        colorAdd ? TintedRowsAvx512<true>(rows, tint, alphaToo)
+                 : TintedRowsAvx512<false>(rows, tint, alphaToo);
+    return true;
 }
-
-void BlendAlphaWith(TKernels kernels, const TBlendRows& rows) {
-    switch (kernels) {
-    case TKernels::Baseline:
-        return AlphaRowsBaseline(rows);
-    case TKernels::Avx2:
-        if (KernelsAvailable(kernels)) AlphaRowsAvx2(rows);
-        return;
-    case TKernels::Avx512:
-        if (KernelsAvailable(kernels)) AlphaRowsAvx512(rows);
-        return;
-    }
-}
-
-namespace {
 
 // Stores the source's pixels (or the fill) over the n ≥ 8 pixels of a row, made opaque: whole
 // blocks, and the last pixels as the block ending at the row's end, which rewrites a few with
@@ -410,19 +369,11 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
 // Processors with sixteen-lane vectors copy with the eight-pixel kernel too: the floor's copy
 // waits on memory, which the rows asked for ahead overlap, where the compiler's wider loop only
 // waits.
-[[gnu::target("default")]] bool SourceRows(const TBlendRows&, TBlendKind) {
-    return false;
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
+bool SourceRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend) {
+    if (kernels == TKernels::Baseline) return false;
     if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
-    if (blend == TBlendKind::Multiply) MultiplyRowsAvx2(rows);
-    return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
-    if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
-    if (blend == TBlendKind::Multiply) MultiplyRowsAvx512(rows);
+    if (blend == TBlendKind::Multiply)
+        kernels == TKernels::Avx2 ? MultiplyRowsAvx2(rows) : MultiplyRowsAvx512(rows);
     return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
 }
 
@@ -433,25 +384,14 @@ ZEN_INLINE void SourceLoops(const TBlendRows& rows, TBlendKind blend) {
     });
 }
 
-void SourceRowsBaseline(const TBlendRows& rows, TBlendKind blend) {
-    SourceLoops(rows, blend);
-}
-
 } // namespace
 
-void BlendSourceWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend) {
-    if (!KernelsAvailable(kernels)) return;
-    if (kernels == TKernels::Baseline) return SourceRowsBaseline(rows, blend);
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ReplaceRowsAvx2(rows);
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Multiply) return MultiplyRowsAvx2(rows);
-    BlendRows(rows, blend);
-}
-
-ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+    const TKernels kernels = ActiveKernels();
     // The sprites' and the floor's blend, in the explicit kernels.
-    if (blend == TBlendKind::Alpha) return AlphaRows(rows);
-    if (SourceRows(rows, blend)) return;
-    SourceLoops(rows, blend);
+    if (blend == TBlendKind::Alpha) return AlphaRows(kernels, rows);
+    if (SourceRows(kernels, rows, blend)) return;
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { SourceLoops(rows, blend); });
 }
 
 void BlendScattered(TColor* const* pixels, const TColor* colors, int n, TBlendKind blend) {
@@ -460,14 +400,9 @@ void BlendScattered(TColor* const* pixels, const TColor* colors, int n, TBlendKi
     });
 }
 
-void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
-    if (!TintedRows(rows, blend, tint, alphaToo)) BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
-}
-
 namespace {
 
-ZEN_VECTOR_CLONES void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint,
-                                              bool alphaToo) {
+ZEN_INLINE void TintedLoops(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
     const std::uint32_t cr = Channel(tint, 0);
     const std::uint32_t cg = Channel(tint, 8);
     const std::uint32_t cb = Channel(tint, 16);
@@ -481,18 +416,16 @@ ZEN_VECTOR_CLONES void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind
 
 } // namespace
 
+void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+    const TKernels kernels = ActiveKernels();
+    if (TintedRows(kernels, rows, blend, tint, alphaToo)) return;
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { TintedLoops(rows, blend, tint, alphaToo); });
+}
+
 namespace {
 
 ZEN_INLINE void ColorLoops(const TBlendRows& rows, TBlendKind blend, TColor color) {
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });
-}
-
-void ColorRowsBaseline(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    ColorLoops(rows, blend, color);
-}
-
-ZEN_VECTOR_CLONES void ColorRowsGeneric(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    ColorLoops(rows, blend, color);
 }
 
 // The colour's share of an alpha blend, c·α + 128 on each channel, as the u16 lanes of one pixel,
@@ -553,11 +486,6 @@ ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
     }
 }
 
-// The colour blends with kernels of their own; false for the others.
-[[gnu::target("default")]] bool ColorRows(const TBlendRows&, TBlendKind, TColor) {
-    return false;
-}
-
 // One colour replacing the rows: the clear, and the boxes' and the bars' fills.
 [[gnu::target(ZEN_TARGET_AVX2)]] void ColorReplaceRowsAvx2(const TBlendRows& rows, TColor color) {
     const __m256i fill = _mm256_set1_epi32(static_cast<int>(color));
@@ -572,7 +500,15 @@ ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
     }
 }
 
-[[gnu::target(ZEN_TARGET_AVX2)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
+// The colour blends with kernels of their own; false for the others. With sixteen-pixel vectors
+// only the alpha blend has a kernel of its own: for the replacing fill, the compiler's loop at
+// that width is as quick.
+bool ColorRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
+    if (kernels == TKernels::Avx512 && blend == TBlendKind::Alpha) {
+        ColorAlphaRowsAvx512(rows, color);
+        return true;
+    }
+    if (kernels != TKernels::Avx2) return false;
     if (blend == TBlendKind::Alpha) {
         ColorAlphaRowsAvx2(rows, color);
         return true;
@@ -584,38 +520,25 @@ ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
     return false;
 }
 
-// With sixteen-pixel vectors only the alpha blend has a kernel of its own: for the replacing
-// fill, the compiler's loop at that width is as quick.
-[[gnu::target(ZEN_TARGET_AVX512)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (blend != TBlendKind::Alpha) return false;
-    ColorAlphaRowsAvx512(rows, color);
-    return true;
-}
-
 } // namespace
 
 void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (!ColorRows(rows, blend, color)) ColorRowsGeneric(rows, blend, color);
+    const TKernels kernels = ActiveKernels();
+    if (ColorRows(kernels, rows, blend, color)) return;
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { ColorLoops(rows, blend, color); });
 }
 
-void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (!KernelsAvailable(kernels)) return;
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx2(rows, color);
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ColorReplaceRowsAvx2(rows, color);
-    if (kernels == TKernels::Avx512 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx512(rows, color);
-    if (kernels == TKernels::Baseline) return ColorRowsBaseline(rows, blend, color);
-    ColorRowsGeneric(rows, blend, color);
-}
-
-ZEN_VECTOR_CLONES void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
     const std::uint32_t alphaMask = alphaToo ? 0u : 255u;
-    for (int i = 0; i < n; ++i) {
-        const TColor t = px[i];
-        const TColor c = colors[i];
-        px[i] = Mul255(Channel(t, 0), Channel(c, 0)) | Mul255(Channel(t, 8), Channel(c, 8)) << 8 |
-                Mul255(Channel(t, 16), Channel(c, 16)) << 16 |
-                Mul255(Channel(t, 24), Channel(c, 24) | alphaMask) << 24;
-    }
+    AtWidth(ActiveKernels(), [&]() ZEN_INLINE_LAMBDA {
+        for (int i = 0; i < n; ++i) {
+            const TColor t = px[i];
+            const TColor c = colors[i];
+            px[i] = Mul255(Channel(t, 0), Channel(c, 0)) | Mul255(Channel(t, 8), Channel(c, 8)) << 8 |
+                    Mul255(Channel(t, 16), Channel(c, 16)) << 16 |
+                    Mul255(Channel(t, 24), Channel(c, 24) | alphaMask) << 24;
+        }
+    });
 }
 
 } // namespace plat

@@ -298,8 +298,8 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
 }
 
 // Narrow8 on four spans, with the processor's 256-bit vectors.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Narrow4(const TLaneBound& b, __m256d start,
-                                                                __m256d slack, __m256d& lo, __m256d& hi) {
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void
+Narrow4(const TLaneBound& b, __m256d start, __m256d slack, __m256d& lo, __m256d& hi) {
     if (b.Flat) {
         const __m256d out = _mm256_or_pd(_mm256_cmp_pd(start, _mm256_set1_pd(b.Low), _CMP_LT_OQ),
                                          _mm256_cmp_pd(start, _mm256_set1_pd(b.High), _CMP_GT_OQ));
@@ -316,22 +316,23 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
 }
 
 // The first `lanes` (1 to 4) of the four 32-bit values at p, the others 0.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m128i LanePixels4(const std::int32_t* p, int lanes) {
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m128i LanePixels4(const std::int32_t* p,
+                                                                                int lanes) {
     if (lanes == 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return _mm_setr_epi32(p[0], lanes > 1 ? p[1] : 0, lanes > 2 ? p[2] : 0, 0);
 }
 
 // The four bits of a movemask as lanes of all ones or none.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m128i LaneMask4(int bits) {
+[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m128i LaneMask4(int bits) {
     const __m128i each = _mm_setr_epi32(1, 2, 4, 8);
     return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), each), each);
 }
 
 // Cut8 four spans a step, for processors with AVX2 but not AVX-512.
-[[gnu::target("avx2")]] void Cut4(const std::array<TLaneBound, 2>& nearBounds,
-                                  const std::array<TLaneBound, 4>& shows, int count, const std::int64_t* u,
-                                  const std::int64_t* v, const std::int32_t* n, std::int32_t* first,
-                                  std::int32_t* shown) {
+[[gnu::target(ZEN_TARGET_AVX2)]] void Cut4(const std::array<TLaneBound, 2>& nearBounds,
+                                           const std::array<TLaneBound, 4>& shows, int count,
+                                           const std::int64_t* u, const std::int64_t* v,
+                                           const std::int32_t* n, std::int32_t* first, std::int32_t* shown) {
     const __m256d half = _mm256_set1_pd(kOne / 2);
     const __m256d range = _mm256_set1_pd(kTrustedRange);
     const __m256d grown = _mm256_set1_pd(kSlack);
@@ -387,14 +388,15 @@ Narrow8(const TLaneBound& b, __m512d start, __m512d slack, __m512d& lo, __m512d&
 
 void THullCut::Cut(int count, const std::int64_t* u, const std::int64_t* v, const std::int32_t* n,
                    std::int32_t* first, std::int32_t* shown) const {
-    if (trusted_ && !hull_.Empty && KernelsAvailable(TKernels::Avx2)) {
+    const TKernels kernels = ActiveKernels();
+    if (trusted_ && !hull_.Empty && kernels != TKernels::Baseline) {
         const auto lane = [](const TBound& b) {
             return TLaneBound{b.Low, b.High, b.Inverse, b.Step < 0, b.Step == 0};
         };
         const std::array<TLaneBound, 2> nearLanes{lane(near_[0]), lane(near_[1])};
         const std::array<TLaneBound, 4> showLanes{lane(shows_[0]), lane(shows_[1]), lane(shows_[2]),
                                                   lane(shows_[3])};
-        if (KernelsAvailable(TKernels::Avx512))
+        if (kernels == TKernels::Avx512)
             Cut8(nearLanes, showLanes, count, u, v, n, first, shown);
         else
             Cut4(nearLanes, showLanes, count, u, v, n, first, shown);

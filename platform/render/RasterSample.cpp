@@ -12,6 +12,9 @@ namespace plat {
 
 namespace {
 
+// What a chunk's loop does with its samples: writes them to a row, or blends them into the frame.
+enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
+
 // Spans are cut into chunks; each is checked once for 32-bit stepping.
 constexpr int kChunk = 256;
 // Coordinates within this bound step in 32-bit lanes without overflow.
@@ -637,24 +640,15 @@ template <bool Blend, bool Tint = false>
     }
 }
 
-void ChunkBaseline(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
-    GenericChunk(op, t, c, n, out);
-}
-
-// Picked once, at load time, by what the processor has.
-[[gnu::target("default")]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
-                                      TColor* out) {
-    ChunkBaseline(op, t, c, n, out);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
-                                            TColor* out) {
-    ChunkAvx2(op, t, c, n, out);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
-                                              TColor* out) {
-    ChunkAvx512(op, t, c, n, out);
+void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+    switch (ActiveKernels()) {
+    case TKernels::Avx512:
+        return ChunkAvx512(op, t, c, n, out);
+    case TKernels::Avx2:
+        return ChunkAvx2(op, t, c, n, out);
+    case TKernels::Baseline:
+        return GenericChunk(op, t, c, n, out);
+    }
 }
 
 void ByChunks(TSampleOp op, const TTexture& t, const TSpanCoords& coords, int n, TColor* out) {
@@ -884,16 +878,15 @@ template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void SpansAvx512(const T
     }
 }
 
-[[gnu::target("default")]] void Spans(const TSpanBatch& b) {
-    SpansBaseline(b);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void Spans(const TSpanBatch& b) {
-    b.Tinted ? SpansAvx2<true>(b) : SpansAvx2<false>(b);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void Spans(const TSpanBatch& b) {
-    b.Tinted ? SpansAvx512<true>(b) : SpansAvx512<false>(b);
+void Spans(const TSpanBatch& b) {
+    switch (ActiveKernels()) {
+    case TKernels::Avx512:
+        return b.Tinted ? SpansAvx512<true>(b) : SpansAvx512<false>(b);
+    case TKernels::Avx2:
+        return b.Tinted ? SpansAvx2<true>(b) : SpansAvx2<false>(b);
+    case TKernels::Baseline:
+        return SpansBaseline(b);
+    }
 }
 
 bool BatchDrawable(const TSpanBatch& b) {
@@ -914,34 +907,8 @@ void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n,
     ByChunks(bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend, texture, coords, n, dst);
 }
 
-void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
-                TColor* out) {
-    if (texture.Texels == nullptr || texture.Width <= 0 || texture.Height <= 0 || n > kChunk) return;
-    if (!KernelsAvailable(kernels)) return;
-    switch (kernels) {
-    case TKernels::Baseline:
-        return ChunkBaseline(op, texture, coords, n, out);
-    case TKernels::Avx2:
-        return ChunkAvx2(op, texture, coords, n, out);
-    case TKernels::Avx512:
-        return ChunkAvx512(op, texture, coords, n, out);
-    }
-}
-
 void SampleBlendSpans(const TSpanBatch& batch) {
     if (BatchDrawable(batch)) Spans(batch);
-}
-
-void SampleBlendSpansWith(TKernels kernels, const TSpanBatch& batch) {
-    if (!BatchDrawable(batch) || !KernelsAvailable(kernels)) return;
-    switch (kernels) {
-    case TKernels::Baseline:
-        return SpansBaseline(batch);
-    case TKernels::Avx2:
-        return batch.Tinted ? SpansAvx2<true>(batch) : SpansAvx2<false>(batch);
-    case TKernels::Avx512:
-        return batch.Tinted ? SpansAvx512<true>(batch) : SpansAvx512<false>(batch);
-    }
 }
 
 } // namespace plat

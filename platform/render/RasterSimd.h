@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterVector.h"
 
 #include <cstdint>
 
@@ -18,14 +19,6 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
-// The targets of the explicit kernels, and of the multiversioned functions that pick them.
-#define ZEN_TARGET_AVX2 "avx2"
-#if defined(__clang__)
-// clang names the AVX-512 level after a processor of that level.
-#define ZEN_TARGET_AVX512 "arch=skylake-avx512"
-#else
-#define ZEN_TARGET_AVX512 "arch=x86-64-v4"
-#endif
 #define ZEN_AVX2 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline
 #define ZEN_AVX512 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline
 

@@ -4,6 +4,7 @@
 #include "platform/render/PowerDraw.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,12 @@ TColor Rgb(const TPowerDraw& draw, int x, int y) {
     return draw.BackBuffer().At(x, y) & 0x00FFFFFFu;
 }
 
-class PowerFontDrawing : public ::testing::Test {
+// Text drawn at every width.
+class PowerFontDrawing : public zentest::TAtEachWidth {
 protected:
     void SetUp() override {
+        TAtEachWidth::SetUp();
+        if (IsSkipped()) return;
         font.PowerDraw = &draw;
         ASSERT_EQ(font.LoadFromFile(SaveKnownFont(dir), 21), 0);
         draw.Clear(kGrey);
@@ -119,10 +123,11 @@ protected:
     TPowerDraw draw;
     TPowerFont font;
 };
+ZEN_AT_EACH_WIDTH(PowerFontDrawing);
 
 } // namespace
 
-TEST_F(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
+TEST_P(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
     struct Case {
         const char* Name;
         TColor Color;
@@ -146,7 +151,7 @@ TEST_F(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
     }
 }
 
-TEST_F(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
+TEST_P(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
     font.TextOut("A A", 0, 0, 0);
     // Pens at 0, 7 and 11: blocks at x 1..5 and 12..16.
     EXPECT_EQ(Rgb(draw, 5, 4), 0u);
@@ -163,14 +168,14 @@ TEST_F(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
     EXPECT_EQ(Rgb(draw, 11, 4), 0u); // second pen at 7 + 3
 }
 
-TEST_F(PowerFontDrawing, CoverageBlendsOverWhatIsThere) {
+TEST_P(PowerFontDrawing, CoverageBlendsOverWhatIsThere) {
     draw.Clear(0);
     font.TextOut("h", 0, 0, 0x0FFFFFFF);
     const TColor seen = Rgb(draw, 1, 1);
     for (int shift = 0; shift < 24; shift += 8) EXPECT_NEAR(static_cast<int>((seen >> shift) & 255), 128, 1);
 }
 
-TEST_F(PowerFontDrawing, TextOffTheScreenIsClippedNotDrawnElsewhere) {
+TEST_P(PowerFontDrawing, TextOffTheScreenIsClippedNotDrawnElsewhere) {
     font.TextOut("AAAA", -60, -60, 0);
     font.TextOut("AAAA", 790, 596, 0);
     EXPECT_EQ(Rgb(draw, 791, 598), 0u); // the visible corner of the last text
