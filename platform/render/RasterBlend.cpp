@@ -528,17 +528,23 @@ void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
     AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { ColorLoops(rows, blend, color); });
 }
 
-void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+namespace {
+
+ZEN_INLINE void ModulateLoop(TColor* px, const TColor* colors, int n, bool alphaToo) {
     const std::uint32_t alphaMask = alphaToo ? 0u : 255u;
-    AtWidth(ActiveKernels(), [&]() ZEN_INLINE_LAMBDA {
-        for (int i = 0; i < n; ++i) {
-            const TColor t = px[i];
-            const TColor c = colors[i];
-            px[i] = Mul255(Channel(t, 0), Channel(c, 0)) | Mul255(Channel(t, 8), Channel(c, 8)) << 8 |
-                    Mul255(Channel(t, 16), Channel(c, 16)) << 16 |
-                    Mul255(Channel(t, 24), Channel(c, 24) | alphaMask) << 24;
-        }
-    });
+    for (int i = 0; i < n; ++i) {
+        const TColor t = px[i];
+        const TColor c = colors[i];
+        px[i] = Mul255(Channel(t, 0), Channel(c, 0)) | Mul255(Channel(t, 8), Channel(c, 8)) << 8 |
+                Mul255(Channel(t, 16), Channel(c, 16)) << 16 |
+                Mul255(Channel(t, 24), Channel(c, 24) | alphaMask) << 24;
+    }
+}
+
+} // namespace
+
+void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+    AtWidth(ActiveKernels(), [&]() ZEN_INLINE_LAMBDA { ModulateLoop(px, colors, n, alphaToo); });
 }
 
 } // namespace plat
