@@ -10,6 +10,7 @@ packages=(
     libyaml-cpp-dev
     tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours
     clang-16 libclang-rt-16-dev llvm # the fuzz targets: a clang that compiles the project, libFuzzer, the symbolizer
+    qemu-user # the renderer's tests on an emulated processor without AVX
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,24 @@ python3 "$root/scripts/check_tree.py"
 "$root/scripts/build.sh" "$root/build" Release
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
+# The vector widths. The renderer's and the frames' tests above ran at each width this processor
+# has (and named each it lacks); the replays ran at its widest, so they run again at each
+# narrower one: a frame's checksum holds at every width. Last, the plain width on an emulated
+# processor with no AVX at all, where an instruction of a wider width in the plain forms stops it.
+has() { for flag; do grep -qw "$flag" /proc/cpuinfo || return 1; done; }
+narrower=()
+if has avx2; then narrower+=(plain); fi
+if has avx2 avx512f avx512bw avx512dq avx512cd avx512vl; then narrower+=(avx2); fi
+for width in "${narrower[@]}"; do
+    ZEN_VECTOR_WIDTH=$width ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -R '^test_replay\.'
+done
+emulated=()
+for test in render/test_render render/frames/test_render_frames; do
+    qemu-x86_64 -cpu Nehalem "$root/build/tests/platform/$test" --gtest_brief=1 &
+    emulated+=($!)
+done
+for pid in "${emulated[@]}"; do wait "$pid"; done
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
