@@ -1,6 +1,7 @@
 #include "platform/render/RasterBlend.h"
 
 #include "platform/render/RasterPixel.h"
+#include "platform/render/RasterRowKernels.h"
 #include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
 
@@ -152,145 +153,15 @@ ZEN_INLINE void AlphaRowsGeneric(const TBlendRows& rows) {
         [](TColor c, TColor d) ZEN_INLINE_LAMBDA { return AlphaPixel(c, d); });
 }
 
-[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRowsAvx2(const TBlendRows& rows) {
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            simd::BlendOver8(dst + i, count, simd::LoadPixels8(src + i, count));
-        }
-    }
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRowsAvx512(const TBlendRows& rows) {
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const int count = rows.Width - i;
-            simd::BlendOver16(dst + i, count, _mm512_maskz_loadu_epi32(simd::CountMask16(count), src + i));
-        }
-    }
-}
-
 void AlphaRows(TKernels kernels, const TBlendRows& rows) {
     switch (kernels) {
     case TKernels::Avx512:
-        return AlphaRowsAvx512(rows);
+        return avx512::AlphaRows(rows);
     case TKernels::Avx2:
-        return AlphaRowsAvx2(rows);
+        return avx2::AlphaRows(rows);
     case TKernels::Baseline:
         return AlphaRowsGeneric(rows);
     }
-}
-
-// Tinted sources (the lights' colour-add, the text's alpha blend): the tint's channels as the
-// u16 lanes of one pixel, repeated.
-constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
-    const std::uint64_t alpha = alphaToo ? Channel(tint, 24) : 255u;
-    return static_cast<std::int64_t>(Channel(tint, 0) | std::uint64_t{Channel(tint, 8)} << 16 |
-                                     std::uint64_t{Channel(tint, 16)} << 32 | alpha << 48);
-}
-
-// ColorAdd: Saturate(Mul255(s, s) + d), the saturation done by the pack. Alpha: AlphaPixel.
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i TintedLanes(__m256i t, __m256i d,
-                                                                                __m256i tint) {
-    const __m256i s = simd::Mul255Lanes(t, tint);
-    if constexpr (ColorAdd)
-        return _mm256_add_epi16(simd::Mul255Lanes(s, s), d);
-    else
-        return simd::AlphaLanesBlend(s, d);
-}
-
-// Source rows blended into the target rows in the channels' 16-bit lanes: `lanes(source, target)`
-// gives the lanes of the result, which is made opaque.
-template <typename LanesFn>
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void SourceLanesRowsAvx2(const TBlendRows& rows,
-                                                                                     const LanesFn& lanes) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            const __m256i s = simd::LoadPixels8(src + i, count);
-            const __m256i d = simd::LoadPixels8(dst + i, count);
-            const __m256i low = lanes(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-            const __m256i high = lanes(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-            simd::StorePixels8(dst + i, count, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
-        }
-    }
-}
-
-// The lanes of the tinted blends, and of the multiply. Written as types: a lambda would be
-// compiled for the baseline processor, without the vector instructions it calls.
-template <bool ColorAdd> struct TTintedLanes8 {
-    __m256i Tints;
-    [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const {
-        return TintedLanes<ColorAdd>(s, d, Tints);
-    }
-};
-
-struct TMultiplyLanes8 {
-    [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const {
-        return simd::Mul255Lanes(d, s);
-    }
-};
-
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX2)]] void TintedRowsAvx2(const TBlendRows& rows, TColor tint, bool alphaToo) {
-    SourceLanesRowsAvx2(rows, TTintedLanes8<ColorAdd>{_mm256_set1_epi64x(TintLanes(tint, alphaToo))});
-}
-
-// As SourceLanesRowsAvx2, sixteen pixels a step.
-template <typename LanesFn>
-[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void
-SourceLanesRowsAvx512(const TBlendRows& rows, const LanesFn& lanes) {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const __mmask16 mask = simd::CountMask16(rows.Width - i);
-            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
-            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
-            const __m512i low = lanes(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero));
-            const __m512i high = lanes(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero));
-            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
-        }
-    }
-}
-
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline __m512i TintedLanes(__m512i t, __m512i d,
-                                                                                  __m512i tint) {
-    const __m512i s = simd::Mul255Lanes(t, tint);
-    if constexpr (ColorAdd)
-        return _mm512_add_epi16(simd::Mul255Lanes(s, s), d);
-    else
-        return simd::AlphaLanesBlend(s, d);
-}
-
-template <bool ColorAdd> struct TTintedLanes16 {
-    __m512i Tints;
-    [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] __m512i operator()(__m512i s, __m512i d) const {
-        return TintedLanes<ColorAdd>(s, d, Tints);
-    }
-};
-
-struct TMultiplyLanes16 {
-    [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] __m512i operator()(__m512i s, __m512i d) const {
-        return simd::Mul255Lanes(d, s);
-    }
-};
-
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX512)]] void TintedRowsAvx512(const TBlendRows& rows, TColor tint, bool alphaToo) {
-    SourceLanesRowsAvx512(rows, TTintedLanes16<ColorAdd>{_mm512_set1_epi64(TintLanes(tint, alphaToo))});
 }
 
 // The two tinted blends with kernels of their own; false for the others, and for every blend at
@@ -300,10 +171,9 @@ bool TintedRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TCol
         return false;
     const bool colorAdd = blend == TBlendKind::ColorAdd;
     if (kernels == TKernels::Avx2)
-        colorAdd ? TintedRowsAvx2<true>(rows, tint, alphaToo) : TintedRowsAvx2<false>(rows, tint, alphaToo);
+        avx2::TintedRows(rows, colorAdd, tint, alphaToo);
     else
-        colorAdd ? TintedRowsAvx512<true>(rows, tint, alphaToo)
-                 : TintedRowsAvx512<false>(rows, tint, alphaToo);
+        avx512::TintedRows(rows, colorAdd, tint, alphaToo);
     return true;
 }
 
@@ -353,17 +223,6 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
     }
 }
 
-// The target multiplied by the source, channel by channel (the shadows' and the light maps'
-// blend), in 16-bit lanes: one multiply for a channel, where the compiler's loop spends a 32-bit
-// lane on each.
-[[gnu::target(ZEN_TARGET_AVX2)]] void MultiplyRowsAvx2(const TBlendRows& rows) {
-    SourceLanesRowsAvx2(rows, TMultiplyLanes8{});
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void MultiplyRowsAvx512(const TBlendRows& rows) {
-    SourceLanesRowsAvx512(rows, TMultiplyLanes16{});
-}
-
 // The blends of source rows with kernels of their own besides the alpha blend's: replacing, where
 // the compiler's loop would finish each row pixel by pixel, and multiplying. False for the others.
 // Processors with sixteen-lane vectors copy with the eight-pixel kernel too: the floor's copy
@@ -373,7 +232,7 @@ bool SourceRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend) {
     if (kernels == TKernels::Baseline) return false;
     if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
     if (blend == TBlendKind::Multiply)
-        kernels == TKernels::Avx2 ? MultiplyRowsAvx2(rows) : MultiplyRowsAvx512(rows);
+        kernels == TKernels::Avx2 ? avx2::MultiplyRows(rows) : avx512::MultiplyRows(rows);
     return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
 }
 
@@ -428,64 +287,6 @@ ZEN_INLINE void ColorLoops(const TBlendRows& rows, TBlendKind blend, TColor colo
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });
 }
 
-// The colour's share of an alpha blend, c·α + 128 on each channel, as the u16 lanes of one pixel,
-// repeated; the alpha lane is left 0, as the result is made opaque.
-constexpr std::int64_t ColorShareLanes(TColor color) {
-    const std::uint32_t a = Channel(color, 24);
-    const auto share = [&](int shift) { return std::uint64_t{Channel(color, shift) * a + 128}; };
-    return static_cast<std::int64_t>(share(0) | share(8) << 16 | share(16) << 32);
-}
-
-// (d·(255 − α) + c·α + 128) / 255 on the channel lanes of the target.
-ZEN_AVX2 __m256i ColorAlphaLanes(__m256i d, __m256i keep, __m256i share) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d, keep), share), _mm256_set1_epi16(257));
-}
-
-// One colour alpha-blended over the rows (the night's and the boxes' shades): the colour's share
-// is the same in every pixel, so a channel costs one multiply by 255 − α and the rounding
-// division, in 16-bit lanes. The compiler's loop works each channel in a 32-bit lane of its own.
-[[gnu::target(ZEN_TARGET_AVX2)]] void ColorAlphaRowsAvx2(const TBlendRows& rows, TColor color) {
-    const __m256i share = _mm256_set1_epi64x(ColorShareLanes(color));
-    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - Channel(color, 24)));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            const __m256i d = simd::LoadPixels8(dst + i, count);
-            const __m256i blended =
-                _mm256_packus_epi16(ColorAlphaLanes(_mm256_unpacklo_epi8(d, zero), keep, share),
-                                    ColorAlphaLanes(_mm256_unpackhi_epi8(d, zero), keep, share));
-            simd::StorePixels8(dst + i, count, _mm256_or_si256(blended, opaque));
-        }
-    }
-}
-
-ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
-    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(d, keep), share), _mm512_set1_epi16(257));
-}
-
-// As ColorAlphaRowsAvx2, sixteen pixels a step: the compiler's sixteen-lane loop still spends a
-// 32-bit lane on each channel, and the night's shade covers the whole frame.
-[[gnu::target(ZEN_TARGET_AVX512)]] void ColorAlphaRowsAvx512(const TBlendRows& rows, TColor color) {
-    const __m512i share = _mm512_set1_epi64(ColorShareLanes(color));
-    const __m512i keep = _mm512_set1_epi16(static_cast<short>(255 - Channel(color, 24)));
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const __mmask16 mask = simd::CountMask16(rows.Width - i);
-            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
-            const __m512i blended =
-                _mm512_packus_epi16(ColorAlphaLanes(_mm512_unpacklo_epi8(d, zero), keep, share),
-                                    ColorAlphaLanes(_mm512_unpackhi_epi8(d, zero), keep, share));
-            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(blended, opaque));
-        }
-    }
-}
-
 // One colour replacing the rows: the clear, and the boxes' and the bars' fills.
 [[gnu::target(ZEN_TARGET_AVX2)]] void ColorReplaceRowsAvx2(const TBlendRows& rows, TColor color) {
     const __m256i fill = _mm256_set1_epi32(static_cast<int>(color));
@@ -505,12 +306,12 @@ ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
 // that width is as quick.
 bool ColorRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
     if (kernels == TKernels::Avx512 && blend == TBlendKind::Alpha) {
-        ColorAlphaRowsAvx512(rows, color);
+        avx512::ColorAlphaRows(rows, color);
         return true;
     }
     if (kernels != TKernels::Avx2) return false;
     if (blend == TBlendKind::Alpha) {
-        ColorAlphaRowsAvx2(rows, color);
+        avx2::ColorAlphaRows(rows, color);
         return true;
     }
     if (blend == TBlendKind::Replace) {
