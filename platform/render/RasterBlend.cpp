@@ -59,12 +59,6 @@ template <typename ChannelFn> ZEN_INLINE auto PerChannel(ChannelFn channel) {
     };
 }
 
-// (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.
-constexpr std::uint32_t Lerp255(std::uint32_t x, std::uint32_t y, std::uint32_t f) {
-    const std::uint32_t t = x * f + y * (255 - f) + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 constexpr std::uint32_t Saturate(std::uint32_t v) {
     return std::min(v, 255u);
 }

@@ -171,7 +171,7 @@ const std::vector<TRowRun>* RowRunsFor(const TPatternHulls& hulls, TBlendKind bl
 // points up to one texel outside the pattern. Beyond that the clamp reads edge texels from any
 // distance, so such pixels are kept.
 THullCut::THullCut(const TTexelHull& hull, int width, int height, std::int64_t du, std::int64_t dv)
-    : hull_(hull), du_(du), dv_(dv) {
+    : hull_(hull) {
     const double x = static_cast<double>(du);
     const double y = static_cast<double>(dv);
     trusted_ = std::fabs(x) < kTrustedRange && std::fabs(y) < kTrustedRange;
