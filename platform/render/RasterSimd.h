@@ -4,7 +4,8 @@
 //   Mix:   a·(256 − f) + b·f ≤ 255·256, then >> 8
 //   Alpha: t = s·α + d·(255 − α) + 128 ≤ 65153, then (t + (t >> 8)) >> 8, which for every
 //          16-bit t is (t · 257) >> 16: one high multiply
-// Only functions compiled for the same target may call these (RasterSample.cpp, RasterBlend.cpp).
+// Only code compiled for the same target may call these: functions of that target (RasterSample.cpp,
+// RasterHull.cpp, RasterPolygon.cpp) or a unit compiled for it (RasterRowKernels.cpp).
 #pragma once
 
 #include "platform/Types.h"
