@@ -1,10 +1,10 @@
-// Compiled once a width (platform/render/CMakeLists.txt): with AVX2, and with AVX-512. The
-// width's own operations come first, each a line; the kernels below them are one body for both.
-// Everything but the width's entry points is internal: an inline function shared with another
-// unit, compiled here for a wider processor, could be the copy the linker keeps for all of them.
+// Compiled once a width (platform/render/CMakeLists.txt): with AVX2, and with AVX-512, over the
+// width's operations (RasterWidth.h): one body for both. Everything here but the width's entry
+// points is internal: an inline function shared with another unit, compiled here for a wider
+// processor, could be the copy the linker keeps for all of them.
 #include "platform/render/RasterRowKernels.h"
 
-#include "platform/render/RasterSimd.h"
+#include "platform/render/RasterWidth.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,96 +12,8 @@
 namespace plat {
 namespace {
 
-#if defined(__AVX512BW__)
-#define ZEN_WIDTH avx512
-using TPixels = __m512i;
-ZEN_INLINE TPixels Repeat16(std::int16_t v) {
-    return _mm512_set1_epi16(v);
-}
-ZEN_INLINE TPixels Repeat32(std::uint32_t v) {
-    return _mm512_set1_epi32(static_cast<int>(v));
-}
-ZEN_INLINE TPixels Repeat64(std::int64_t v) {
-    return _mm512_set1_epi64(v);
-}
-ZEN_INLINE TPixels Load(const TColor* p, int count) {
-    return _mm512_maskz_loadu_epi32(simd::CountMask16(count), p);
-}
-ZEN_INLINE void Store(TColor* p, int count, TPixels v) {
-    _mm512_mask_storeu_epi32(p, simd::CountMask16(count), v);
-}
-ZEN_INLINE void BlendOver(TColor* p, int count, TPixels v) {
-    simd::BlendOver16(p, count, v);
-}
-ZEN_INLINE TPixels LowChannels(TPixels v) {
-    return _mm512_unpacklo_epi8(v, _mm512_setzero_si512());
-}
-ZEN_INLINE TPixels HighChannels(TPixels v) {
-    return _mm512_unpackhi_epi8(v, _mm512_setzero_si512());
-}
-ZEN_INLINE TPixels Packed(TPixels low, TPixels high) {
-    return _mm512_packus_epi16(low, high);
-}
-ZEN_INLINE TPixels Or(TPixels a, TPixels b) {
-    return _mm512_or_si512(a, b);
-}
-ZEN_INLINE TPixels Add16(TPixels a, TPixels b) {
-    return _mm512_add_epi16(a, b);
-}
-ZEN_INLINE TPixels MulLow16(TPixels a, TPixels b) {
-    return _mm512_mullo_epi16(a, b);
-}
-ZEN_INLINE TPixels MulHigh16(TPixels a, TPixels b) {
-    return _mm512_mulhi_epu16(a, b);
-}
-#elif defined(__AVX2__)
-#define ZEN_WIDTH avx2
-using TPixels = __m256i;
-ZEN_INLINE TPixels Repeat16(std::int16_t v) {
-    return _mm256_set1_epi16(v);
-}
-ZEN_INLINE TPixels Repeat32(std::uint32_t v) {
-    return _mm256_set1_epi32(static_cast<int>(v));
-}
-ZEN_INLINE TPixels Repeat64(std::int64_t v) {
-    return _mm256_set1_epi64x(v);
-}
-ZEN_INLINE TPixels Load(const TColor* p, int count) {
-    return simd::LoadPixels8(p, count);
-}
-ZEN_INLINE void Store(TColor* p, int count, TPixels v) {
-    simd::StorePixels8(p, count, v);
-}
-ZEN_INLINE void BlendOver(TColor* p, int count, TPixels v) {
-    simd::BlendOver8(p, count, v);
-}
-ZEN_INLINE TPixels LowChannels(TPixels v) {
-    return _mm256_unpacklo_epi8(v, _mm256_setzero_si256());
-}
-ZEN_INLINE TPixels HighChannels(TPixels v) {
-    return _mm256_unpackhi_epi8(v, _mm256_setzero_si256());
-}
-ZEN_INLINE TPixels Packed(TPixels low, TPixels high) {
-    return _mm256_packus_epi16(low, high);
-}
-ZEN_INLINE TPixels Or(TPixels a, TPixels b) {
-    return _mm256_or_si256(a, b);
-}
-ZEN_INLINE TPixels Add16(TPixels a, TPixels b) {
-    return _mm256_add_epi16(a, b);
-}
-ZEN_INLINE TPixels MulLow16(TPixels a, TPixels b) {
-    return _mm256_mullo_epi16(a, b);
-}
-ZEN_INLINE TPixels MulHigh16(TPixels a, TPixels b) {
-    return _mm256_mulhi_epu16(a, b);
-}
-#else
-#error "compiled once for each vector width: see platform/render/CMakeLists.txt"
-#endif
+using namespace vec;
 
-// Pixels a step.
-constexpr int kStep = sizeof(TPixels) / sizeof(TColor);
 constexpr TColor kOpaque = 0xFF000000u;
 
 constexpr std::uint32_t Channel(TColor c, int shift) {
@@ -118,7 +30,7 @@ const TColor* RowOf(const TColor* first, int stride, int row) {
 // Source rows blended into the target rows in the channels' 16-bit lanes: `lanes(source, target)`
 // gives the lanes of the result, which is made opaque.
 template <typename LanesFn> ZEN_INLINE void SourceLanesRows(const TBlendRows& rows, const LanesFn& lanes) {
-    const TPixels opaque = Repeat32(kOpaque);
+    const TPixels opaque = Repeat32(static_cast<std::int32_t>(kOpaque));
     for (int row = 0; row < rows.Height; ++row) {
         TColor* dst = RowOf(rows.Dst, rows.DstStride, row);
         const TColor* src = RowOf(rows.Src, rows.SrcStride, row);
@@ -200,7 +112,7 @@ void TintedRows(const TBlendRows& rows, bool colorAdd, TColor tint, bool alphaTo
 void ColorAlphaRows(const TBlendRows& rows, TColor color) {
     const TPixels share = Repeat64(ColorShareLanes(color));
     const TPixels keep = Repeat16(static_cast<std::int16_t>(255 - Channel(color, 24)));
-    const TPixels opaque = Repeat32(kOpaque);
+    const TPixels opaque = Repeat32(static_cast<std::int32_t>(kOpaque));
     for (int row = 0; row < rows.Height; ++row) {
         TColor* dst = RowOf(rows.Dst, rows.DstStride, row);
         for (int i = 0; i < rows.Width; i += kStep) {
