@@ -20,25 +20,53 @@ inline void PrintTo(TKernels kernels, std::ostream* out) {
 
 namespace zentest {
 
-class TAtEachWidth : public ::testing::TestWithParam<plat::TKernels> {
-protected:
-    void SetUp() override {
-        if (!plat::KernelsAvailable(GetParam()))
-            GTEST_SKIP() << "this processor has no " << plat::KernelsName(GetParam());
-        plat::CapKernels(GetParam());
+// Holds the kernels at a width until it ends.
+class TKernelWidth {
+public:
+    TKernelWidth() = default;
+    TKernelWidth(const TKernelWidth&) = delete;
+    TKernelWidth& operator=(const TKernelWidth&) = delete;
+    ~TKernelWidth() { plat::CapKernels(before_); }
+
+    // Skips the running case where the processor lacks the width.
+    void Take(plat::TKernels width) {
+        if (!plat::KernelsAvailable(width))
+            GTEST_SKIP() << "this processor has no " << plat::KernelsName(width);
+        plat::CapKernels(width);
     }
-    void TearDown() override { plat::CapKernels(before_); }
 
 private:
     plat::TKernels before_ = plat::ActiveKernels();
 };
 
+// A case at each width: TEST_P over the widths its suite is instantiated with.
+class TAtEachWidth : public ::testing::TestWithParam<plat::TKernels> {
+protected:
+    void SetUp() override { width_.Take(GetParam()); }
+
+private:
+    TKernelWidth width_;
+};
+
+// A fixture's cases at each width, the fixture's own SetUp run at the width; the fixture itself
+// still serves TEST_F cases at the widest width.
+template <typename Fixture>
+class TEachWidthOf : public Fixture, public ::testing::WithParamInterface<plat::TKernels> {
+protected:
+    void SetUp() override {
+        width_.Take(GetParam());
+        if (!::testing::Test::IsSkipped()) Fixture::SetUp();
+    }
+
+private:
+    TKernelWidth width_;
+};
+
 // Runs `draw` at the plain width, the one every wider width must give pixel for pixel.
 template <typename DrawFn> void AtPlainWidth(const DrawFn& draw) {
-    const plat::TKernels before = plat::ActiveKernels();
-    plat::CapKernels(plat::TKernels::Baseline);
+    TKernelWidth plain;
+    plain.Take(plat::TKernels::Baseline);
     draw();
-    plat::CapKernels(before);
 }
 
 inline std::string WidthName(const ::testing::TestParamInfo<plat::TKernels>& info) {

@@ -108,12 +108,9 @@ TColor Rgb(const TPowerDraw& draw, int x, int y) {
     return draw.BackBuffer().At(x, y) & 0x00FFFFFFu;
 }
 
-// Text drawn at every width.
-class PowerFontDrawing : public zentest::TAtEachWidth {
+class PowerFontDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        TAtEachWidth::SetUp();
-        if (IsSkipped()) return;
         font.PowerDraw = &draw;
         ASSERT_EQ(font.LoadFromFile(SaveKnownFont(dir), 21), 0);
         draw.Clear(kGrey);
@@ -123,11 +120,13 @@ protected:
     TPowerDraw draw;
     TPowerFont font;
 };
-ZEN_AT_EACH_WIDTH(PowerFontDrawing);
+// Text drawn at every width.
+class PowerFontAtEachWidth : public zentest::TEachWidthOf<PowerFontDrawing> {};
+ZEN_AT_EACH_WIDTH(PowerFontAtEachWidth);
 
 } // namespace
 
-TEST_P(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
+TEST_P(PowerFontAtEachWidth, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
     struct Case {
         const char* Name;
         TColor Color;
@@ -151,7 +150,7 @@ TEST_P(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
     }
 }
 
-TEST_P(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
+TEST_P(PowerFontAtEachWidth, GlyphsFollowThePenAndSpacing) {
     font.TextOut("A A", 0, 0, 0);
     // Pens at 0, 7 and 11: blocks at x 1..5 and 12..16.
     EXPECT_EQ(Rgb(draw, 5, 4), 0u);
@@ -168,14 +167,14 @@ TEST_P(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
     EXPECT_EQ(Rgb(draw, 11, 4), 0u); // second pen at 7 + 3
 }
 
-TEST_P(PowerFontDrawing, CoverageBlendsOverWhatIsThere) {
+TEST_P(PowerFontAtEachWidth, CoverageBlendsOverWhatIsThere) {
     draw.Clear(0);
     font.TextOut("h", 0, 0, 0x0FFFFFFF);
     const TColor seen = Rgb(draw, 1, 1);
     for (int shift = 0; shift < 24; shift += 8) EXPECT_NEAR(static_cast<int>((seen >> shift) & 255), 128, 1);
 }
 
-TEST_P(PowerFontDrawing, TextOffTheScreenIsClippedNotDrawnElsewhere) {
+TEST_P(PowerFontAtEachWidth, TextOffTheScreenIsClippedNotDrawnElsewhere) {
     font.TextOut("AAAA", -60, -60, 0);
     font.TextOut("AAAA", 790, 596, 0);
     EXPECT_EQ(Rgb(draw, 791, 598), 0u); // the visible corner of the last text

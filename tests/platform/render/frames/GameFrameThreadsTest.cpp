@@ -23,11 +23,12 @@
 namespace {
 
 // The real program started headless on a copy of the game folder, closed at the end.
-class GameFrameThreads : public zentest::TAtEachWidth {
+class GameFrameThreads : public ::testing::Test {
 protected:
     zentest::TRunningProgram program_{"render-frames"};
 };
-ZEN_AT_EACH_WIDTH(GameFrameThreads);
+class GameFrameAtEachWidth : public zentest::TEachWidthOf<GameFrameThreads> {};
+ZEN_AT_EACH_WIDTH(GameFrameAtEachWidth);
 
 // The crowd with every bullet in flight among it.
 void FillTheFight() {
@@ -57,7 +58,7 @@ std::size_t Differing(const std::vector<plat::TColor>& got, const std::vector<pl
     return differing;
 }
 
-TEST_P(GameFrameThreads, TheCrowdedFightIsTheFrameOneThreadDrawsAtThePlainWidth) {
+TEST_P(GameFrameAtEachWidth, TheCrowdedFightIsTheFrameOneThreadDrawsAtThePlainWidth) {
     LoadMap("Campaign\\aircrash");
     AlphaEffects = true;
     FillTheFight();
