@@ -12,6 +12,7 @@ packages=(
     locales # the locale sources and charmaps the decimal separator's test builds a comma locale from
     tecnoballz-data # ships tracker modules the audio tests play, made by a tool other than ours
     clang-16 libclang-rt-16-dev llvm # the fuzz targets: a clang that compiles the project, libFuzzer, the symbolizer
+    qemu-user # the renderer's tests on an emulated processor without AVX
 )
 missing=()
 for p in "${packages[@]}"; do

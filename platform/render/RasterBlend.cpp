@@ -1,6 +1,7 @@
 #include "platform/render/RasterBlend.h"
 
 #include "platform/render/RasterPixel.h"
+#include "platform/render/RasterRowKernels.h"
 #include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
 
@@ -56,12 +57,6 @@ template <typename ChannelFn> ZEN_INLINE auto PerChannel(ChannelFn channel) {
         return Pack(channel(Channel(c, 0), a, Channel(d, 0)), channel(Channel(c, 8), a, Channel(d, 8)),
                     channel(Channel(c, 16), a, Channel(d, 16)));
     };
-}
-
-// (x·f + y·(255 − f)) / 255 with one rounding: exact at f = 0 and f = 255, never above 255.
-constexpr std::uint32_t Lerp255(std::uint32_t x, std::uint32_t y, std::uint32_t f) {
-    const std::uint32_t t = x * f + y * (255 - f) + 128;
-    return (t + (t >> 8)) >> 8;
 }
 
 constexpr std::uint32_t Saturate(std::uint32_t v) {
@@ -152,201 +147,29 @@ ZEN_INLINE void AlphaRowsGeneric(const TBlendRows& rows) {
         [](TColor c, TColor d) ZEN_INLINE_LAMBDA { return AlphaPixel(c, d); });
 }
 
-void AlphaRowsBaseline(const TBlendRows& rows) {
-    AlphaRowsGeneric(rows);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRowsAvx2(const TBlendRows& rows) {
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            simd::BlendOver8(dst + i, count, simd::LoadPixels8(src + i, count));
-        }
-    }
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRowsAvx512(const TBlendRows& rows) {
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const int count = rows.Width - i;
-            simd::BlendOver16(dst + i, count, _mm512_maskz_loadu_epi32(simd::CountMask16(count), src + i));
-        }
-    }
-}
-
-[[gnu::target("default")]] void AlphaRows(const TBlendRows& rows) {
-    AlphaRowsBaseline(rows);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void AlphaRows(const TBlendRows& rows) {
-    AlphaRowsAvx2(rows);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void AlphaRows(const TBlendRows& rows) {
-    AlphaRowsAvx512(rows);
-}
-
-// Tinted sources (the lights' colour-add, the text's alpha blend): the tint's channels as the
-// u16 lanes of one pixel, repeated.
-constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
-    const std::uint64_t alpha = alphaToo ? Channel(tint, 24) : 255u;
-    return static_cast<std::int64_t>(Channel(tint, 0) | std::uint64_t{Channel(tint, 8)} << 16 |
-                                     std::uint64_t{Channel(tint, 16)} << 32 | alpha << 48);
-}
-
-// ColorAdd: Saturate(Mul255(s, s) + d), the saturation done by the pack. Alpha: AlphaPixel.
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i TintedLanes(__m256i t, __m256i d,
-                                                                                __m256i tint) {
-    const __m256i s = simd::Mul255Lanes(t, tint);
-    if constexpr (ColorAdd)
-        return _mm256_add_epi16(simd::Mul255Lanes(s, s), d);
-    else
-        return simd::AlphaLanesBlend(s, d);
-}
-
-// Source rows blended into the target rows in the channels' 16-bit lanes: `lanes(source, target)`
-// gives the lanes of the result, which is made opaque.
-template <typename LanesFn>
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void SourceLanesRowsAvx2(const TBlendRows& rows,
-                                                                                     const LanesFn& lanes) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            const __m256i s = simd::LoadPixels8(src + i, count);
-            const __m256i d = simd::LoadPixels8(dst + i, count);
-            const __m256i low = lanes(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-            const __m256i high = lanes(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-            simd::StorePixels8(dst + i, count, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
-        }
-    }
-}
-
-// The lanes of the tinted blends, and of the multiply. Written as types: a lambda would be
-// compiled for the baseline processor, without the vector instructions it calls.
-template <bool ColorAdd> struct TTintedLanes8 {
-    __m256i Tints;
-    [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const {
-        return TintedLanes<ColorAdd>(s, d, Tints);
-    }
-};
-
-struct TMultiplyLanes8 {
-    [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] __m256i operator()(__m256i s, __m256i d) const {
-        return simd::Mul255Lanes(d, s);
-    }
-};
-
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX2)]] void TintedRowsAvx2(const TBlendRows& rows, TColor tint, bool alphaToo) {
-    SourceLanesRowsAvx2(rows, TTintedLanes8<ColorAdd>{_mm256_set1_epi64x(TintLanes(tint, alphaToo))});
-}
-
-// As SourceLanesRowsAvx2, sixteen pixels a step.
-template <typename LanesFn>
-[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void
-SourceLanesRowsAvx512(const TBlendRows& rows, const LanesFn& lanes) {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        const TColor* src = rows.Src + static_cast<std::ptrdiff_t>(row) * rows.SrcStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const __mmask16 mask = simd::CountMask16(rows.Width - i);
-            const __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
-            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
-            const __m512i low = lanes(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero));
-            const __m512i high = lanes(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero));
-            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
-        }
-    }
-}
-
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline __m512i TintedLanes(__m512i t, __m512i d,
-                                                                                  __m512i tint) {
-    const __m512i s = simd::Mul255Lanes(t, tint);
-    if constexpr (ColorAdd)
-        return _mm512_add_epi16(simd::Mul255Lanes(s, s), d);
-    else
-        return simd::AlphaLanesBlend(s, d);
-}
-
-template <bool ColorAdd> struct TTintedLanes16 {
-    __m512i Tints;
-    [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] __m512i operator()(__m512i s, __m512i d) const {
-        return TintedLanes<ColorAdd>(s, d, Tints);
-    }
-};
-
-struct TMultiplyLanes16 {
-    [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] __m512i operator()(__m512i s, __m512i d) const {
-        return simd::Mul255Lanes(d, s);
-    }
-};
-
-template <bool ColorAdd>
-[[gnu::target(ZEN_TARGET_AVX512)]] void TintedRowsAvx512(const TBlendRows& rows, TColor tint, bool alphaToo) {
-    SourceLanesRowsAvx512(rows, TTintedLanes16<ColorAdd>{_mm512_set1_epi64(TintLanes(tint, alphaToo))});
-}
-
-void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
-
-// The two tinted blends with kernels of their own; false for the others.
-[[gnu::target("default")]] bool TintedRows(const TBlendRows&, TBlendKind, TColor, bool) {
-    return false;
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] bool TintedRows(const TBlendRows& rows, TBlendKind blend, TColor tint,
-                                                 bool alphaToo) {
-    if (blend == TBlendKind::ColorAdd) TintedRowsAvx2<true>(rows, tint, alphaToo);
-    if (blend == TBlendKind::Alpha) TintedRowsAvx2<false>(rows, tint, alphaToo);
-    return blend == TBlendKind::ColorAdd || blend == TBlendKind::Alpha;
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] bool TintedRows(const TBlendRows& rows, TBlendKind blend, TColor tint,
-                                                   bool alphaToo) {
-    if (blend == TBlendKind::ColorAdd) TintedRowsAvx512<true>(rows, tint, alphaToo);
-    if (blend == TBlendKind::Alpha) TintedRowsAvx512<false>(rows, tint, alphaToo);
-    return blend == TBlendKind::ColorAdd || blend == TBlendKind::Alpha;
-}
-
-} // namespace
-
-void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
-    if (!KernelsAvailable(kernels)) return;
-    const bool colorAdd = blend == TBlendKind::ColorAdd;
-    if (kernels == TKernels::Baseline || (!colorAdd && blend != TBlendKind::Alpha))
-        return BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
-    if (kernels == TKernels::Avx2)
-        return colorAdd ? TintedRowsAvx2<true>(rows, tint, alphaToo)
-                        : TintedRowsAvx2<false>(rows, tint, alphaToo);
-    return colorAdd ? TintedRowsAvx512<true>(rows, tint, alphaToo)
-                    : TintedRowsAvx512<false>(rows, tint, alphaToo);
-}
-
-void BlendAlphaWith(TKernels kernels, const TBlendRows& rows) {
+void AlphaRows(TKernels kernels, const TBlendRows& rows) {
     switch (kernels) {
-    case TKernels::Baseline:
-        return AlphaRowsBaseline(rows);
-    case TKernels::Avx2:
-        if (KernelsAvailable(kernels)) AlphaRowsAvx2(rows);
-        return;
     case TKernels::Avx512:
-        if (KernelsAvailable(kernels)) AlphaRowsAvx512(rows);
-        return;
+        return avx512::AlphaRows(rows);
+    case TKernels::Avx2:
+        return avx2::AlphaRows(rows);
+    case TKernels::Baseline:
+        return AlphaRowsGeneric(rows);
     }
 }
 
-namespace {
+// The two tinted blends with kernels of their own; false for the others, and for every blend at
+// the plain width.
+bool TintedRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+    if (kernels == TKernels::Baseline || (blend != TBlendKind::ColorAdd && blend != TBlendKind::Alpha))
+        return false;
+    const bool colorAdd = blend == TBlendKind::ColorAdd;
+    if (kernels == TKernels::Avx2)
+        avx2::TintedRows(rows, colorAdd, tint, alphaToo);
+    else
+        avx512::TintedRows(rows, colorAdd, tint, alphaToo);
+    return true;
+}
 
 // Stores the source's pixels (or the fill) over the n ≥ 8 pixels of a row, made opaque: whole
 // blocks, and the last pixels as the block ending at the row's end, which rewrites a few with
@@ -394,35 +217,16 @@ ZEN_INLINE void PrefetchRowAhead(const TBlendRows& rows, int row) {
     }
 }
 
-// The target multiplied by the source, channel by channel (the shadows' and the light maps'
-// blend), in 16-bit lanes: one multiply for a channel, where the compiler's loop spends a 32-bit
-// lane on each.
-[[gnu::target(ZEN_TARGET_AVX2)]] void MultiplyRowsAvx2(const TBlendRows& rows) {
-    SourceLanesRowsAvx2(rows, TMultiplyLanes8{});
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void MultiplyRowsAvx512(const TBlendRows& rows) {
-    SourceLanesRowsAvx512(rows, TMultiplyLanes16{});
-}
-
 // The blends of source rows with kernels of their own besides the alpha blend's: replacing, where
 // the compiler's loop would finish each row pixel by pixel, and multiplying. False for the others.
 // Processors with sixteen-lane vectors copy with the eight-pixel kernel too: the floor's copy
 // waits on memory, which the rows asked for ahead overlap, where the compiler's wider loop only
 // waits.
-[[gnu::target("default")]] bool SourceRows(const TBlendRows&, TBlendKind) {
-    return false;
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
+bool SourceRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend) {
+    if (kernels == TKernels::Baseline) return false;
     if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
-    if (blend == TBlendKind::Multiply) MultiplyRowsAvx2(rows);
-    return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] bool SourceRows(const TBlendRows& rows, TBlendKind blend) {
-    if (blend == TBlendKind::Replace) ReplaceRowsAvx2(rows);
-    if (blend == TBlendKind::Multiply) MultiplyRowsAvx512(rows);
+    if (blend == TBlendKind::Multiply)
+        kernels == TKernels::Avx2 ? avx2::MultiplyRows(rows) : avx512::MultiplyRows(rows);
     return blend == TBlendKind::Replace || blend == TBlendKind::Multiply;
 }
 
@@ -433,25 +237,14 @@ ZEN_INLINE void SourceLoops(const TBlendRows& rows, TBlendKind blend) {
     });
 }
 
-void SourceRowsBaseline(const TBlendRows& rows, TBlendKind blend) {
-    SourceLoops(rows, blend);
-}
-
 } // namespace
 
-void BlendSourceWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend) {
-    if (!KernelsAvailable(kernels)) return;
-    if (kernels == TKernels::Baseline) return SourceRowsBaseline(rows, blend);
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ReplaceRowsAvx2(rows);
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Multiply) return MultiplyRowsAvx2(rows);
-    BlendRows(rows, blend);
-}
-
-ZEN_VECTOR_CLONES void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+void BlendRows(const TBlendRows& rows, TBlendKind blend) {
+    const TKernels kernels = ActiveKernels();
     // The sprites' and the floor's blend, in the explicit kernels.
-    if (blend == TBlendKind::Alpha) return AlphaRows(rows);
-    if (SourceRows(rows, blend)) return;
-    SourceLoops(rows, blend);
+    if (blend == TBlendKind::Alpha) return AlphaRows(kernels, rows);
+    if (SourceRows(kernels, rows, blend)) return;
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { SourceLoops(rows, blend); });
 }
 
 void BlendScattered(TColor* const* pixels, const TColor* colors, int n, TBlendKind blend) {
@@ -460,14 +253,9 @@ void BlendScattered(TColor* const* pixels, const TColor* colors, int n, TBlendKi
     });
 }
 
-void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
-    if (!TintedRows(rows, blend, tint, alphaToo)) BlendRowsTintedGeneric(rows, blend, tint, alphaToo);
-}
-
 namespace {
 
-ZEN_VECTOR_CLONES void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind blend, TColor tint,
-                                              bool alphaToo) {
+ZEN_INLINE void TintedLoops(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
     const std::uint32_t cr = Channel(tint, 0);
     const std::uint32_t cg = Channel(tint, 8);
     const std::uint32_t cb = Channel(tint, 16);
@@ -481,81 +269,16 @@ ZEN_VECTOR_CLONES void BlendRowsTintedGeneric(const TBlendRows& rows, TBlendKind
 
 } // namespace
 
+void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo) {
+    const TKernels kernels = ActiveKernels();
+    if (TintedRows(kernels, rows, blend, tint, alphaToo)) return;
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { TintedLoops(rows, blend, tint, alphaToo); });
+}
+
 namespace {
 
 ZEN_INLINE void ColorLoops(const TBlendRows& rows, TBlendKind blend, TColor color) {
     BlendAll(blend, [&](auto pixel) ZEN_INLINE_LAMBDA { ColorLoop(rows, color, pixel); });
-}
-
-void ColorRowsBaseline(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    ColorLoops(rows, blend, color);
-}
-
-ZEN_VECTOR_CLONES void ColorRowsGeneric(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    ColorLoops(rows, blend, color);
-}
-
-// The colour's share of an alpha blend, c·α + 128 on each channel, as the u16 lanes of one pixel,
-// repeated; the alpha lane is left 0, as the result is made opaque.
-constexpr std::int64_t ColorShareLanes(TColor color) {
-    const std::uint32_t a = Channel(color, 24);
-    const auto share = [&](int shift) { return std::uint64_t{Channel(color, shift) * a + 128}; };
-    return static_cast<std::int64_t>(share(0) | share(8) << 16 | share(16) << 32);
-}
-
-// (d·(255 − α) + c·α + 128) / 255 on the channel lanes of the target.
-ZEN_AVX2 __m256i ColorAlphaLanes(__m256i d, __m256i keep, __m256i share) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d, keep), share), _mm256_set1_epi16(257));
-}
-
-// One colour alpha-blended over the rows (the night's and the boxes' shades): the colour's share
-// is the same in every pixel, so a channel costs one multiply by 255 − α and the rounding
-// division, in 16-bit lanes. The compiler's loop works each channel in a 32-bit lane of its own.
-[[gnu::target(ZEN_TARGET_AVX2)]] void ColorAlphaRowsAvx2(const TBlendRows& rows, TColor color) {
-    const __m256i share = _mm256_set1_epi64x(ColorShareLanes(color));
-    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - Channel(color, 24)));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        for (int i = 0; i < rows.Width; i += 8) {
-            const int count = rows.Width - i;
-            const __m256i d = simd::LoadPixels8(dst + i, count);
-            const __m256i blended =
-                _mm256_packus_epi16(ColorAlphaLanes(_mm256_unpacklo_epi8(d, zero), keep, share),
-                                    ColorAlphaLanes(_mm256_unpackhi_epi8(d, zero), keep, share));
-            simd::StorePixels8(dst + i, count, _mm256_or_si256(blended, opaque));
-        }
-    }
-}
-
-ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
-    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(d, keep), share), _mm512_set1_epi16(257));
-}
-
-// As ColorAlphaRowsAvx2, sixteen pixels a step: the compiler's sixteen-lane loop still spends a
-// 32-bit lane on each channel, and the night's shade covers the whole frame.
-[[gnu::target(ZEN_TARGET_AVX512)]] void ColorAlphaRowsAvx512(const TBlendRows& rows, TColor color) {
-    const __m512i share = _mm512_set1_epi64(ColorShareLanes(color));
-    const __m512i keep = _mm512_set1_epi16(static_cast<short>(255 - Channel(color, 24)));
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
-    for (int row = 0; row < rows.Height; ++row) {
-        TColor* dst = rows.Dst + static_cast<std::ptrdiff_t>(row) * rows.DstStride;
-        for (int i = 0; i < rows.Width; i += 16) {
-            const __mmask16 mask = simd::CountMask16(rows.Width - i);
-            const __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
-            const __m512i blended =
-                _mm512_packus_epi16(ColorAlphaLanes(_mm512_unpacklo_epi8(d, zero), keep, share),
-                                    ColorAlphaLanes(_mm512_unpackhi_epi8(d, zero), keep, share));
-            _mm512_mask_storeu_epi32(dst + i, mask, _mm512_or_si512(blended, opaque));
-        }
-    }
-}
-
-// The colour blends with kernels of their own; false for the others.
-[[gnu::target("default")]] bool ColorRows(const TBlendRows&, TBlendKind, TColor) {
-    return false;
 }
 
 // One colour replacing the rows: the clear, and the boxes' and the bars' fills.
@@ -572,9 +295,17 @@ ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
     }
 }
 
-[[gnu::target(ZEN_TARGET_AVX2)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
+// The colour blends with kernels of their own; false for the others. With sixteen-pixel vectors
+// only the alpha blend has a kernel of its own: for the replacing fill, the compiler's loop at
+// that width is as quick.
+bool ColorRows(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
+    if (kernels == TKernels::Avx512 && blend == TBlendKind::Alpha) {
+        avx512::ColorAlphaRows(rows, color);
+        return true;
+    }
+    if (kernels != TKernels::Avx2) return false;
     if (blend == TBlendKind::Alpha) {
-        ColorAlphaRowsAvx2(rows, color);
+        avx2::ColorAlphaRows(rows, color);
         return true;
     }
     if (blend == TBlendKind::Replace) {
@@ -584,30 +315,17 @@ ZEN_AVX512 __m512i ColorAlphaLanes(__m512i d, __m512i keep, __m512i share) {
     return false;
 }
 
-// With sixteen-pixel vectors only the alpha blend has a kernel of its own: for the replacing
-// fill, the compiler's loop at that width is as quick.
-[[gnu::target(ZEN_TARGET_AVX512)]] bool ColorRows(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (blend != TBlendKind::Alpha) return false;
-    ColorAlphaRowsAvx512(rows, color);
-    return true;
-}
-
 } // namespace
 
 void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (!ColorRows(rows, blend, color)) ColorRowsGeneric(rows, blend, color);
+    const TKernels kernels = ActiveKernels();
+    if (ColorRows(kernels, rows, blend, color)) return;
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { ColorLoops(rows, blend, color); });
 }
 
-void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color) {
-    if (!KernelsAvailable(kernels)) return;
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx2(rows, color);
-    if (kernels == TKernels::Avx2 && blend == TBlendKind::Replace) return ColorReplaceRowsAvx2(rows, color);
-    if (kernels == TKernels::Avx512 && blend == TBlendKind::Alpha) return ColorAlphaRowsAvx512(rows, color);
-    if (kernels == TKernels::Baseline) return ColorRowsBaseline(rows, blend, color);
-    ColorRowsGeneric(rows, blend, color);
-}
+namespace {
 
-ZEN_VECTOR_CLONES void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+ZEN_INLINE void ModulateLoop(TColor* px, const TColor* colors, int n, bool alphaToo) {
     const std::uint32_t alphaMask = alphaToo ? 0u : 255u;
     for (int i = 0; i < n; ++i) {
         const TColor t = px[i];
@@ -616,6 +334,12 @@ ZEN_VECTOR_CLONES void ModulateRowVarying(TColor* px, const TColor* colors, int 
                 Mul255(Channel(t, 16), Channel(c, 16)) << 16 |
                 Mul255(Channel(t, 24), Channel(c, 24) | alphaMask) << 24;
     }
+}
+
+} // namespace
+
+void ModulateRowVarying(TColor* px, const TColor* colors, int n, bool alphaToo) {
+    AtWidth(ActiveKernels(), [&]() ZEN_INLINE_LAMBDA { ModulateLoop(px, colors, n, alphaToo); });
 }
 
 } // namespace plat

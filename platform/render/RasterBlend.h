@@ -48,26 +48,15 @@ struct TBlendRows {
     int Height = 1;
 };
 
-// Blends source rows into target rows. The frame's alpha is always kept at 255: no effect
-// reads the target's alpha, and a screenshot must never come out see-through.
+// Blends source rows into target rows, at the active vector width (ActiveKernels), as the two
+// below. The frame's alpha is always kept at 255: no effect reads the target's alpha, and a
+// screenshot must never come out see-through.
 void BlendRows(const TBlendRows& rows, TBlendKind blend);
-// The alpha blend (TBlendKind::Alpha) through the given kernel set; nothing when the processor
-// lacks it. BlendRows picks the widest set itself.
-void BlendAlphaWith(TKernels kernels, const TBlendRows& rows);
-// BlendRows through the given kernel set (the blends without kernels of their own run the
-// compiler's loops, the baseline's for the baseline); nothing when the processor lacks the set.
-void BlendSourceWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend);
-// BlendRowsTinted through the given kernel set (the blends without kernels of their own run
-// the baseline's loops); nothing when the processor lacks the set.
-void BlendTintedWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
 // The same with each source pixel first tinted, in the one pass: its RGB multiplied by the
 // tint's RGB, and its alpha by the tint's alpha when `alphaToo` (the odd codes).
 void BlendRowsTinted(const TBlendRows& rows, TBlendKind blend, TColor tint, bool alphaToo);
 // One colour blended over the target rows (Src is not read).
 void BlendRowsColor(const TBlendRows& rows, TBlendKind blend, TColor color);
-// BlendRowsColor through the given kernel set (the blends without kernels of their own run the
-// compiler's loops, the baseline's for the baseline); nothing when the processor lacks the set.
-void BlendColorWith(TKernels kernels, const TBlendRows& rows, TBlendKind blend, TColor color);
 
 // Blends colors[i] into *pixels[i] for each of the n, as BlendRow does a pixel at a time; the
 // pixels must all be different. The points of a line, in one call where a call a point costs

@@ -76,8 +76,6 @@ private:
         double High = 0;
     };
     const TTexelHull& hull_;
-    std::int64_t du_ = 0;
-    std::int64_t dv_ = 0;
     std::array<TBound, 2> near_{};  // x, y within a texel of the pattern
     std::array<TBound, 4> shows_{}; // x, y, x + y, x − y within reach of the hull
     bool trusted_ = true;

@@ -344,7 +344,8 @@ template <typename Step>
 } // namespace
 
 void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* n) {
-    if (!KernelsAvailable(TKernels::Avx2)) {
+    const TKernels kernels = ActiveKernels();
+    if (kernels == TKernels::Baseline) {
         for (int r = 0; r < rows; ++r) {
             int from = 0;
             int to = 0;
@@ -354,7 +355,7 @@ void TConvexPolygon::TRowWalker::Walk(int rows, std::int32_t* x0, std::int32_t* 
         }
         return;
     }
-    if (KernelsAvailable(TKernels::Avx512))
+    if (kernels == TKernels::Avx512)
         WalkWide(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
     else
         Walk4(steps_.data(), leftCount_, count_, width_, row_, fromRow_, toRow_, rows, x0, n);
@@ -384,13 +385,8 @@ ZEN_INLINE void RowStart(const TPlane& u, const TPlane& v, int y, int r, const s
 
 // A loop the compiler widens where the processor converts doubles to 64-bit integers in
 // vectors (AVX-512); with AVX2, four rows a step below.
-[[gnu::target("default")]] void Starts(const TPlane& u, const TPlane& v, int y, int rows,
-                                       const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
-    for (int r = 0; r < rows; ++r) RowStart(u, v, y, r, x0, us, vs);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void Starts(const TPlane& u, const TPlane& v, int y, int rows,
-                                               const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
+ZEN_INLINE void StartsLoop(const TPlane& u, const TPlane& v, int y, int rows, const std::int32_t* x0,
+                           std::int64_t* us, std::int64_t* vs) {
     for (int r = 0; r < rows; ++r) RowStart(u, v, y, r, x0, us, vs);
 }
 
@@ -413,8 +409,8 @@ ZEN_INLINE void RowStart(const TPlane& u, const TPlane& v, int y, int r, const s
                          _mm256_mul_pd(_mm256_set1_pd(p.DY), y));
 }
 
-[[gnu::target(ZEN_TARGET_AVX2)]] void Starts(const TPlane& u, const TPlane& v, int y, int rows,
-                                             const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
+[[gnu::target(ZEN_TARGET_AVX2)]] void StartsAvx2(const TPlane& u, const TPlane& v, int y, int rows,
+                                                 const std::int32_t* x0, std::int64_t* us, std::int64_t* vs) {
     const __m256d rowCentres = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
     int r = 0;
     for (; r + 4 <= rows; r += 4) {
@@ -432,7 +428,9 @@ ZEN_INLINE void RowStart(const TPlane& u, const TPlane& v, int y, int r, const s
 
 void RowStarts(const TPlane& u, const TPlane& v, int y, int rows, const std::int32_t* x0, std::int64_t* us,
                std::int64_t* vs) {
-    Starts(u, v, y, rows, x0, us, vs);
+    const TKernels kernels = ActiveKernels();
+    if (kernels == TKernels::Avx2) return StartsAvx2(u, v, y, rows, x0, us, vs);
+    AtWidth(kernels, [&]() ZEN_INLINE_LAMBDA { StartsLoop(u, v, y, rows, x0, us, vs); });
 }
 
 } // namespace plat

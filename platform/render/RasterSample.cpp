@@ -2,6 +2,7 @@
 
 #include "platform/render/RasterBlend.h"
 #include "platform/render/RasterPixel.h"
+#include "platform/render/RasterSampleKernels.h"
 #include "platform/render/RasterSimd.h"
 #include "platform/render/RasterVector.h"
 
@@ -12,20 +13,11 @@ namespace plat {
 
 namespace {
 
+// What a chunk's loop does with its samples: writes them to a row, or blends them into the frame.
+enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
+
 // Spans are cut into chunks; each is checked once for 32-bit stepping.
 constexpr int kChunk = 256;
-// Coordinates within this bound step in 32-bit lanes without overflow.
-constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 30;
-
-// Whole blocks are stepped, so the check covers the block past the span's end too.
-ZEN_INLINE bool FitsNarrow(const TSpanCoords& c, int n) {
-    const std::int64_t steps = n + kVectorBlock;
-    const std::int64_t uEnd = c.U + c.DU * steps;
-    const std::int64_t vEnd = c.V + c.DV * steps;
-    const auto fits = [](std::int64_t v) ZEN_INLINE_LAMBDA { return v > -kNarrowLimit && v < kNarrowLimit; };
-    return fits(c.U) && fits(uEnd) && fits(c.V) && fits(vEnd);
-}
-
 template <typename Int> struct TCoords { Int U, V, DU, DV; };
 
 // Only called with coordinates that FitsNarrow accepted when Int is 32 bits wide.
@@ -218,49 +210,6 @@ ZEN_INLINE void GenericChunk(TSampleOp op, const TTexture& t, const TSpanCoords&
 
 // ---- AVX2: eight pixels a step ----
 
-// The tint on eight samples in their u16 channel lanes, as BlendRowsTinted tints.
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline __m256i Tinted8(__m256i samples, __m256i tints) {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_packus_epi16(simd::Mul255Lanes(_mm256_unpacklo_epi8(samples, zero), tints),
-                               simd::Mul255Lanes(_mm256_unpackhi_epi8(samples, zero), tints));
-}
-
-template <bool Blend, bool Tint = false>
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void Finish8(__m256i samples, TColor* out,
-                                                                         int count, __m256i tints) {
-    using namespace simd;
-    if constexpr (Tint) samples = Tinted8(samples, tints);
-    if constexpr (Blend) {
-        BlendOver8(out, count, samples);
-    } else {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), samples); // the row has room for whole blocks
-    }
-}
-
-template <bool Blend, bool Tint = false>
-[[gnu::target(ZEN_TARGET_AVX2)]] void NearestAvx2(const TTexture& t, const TSpanCoords& c, int n, TColor* out,
-                                                  __m256i tints) {
-    const int* texels = reinterpret_cast<const int*>(t.Texels);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lastX = _mm256_set1_epi32(t.Width - 1);
-    const __m256i lastY = _mm256_set1_epi32(t.Height - 1);
-    const __m256i width = _mm256_set1_epi32(t.Width);
-    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(u0), _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes));
-    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes));
-    const __m256i stepU = _mm256_slli_epi32(_mm256_set1_epi32(du), 3);
-    const __m256i stepV = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
-    for (int offset = 0; offset < n; offset += 8) {
-        const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), lastX);
-        const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), lastY);
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
-        Finish8<Blend, Tint>(_mm256_i32gather_epi32(texels, index, 4), out + offset, n - offset, tints);
-        u = _mm256_add_epi32(u, stepU);
-        v = _mm256_add_epi32(v, stepV);
-    }
-}
-
 // One axis of a pattern for PairTap on eight coordinates, set up once for a span.
 struct TAxis8 {
     __m256i LastCentre; // the last texel's coordinate, size − 1 whole steps
@@ -406,7 +355,9 @@ template <bool Blend, bool Tint = false>
             else
                 BlendLanesOver8(out + offset, n - offset, low, high, opaque);
         } else {
-            Finish8<Blend, Tint>(_mm256_packus_epi16(low, high), out + offset, n - offset, tints);
+            // Sampled into a row, which has room for whole blocks.
+            static_assert(!Tint, "samples written to a row are never tinted");
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + offset), _mm256_packus_epi16(low, high));
         }
     }
 }
@@ -429,29 +380,6 @@ template <bool Blend, bool Tint = false>
         BlendOver16(out, count, samples);
     } else {
         _mm512_storeu_si512(out, samples); // the row has room for whole blocks
-    }
-}
-
-template <bool Blend, bool Tint = false>
-[[gnu::target(ZEN_TARGET_AVX512)]] void NearestAvx512(const TTexture& t, const TSpanCoords& c, int n,
-                                                      TColor* out, __m512i tints) {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i lastX = _mm512_set1_epi32(t.Width - 1);
-    const __m512i lastY = _mm512_set1_epi32(t.Height - 1);
-    const __m512i width = _mm512_set1_epi32(t.Width);
-    const auto [u0, v0, du, dv] = Narrowed<std::int32_t>(c);
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(u0), _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes));
-    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(v0), _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes));
-    const __m512i stepU = _mm512_slli_epi32(_mm512_set1_epi32(du), 4);
-    const __m512i stepV = _mm512_slli_epi32(_mm512_set1_epi32(dv), 4);
-    for (int offset = 0; offset < n; offset += 16) {
-        const __m512i x = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(u, 16), zero), lastX);
-        const __m512i y = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(v, 16), zero), lastY);
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, width), x);
-        Finish16<Blend, Tint>(_mm512_i32gather_epi32(index, t.Texels, 4), out + offset, n - offset, tints);
-        u = _mm512_add_epi32(u, stepU);
-        v = _mm512_add_epi32(v, stepV);
     }
 }
 
@@ -609,11 +537,11 @@ template <bool Blend, bool Tint = false>
     if (!ExplicitFits(op, t, c, n)) return GenericChunk(op, t, c, n, out);
     switch (op) {
     case TSampleOp::Nearest:
-        return NearestAvx2<false>(t, c, n, out, _mm256_setzero_si256());
+        return avx2::NearestChunk(t, c, n, out, false);
     case TSampleOp::Bilinear:
         return BilinearAvx2<false>(t, c, n, out, _mm256_setzero_si256());
     case TSampleOp::NearestBlend:
-        return NearestAvx2<true>(t, c, n, out, _mm256_setzero_si256());
+        return avx2::NearestChunk(t, c, n, out, true);
     case TSampleOp::BilinearBlend:
         return BilinearAvx2<true>(t, c, n, out, _mm256_setzero_si256());
     }
@@ -624,37 +552,28 @@ template <bool Blend, bool Tint = false>
     if (!ExplicitFits(op, t, c, n)) return GenericChunk(op, t, c, n, out);
     switch (op) {
     case TSampleOp::Nearest:
-        return NearestAvx512<false>(t, c, n, out, _mm512_setzero_si512());
+        return avx512::NearestChunk(t, c, n, out, false);
     case TSampleOp::Bilinear:
         if (AlongRows(c.DU, c.DV))
             return RowWindowBilinearAvx512<false>(t, c, n, out, _mm512_setzero_si512());
         return BilinearAvx512<false>(t, c, n, out, _mm512_setzero_si512());
     case TSampleOp::NearestBlend:
-        return NearestAvx512<true>(t, c, n, out, _mm512_setzero_si512());
+        return avx512::NearestChunk(t, c, n, out, true);
     case TSampleOp::BilinearBlend:
         if (AlongRows(c.DU, c.DV)) return RowWindowBilinearAvx512<true>(t, c, n, out, _mm512_setzero_si512());
         return BilinearAvx512<true>(t, c, n, out, _mm512_setzero_si512());
     }
 }
 
-void ChunkBaseline(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
-    GenericChunk(op, t, c, n, out);
-}
-
-// Picked once, at load time, by what the processor has.
-[[gnu::target("default")]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
-                                      TColor* out) {
-    ChunkBaseline(op, t, c, n, out);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
-                                            TColor* out) {
-    ChunkAvx2(op, t, c, n, out);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n,
-                                              TColor* out) {
-    ChunkAvx512(op, t, c, n, out);
+void Chunk(TSampleOp op, const TTexture& t, const TSpanCoords& c, int n, TColor* out) {
+    switch (ActiveKernels()) {
+    case TKernels::Avx512:
+        return ChunkAvx512(op, t, c, n, out);
+    case TKernels::Avx2:
+        return ChunkAvx2(op, t, c, n, out);
+    case TKernels::Baseline:
+        return GenericChunk(op, t, c, n, out);
+    }
 }
 
 void ByChunks(TSampleOp op, const TTexture& t, const TSpanCoords& coords, int n, TColor* out) {
@@ -668,13 +587,7 @@ void ByChunks(TSampleOp op, const TTexture& t, const TSpanCoords& coords, int n,
     }
 }
 
-// The tint's channels as the u16 lanes of one pixel, repeated; the alpha lane keeps the alpha
-// unless the tint's alpha is taken too.
-constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
-    const std::uint64_t alpha = alphaToo ? tint >> 24 : 255u;
-    return static_cast<std::int64_t>((tint & 0xFFu) | std::uint64_t{(tint >> 8) & 0xFFu} << 16 |
-                                     std::uint64_t{(tint >> 16) & 0xFFu} << 32 | alpha << 48);
-}
+} // namespace
 
 // One span as it would be drawn alone: sampled by chunks, then blended (tinted) chunk by chunk.
 // Spans the explicit kernels do not take, and every span on the baseline, go this way.
@@ -693,98 +606,15 @@ void SpanByChunks(const TSpanBatch& b, const TSampleSpan& s) {
     }
 }
 
+namespace {
+
 void SpansBaseline(const TSpanBatch& b) {
     for (int i = 0; i < b.Count; ++i) SpanByChunks(b, b.Spans[i]);
 }
 
-// Whether the explicit kernels take the span whole: its coordinates step in 32 bits to its end,
-// and bilinear sampling has the pair taps of a pattern of at least 2×2 texels.
-ZEN_INLINE bool SpanFits(const TSpanBatch& b, const TSpanCoords& c, int n) {
-    return FitsNarrow(c, n) && (!b.Bilinear || (b.Texture.Width >= 2 && b.Texture.Height >= 2));
-}
-
-// Whether a coordinate's first and last sample (and so every one between) lies in 0 .. size − 1.
-ZEN_INLINE bool SamplesInside(std::int64_t start, std::int64_t step, int n, int size) {
-    std::int64_t run = 0;
-    std::int64_t end = 0;
-    if (__builtin_mul_overflow(step, std::int64_t{n} - 1, &run) || __builtin_add_overflow(start, run, &end))
-        return false;
-    const std::int64_t limit = std::int64_t{size} << 16;
-    return start >= 0 && start < limit && end >= 0 && end < limit;
-}
-
-// What the spans of a nearest-sampled batch share, set up once for the batch: the pattern's
-// clamps and the steps of the eight lanes.
-struct TNearest8 {
-    const int* Texels;
-    __m256i LastX, LastY, Width;
-    __m256i LaneU, LaneV; // lane k's offset from the span's start: k steps
-    __m256i StepU, StepV; // eight steps
-    __m256i Tints;
-};
-
-// One span, eight pixels a step. Clamp: some pixel samples outside the pattern and is held to its
-// edge; without, every one lies inside, and the lanes past the span's end are left unread.
-template <bool Tint, bool Clamp>
-[[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline void NearestSpan8(const TNearest8& k,
-                                                                              const TSampleSpan& s) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(s.U)), k.LaneU);
-    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(s.V)), k.LaneV);
-    // Held apart from the span: the stores to the frame might otherwise be taken to change them.
-    const int n = s.N;
-    TColor* const dst = s.Dst;
-    for (int offset = 0; offset < n; offset += 8) {
-        __m256i x = _mm256_srai_epi32(u, 16);
-        __m256i y = _mm256_srai_epi32(v, 16);
-        if constexpr (Clamp) {
-            x = _mm256_min_epi32(_mm256_max_epi32(x, zero), k.LastX);
-            y = _mm256_min_epi32(_mm256_max_epi32(y, zero), k.LastY);
-        }
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, k.Width), x);
-        __m256i samples =
-            Clamp ? _mm256_i32gather_epi32(k.Texels, index, 4)
-                  : _mm256_mask_i32gather_epi32(zero, k.Texels, index, simd::CountMask8(n - offset), 4);
-        if constexpr (Tint) samples = Tinted8(samples, k.Tints);
-        simd::BlendOver8(dst + offset, n - offset, samples);
-        u = _mm256_add_epi32(u, k.StepU);
-        v = _mm256_add_epi32(v, k.StepV);
-    }
-}
-
-// Every span of a nearest-sampled batch in one call.
-template <bool Tint>
-[[gnu::target(ZEN_TARGET_AVX2)]] void NearestSpansAvx2(const TSpanBatch& b, __m256i tints) {
-    const TTexture& t = b.Texture;
-    // Wrapped to 32 bits: used only for spans whose every step fits them.
-    const auto du = static_cast<std::int32_t>(b.DU);
-    const auto dv = static_cast<std::int32_t>(b.DV);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const TNearest8 k{reinterpret_cast<const int*>(t.Texels),
-                      _mm256_set1_epi32(t.Width - 1),
-                      _mm256_set1_epi32(t.Height - 1),
-                      _mm256_set1_epi32(t.Width),
-                      _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes),
-                      _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes),
-                      _mm256_slli_epi32(_mm256_set1_epi32(du), 3),
-                      _mm256_slli_epi32(_mm256_set1_epi32(dv), 3),
-                      tints};
-    for (int i = 0; i < b.Count; ++i) {
-        const TSampleSpan& s = b.Spans[i];
-        // Inside the pattern every sample's coordinates fit 32 bits; only the lanes past the
-        // span's end may wrap, and they are neither read nor written.
-        if (SamplesInside(s.U, b.DU, s.N, t.Width) && SamplesInside(s.V, b.DV, s.N, t.Height))
-            NearestSpan8<Tint, false>(k, s);
-        else if (SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N))
-            NearestSpan8<Tint, true>(k, s);
-        else
-            SpanByChunks(b, s);
-    }
-}
-
 template <bool Tint> [[gnu::target(ZEN_TARGET_AVX2)]] void SpansAvx2(const TSpanBatch& b) {
     const __m256i tints = _mm256_set1_epi64x(TintLanes(b.Tint, b.AlphaToo));
-    if (!b.Bilinear) return NearestSpansAvx2<Tint>(b, tints);
+    if (!b.Bilinear) return avx2::NearestSpans(b);
     for (int i = 0; i < b.Count; ++i) {
         const TSampleSpan& s = b.Spans[i];
         const TSpanCoords c{s.U, s.V, b.DU, b.DV};
@@ -795,82 +625,9 @@ template <bool Tint> [[gnu::target(ZEN_TARGET_AVX2)]] void SpansAvx2(const TSpan
     }
 }
 
-// What the spans of a nearest-sampled batch share, set up once for the batch: the pattern's
-// clamps and the steps of the sixteen lanes.
-struct TNearest16 {
-    const TColor* Texels;
-    __m512i LastX, LastY, Width;
-    __m512i LaneU, LaneV; // lane k's offset from the span's start: k steps
-    __m512i StepU, StepV; // sixteen steps
-    __m512i Tints;
-};
-
-// One span, sixteen pixels a step. Clamp: some pixel samples outside the pattern and is held to
-// its edge; without, every one lies inside, so the lanes past the span's end are left unread.
-// A pixel is blended in full whatever its alpha, which for a clear or an opaque one gives what
-// the shortcuts of BlendOver16 give, and spares the branches that a sprite's rim keeps
-// mispredicting.
-template <bool Tint, bool Clamp>
-[[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline void NearestSpan16(const TNearest16& k,
-                                                                                 const TSampleSpan& s) {
-    const __m512i zero = _mm512_setzero_si512();
-    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.U)), k.LaneU);
-    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.V)), k.LaneV);
-    // Held apart from the span: the stores to the frame might otherwise be taken to change them.
-    const int n = s.N;
-    TColor* const dst = s.Dst;
-    for (int offset = 0; offset < n; offset += 16) {
-        const __mmask16 mask = simd::CountMask16(n - offset);
-        __m512i x = _mm512_srai_epi32(u, 16);
-        __m512i y = _mm512_srai_epi32(v, 16);
-        if constexpr (Clamp) {
-            x = _mm512_min_epi32(_mm512_max_epi32(x, zero), k.LastX);
-            y = _mm512_min_epi32(_mm512_max_epi32(y, zero), k.LastY);
-        }
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y, k.Width), x);
-        __m512i samples = Clamp ? _mm512_i32gather_epi32(index, k.Texels, 4)
-                                : _mm512_mask_i32gather_epi32(zero, mask, index, k.Texels, 4);
-        if constexpr (Tint) samples = Tinted16(samples, k.Tints);
-        TColor* out = dst + offset;
-        _mm512_mask_storeu_epi32(out, mask, simd::AlphaBlend(samples, _mm512_maskz_loadu_epi32(mask, out)));
-        u = _mm512_add_epi32(u, k.StepU);
-        v = _mm512_add_epi32(v, k.StepV);
-    }
-}
-
-// Every span of a nearest-sampled batch in one call.
-template <bool Tint>
-[[gnu::target(ZEN_TARGET_AVX512)]] void NearestSpansAvx512(const TSpanBatch& b, __m512i tints) {
-    const TTexture& t = b.Texture;
-    // Wrapped to 32 bits: used only for spans whose every step fits them.
-    const auto du = static_cast<std::int32_t>(b.DU);
-    const auto dv = static_cast<std::int32_t>(b.DV);
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const TNearest16 k{t.Texels,
-                       _mm512_set1_epi32(t.Width - 1),
-                       _mm512_set1_epi32(t.Height - 1),
-                       _mm512_set1_epi32(t.Width),
-                       _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes),
-                       _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes),
-                       _mm512_slli_epi32(_mm512_set1_epi32(du), 4),
-                       _mm512_slli_epi32(_mm512_set1_epi32(dv), 4),
-                       tints};
-    for (int i = 0; i < b.Count; ++i) {
-        const TSampleSpan& s = b.Spans[i];
-        // Inside the pattern every sample's coordinates fit 32 bits; only the lanes past the
-        // span's end may wrap, and they are neither read nor written.
-        if (SamplesInside(s.U, b.DU, s.N, t.Width) && SamplesInside(s.V, b.DV, s.N, t.Height))
-            NearestSpan16<Tint, false>(k, s);
-        else if (SpanFits(b, {s.U, s.V, b.DU, b.DV}, s.N))
-            NearestSpan16<Tint, true>(k, s);
-        else
-            SpanByChunks(b, s);
-    }
-}
-
 template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void SpansAvx512(const TSpanBatch& b) {
     const __m512i tints = _mm512_set1_epi64(TintLanes(b.Tint, b.AlphaToo));
-    if (!b.Bilinear) return NearestSpansAvx512<Tint>(b, tints);
+    if (!b.Bilinear) return avx512::NearestSpans(b);
     const bool alongRows = AlongRows(b.DU, b.DV);
     for (int i = 0; i < b.Count; ++i) {
         const TSampleSpan& s = b.Spans[i];
@@ -884,16 +641,15 @@ template <bool Tint> [[gnu::target(ZEN_TARGET_AVX512)]] void SpansAvx512(const T
     }
 }
 
-[[gnu::target("default")]] void Spans(const TSpanBatch& b) {
-    SpansBaseline(b);
-}
-
-[[gnu::target(ZEN_TARGET_AVX2)]] void Spans(const TSpanBatch& b) {
-    b.Tinted ? SpansAvx2<true>(b) : SpansAvx2<false>(b);
-}
-
-[[gnu::target(ZEN_TARGET_AVX512)]] void Spans(const TSpanBatch& b) {
-    b.Tinted ? SpansAvx512<true>(b) : SpansAvx512<false>(b);
+void Spans(const TSpanBatch& b) {
+    switch (ActiveKernels()) {
+    case TKernels::Avx512:
+        return b.Tinted ? SpansAvx512<true>(b) : SpansAvx512<false>(b);
+    case TKernels::Avx2:
+        return b.Tinted ? SpansAvx2<true>(b) : SpansAvx2<false>(b);
+    case TKernels::Baseline:
+        return SpansBaseline(b);
+    }
 }
 
 bool BatchDrawable(const TSpanBatch& b) {
@@ -914,34 +670,8 @@ void SampleAlphaBlend(const TTexture& texture, const TSpanCoords& coords, int n,
     ByChunks(bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend, texture, coords, n, dst);
 }
 
-void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
-                TColor* out) {
-    if (texture.Texels == nullptr || texture.Width <= 0 || texture.Height <= 0 || n > kChunk) return;
-    if (!KernelsAvailable(kernels)) return;
-    switch (kernels) {
-    case TKernels::Baseline:
-        return ChunkBaseline(op, texture, coords, n, out);
-    case TKernels::Avx2:
-        return ChunkAvx2(op, texture, coords, n, out);
-    case TKernels::Avx512:
-        return ChunkAvx512(op, texture, coords, n, out);
-    }
-}
-
 void SampleBlendSpans(const TSpanBatch& batch) {
     if (BatchDrawable(batch)) Spans(batch);
-}
-
-void SampleBlendSpansWith(TKernels kernels, const TSpanBatch& batch) {
-    if (!BatchDrawable(batch) || !KernelsAvailable(kernels)) return;
-    switch (kernels) {
-    case TKernels::Baseline:
-        return SpansBaseline(batch);
-    case TKernels::Avx2:
-        return batch.Tinted ? SpansAvx2<true>(batch) : SpansAvx2<false>(batch);
-    case TKernels::Avx512:
-        return batch.Tinted ? SpansAvx512<true>(batch) : SpansAvx512<false>(batch);
-    }
 }
 
 } // namespace plat

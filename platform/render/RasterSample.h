@@ -29,9 +29,9 @@ struct TSpanCoords {
 
 inline constexpr std::int64_t kFixedOne = 65536;
 
-// Both clamp to the pattern's edge, so nothing ever reads a neighbouring pattern or past the
-// image, whatever the coordinates. They write whole blocks: `out` must have room for n rounded
-// up to a multiple of kVectorBlock.
+// Each at the active vector width (ActiveKernels). Both clamp to the pattern's edge, so nothing ever reads a
+// neighbouring pattern or past the image, whatever the coordinates. They write whole blocks: `out` must have
+// room for n rounded up to a multiple of kVectorBlock.
 void SampleNearest(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out);
 void SampleBilinear(const TTexture& texture, const TSpanCoords& coords, int n, TColor* out);
 // Samples and alpha-blends (effect 4, untinted: turned sprites) straight into the n target
@@ -61,16 +61,8 @@ struct TSpanBatch {
     int Count = 0;
 };
 
-// The whole list through the widest kernel set the processor has, picked once for the list:
-// the same pixels as sampling each span and blending it apart.
+// The whole list at the active vector width, picked once for the list: the same pixels as
+// sampling each span and blending it apart.
 void SampleBlendSpans(const TSpanBatch& batch);
-
-// The kernels behind these: see TKernels.
-enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
-// One chunk of at most 256 pixels through the given set (nothing when the processor lacks it).
-void SampleWith(TKernels kernels, TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n,
-                TColor* out);
-// SampleBlendSpans through the given set (nothing when the processor lacks it).
-void SampleBlendSpansWith(TKernels kernels, const TSpanBatch& batch);
 
 } // namespace plat

@@ -4,28 +4,24 @@
 //   Mix:   a·(256 − f) + b·f ≤ 255·256, then >> 8
 //   Alpha: t = s·α + d·(255 − α) + 128 ≤ 65153, then (t + (t >> 8)) >> 8, which for every
 //          16-bit t is (t · 257) >> 16: one high multiply
-// Only functions compiled for the same target may call these (RasterSample.cpp, RasterBlend.cpp).
+// Only code compiled for the same target may call these: functions of that target (RasterSample.cpp,
+// RasterHull.cpp, RasterPolygon.cpp) or a unit compiled for it (RasterRowKernels.cpp).
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/render/RasterVector.h"
 
 #include <cstdint>
 
 // GCC 12 takes the intrinsics' deliberately undefined start values for uninitialised ones.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__) // a warning of GCC's alone
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
-// The targets of the explicit kernels, and of the multiversioned functions that pick them.
-#define ZEN_TARGET_AVX2 "avx2"
-#if defined(__clang__)
-// clang names the AVX-512 level after a processor of that level.
-#define ZEN_TARGET_AVX512 "arch=skylake-avx512"
-#else
-#define ZEN_TARGET_AVX512 "arch=x86-64-v4"
-#endif
 #define ZEN_AVX2 [[gnu::target(ZEN_TARGET_AVX2), gnu::always_inline]] inline
 #define ZEN_AVX512 [[gnu::target(ZEN_TARGET_AVX512), gnu::always_inline]] inline
 

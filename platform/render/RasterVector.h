@@ -1,18 +1,18 @@
-// Hot pixel loops are compiled once per vector width and the widest the processor has is
-// picked at load time, so a build for any x86-64 still blends eight or sixteen pixels a step
-// where it can. Put ZEN_VECTOR_CLONES on the function holding the loop, and mark what it
-// calls ZEN_INLINE (or ZEN_INLINE_LAMBDA) so the loop body is compiled for each width too.
+// Hot pixel loops are compiled once per vector width, and the width they run at is picked as
+// the program runs: the widest the processor has, unless capped (ZEN_VECTOR_WIDTH, or
+// CapKernels in the tests), so every width can be run and held against the plain one on a
+// processor that has more. A loop the compiler widens is written as a lambda marked
+// ZEN_INLINE_LAMBDA and handed to AtWidth; what it calls is marked ZEN_INLINE, so the whole loop
+// body is compiled for each width too.
 #pragma once
 
-#ifdef ZEN_NO_VECTOR_CLONES // one build for the compiler's own target (checks each width alone)
-#define ZEN_VECTOR_CLONES
-#else
+// The targets of the explicit kernels and of the loops compiled for each width.
+#define ZEN_TARGET_AVX2 "avx2"
 #if defined(__clang__)
 // clang names the AVX-512 level after a processor of that level.
-#define ZEN_VECTOR_CLONES [[gnu::target_clones("arch=skylake-avx512", "avx2", "default")]]
+#define ZEN_TARGET_AVX512 "arch=skylake-avx512"
 #else
-#define ZEN_VECTOR_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
-#endif
+#define ZEN_TARGET_AVX512 "arch=x86-64-v4"
 #endif
 #define ZEN_INLINE [[gnu::always_inline]] inline
 // The same for a lambda, written after its parameter list: a lambda's body is a function of
@@ -35,22 +35,37 @@ template <typename BlockFn> ZEN_INLINE void ForEachBlock(int n, BlockFn block) {
     if (i < n) block(i, n - i);
 }
 
-// The explicit kernels of the hottest loops (sampling, alpha blending), one set per vector width;
-// the widest the processor has is picked at load time. Each set can also be called by name, so
-// tests hold every set against the baseline on any machine that has it.
+// The vector widths of the kernels, narrowest first: plain (the baseline x86-64, no AVX), AVX2
+// (eight pixels a vector) and AVX-512 (sixteen).
 enum class TKernels { Baseline, Avx2, Avx512 };
 
-inline bool KernelsAvailable(TKernels kernels) {
+// Whether the processor has the width.
+bool KernelsAvailable(TKernels kernels);
+// The width every routine that dispatches on the processor runs at: the widest the processor
+// has, capped by the setting ZEN_VECTOR_WIDTH (plain, avx2 or avx512), read once.
+TKernels ActiveKernels();
+// Caps the width from now on at `widest` (the processor's own widest where it has less), in
+// place of the setting.
+void CapKernels(TKernels widest);
+// "plain", "AVX2", "AVX-512".
+const char* KernelsName(TKernels kernels);
+
+template <typename LoopFn> [[gnu::target(ZEN_TARGET_AVX512)]] void RunAvx512(const LoopFn& loop) {
+    loop();
+}
+template <typename LoopFn> [[gnu::target(ZEN_TARGET_AVX2)]] void RunAvx2(const LoopFn& loop) {
+    loop();
+}
+
+// Runs `loop` (a ZEN_INLINE_LAMBDA) compiled for the width.
+template <typename LoopFn> ZEN_INLINE void AtWidth(TKernels kernels, const LoopFn& loop) {
     switch (kernels) {
-    case TKernels::Avx2:
-        return __builtin_cpu_supports("avx2");
     case TKernels::Avx512:
-        // The level's own name is GCC's alone; its AVX-512 features are known to every compiler.
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
-               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-               __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vl");
-    default:
-        return true;
+        return RunAvx512(loop);
+    case TKernels::Avx2:
+        return RunAvx2(loop);
+    case TKernels::Baseline:
+        return loop();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/input/PowerInput.h"
+#include "tests/support/VectorWidths.h"
 
 #include <SDL.h>
 #include <SDL_events.h>
@@ -245,10 +246,14 @@ TEST(SdlBackendPresent, SoftwareRasterizersAreToldFromGpus) {
     for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasterizer(c.Renderer), c.Software) << c.Renderer;
 }
 
+// The swap at every width.
+class SdlBackendSwap : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(SdlBackendSwap);
+
 // Every pixel of every row reaches the window with red and blue exchanged and full alpha,
 // whatever the row's length and wherever the window's rows start; the bytes between rows stay
 // the window's own.
-TEST(SdlBackendPresent, FramePixelsReachTheWindowAsOpaqueRedGreenBlue) {
+TEST_P(SdlBackendSwap, FramePixelsReachTheWindowAsOpaqueRedGreenBlue) {
     struct Case {
         const char* Name;
         int Width;

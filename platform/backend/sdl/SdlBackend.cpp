@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include "platform/render/RasterVector.h"
+
 #include <SDL.h>
 #include <immintrin.h>
 #ifdef ZEN_HAVE_ALSA
@@ -288,7 +290,8 @@ void SwapRowPlain(const std::uint32_t* source, std::uint32_t* target, int width)
 // the caches: the X server read these lines at the last present, so they are fetched from the
 // shared cache rather than memory, and the server's read of the new pixels finds them there
 // too, where stores past the caches would send every line to memory and back.
-[[gnu::target("avx2")]] void SwapRowWide(const std::uint32_t* source, std::uint32_t* target, int width) {
+[[gnu::target(ZEN_TARGET_AVX2)]] void SwapRowWide(const std::uint32_t* source, std::uint32_t* target,
+                                                  int width) {
     const __m256i redBlue = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3,
                                              6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -304,7 +307,7 @@ void SwapRowPlain(const std::uint32_t* source, std::uint32_t* target, int width)
 } // namespace
 
 void SwapRedAndBlue(const std::uint32_t* from, int width, int height, std::uint8_t* to, int pitch) {
-    static const bool wide = __builtin_cpu_supports("avx2");
+    const bool wide = ActiveKernels() != TKernels::Baseline;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* source = from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         auto* target = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) *

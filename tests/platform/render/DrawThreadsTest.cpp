@@ -3,6 +3,7 @@
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "tests/support/DiscPattern.h"
+#include "tests/support/VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,26 @@ std::size_t Differing(const std::vector<TColor>& got, const std::vector<TColor>&
     return differing;
 }
 
-TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
+// The frames at every width, and each vector width's held against the plain width's.
+class DrawThreads : public zentest::TAtEachWidth {};
+class DrawWidths : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(DrawThreads);
+ZEN_AT_EACH_VECTOR_WIDTH(DrawWidths);
+
+// Every kind of drawing call at the width gives the plain width's pixels.
+TEST_P(DrawWidths, TheSceneIsThePlainWidthsPixels) {
+    THeadlessBackend headless;
+    SetBackend(&headless);
+    const TSceneImages images;
+    for (const bool antialias : {true, false}) {
+        std::vector<TColor> plain;
+        zentest::AtPlainWidth([&] { plain = images.OneThreadFrame(antialias); });
+        EXPECT_EQ(Differing(images.OneThreadFrame(antialias), plain), 0u) << "antialias " << antialias;
+    }
+    SetBackend(nullptr);
+}
+
+TEST_P(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
     THeadlessBackend headless;
     SetBackend(&headless);
     const TSceneImages images;
@@ -126,7 +146,7 @@ TEST(DrawThreads, EveryBandingGivesTheFrameOneThreadDraws) {
 
 // Frames one after another on the same threads, each taking as many of them as its cost asks:
 // the workers a frame leaves asleep take nothing of it, and the pixels stay one thread's.
-TEST(DrawThreads, FramesSharedByTheirCostGiveThePixelsOneThreadDraws) {
+TEST_P(DrawThreads, FramesSharedByTheirCostGiveThePixelsOneThreadDraws) {
     THeadlessBackend headless;
     SetBackend(&headless);
     const TSceneImages images;
@@ -146,7 +166,7 @@ TEST(DrawThreads, FramesSharedByTheirCostGiveThePixelsOneThreadDraws) {
 
 // The frame is drawn before anyone looks at it or shows it: a look in the middle of a frame
 // sees every call made so far, and the calls still count one by one.
-TEST(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
+TEST_P(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
     THeadlessBackend headless;
     SetBackend(&headless);
     TPowerDraw draw;
@@ -171,7 +191,7 @@ TEST(DrawThreads, ALookDrawsWhatWasRecordedFirst) {
 // A frame shown without a look first is handed to the backend band by band as it is drawn: on
 // one thread and on several, in a long list, a short one and none at all, every row goes over
 // once, and what is shown is the frame one thread draws.
-TEST(DrawThreads, APresentedFrameHandsOverEveryRowOnceWithItsFinalPixels) {
+TEST_P(DrawThreads, APresentedFrameHandsOverEveryRowOnceWithItsFinalPixels) {
     THeadlessBackend headless;
     SetBackend(&headless);
     const TSceneImages images;

@@ -3,6 +3,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/RasterBlend.h"
+#include "tests/support/VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,9 @@ protected:
     THeadlessBackend headless;
     TPowerDraw draw;
 };
+// Every case at every width.
+class PowerDrawAtEachWidth : public zentest::TEachWidthOf<PowerDrawTest> {};
+ZEN_AT_EACH_WIDTH(PowerDrawAtEachWidth);
 
 // ---- effect codes ----
 
@@ -71,7 +75,7 @@ struct EffectCase {
     TColor Expected;
 };
 
-TEST_F(PowerDrawTest, UntexturedEffectsTakeAlphaFromTheVertexWhetherOddOrEven) {
+TEST_P(PowerDrawAtEachWidth, UntexturedEffectsTakeAlphaFromTheVertexWhetherOddOrEven) {
     const TColor source = MakeColor(120, 60, 250, 102);
     const EffectCase cases[] = {
         {"0 replace", 0, 0xFFFA3C78},
@@ -102,7 +106,7 @@ TEST_F(PowerDrawTest, UntexturedEffectsTakeAlphaFromTheVertexWhetherOddOrEven) {
     }
 }
 
-TEST_F(PowerDrawTest, TexturedEffectsMultiplyTexelAlphaByVertexAlphaOnlyForOddCodes) {
+TEST_P(PowerDrawAtEachWidth, TexturedEffectsMultiplyTexelAlphaByVertexAlphaOnlyForOddCodes) {
     // Texel (200, 100, 250) α 204 tinted by (255, 128, 64) α 128: colour (200, 50, 63),
     // alpha 204 for even codes and 102 for odd ones.
     const TAGFImage image = MakeImage(1, 1, 1, {MakeColor(200, 100, 250, 204)});
@@ -127,7 +131,7 @@ TEST_F(PowerDrawTest, TexturedEffectsMultiplyTexelAlphaByVertexAlphaOnlyForOddCo
     }
 }
 
-TEST_F(PowerDrawTest, AlphaOfTheTintCountsOnlyForOddCodes) {
+TEST_P(PowerDrawAtEachWidth, AlphaOfTheTintCountsOnlyForOddCodes) {
     // The game tints sprites $0FFFFFFF with effect 4 and expects them fully shown; an alpha
     // image drawn with alpha 0 (effect 5) must vanish.
     const TAGFImage image = MakeImage(1, 1, 1, {MakeColor(9, 99, 199, 255)});
@@ -140,7 +144,7 @@ TEST_F(PowerDrawTest, AlphaOfTheTintCountsOnlyForOddCodes) {
     EXPECT_EQ(At(2, 0), kBlack) << "colour 0 gives black";
 }
 
-TEST_F(PowerDrawTest, ClearKeepsTheFrameOpaque) {
+TEST_P(PowerDrawAtEachWidth, ClearKeepsTheFrameOpaque) {
     draw.Clear(0x0FFFFFFF);
     EXPECT_TRUE(FrameIs(kWhite));
     draw.FillRect(Bounds(0, 0, 4, 4), 0x00123456, 36);
@@ -149,7 +153,7 @@ TEST_F(PowerDrawTest, ClearKeepsTheFrameOpaque) {
 
 // ---- patterns and sampling ----
 
-TEST_F(PowerDrawTest, PatternNumbersAreClampedToTheImage) {
+TEST_P(PowerDrawAtEachWidth, PatternNumbersAreClampedToTheImage) {
     const TAGFImage image = NumberedImage(1, 1, 3);
     const struct {
         const char* Name;
@@ -165,7 +169,7 @@ TEST_F(PowerDrawTest, PatternNumbersAreClampedToTheImage) {
     }
 }
 
-TEST_F(PowerDrawTest, AtZoomOneEveryTexelLandsOnItsPixelInBothSamplingModes) {
+TEST_P(PowerDrawAtEachWidth, AtZoomOneEveryTexelLandsOnItsPixelInBothSamplingModes) {
     const TAGFImage image = NumberedImage(5, 4);
     for (const bool antialias : {true, false}) {
         draw.Antialias = antialias;
@@ -181,7 +185,7 @@ TEST_F(PowerDrawTest, AtZoomOneEveryTexelLandsOnItsPixelInBothSamplingModes) {
     }
 }
 
-TEST_F(PowerDrawTest, ScaledPatternsAreFilteredOnlyWhenAntialiased) {
+TEST_P(PowerDrawAtEachWidth, ScaledPatternsAreFilteredOnlyWhenAntialiased) {
     const TAGFImage image = MakeImage(2, 1, 1, {MakeColor(0, 0, 0, 255), MakeColor(200, 200, 200, 255)});
     draw.Antialias = false;
     draw.RenderImage(&image, Bounds(0, 0, 4, 1), 0, 0);
@@ -215,7 +219,7 @@ double ReferenceBilinear(const TAGFImage& image, double u, double v, int shift) 
     return top * (1 - fy) + bottom * fy;
 }
 
-TEST_F(PowerDrawTest, BilinearSamplesFollowAPlainFilterUpToTheClampedEdges) {
+TEST_P(PowerDrawAtEachWidth, BilinearSamplesFollowAPlainFilterUpToTheClampedEdges) {
     const TAGFImage image =
         MakeImage(3, 2, 1,
                   {MakeColor(0, 250, 10, 255), MakeColor(120, 0, 90, 255), MakeColor(250, 60, 0, 255),
@@ -262,7 +266,7 @@ void DrawTileGrid(TPowerDraw& draw, const TAGFImage& image, int size, int effect
         }
 }
 
-TEST_F(PowerDrawTest, CachedTilesAreThePixelsOfTheSampler) {
+TEST_P(PowerDrawAtEachWidth, CachedTilesAreThePixelsOfTheSampler) {
     // Opaque bands, as a floor has, beside see-through ones: blending the opaque ones is a copy.
     std::vector<TColor> texels = VariedImage(130, 130, 7).Texels();
     for (std::size_t i = 0; i < texels.size(); ++i)
@@ -299,7 +303,7 @@ TEST_F(PowerDrawTest, CachedTilesAreThePixelsOfTheSampler) {
     EXPECT_FALSE(drawn(107, 4, true) == before);
 }
 
-TEST_F(PowerDrawTest, NullAndEmptyImagesDrawNothing) {
+TEST_P(PowerDrawAtEachWidth, NullAndEmptyImagesDrawNothing) {
     const TAGFImage empty;
     for (const TAGFImage* image : {static_cast<const TAGFImage*>(nullptr), &empty}) {
         draw.RenderImage(image, Bounds(0, 0, 10, 10), 0, 0);
@@ -311,7 +315,7 @@ TEST_F(PowerDrawTest, NullAndEmptyImagesDrawNothing) {
 
 // ---- rotation ----
 
-TEST_F(PowerDrawTest, RotatedQuadTurnsClockwiseAboutThePivot) {
+TEST_P(PowerDrawAtEachWidth, RotatedQuadTurnsClockwiseAboutThePivot) {
     const struct {
         const char* Name;
         int Angle;
@@ -337,7 +341,7 @@ TEST_F(PowerDrawTest, RotatedQuadTurnsClockwiseAboutThePivot) {
     EXPECT_NEAR(eighth[1].Y, std::sqrt(2.0), 1e-12) << "clockwise: +x turns toward +y (down)";
 }
 
-TEST_F(PowerDrawTest, QuarterTurnsMapTexelForPixelExactly) {
+TEST_P(PowerDrawAtEachWidth, QuarterTurnsMapTexelForPixelExactly) {
     const TAGFImage image = NumberedImage(3, 2);
     const int cx = 50, cy = 60;
     const struct {
@@ -366,7 +370,7 @@ TEST_F(PowerDrawTest, QuarterTurnsMapTexelForPixelExactly) {
     }
 }
 
-TEST_F(PowerDrawTest, TurnedSpritesBlendTheirSampledTexels) {
+TEST_P(PowerDrawAtEachWidth, TurnedSpritesBlendTheirSampledTexels) {
     // Uniform texel alpha 128: the alpha blend of each pixel must be exactly the sampled texel
     // (read back through effect 0, which replaces) over the background.
     std::vector<TColor> texels;
@@ -400,7 +404,7 @@ TEST_F(PowerDrawTest, TurnedSpritesBlendTheirSampledTexels) {
 
 // ---- coverage and clipping ----
 
-TEST_F(PowerDrawTest, EmptyAndInvertedRectsDrawNothing) {
+TEST_P(PowerDrawAtEachWidth, EmptyAndInvertedRectsDrawNothing) {
     const TAGFImage image = NumberedImage(2, 2);
     const TRect rects[] = {
         {10, 10, 10, 20}, {10, 10, 20, 10}, {10, 10, 5, 20}, {10, 10, 20, 5}, {kIntMax, 0, kIntMin, 5}};
@@ -414,7 +418,7 @@ TEST_F(PowerDrawTest, EmptyAndInvertedRectsDrawNothing) {
     EXPECT_TRUE(FrameIs(kBlack));
 }
 
-TEST_F(PowerDrawTest, HugeGeometryIsClippedToTheFrame) {
+TEST_P(PowerDrawAtEachWidth, HugeGeometryIsClippedToTheFrame) {
     const TAGFImage image = NumberedImage(2, 2);
     const TRect everything{kIntMin, kIntMin, kIntMax, kIntMax};
     draw.FillRect(everything, kWhite, 0);
@@ -434,7 +438,7 @@ TEST_F(PowerDrawTest, HugeGeometryIsClippedToTheFrame) {
     draw.WireRect(everything, kWhite, 2);
 }
 
-TEST_F(PowerDrawTest, NotANumberAndInfiniteCoordinatesAreSafe) {
+TEST_P(PowerDrawAtEachWidth, NotANumberAndInfiniteCoordinatesAreSafe) {
     const TAGFImage image = NumberedImage(2, 2);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -447,7 +451,7 @@ TEST_F(PowerDrawTest, NotANumberAndInfiniteCoordinatesAreSafe) {
     draw.SmoothLine(-inf, 5, inf, 5, 0xFF0000FF);
 }
 
-TEST_F(PowerDrawTest, OffScreenGeometryLeavesTheFrameAlone) {
+TEST_P(PowerDrawAtEachWidth, OffScreenGeometryLeavesTheFrameAlone) {
     const TAGFImage image = NumberedImage(4, 4);
     draw.RenderImage(&image, Bounds(-4, 0, 4, 4), 0, 0);
     draw.RenderImage(&image, Bounds(800, 0, 4, 4), 0, 0);
@@ -465,7 +469,7 @@ TEST_F(PowerDrawTest, OffScreenGeometryLeavesTheFrameAlone) {
     EXPECT_EQ(At(0, 598), MakeColor(12, 20, 30, 255));
 }
 
-TEST_F(PowerDrawTest, QuadsSharingAnEdgeNeverBlendAPixelTwice) {
+TEST_P(PowerDrawAtEachWidth, QuadsSharingAnEdgeNeverBlendAPixelTwice) {
     // Two triangles of one quad, and two quads side by side along a slanted edge, drawn added:
     // any pixel covered twice would come out brighter than one layer.
     const TColor layer = MakeColor(40, 40, 40, 255);
@@ -482,7 +486,7 @@ TEST_F(PowerDrawTest, QuadsSharingAnEdgeNeverBlendAPixelTwice) {
     EXPECT_GT(covered, 4000u) << "and the quads do cover their area";
 }
 
-TEST_F(PowerDrawTest, AQuadOverARectCoversTheSamePixelsAsTheRect) {
+TEST_P(PowerDrawAtEachWidth, AQuadOverARectCoversTheSamePixelsAsTheRect) {
     draw.FillRect({3, 4, 9, 7}, kWhite, 0);
     const auto rect = Changed();
     EXPECT_EQ(rect.size(), 18u);
@@ -494,7 +498,7 @@ TEST_F(PowerDrawTest, AQuadOverARectCoversTheSamePixelsAsTheRect) {
     EXPECT_EQ(Changed(), rect) << "the winding does not matter";
 }
 
-TEST_F(PowerDrawTest, CornerColoursBlendAcrossTheRect) {
+TEST_P(PowerDrawAtEachWidth, CornerColoursBlendAcrossTheRect) {
     draw.FillRect4({0, 0, 3, 1}, {kBlack, kWhite, kWhite, kBlack}, 0);
     EXPECT_EQ(RedOf(At(0, 0)), 43);
     EXPECT_EQ(RedOf(At(1, 0)), 128);
@@ -511,7 +515,7 @@ TEST_F(PowerDrawTest, CornerColoursBlendAcrossTheRect) {
 // Step i of a line from (x1, y1) over `steps` steps sits at its minor offset i·d/steps rounded
 // (halves upward), and each channel has moved (c2 − c1)·i/steps of the way, truncated toward c1.
 // Long lines, lines running back, and lines reaching the screen from far off keep every pixel so.
-TEST_F(PowerDrawTest, EveryStepOfALineHasItsExactPlaceAndColour) {
+TEST_P(PowerDrawAtEachWidth, EveryStepOfALineHasItsExactPlaceAndColour) {
     struct Case {
         const char* Name;
         int X1, Y1, X2, Y2;
@@ -560,7 +564,7 @@ TEST_F(PowerDrawTest, EveryStepOfALineHasItsExactPlaceAndColour) {
     }
 }
 
-TEST_F(PowerDrawTest, LinesRunFromTheFirstColourTowardTheSecond) {
+TEST_P(PowerDrawAtEachWidth, LinesRunFromTheFirstColourTowardTheSecond) {
     draw.Clear(0x00123456);
     draw.Line(2, 5, 6, 5, 0xFF000000, 0xFF0000C8, 0);
     EXPECT_EQ(RedOf(At(2, 5)), 0);
@@ -580,7 +584,7 @@ TEST_F(PowerDrawTest, LinesRunFromTheFirstColourTowardTheSecond) {
     EXPECT_TRUE(FrameIs(kBlack));
 }
 
-TEST_F(PowerDrawTest, LinesBlendWithTheirEffect) {
+TEST_P(PowerDrawAtEachWidth, LinesBlendWithTheirEffect) {
     draw.Clear(MakeColor(10, 10, 10, 255));
     draw.Line(0, 0, 3, 0, MakeColor(20, 20, 20, 255), MakeColor(20, 20, 20, 255), 2);
     EXPECT_EQ(RedOf(At(1, 0)), 30);
@@ -588,7 +592,7 @@ TEST_F(PowerDrawTest, LinesBlendWithTheirEffect) {
     EXPECT_EQ(RedOf(At(0, 1)), Mul255(255, 15) + Mul255(10, 240)) << "untextured: the vertex alpha blends";
 }
 
-TEST_F(PowerDrawTest, WireRectDrawsEachOutlinePixelOnce) {
+TEST_P(PowerDrawAtEachWidth, WireRectDrawsEachOutlinePixelOnce) {
     draw.WireRect({2, 3, 6, 6}, MakeColor(50, 50, 50, 255), 2);
     draw.WireRect({2, 3, 6, 6}, MakeColor(50, 50, 50, 255), 2);
     const std::set<std::pair<int, int>> ring{{2, 3}, {3, 3}, {4, 3}, {5, 3}, {2, 4},
@@ -607,7 +611,7 @@ TEST_F(PowerDrawTest, WireRectDrawsEachOutlinePixelOnce) {
     EXPECT_EQ(RedOf(At(4, 1)), 150);
 }
 
-TEST_F(PowerDrawTest, PutPixelBlendsOnePixel) {
+TEST_P(PowerDrawAtEachWidth, PutPixelBlendsOnePixel) {
     draw.PutPixel(3, 4, 0x0FFFFFFF, 0);
     EXPECT_EQ(At(3, 4), kWhite);
     draw.PutPixel(3, 4, MakeColor(1, 2, 3, 0), 16);
@@ -615,7 +619,7 @@ TEST_F(PowerDrawTest, PutPixelBlendsOnePixel) {
     EXPECT_EQ(Changed().size(), 1u);
 }
 
-TEST_F(PowerDrawTest, CirclesAreSymmetricRingsDrawnOncePerPixel) {
+TEST_P(PowerDrawAtEachWidth, CirclesAreSymmetricRingsDrawnOncePerPixel) {
     draw.Circle(100, 100, 5, MakeColor(60, 60, 60, 255), 2);
     const auto ring = Changed();
     for (const auto& [x, y] : ring) {
@@ -633,7 +637,7 @@ TEST_F(PowerDrawTest, CirclesAreSymmetricRingsDrawnOncePerPixel) {
     EXPECT_EQ(Changed().size(), 1u);
 }
 
-TEST_F(PowerDrawTest, SmoothLinesBlendByCoverageAndIgnoreTheColourAlpha) {
+TEST_P(PowerDrawAtEachWidth, SmoothLinesBlendByCoverageAndIgnoreTheColourAlpha) {
     draw.SmoothLine(2.5, 10.5, 8.5, 10.5, 0x0F0000FF);
     for (int x = 3; x < 8; ++x) EXPECT_EQ(At(x, 10), 0xFF0000FF) << x;
     EXPECT_EQ(At(5, 9), kBlack);
@@ -649,7 +653,7 @@ TEST_F(PowerDrawTest, SmoothLinesBlendByCoverageAndIgnoreTheColourAlpha) {
 
 // ---- frames, present, gamma, device ----
 
-TEST_F(PowerDrawTest, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
+TEST_P(PowerDrawAtEachWidth, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
     draw.BeginScene();
     draw.Clear(0x00554740);
     draw.PutPixel(1, 1, kWhite, 0);
@@ -670,7 +674,7 @@ TEST_F(PowerDrawTest, PresentHandsTheFrameToTheBackendAndKeepsTheBackBuffer) {
 // The back keeps the presented frame's pixels under a drawing that needs them. Each case follows a
 // frame drawn at once outside a frame, which the back buffer holds, and a frame drawn by its
 // present, which the backend takes band by band and no buffer holds until someone looks.
-TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
+TEST_P(PowerDrawAtEachWidth, TheFrontKeepsThePresentedFrameWhateverFollows) {
     constexpr TColor kPresented = 0xFF554740;
     constexpr TColor kCleared = 0xFF102030;
     struct Case {
@@ -727,7 +731,7 @@ TEST_F(PowerDrawTest, TheFrontKeepsThePresentedFrameWhateverFollows) {
 
 // A frame drawn by its present for the backend alone is drawn again wherever its pixels are
 // wanted, with the images it drew from as they were, and under a frame begun meanwhile.
-TEST_F(PowerDrawTest, AFrameDrawnForTheBackendAloneIsDrawnAgainWhenLookedAt) {
+TEST_P(PowerDrawAtEachWidth, AFrameDrawnForTheBackendAloneIsDrawnAgainWhenLookedAt) {
     TAGFImage image = NumberedImage(4, 4);
     draw.BeginScene();
     draw.Clear(0x00554740);
@@ -746,7 +750,7 @@ TEST_F(PowerDrawTest, AFrameDrawnForTheBackendAloneIsDrawnAgainWhenLookedAt) {
     EXPECT_EQ(At(3, 3), shown[3 * 800 + 3]);
 }
 
-TEST_F(PowerDrawTest, WholeFramesNestInsideABegunFrame) {
+TEST_P(PowerDrawAtEachWidth, WholeFramesNestInsideABegunFrame) {
     draw.BeginScene();
     draw.FillRect(Bounds(0, 0, 1, 1), kWhite, 0);
     for (int i = 0; i < 3; ++i) {
@@ -770,7 +774,7 @@ TEST_F(PowerDrawTest, WholeFramesNestInsideABegunFrame) {
     EXPECT_EQ(draw.PrimitiveCount(), 0);
 }
 
-TEST_F(PowerDrawTest, PrimitiveCountRestartsAtEveryOutermostBegin) {
+TEST_P(PowerDrawAtEachWidth, PrimitiveCountRestartsAtEveryOutermostBegin) {
     const TAGFImage image = NumberedImage(2, 2);
     draw.BeginScene();
     draw.RenderImage(&image, Bounds(0, 0, 2, 2), 0, 4);
@@ -787,7 +791,7 @@ TEST_F(PowerDrawTest, PrimitiveCountRestartsAtEveryOutermostBegin) {
     EXPECT_EQ(draw.PrimitiveCount(), 0);
 }
 
-TEST_F(PowerDrawTest, GammaChangesOnlyTheRampThatIsShown) {
+TEST_P(PowerDrawAtEachWidth, GammaChangesOnlyTheRampThatIsShown) {
     draw.Clear(0x00808080);
     const auto before = draw.BackBuffer().Pixels;
     const struct {
@@ -816,7 +820,7 @@ TEST_F(PowerDrawTest, GammaChangesOnlyTheRampThatIsShown) {
     for (int i = 0; i < 256; ++i) EXPECT_EQ(draw.GammaRamp()[static_cast<std::size_t>(i)], i);
 }
 
-TEST_F(PowerDrawTest, InitializeDeviceOpensTheWindowThroughTheBackend) {
+TEST_P(PowerDrawAtEachWidth, InitializeDeviceOpensTheWindowThroughTheBackend) {
     EXPECT_EQ(draw.Initialize(), 0);
     draw.Windowed = false;
     draw.VSync = true;
@@ -833,7 +837,7 @@ TEST_F(PowerDrawTest, InitializeDeviceOpensTheWindowThroughTheBackend) {
     EXPECT_FALSE(headless.WindowOpen);
 }
 
-TEST_F(PowerDrawTest, ErrorTextsAndTextureFormats) {
+TEST_P(PowerDrawAtEachWidth, ErrorTextsAndTextureFormats) {
     EXPECT_NE(TPowerDraw::ErrorText(TPowerDraw::kErrorNoOutput),
               TPowerDraw::ErrorText(TPowerDraw::kErrorBadMode));
     EXPECT_NE(TPowerDraw::ErrorText(-7).find("-7"), std::string::npos);
@@ -845,7 +849,7 @@ TEST_F(PowerDrawTest, ErrorTextsAndTextureFormats) {
 // A frame begins with a clear and its floor of tiles: whatever is shown, it never holds a pixel
 // of the frame shown before it. Where the tiles leave a pixel bare or let what is under them
 // through, that pixel holds the clear's colour.
-TEST_F(PowerDrawTest, AFrameHoldsNothingOfTheFrameBefore) {
+TEST_P(PowerDrawAtEachWidth, AFrameHoldsNothingOfTheFrameBefore) {
     constexpr TColor kClear = 0xFF112233u;
     TAGFImage opaque = NumberedImage(100, 100);
     std::vector<TColor> holed = opaque.Texels();
@@ -958,10 +962,13 @@ void DrawOneWay(TPowerDraw& d, const Way& way, const TAGFImage* image) {
     for (int i = 0; i < kCallsOfAWay; ++i) way.Call(d, image, 30 + (i % 6) * 125, 30 + (i / 6) * 140, i);
 }
 
+class PowerDrawImages : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(PowerDrawImages);
+
 // A call in a frame waits in the frame's list until the frame ends; whatever happens to its
 // image before that (new texels, a transparent colour, its patterns decoded anew, the image
 // emptied or gone), the frame shows what the call drew when it was made.
-TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
+TEST_P(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
     struct Case {
         const char* Name;
         std::function<void(std::unique_ptr<TAGFImage>&)> Change;
@@ -1009,7 +1016,7 @@ TEST(PowerDrawImages, ACallWaitingInTheFrameDrawsTheImageAsItWasAtTheCall) {
 
 // A frame of many images, each drawn twice far apart: every one of them is changed or gone
 // before the frame ends, and each call still draws the texels its image held when it was made.
-TEST(PowerDrawImages, EveryImageOfABusyFrameDrawsAsItWasAtTheCall) {
+TEST_P(PowerDrawImages, EveryImageOfABusyFrameDrawsAsItWasAtTheCall) {
     constexpr int kImages = 600;
     using TImages = std::vector<std::unique_ptr<TAGFImage>>;
     const auto makeImages = [] {

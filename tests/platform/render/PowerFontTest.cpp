@@ -4,6 +4,7 @@
 #include "platform/render/PowerDraw.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +120,13 @@ protected:
     TPowerDraw draw;
     TPowerFont font;
 };
+// Text drawn at every width.
+class PowerFontAtEachWidth : public zentest::TEachWidthOf<PowerFontDrawing> {};
+ZEN_AT_EACH_WIDTH(PowerFontAtEachWidth);
 
 } // namespace
 
-TEST_F(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
+TEST_P(PowerFontAtEachWidth, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
     struct Case {
         const char* Name;
         TColor Color;
@@ -146,7 +150,7 @@ TEST_F(PowerFontDrawing, TheColourTintsTheGlyphAndItsAlphaPlaysNoPart) {
     }
 }
 
-TEST_F(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
+TEST_P(PowerFontAtEachWidth, GlyphsFollowThePenAndSpacing) {
     font.TextOut("A A", 0, 0, 0);
     // Pens at 0, 7 and 11: blocks at x 1..5 and 12..16.
     EXPECT_EQ(Rgb(draw, 5, 4), 0u);
@@ -163,14 +167,14 @@ TEST_F(PowerFontDrawing, GlyphsFollowThePenAndSpacing) {
     EXPECT_EQ(Rgb(draw, 11, 4), 0u); // second pen at 7 + 3
 }
 
-TEST_F(PowerFontDrawing, CoverageBlendsOverWhatIsThere) {
+TEST_P(PowerFontAtEachWidth, CoverageBlendsOverWhatIsThere) {
     draw.Clear(0);
     font.TextOut("h", 0, 0, 0x0FFFFFFF);
     const TColor seen = Rgb(draw, 1, 1);
     for (int shift = 0; shift < 24; shift += 8) EXPECT_NEAR(static_cast<int>((seen >> shift) & 255), 128, 1);
 }
 
-TEST_F(PowerFontDrawing, TextOffTheScreenIsClippedNotDrawnElsewhere) {
+TEST_P(PowerFontAtEachWidth, TextOffTheScreenIsClippedNotDrawnElsewhere) {
     font.TextOut("AAAA", -60, -60, 0);
     font.TextOut("AAAA", 790, 596, 0);
     EXPECT_EQ(Rgb(draw, 791, 598), 0u); // the visible corner of the last text

@@ -1,5 +1,7 @@
 #include "platform/render/RasterBlend.h"
 
+#include "tests/support/VectorWidths.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,9 +11,15 @@ namespace {
 
 constexpr TColor kGuard = 0xFF123456u;
 
+// Cases at every width, and cases that hold a vector width against the plain one.
+class RasterBlend : public zentest::TAtEachWidth {};
+class RasterBlendKernels : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(RasterBlend);
+ZEN_AT_EACH_VECTOR_WIDTH(RasterBlendKernels);
+
 // Rows are cut into whole vector blocks with a partial tail; whatever the width, every pixel of
 // the rows must get the blend of its own source pixel and nothing past them may change.
-TEST(RasterBlend, RowsOfAnyWidthBlendEveryPixelAndNothingElse) {
+TEST_P(RasterBlend, RowsOfAnyWidthBlendEveryPixelAndNothingElse) {
     const TBlendKind kinds[] = {TBlendKind::Replace,  TBlendKind::Add,      TBlendKind::Alpha,
                                 TBlendKind::ColorAdd, TBlendKind::Multiply, TBlendKind::MulInvAlpha};
     const int widths[] = {1, 5, 15, 16, 17, 37, 64};
@@ -50,7 +58,7 @@ TEST(RasterBlend, RowsOfAnyWidthBlendEveryPixelAndNothingElse) {
             }
 }
 
-TEST(RasterBlend, AlphaBlendMatchesTheRoundedFormulaOnEveryChannel) {
+TEST_P(RasterBlend, AlphaBlendMatchesTheRoundedFormulaOnEveryChannel) {
     // Red and blue share one multiply in the alpha blend; each must still round on its own.
     for (std::uint32_t a = 0; a < 256; a += 15)
         for (std::uint32_t s = 0; s < 256; s += 17)
@@ -71,9 +79,9 @@ TEST(RasterBlend, AlphaBlendMatchesTheRoundedFormulaOnEveryChannel) {
             }
 }
 
-// Every channel value against every alpha, in rows of every tail length: each kernel set the
-// processor has gives the baseline's pixels and leaves the pixels past a row alone.
-TEST(RasterBlend, EveryKernelSetBlendsAsTheBaseline) {
+// Every channel value against every alpha, in rows of every tail length: each vector width gives
+// the plain width's pixels and leaves the pixels past a row alone.
+TEST_P(RasterBlendKernels, EveryWidthBlendsAsThePlainWidth) {
     std::vector<TColor> source;
     for (std::uint32_t a = 0; a < 256; ++a)
         for (std::uint32_t c = 0; c < 256; c += 3)
@@ -81,60 +89,59 @@ TEST(RasterBlend, EveryKernelSetBlendsAsTheBaseline) {
                                        static_cast<std::uint8_t>(c * 7), static_cast<std::uint8_t>(a)));
     std::vector<TColor> target(source.size());
     for (std::size_t i = 0; i < target.size(); ++i) target[i] = static_cast<TColor>(i * 2654435761u);
-    int compared = 0;
-    for (const TKernels kernels : {TKernels::Avx2, TKernels::Avx512}) {
-        if (!KernelsAvailable(kernels)) continue;
-        for (const int width : {1, 7, 8, 9, 15, 16, 17, 31, 33, 107}) {
-            const int height = static_cast<int>(source.size()) / (width + 3) - 1;
-            const auto rows = [&](std::vector<TColor>& frame) {
-                return TBlendRows{frame.data(), width + 3, source.data(), width + 3, width, height};
-            };
-            std::vector<TColor> expected = target;
-            std::vector<TColor> got = target;
-            BlendAlphaWith(TKernels::Baseline, rows(expected));
-            BlendAlphaWith(kernels, rows(got));
-            ASSERT_TRUE(got == expected) << "kernels " << static_cast<int>(kernels) << ", width " << width;
-            // The floor's copy and the shadows' multiply.
-            for (const TBlendKind kind : {TBlendKind::Replace, TBlendKind::Multiply, TBlendKind::Add}) {
-                expected = target;
-                got = target;
-                BlendSourceWith(TKernels::Baseline, rows(expected), kind);
-                BlendSourceWith(kernels, rows(got), kind);
-                ASSERT_TRUE(got == expected) << "kernels " << static_cast<int>(kernels) << ", width " << width
-                                             << ", kind " << static_cast<int>(kind);
-            }
-            // The tinted blends of the lights (colour-add) and of the text (alpha).
-            for (const TBlendKind kind : {TBlendKind::ColorAdd, TBlendKind::Alpha, TBlendKind::Add})
-                for (const TColor tint : {0xFF40A0FFu, 0x80FFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xC0123456u})
-                    for (const bool alphaToo : {false, true}) {
-                        expected = target;
-                        got = target;
-                        BlendTintedWith(TKernels::Baseline, rows(expected), kind, tint, alphaToo);
-                        BlendTintedWith(kernels, rows(got), kind, tint, alphaToo);
-                        ASSERT_TRUE(got == expected)
-                            << "kernels " << static_cast<int>(kernels) << ", width " << width << ", kind "
-                            << static_cast<int>(kind) << ", tint " << std::hex << tint << ", alpha too "
-                            << alphaToo;
-                    }
-            // One colour over the rows: the night's shade and the boxes' (alpha), with alphas whose
-            // roundings fall on every side.
-            for (const TBlendKind kind : {TBlendKind::Alpha, TBlendKind::Replace, TBlendKind::Multiply})
-                for (const std::uint32_t alpha :
-                     {0u, 1u, 2u, 37u, 64u, 99u, 127u, 128u, 129u, 200u, 254u, 255u})
-                    for (const TColor rgb : {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x00FF0080u}) {
-                        const TColor color = rgb | alpha << 24;
-                        expected = target;
-                        got = target;
-                        BlendColorWith(TKernels::Baseline, rows(expected), kind, color);
-                        BlendColorWith(kernels, rows(got), kind, color);
-                        ASSERT_TRUE(got == expected)
-                            << "kernels " << static_cast<int>(kernels) << ", width " << width << ", kind "
-                            << static_cast<int>(kind) << ", colour " << std::hex << color;
-                    }
-            ++compared;
+    for (const int width : {1, 7, 8, 9, 15, 16, 17, 31, 33, 107}) {
+        const int height = static_cast<int>(source.size()) / (width + 3) - 1;
+        const auto rows = [&](std::vector<TColor>& frame) {
+            return TBlendRows{frame.data(), width + 3, source.data(), width + 3, width, height};
+        };
+        std::vector<TColor> expected = target;
+        std::vector<TColor> got = target;
+        zentest::AtPlainWidth([&] { BlendRows(rows(expected), TBlendKind::Alpha); });
+        BlendRows(rows(got), TBlendKind::Alpha);
+        ASSERT_TRUE(got == expected) << "width " << width;
+        // Each pixel tinted by a colour of its own.
+        for (const bool alphaToo : {false, true}) {
+            expected = target;
+            got = target;
+            const int n = width * height;
+            zentest::AtPlainWidth([&] { ModulateRowVarying(expected.data(), source.data(), n, alphaToo); });
+            ModulateRowVarying(got.data(), source.data(), n, alphaToo);
+            ASSERT_TRUE(got == expected) << "width " << width << ", modulated, alpha too " << alphaToo;
         }
+        // The floor's copy and the shadows' multiply.
+        for (const TBlendKind kind : {TBlendKind::Replace, TBlendKind::Multiply, TBlendKind::Add}) {
+            expected = target;
+            got = target;
+            zentest::AtPlainWidth([&] { BlendRows(rows(expected), kind); });
+            BlendRows(rows(got), kind);
+            ASSERT_TRUE(got == expected) << "width " << width << ", kind " << static_cast<int>(kind);
+        }
+        // The tinted blends of the lights (colour-add) and of the text (alpha).
+        for (const TBlendKind kind : {TBlendKind::ColorAdd, TBlendKind::Alpha, TBlendKind::Add})
+            for (const TColor tint : {0xFF40A0FFu, 0x80FFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xC0123456u})
+                for (const bool alphaToo : {false, true}) {
+                    expected = target;
+                    got = target;
+                    zentest::AtPlainWidth([&] { BlendRowsTinted(rows(expected), kind, tint, alphaToo); });
+                    BlendRowsTinted(rows(got), kind, tint, alphaToo);
+                    ASSERT_TRUE(got == expected)
+                        << "width " << width << ", kind " << static_cast<int>(kind) << ", tint " << std::hex
+                        << tint << ", alpha too " << alphaToo;
+                }
+        // One colour over the rows: the night's shade and the boxes' (alpha), with alphas whose
+        // roundings fall on every side.
+        for (const TBlendKind kind : {TBlendKind::Alpha, TBlendKind::Replace, TBlendKind::Multiply})
+            for (const std::uint32_t alpha : {0u, 1u, 2u, 37u, 64u, 99u, 127u, 128u, 129u, 200u, 254u, 255u})
+                for (const TColor rgb : {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x00FF0080u}) {
+                    const TColor color = rgb | alpha << 24;
+                    expected = target;
+                    got = target;
+                    zentest::AtPlainWidth([&] { BlendRowsColor(rows(expected), kind, color); });
+                    BlendRowsColor(rows(got), kind, color);
+                    ASSERT_TRUE(got == expected) << "width " << width << ", kind " << static_cast<int>(kind)
+                                                 << ", colour " << std::hex << color;
+                }
     }
-    if (compared == 0) GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/render/AGFImage.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/render/RasterSample.h"
+#include "tests/support/VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,12 @@
 
 namespace plat {
 namespace {
+
+// The cut of a list of spans at every width, and held against Showing at each vector width.
+class RasterHullCut : public zentest::TAtEachWidth {};
+class RasterHullKernels : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(RasterHullCut);
+ZEN_AT_EACH_VECTOR_WIDTH(RasterHullKernels);
 
 // A pattern that is clear but for a blob around (cx, cy), its clear texels holding colour
 // without alpha, as a colour key leaves them.
@@ -139,9 +146,9 @@ TEST(RasterHull, APixelLeftOutReadsOnlyClearTexels) {
     EXPECT_GT(leftOut, 10000) << "the spans crossing the blobs should lose their clear ends";
 }
 
-// A primitive's spans cut in one call (four bounds at a time where the processor can) come out
+// A primitive's spans cut in one call (four or eight bounds at a time) come out
 // as each span cut by Showing: the start moved on by whole steps, an empty span left with none.
-TEST(RasterHull, CuttingAListOfSpansCutsEachAsShowingDoes) {
+TEST_P(RasterHullKernels, CuttingAListOfSpansCutsEachAsShowingDoes) {
     std::mt19937 rng(11);
     int cut = 0;
     for (int round = 0; round < 300; ++round) {
@@ -302,7 +309,7 @@ void ExpectCutKeepsWhatReads(const std::vector<TColor>& texels, const THullCut& 
 // sample on the face reads it; on the others, samples one unit inside (two for x + y, each coordinate a unit
 // below a whole number) do. No pixel left out of a span may read a texel that shows, and the batch cut gives
 // what Showing gives.
-TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
+TEST_P(RasterHullCut, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
     const auto texels = OctagonPattern();
     const TPatternHulls hulls = HullsOf(texels.data(), 24, 24);
     const TTexelHull& hull = hulls.Alpha;
@@ -356,7 +363,7 @@ TEST(RasterHull, EndPixelsOnTheFacesOfTheHullAreKeptWhenTheyReadIt) {
 // Sprites and lights turned at every angle and zoom, stretched, or drawn texel for pixel, in
 // every effect code, tinted and not, bilinear and nearest, over a busy frame: cutting the clear
 // ends of their spans changes no pixel.
-TEST(RasterHull, CuttingClearSpansChangesNoPixel) {
+TEST_P(RasterHullCut, CuttingClearSpansChangesNoPixel) {
     THeadlessBackend headless;
     SetBackend(&headless);
     std::mt19937 rng(11);

@@ -1,5 +1,7 @@
 #include "platform/render/RasterPolygon.h"
 
+#include "tests/support/VectorWidths.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,6 +11,10 @@
 
 namespace plat {
 namespace {
+
+// The row walker and the row starts, at every width.
+class RasterPolygonRows : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(RasterPolygonRows);
 
 std::array<TSnappedPoint, 4> Snapped(const std::array<TPointF, 4>& points) {
     std::array<TSnappedPoint, 4> out{};
@@ -43,7 +49,7 @@ void ExpectWalkerAgrees(const TConvexPolygon& polygon, const std::string& name) 
     }
 }
 
-TEST(RasterPolygon, RowWalkerGivesTheSameSpansAsDirectEvaluation) {
+TEST_P(RasterPolygonRows, RowWalkerGivesTheSameSpansAsDirectEvaluation) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> near(-100.0, 900.0);
     std::uniform_real_distribution<double> far(-3e7, 3e7);
@@ -60,7 +66,7 @@ TEST(RasterPolygon, RowWalkerGivesTheSameSpansAsDirectEvaluation) {
 
 // Edges along a row (flat tops and bottoms) decide whole rows; on pixel centres, between them,
 // above the screen and below it.
-TEST(RasterPolygon, RowWalkerAgreesWhereEdgesRunAlongTheRows) {
+TEST_P(RasterPolygonRows, RowWalkerAgreesWhereEdgesRunAlongTheRows) {
     struct Case {
         const char* name;
         std::array<TPointF, 4> points;
@@ -97,7 +103,7 @@ TEST(RasterPolygon, RowWalkerAgreesWhereEdgesRunAlongTheRows) {
 
 // Turned quads whose edge bounds land on whole numbers on some rows, with a divisor whose
 // inverse rounds low: the exact floor must still come out of the walk of all rows at once.
-TEST(RasterPolygon, RowWalkerAgreesWhereBoundsLandOnWholeNumbers) {
+TEST_P(RasterPolygonRows, RowWalkerAgreesWhereBoundsLandOnWholeNumbers) {
     struct Case {
         const char* name;
         std::array<TPointF, 4> points;
@@ -177,7 +183,7 @@ TEST(RasterPolygon, ToFixedRoundsHalvesAwayFromZeroAndHoldsItsRange) {
 // Every row's start comes out as ToFixed of the planes at its first pixel's centre, whatever the
 // number of rows (the vector steps and the rows after them), for planes that turn, stretch, run
 // far out or are not numbers.
-TEST(RasterPolygon, RowStartsAreThePlanesAtEachRowsFirstPixel) {
+TEST_P(RasterPolygonRows, RowStartsAreThePlanesAtEachRowsFirstPixel) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct Case {
         const char* Name;

@@ -1,6 +1,7 @@
 #include "platform/render/RasterSample.h"
 
 #include "platform/render/RasterBlend.h"
+#include "tests/support/VectorWidths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,32 @@
 namespace plat {
 namespace {
 
-// Every kernel set the processor has must give the baseline's pixels bit for bit, whatever the
-// pattern's size, the coordinates (off either edge, stepping either way, turned) and the span's
-// length; and a blending kernel must leave the pixels past the span alone.
-TEST(RasterSample, EveryKernelSetGivesTheBaselinePixels) {
+// The sampling calls, as one.
+enum class TSampleOp { Nearest, Bilinear, NearestBlend, BilinearBlend };
+
+void Sample(TSampleOp op, const TTexture& texture, const TSpanCoords& coords, int n, TColor* out) {
+    switch (op) {
+    case TSampleOp::Nearest:
+        return SampleNearest(texture, coords, n, out);
+    case TSampleOp::Bilinear:
+        return SampleBilinear(texture, coords, n, out);
+    case TSampleOp::NearestBlend:
+        return SampleAlphaBlend(texture, coords, n, false, out);
+    case TSampleOp::BilinearBlend:
+        return SampleAlphaBlend(texture, coords, n, true, out);
+    }
+}
+
+// Cases at every width, and cases that hold a vector width against the plain one.
+class RasterSample : public zentest::TAtEachWidth {};
+class RasterSampleKernels : public zentest::TAtEachWidth {};
+ZEN_AT_EACH_WIDTH(RasterSample);
+ZEN_AT_EACH_VECTOR_WIDTH(RasterSampleKernels);
+
+// Each vector width must give the plain width's pixels bit for bit, whatever the pattern's
+// size, the coordinates (off either edge, stepping either way, turned) and the span's length;
+// and a blending kernel must leave the pixels past the span alone.
+TEST_P(RasterSampleKernels, EveryWidthGivesThePlainPixels) {
     struct Case {
         const char* Name;
         int Width, Height;
@@ -29,76 +52,71 @@ TEST(RasterSample, EveryKernelSetGivesTheBaselinePixels) {
         return static_cast<std::int64_t>(std::uniform_real_distribution<double>(from, to)(random) *
                                          kFixedOne);
     };
-    int compared = 0;
-    for (const TKernels kernels : {TKernels::Avx2, TKernels::Avx512}) {
-        if (!KernelsAvailable(kernels)) continue;
-        for (const Case& c : textures) {
-            SCOPED_TRACE(c.Name);
-            // Random alpha in the top half; below it opaque and clear blocks, as a sprite has.
-            std::vector<TColor> texels(static_cast<std::size_t>(c.Width * c.Height));
-            for (std::size_t i = 0; i < texels.size(); ++i) {
-                texels[i] = random();
-                const auto row = static_cast<int>(i) / c.Width;
-                const auto column = static_cast<int>(i) % c.Width;
-                if (2 * row >= c.Height)
-                    texels[i] = (texels[i] & 0x00FFFFFFu) | ((column / 8) % 2 ? 0xFF000000u : 0u);
-            }
-            const TTexture texture{texels.data(), c.Width, c.Height};
-            for (int trial = 0; trial < 300; ++trial) {
-                // Mostly coordinates around the pattern, some far off it (the 64-bit path).
-                const double reach = trial % 10 == 0 ? 40000.0 : 2.0 * (c.Width + c.Height);
-                const TSpanCoords coords{fixed(-reach, reach), fixed(-reach, reach), fixed(-3, 3),
-                                         trial % 3 == 0 ? 0 : fixed(-3, 3)};
-                const int n = 1 + static_cast<int>(random() % 256);
-                std::vector<TColor> target(static_cast<std::size_t>(n) + 32);
-                for (TColor& t : target) t = random();
-                for (const TSampleOp op : ops) {
-                    std::vector<TColor> expected = target;
-                    std::vector<TColor> got = target;
-                    SampleWith(TKernels::Baseline, op, texture, coords, n, expected.data());
-                    SampleWith(kernels, op, texture, coords, n, got.data());
-                    const bool blend = op == TSampleOp::NearestBlend || op == TSampleOp::BilinearBlend;
-                    const auto shown = static_cast<std::ptrdiff_t>(blend ? target.size() : n);
-                    ASSERT_TRUE(std::equal(got.begin(), got.begin() + shown, expected.begin()))
-                        << "kernels " << static_cast<int>(kernels) << ", op " << static_cast<int>(op)
-                        << ", n " << n << ", u " << coords.U << " v " << coords.V << " du " << coords.DU
-                        << " dv " << coords.DV;
-                    if (blend) {
-                        ASSERT_TRUE(std::equal(got.begin() + n, got.end(), target.begin() + n));
-                    }
-                    ++compared;
+    for (const Case& c : textures) {
+        SCOPED_TRACE(c.Name);
+        // Random alpha in the top half; below it opaque and clear blocks, as a sprite has.
+        std::vector<TColor> texels(static_cast<std::size_t>(c.Width * c.Height));
+        for (std::size_t i = 0; i < texels.size(); ++i) {
+            texels[i] = random();
+            const auto row = static_cast<int>(i) / c.Width;
+            const auto column = static_cast<int>(i) % c.Width;
+            if (2 * row >= c.Height)
+                texels[i] = (texels[i] & 0x00FFFFFFu) | ((column / 8) % 2 ? 0xFF000000u : 0u);
+        }
+        const TTexture texture{texels.data(), c.Width, c.Height};
+        for (int trial = 0; trial < 300; ++trial) {
+            // Mostly coordinates around the pattern, some far off it (the 64-bit path).
+            const double reach = trial % 10 == 0 ? 40000.0 : 2.0 * (c.Width + c.Height);
+            const TSpanCoords coords{fixed(-reach, reach), fixed(-reach, reach), fixed(-3, 3),
+                                     trial % 3 == 0 ? 0 : fixed(-3, 3)};
+            const int n = 1 + static_cast<int>(random() % 256);
+            std::vector<TColor> target(static_cast<std::size_t>(n) + 32);
+            for (TColor& t : target) t = random();
+            for (const TSampleOp op : ops) {
+                std::vector<TColor> expected = target;
+                std::vector<TColor> got = target;
+                zentest::AtPlainWidth([&] { Sample(op, texture, coords, n, expected.data()); });
+                Sample(op, texture, coords, n, got.data());
+                const bool blend = op == TSampleOp::NearestBlend || op == TSampleOp::BilinearBlend;
+                const auto shown = static_cast<std::ptrdiff_t>(blend ? target.size() : n);
+                ASSERT_TRUE(std::equal(got.begin(), got.begin() + shown, expected.begin()))
+                    << "op " << static_cast<int>(op) << ", n " << n << ", u " << coords.U << " v " << coords.V
+                    << " du " << coords.DU << " dv " << coords.DV;
+                if (blend) {
+                    ASSERT_TRUE(std::equal(got.begin() + n, got.end(), target.begin() + n));
                 }
             }
         }
     }
-    if (compared == 0) GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
 }
 
-// One span drawn alone, as the spans were drawn one call each: sampled by the baseline in
+// One span drawn alone, as the spans were drawn one call each: sampled at the plain width in
 // chunks of at most 256, then blended (tinted) by alpha.
-void DrawAlone(const TSpanBatch& b, const TSampleSpan& s, TColor* dst) {
+void DrawAloneAtThisWidth(const TSpanBatch& b, const TSampleSpan& s, TColor* dst) {
     TSpanCoords c{s.U, s.V, b.DU, b.DV};
     for (int done = 0; done < s.N; done += 256) {
         const int m = std::min(256, s.N - done);
         std::vector<TColor> samples(256);
         if (b.Tinted) {
-            SampleWith(TKernels::Baseline, b.Bilinear ? TSampleOp::Bilinear : TSampleOp::Nearest, b.Texture,
-                       c, m, samples.data());
+            Sample(b.Bilinear ? TSampleOp::Bilinear : TSampleOp::Nearest, b.Texture, c, m, samples.data());
             BlendRowsTinted({dst + done, 0, samples.data(), 0, m, 1}, TBlendKind::Alpha, b.Tint, b.AlphaToo);
         } else {
-            SampleWith(TKernels::Baseline, b.Bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend,
-                       b.Texture, c, m, dst + done);
+            Sample(b.Bilinear ? TSampleOp::BilinearBlend : TSampleOp::NearestBlend, b.Texture, c, m,
+                   dst + done);
         }
         c.U += c.DU * m;
         c.V += c.DV * m;
     }
 }
 
-// A primitive's spans in one call, through every kernel set the processor has, give each
-// span's pixels drawn alone: long spans past a chunk, far coordinates (the 64-bit path),
-// patterns too small for the pair taps, tinted or not, the tint's alpha taken or not; and the
-// pixels between the spans stay as they were.
-TEST(RasterSample, ABatchOfSpansGivesEachSpanDrawnAlone) {
+void DrawAlone(const TSpanBatch& b, const TSampleSpan& s, TColor* dst) {
+    zentest::AtPlainWidth([&] { DrawAloneAtThisWidth(b, s, dst); });
+}
+
+// A primitive's spans in one call, at every width, give each span's pixels drawn alone: long spans past a
+// chunk, far coordinates (the 64-bit path), patterns too small for the pair taps, tinted or not, the tint's
+// alpha taken or not; and the pixels between the spans stay as they were.
+TEST_P(RasterSample, ABatchOfSpansGivesEachSpanDrawnAlone) {
     struct Case {
         const char* Name;
         int Width, Height;
@@ -122,48 +140,43 @@ TEST(RasterSample, ABatchOfSpansGivesEachSpanDrawnAlone) {
     };
     constexpr int kRow = 1024;
     constexpr int kRows = 12;
-    for (const TKernels kernels : {TKernels::Baseline, TKernels::Avx2, TKernels::Avx512}) {
-        if (!KernelsAvailable(kernels)) continue;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.Name);
-            std::vector<TColor> texels(static_cast<std::size_t>(c.Width * c.Height));
-            for (std::size_t i = 0; i < texels.size(); ++i)
-                texels[i] =
-                    i % 3 == 0 ? random() : (random() & 0x00FFFFFFu) | (i % 3 == 1 ? 0xFF000000u : 0u);
-            for (int trial = 0; trial < 40; ++trial) {
-                std::vector<TColor> frame(static_cast<std::size_t>(kRow * kRows));
-                for (TColor& t : frame) t = random();
-                std::vector<TSampleSpan> spans;
-                for (int row = 0; row < kRows; ++row) {
-                    const int n = 1 + static_cast<int>(random() % 800);
-                    spans.push_back({frame.data() + row * kRow + random() % (kRow - n),
-                                     fixed(-c.Reach, c.Reach), fixed(-c.Reach, c.Reach), n});
-                }
-                TSpanBatch batch;
-                batch.Texture = {texels.data(), c.Width, c.Height};
-                batch.DU = fixed(-3, 3);
-                batch.DV = trial % 4 == 0 ? 0 : fixed(-3, 3);
-                batch.Bilinear = c.Bilinear;
-                batch.Tinted = c.Tinted;
-                batch.Tint = static_cast<TColor>(random());
-                batch.AlphaToo = c.AlphaToo;
-                batch.Spans = spans.data();
-                batch.Count = static_cast<int>(spans.size());
-                std::vector<TColor> expected = frame;
-                for (const TSampleSpan& s : spans)
-                    DrawAlone(batch, s, expected.data() + (s.Dst - frame.data()));
-                SampleBlendSpansWith(kernels, batch);
-                ASSERT_EQ(frame, expected) << "kernels " << static_cast<int>(kernels) << ", trial " << trial;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TColor> texels(static_cast<std::size_t>(c.Width * c.Height));
+        for (std::size_t i = 0; i < texels.size(); ++i)
+            texels[i] = i % 3 == 0 ? random() : (random() & 0x00FFFFFFu) | (i % 3 == 1 ? 0xFF000000u : 0u);
+        for (int trial = 0; trial < 40; ++trial) {
+            std::vector<TColor> frame(static_cast<std::size_t>(kRow * kRows));
+            for (TColor& t : frame) t = random();
+            std::vector<TSampleSpan> spans;
+            for (int row = 0; row < kRows; ++row) {
+                const int n = 1 + static_cast<int>(random() % 800);
+                spans.push_back({frame.data() + row * kRow + random() % (kRow - n), fixed(-c.Reach, c.Reach),
+                                 fixed(-c.Reach, c.Reach), n});
             }
+            TSpanBatch batch;
+            batch.Texture = {texels.data(), c.Width, c.Height};
+            batch.DU = fixed(-3, 3);
+            batch.DV = trial % 4 == 0 ? 0 : fixed(-3, 3);
+            batch.Bilinear = c.Bilinear;
+            batch.Tinted = c.Tinted;
+            batch.Tint = static_cast<TColor>(random());
+            batch.AlphaToo = c.AlphaToo;
+            batch.Spans = spans.data();
+            batch.Count = static_cast<int>(spans.size());
+            std::vector<TColor> expected = frame;
+            for (const TSampleSpan& s : spans) DrawAlone(batch, s, expected.data() + (s.Dst - frame.data()));
+            SampleBlendSpans(batch);
+            ASSERT_EQ(frame, expected) << "trial " << trial;
         }
     }
 }
 
 // Nearest-sampled spans whose every sample lies in the pattern, up to its first and last column
 // and row, and spans one 16.16 unit past those edges at one end: one call each, through every
-// kernel set, gives the span drawn alone. The pattern sits between guard texels of another colour,
+// width, gives the span drawn alone. The pattern sits between guard texels of another colour,
 // so a sample read one texel off the pattern shows; every texel has some alpha, so every read shows.
-TEST(RasterSample, NearestSpansUpToThePatternsEdgesGiveEachSpanDrawnAlone) {
+TEST_P(RasterSample, NearestSpansUpToThePatternsEdgesGiveEachSpanDrawnAlone) {
     constexpr int kWidth = 37;
     constexpr int kHeight = 23;
     constexpr std::int64_t one = kFixedOne;
@@ -199,40 +212,36 @@ TEST(RasterSample, NearestSpansUpToThePatternsEdgesGiveEachSpanDrawnAlone) {
     std::mt19937 random(31);
     std::vector<TColor> texels(kWidth * kHeight + 2 * kGuard, 0xFF00FF00u);
     for (std::size_t i = kGuard; i < kGuard + kWidth * kHeight; ++i) texels[i] = random() | 0x10000000u;
-    for (const TKernels kernels : {TKernels::Baseline, TKernels::Avx2, TKernels::Avx512}) {
-        if (!KernelsAvailable(kernels)) continue;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.Name);
-            for (const bool tinted : {false, true}) {
-                std::vector<TColor> frame(512);
-                for (TColor& t : frame) t = random();
-                const std::int64_t back = c.FromLast ? c.N - 1 : 0;
-                const TSampleSpan span{frame.data() + 9, c.U - c.DU * back, c.V - c.DV * back, c.N};
-                TSpanBatch batch;
-                batch.Texture = {texels.data() + kGuard, kWidth, kHeight};
-                batch.DU = c.DU;
-                batch.DV = c.DV;
-                batch.Tinted = tinted;
-                batch.Tint = 0xC080A0E0u;
-                batch.AlphaToo = true;
-                batch.Spans = &span;
-                batch.Count = 1;
-                std::vector<TColor> expected = frame;
-                DrawAlone(batch, span, expected.data() + 9);
-                SampleBlendSpansWith(kernels, batch);
-                ASSERT_EQ(frame, expected)
-                    << "kernels " << static_cast<int>(kernels) << (tinted ? ", tinted" : "");
-            }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool tinted : {false, true}) {
+            std::vector<TColor> frame(512);
+            for (TColor& t : frame) t = random();
+            const std::int64_t back = c.FromLast ? c.N - 1 : 0;
+            const TSampleSpan span{frame.data() + 9, c.U - c.DU * back, c.V - c.DV * back, c.N};
+            TSpanBatch batch;
+            batch.Texture = {texels.data() + kGuard, kWidth, kHeight};
+            batch.DU = c.DU;
+            batch.DV = c.DV;
+            batch.Tinted = tinted;
+            batch.Tint = 0xC080A0E0u;
+            batch.AlphaToo = true;
+            batch.Spans = &span;
+            batch.Count = 1;
+            std::vector<TColor> expected = frame;
+            DrawAlone(batch, span, expected.data() + 9);
+            SampleBlendSpans(batch);
+            ASSERT_EQ(frame, expected) << (tinted ? "tinted" : "untinted");
         }
     }
 }
 
 // Bilinear spans that run along the pattern's rows (a rect's, scaled or not), at steps from
 // standing still to past two texels a pixel, from before the first column to past the last and
-// on rows from above the first to below the last: one call each, through every kernel set, sampled
-// alone or blended in a batch, tinted or not, gives the baseline's pixels. The pattern sits between
+// on rows from above the first to below the last: one call each, at each vector width, sampled
+// alone or blended in a batch, tinted or not, gives the plain width's pixels. The pattern sits between
 // guard texels of another colour, so a texel read off its row shows.
-TEST(RasterSample, BilinearSpansAlongTheRowsGiveTheBaselinePixels) {
+TEST_P(RasterSampleKernels, BilinearSpansAlongTheRowsGiveThePlainPixels) {
     constexpr int kWidth = 37;
     constexpr int kHeight = 23;
     constexpr std::int64_t one = kFixedOne;
@@ -263,43 +272,39 @@ TEST(RasterSample, BilinearSpansAlongTheRowsGiveTheBaselinePixels) {
     // Clear and opaque runs, as a sprite's rim has.
     for (std::size_t i = kGuard; i < kGuard + kWidth * kHeight; i += 7) texels[i] &= 0x00FFFFFFu;
     const TTexture texture{texels.data() + kGuard, kWidth, kHeight};
-    for (const TKernels kernels : {TKernels::Avx2, TKernels::Avx512}) {
-        if (!KernelsAvailable(kernels)) continue;
-        for (const Case& c : cases) {
-            for (const std::int64_t du : steps) {
-                SCOPED_TRACE(std::string(c.Name) + ", step " + std::to_string(du));
-                std::vector<TColor> frame(512);
-                for (TColor& t : frame) t = random();
-                const TSpanCoords coords{c.U, c.V, du, 0};
-                if (c.N <= 256) {
-                    for (const TSampleOp op : {TSampleOp::Bilinear, TSampleOp::BilinearBlend}) {
-                        std::vector<TColor> expected = frame;
-                        std::vector<TColor> got = frame;
-                        SampleWith(TKernels::Baseline, op, texture, coords, c.N, expected.data() + 9);
-                        SampleWith(kernels, op, texture, coords, c.N, got.data() + 9);
-                        const std::size_t shown = op == TSampleOp::Bilinear ? 9 + c.N : got.size();
-                        ASSERT_TRUE(std::equal(got.begin(), got.begin() + shown, expected.begin()))
-                            << "kernels " << static_cast<int>(kernels) << ", op " << static_cast<int>(op);
-                    }
-                }
-                for (const bool tinted : {false, true}) {
-                    const TSampleSpan span{frame.data() + 9, c.U, c.V, c.N};
-                    TSpanBatch batch;
-                    batch.Texture = texture;
-                    batch.DU = du;
-                    batch.Bilinear = true;
-                    batch.Tinted = tinted;
-                    batch.Tint = 0xC080A0E0u;
-                    batch.Spans = &span;
-                    batch.Count = 1;
-                    std::vector<TColor> target = frame;
+    for (const Case& c : cases) {
+        for (const std::int64_t du : steps) {
+            SCOPED_TRACE(std::string(c.Name) + ", step " + std::to_string(du));
+            std::vector<TColor> frame(512);
+            for (TColor& t : frame) t = random();
+            const TSpanCoords coords{c.U, c.V, du, 0};
+            if (c.N <= 256) {
+                for (const TSampleOp op : {TSampleOp::Bilinear, TSampleOp::BilinearBlend}) {
                     std::vector<TColor> expected = frame;
-                    DrawAlone(batch, span, expected.data() + 9);
-                    SampleBlendSpansWith(kernels, batch);
-                    ASSERT_EQ(frame, expected)
-                        << "kernels " << static_cast<int>(kernels) << (tinted ? ", tinted" : "");
-                    frame = target;
+                    std::vector<TColor> got = frame;
+                    zentest::AtPlainWidth([&] { Sample(op, texture, coords, c.N, expected.data() + 9); });
+                    Sample(op, texture, coords, c.N, got.data() + 9);
+                    const std::size_t shown = op == TSampleOp::Bilinear ? 9 + c.N : got.size();
+                    ASSERT_TRUE(std::equal(got.begin(), got.begin() + shown, expected.begin()))
+                        << "op " << static_cast<int>(op);
                 }
+            }
+            for (const bool tinted : {false, true}) {
+                const TSampleSpan span{frame.data() + 9, c.U, c.V, c.N};
+                TSpanBatch batch;
+                batch.Texture = texture;
+                batch.DU = du;
+                batch.Bilinear = true;
+                batch.Tinted = tinted;
+                batch.Tint = 0xC080A0E0u;
+                batch.Spans = &span;
+                batch.Count = 1;
+                std::vector<TColor> target = frame;
+                std::vector<TColor> expected = frame;
+                DrawAlone(batch, span, expected.data() + 9);
+                SampleBlendSpans(batch);
+                ASSERT_EQ(frame, expected) << (tinted ? "tinted" : "untinted");
+                frame = target;
             }
         }
     }

@@ -1,6 +1,7 @@
-// The real game's crowded frame drawn in bands on several threads gives the pixels one thread
-// draws: the first map under 400 enemies of every kind, every debris family full (corpses,
-// meat, casings, blood, effects) and bullets in flight, at two zooms, bilinear and nearest.
+// The real game's crowded frame, at every vector width and drawn in bands on several threads,
+// gives the pixels one thread draws at the plain width: the first map under 400 enemies of every
+// kind, every debris family full (corpses, meat, casings, blood, effects) and bullets in flight,
+// at two zooms, bilinear and nearest.
 #include "engine/Draw.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
@@ -9,6 +10,7 @@
 #include "platform/system/Rtl.h"
 #include "tests/support/CrowdedFight.h"
 #include "tests/support/RunningProgram.h"
+#include "tests/support/VectorWidths.h"
 #include "world/Effects.h"
 #include "world/Enemies.h"
 #include "world/Remains.h"
@@ -25,6 +27,8 @@ class GameFrameThreads : public ::testing::Test {
 protected:
     zentest::TRunningProgram program_{"render-frames"};
 };
+class GameFrameAtEachWidth : public zentest::TEachWidthOf<GameFrameThreads> {};
+ZEN_AT_EACH_WIDTH(GameFrameAtEachWidth);
 
 // The crowd with every bullet in flight among it.
 void FillTheFight() {
@@ -48,7 +52,13 @@ std::vector<plat::TColor> DrawnFrame(int threads) {
     return PowerDraw->BackBuffer().Pixels;
 }
 
-TEST_F(GameFrameThreads, TheCrowdedFightIsTheFrameOneThreadDraws) {
+std::size_t Differing(const std::vector<plat::TColor>& got, const std::vector<plat::TColor>& expected) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
+    return differing;
+}
+
+TEST_P(GameFrameAtEachWidth, TheCrowdedFightIsTheFrameOneThreadDrawsAtThePlainWidth) {
     LoadMap("Campaign\\aircrash");
     AlphaEffects = true;
     FillTheFight();
@@ -56,14 +66,12 @@ TEST_F(GameFrameThreads, TheCrowdedFightIsTheFrameOneThreadDraws) {
         for (const long double zoom : {1.0L, 0.824L}) {
             PowerDraw->Antialias = antialias;
             Zoom = zoom;
-            const std::vector<plat::TColor> one = DrawnFrame(1);
-            for (const int threads : {2, 3, 4}) {
-                const std::vector<plat::TColor> many = DrawnFrame(threads);
-                std::size_t differing = 0;
-                for (std::size_t i = 0; i < one.size(); ++i) differing += one[i] != many[i] ? 1 : 0;
-                EXPECT_EQ(differing, 0u) << "antialias " << antialias << ", zoom "
-                                         << static_cast<double>(zoom) << ", " << threads << " threads";
-            }
+            std::vector<plat::TColor> plain;
+            zentest::AtPlainWidth([&] { plain = DrawnFrame(1); });
+            for (const int threads : {1, 2, 3, 4})
+                EXPECT_EQ(Differing(DrawnFrame(threads), plain), 0u)
+                    << "antialias " << antialias << ", zoom " << static_cast<double>(zoom) << ", " << threads
+                    << " threads";
             EXPECT_GT(PowerDraw->PrimitiveCount(), 1000) << "the crowd is drawn";
         }
 }
