@@ -1,9 +1,8 @@
-// The figures of a balance test's seeds, kept in files beside the test program (its working
-// folder). Each seed's case plays its seed and records what it measured; the goal's case, which
-// judges a count over all the seeds, reads them back and plays itself any seed whose figures
-// are missing or older than the test program or the game files the play depends on. The goal
-// is then judged on the same figures the seeds' cases printed, whatever order the cases ran
-// in, and the seeds are played once when the seeds' cases run first.
+// The figures of a balance test's seeds, kept in files beside the test program. Each seed's case plays its
+// seed and records what it measured; the goal's case, which judges a count over all the seeds, reads them
+// back and plays itself any seed whose figures are missing or older than the test program or the game files
+// the play depends on. The goal is then judged on the same figures the seeds' cases printed, whatever order
+// the cases ran in, and the seeds are played once when the seeds' cases run first.
 #pragma once
 
 #include <chrono>
@@ -59,8 +58,11 @@ public:
     }
 
 private:
+    // Beside the test program, wherever it is run from.
     std::filesystem::path PathOf(const std::string& seed) const {
-        return "balance-" + name_ + "-" + seed + ".txt";
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        return program.parent_path() / ("balance-" + name_ + "-" + seed + ".txt");
     }
 
     // The modification times of the program and of the inputs, in one word.

@@ -30,9 +30,15 @@ constexpr int kTooClose = 170;
 // nearer than `kFightRange`, the player walks on and fights again what comes that near.
 constexpr int kFightRange = 360;
 constexpr int kFarTicks = 100;
+// A fight in which for `kFutileTicks` no enemy fell and none came nearer is left for
+// `kWalkOnTicks`.
+constexpr int kFutileTicks = 200;
+constexpr int kWalkOnTicks = 120;
 // A person heads off only roughly the right way: forward is held once the cursor lies within
 // this angle of the way (radians).
 constexpr double kHeadingSlack = 0.5;
+// Nearer than this (map pixels, centre to centre) Barney is walked up to with the cursor on him.
+constexpr int kTalkRange = 170;
 constexpr int kPass = 16;       // map pixels from a waypoint that count as passed
 constexpr int kStillTicks = 8;  // ticks without a step before the way is planned again
 constexpr int kDeathWait = 130; // ticks from a death until the death texts are read
@@ -171,16 +177,34 @@ void TPersonPlayer::ClickBoxOk() {
 void TPersonPlayer::AfterDeath() {
     if (deadTicks_ == 0) ++Deaths;
     if (++deadTicks_ == kDeathWait) backend_.QueueKeyDown(kVirtualKeySpace);
-    way_.clear();
+    ForgetWay();
     drink_ = TDrink::None;
 }
 
 bool TPersonPlayer::ShouldFight(const TSight& seen) {
     if (seen.Enemies.empty()) {
-        farTicks_ = 0;
+        farTicks_ = fightTicks_ = walkOnTicks_ = 0;
         return false;
     }
-    if (!FollowsTheStory || seen.Enemies.front().Distance < kFightRange) {
+    const int nearest = seen.Enemies.front().Distance;
+    if (!FollowsTheStory) return true;
+    // A fight that goes nowhere (an enemy shot at behind cover, or one that keeps away) is left
+    // for a while: the player walks on unless one comes too near.
+    if (walkOnTicks_ > 0) {
+        --walkOnTicks_;
+        return nearest < kTooClose;
+    }
+    const bool progress = seen.Enemies.size() < seenCount_ || nearest < closest_;
+    seenCount_ = seen.Enemies.size();
+    closest_ = progress ? nearest : closest_;
+    fightTicks_ = progress ? 0 : fightTicks_ + 1;
+    if (fightTicks_ > kFutileTicks) {
+        fightTicks_ = 0;
+        closest_ = 1 << 20;
+        walkOnTicks_ = kWalkOnTicks;
+        return false;
+    }
+    if (nearest < kFightRange) {
         farTicks_ = 0;
         return true;
     }
@@ -199,7 +223,7 @@ void TPersonPlayer::Fight(const TSeen& target) {
     HandTowards({at.X + aimOffset_.X, at.Y + aimOffset_.Y});
     backend_.SetMouseButton(0, cycle < kBurstTicks);
     if (target.Distance < kTooClose) backend_.SetKey(kScanS, true);
-    way_.clear();
+    ForgetWay();
 }
 
 void TPersonPlayer::ReloadBetweenFights() {
@@ -217,7 +241,8 @@ void TPersonPlayer::FollowStory(const TSight& seen) {
         const plat::TPoint stand{barneyLastSeen_.X + side.X, barneyLastSeen_.Y + side.Y};
         const plat::TPoint at = PlayerMapPoint();
         if (stepAside_ && Distance(stand, at) <= 24) stepAside_ = false;
-        if (seen.Barney && !stepAside_ && Distance(*seen.Barney, at) < 100) return TalkToBarney(*seen.Barney);
+        if (seen.Barney && !stepAside_ && Distance(*seen.Barney, at) < kTalkRange)
+            return TalkToBarney(*seen.Barney);
         return WalkTo(stand, 12);
     }
     WalkTo(QuestStage == 1 ? kWreck : kRoadEast, 12);
@@ -230,12 +255,14 @@ void TPersonPlayer::TalkToBarney(plat::TPoint barney) {
     HandTowards(aim);
     const bool him = HoveredNpc == BarneySlot() && HoveredNpc != 0;
     if (him && CursorAt(aim, 8)) backend_.SetMouseButton(0, true);
+    // Not yet in reach: on towards him, as far as the fence or the people round him let.
+    if (HoveredNpc == 0 && CursorAt(aim, 8)) backend_.SetKey(kScanW, true);
     wrongHover_ = HoveredNpc != 0 && !him ? wrongHover_ + 1 : 0;
     if (wrongHover_ > 20) {
         ++approachSide_;
         stepAside_ = true;
     }
-    way_.clear();
+    ForgetWay();
 }
 
 // Along the planned way, the cursor put ahead on it and forward held; planned again when the
@@ -243,28 +270,49 @@ void TPersonPlayer::TalkToBarney(plat::TPoint barney) {
 void TPersonPlayer::WalkTo(plat::TPoint goal, int arrive) {
     const plat::TPoint at = PlayerMapPoint();
     if (Distance(at, goal) <= arrive) return;
-    if (way_.empty() || wayGoal_.X != goal.X || wayGoal_.Y != goal.Y) {
+    const bool moved = at.X != lastPoint_.X || at.Y != lastPoint_.Y;
+    lastPoint_ = at;
+    still_ = moved ? 0 : still_ + 1;
+    if (moved) failedPlans_ = 0;
+    StuckTicks = std::max(StuckTicks, still_);
+    const bool newGoal = wayGoal_.X != goal.X || wayGoal_.Y != goal.Y;
+    if (newGoal || (way_.empty() && --replanWait_ <= 0)) {
         way_ = PlanWalk(goal, plans_++ % 2 == 0);
         wayGoal_ = goal;
         next_ = 0;
-        still_ = 0;
+        replanWait_ = kStillTicks * 4;
     }
     while (next_ < way_.size() && Distance(at, way_[next_]) <= kPass) ++next_;
-    if (next_ >= way_.size()) {
-        way_.clear();
+    if (!way_.empty() && next_ >= way_.size()) return ForgetWay();
+    // No way planned from a nook the plan's margins close, or planned ways that keep stopping:
+    // a step back or to either side, or a rest, while going on goes nowhere. Resting lets the
+    // view widen again; as the scene scales, a box that the rounding left touching a wall comes
+    // free of it.
+    if ((way_.empty() || failedPlans_ >= 3) && still_ > kStillTicks) {
+        static constexpr int kSteps[] = {kScanS, kScanA, kScanD, 0};
+        const int key = kSteps[(still_ / 20) % 4];
+        if (key != 0) backend_.SetKey(key, true);
         return;
     }
-    const plat::TPoint ahead = Ahead(way_[next_]);
+    const plat::TPoint ahead = Ahead(way_.empty() ? goal : way_[next_]);
     HandTowards(ahead);
     const double wanted = std::atan2(ahead.Y - 300, ahead.X - 400);
     const double facing = std::atan2(MousePos.Y - 300, MousePos.X - 400);
-    const double off = std::abs(std::remainder(wanted - facing, 2 * M_PI));
-    if (off > kHeadingSlack) return;
+    if (std::abs(std::remainder(wanted - facing, 2 * M_PI)) > kHeadingSlack) {
+        still_ = 0; // turning, not stopped
+        return;
+    }
     backend_.SetKey(kScanW, true);
-    still_ = at.X == lastPoint_.X && at.Y == lastPoint_.Y ? still_ + 1 : 0;
-    StuckTicks = std::max(StuckTicks, still_);
-    lastPoint_ = at;
-    if (still_ >= kStillTicks) way_.clear();
+    if (still_ >= kStillTicks && !way_.empty()) {
+        ForgetWay();
+        ++failedPlans_;
+        still_ = failedPlans_ >= 3 ? still_ : 0;
+    }
+}
+
+void TPersonPlayer::ForgetWay() {
+    way_.clear();
+    replanWait_ = 0;
 }
 
 bool TPersonPlayer::LowOnHealth(const TSight& seen) {

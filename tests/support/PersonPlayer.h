@@ -82,6 +82,7 @@ private:
     void FollowStory(const TSight& seen);
     void TalkToBarney(plat::TPoint barney);
     void WalkTo(plat::TPoint goal, int arrive);
+    void ForgetWay();
     static bool LowOnHealth(const TSight& seen);
     static int PotionSlot();
     void DrinkPotion();
@@ -98,6 +99,10 @@ private:
     bool boxButtonWasDown_ = false;
     int deadTicks_ = 0;
     int farTicks_ = 0;
+    int fightTicks_ = 0;
+    int walkOnTicks_ = 0;
+    std::size_t seenCount_ = 0;
+    int closest_ = 1 << 20;
     int approachSide_ = 0;
     int wrongHover_ = 0;
     bool stepAside_ = false;
@@ -109,6 +114,8 @@ private:
     plat::TPoint lastPoint_{};
     int still_ = 0;
     int plans_ = 0;
+    int replanWait_ = 0;
+    int failedPlans_ = 0; // plans in a row the player stopped on
 };
 
 } // namespace zentest
