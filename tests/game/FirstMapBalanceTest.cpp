@@ -208,8 +208,8 @@ TEST_F(PersonPlayerOnFirstMap, AnswersWhatItSawAReactionsTimeLater) {
         fastest = std::max({fastest, std::abs(MousePos.X - before.X), std::abs(MousePos.Y - before.Y)});
         if (Ammo < WeaponMagazineSize()) firstShot = tick;
     }
-    EXPECT_GE(firstShot, zentest::TPersonPlayer::kSightDelay);
-    EXPECT_LE(fastest, zentest::TPersonPlayer::kHandSpeed + 2);
+    EXPECT_GE(firstShot, 10) << "a person answers about 300 ms after the sight";
+    EXPECT_LE(fastest, 32) << "about a thousand pixels a second, a hand's pace";
 }
 
 // The goals over the ten seeds.
