@@ -35,8 +35,15 @@ endfunction()
 # held by one long program. GAME_DIR: the tests use the game folder the content builder makes
 # (ZEN_GAME_DIR), so building them builds it. SHARDS: in the sanitizer tree the cases run in n
 # processes instead.
+# Balance tests: the cases of a `Seeds/<Suite>Balance` suite each play one seed and record its
+# figures; the cases of a `<Suite>BalanceGoals` suite judge counts over those figures (playing
+# any seed not recorded themselves). A zen_test given GOALS runs the goals after the seeds:
+# each shard of the sanitizer tree leaves the goals out, and one more test runs them after all.
+set(ZEN_SEED_CASES "Seeds/*Balance.*")
+set(ZEN_GOAL_CASES "*BalanceGoals.*")
+
 function(zen_test name)
-    cmake_parse_arguments(ARG "GAME_DIR" "SHARDS" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GAME_DIR;GOALS" "SHARDS" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -62,13 +69,35 @@ function(zen_test name)
     if(ZEN_SANITIZE AND ARG_SHARDS)
         # Under the sanitizers a process takes a quarter of a second to start and to end: the
         # cases run in a few shards of the program, each a ctest test, instead of one each.
+        set(shards "")
+        set(filter "")
+        if(ARG_GOALS)
+            set(filter "--gtest_filter=-${ZEN_GOAL_CASES}")
+        endif()
         foreach(shard RANGE 1 ${ARG_SHARDS})
             math(EXPR index "${shard} - 1")
-            add_test(NAME ${name}.shard${shard}of${ARG_SHARDS} COMMAND ${name} --gtest_brief=1
+            add_test(NAME ${name}.shard${shard}of${ARG_SHARDS} COMMAND ${name} --gtest_brief=1 ${filter}
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${name}.shard${shard}of${ARG_SHARDS} PROPERTIES
                                  ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+            list(APPEND shards ${name}.shard${shard}of${ARG_SHARDS})
         endforeach()
+        if(ARG_GOALS)
+            add_test(NAME ${name}.goals COMMAND ${name} --gtest_brief=1 --gtest_filter=${ZEN_GOAL_CASES}
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            set_tests_properties(${name}.goals PROPERTIES DEPENDS "${shards}")
+        endif()
+    elseif(ARG_GOALS)
+        # The seeds' cases set up the figures the goals' cases judge: with the goals asked for,
+        # ctest runs the seeds first, and the goals only after them.
+        gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ZEN_SEED_CASES}:${ZEN_GOAL_CASES}")
+        gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             DISCOVERY_TIMEOUT 60 TEST_FILTER "${ZEN_SEED_CASES}"
+                             PROPERTIES FIXTURES_SETUP ${name}_seeds)
+        gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             DISCOVERY_TIMEOUT 60 TEST_FILTER "${ZEN_GOAL_CASES}"
+                             PROPERTIES FIXTURES_REQUIRED ${name}_seeds)
     else()
         # Listing the cases runs the program once; under the sanitizers that takes a few seconds.
         gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

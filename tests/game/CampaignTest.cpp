@@ -126,12 +126,13 @@ protected:
         return 0;
     }
     // Up to the NPC until its box stands just above the player, the cursor on it, the
-    // action button pressed, and the dialog it opens read to the end.
-    void TalkTo(const std::string& kind) {
+    // action button pressed, and the dialog it opens read to the end. An NPC in a pen is
+    // talked to from above, over the pen's north fence.
+    void TalkTo(const std::string& kind, bool penned = false) {
         const int npc = Npc(kind);
         ASSERT_NE(npc, 0) << kind;
         const plat::TRect& box = NPCs[npc].Rect;
-        WalkBy((box.Left + box.Right) / 2 - 400, box.Bottom - 262);
+        WalkBy((box.Left + box.Right) / 2 - 400, penned ? box.Top - 390 : box.Bottom - 262);
         const plat::TRect& near = NPCs[npc].Rect;
         MousePos = {(near.Left + near.Right) / 2, (near.Top + near.Bottom) / 2 + 8};
         Play(12);
@@ -172,7 +173,7 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     EXPECT_TRUE(Saw(messages, "Crash site"));
 
     // The crash site: the black box from the wreck opens the east gate.
-    TalkTo("barney");
+    TalkTo("barney", true);
     EXPECT_EQ(QuestStage, 1);
     EXPECT_EQ(QuestTitle, "Black box");
     WalkTo(-180, 440);
@@ -186,7 +187,7 @@ TEST_F(Campaign, FromTheCrashToTheHelicopter) {
     KillEveryEnemy();
     const int pointsBefore = FreePoints; // the kills' level-ups are already counted
     const std::string stockBefore = ShopRecords();
-    TalkTo("barney");
+    TalkTo("barney", true);
     EXPECT_EQ(QuestStage, 2);
     EXPECT_EQ(QuestTitle, "The outpost");
     EXPECT_TRUE(Saw(messages, "East gate")) << "the dialog's script ran";

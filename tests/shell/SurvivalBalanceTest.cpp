@@ -1,38 +1,80 @@
-// The survival arena played from the menu by a simple player with a new character on Normal:
-// it must hold out for a minute, whatever the clock the random generator is seeded from.
+// The survival arena played from the menu on Normal with a new character by a player with a
+// person's limits (tests/support/PersonPlayer.h), standing its ground, once for each of ten
+// clocks the random generator is seeded from. No run may end before 45 survival seconds (each
+// seed's own case), and the median run must last 90 (the goal's case, over the ten seeds'
+// recorded figures). A run is stopped at 100 seconds: past the median's mark nothing is judged.
 #include "character/GameConst.h"
-#include "character/Items.h"
 #include "character/RoleSystem.h"
 #include "game/MapLoader.h"
 #include "game/Survival.h"
 #include "shell/GameFrame.h"
 #include "tests/shell/MenusFixture.h"
-#include "tests/support/SimplePlayer.h"
+#include "tests/support/BalanceFigures.h"
+#include "tests/support/GameCopy.h"
+#include "tests/support/PersonPlayer.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 namespace zen::test {
 namespace {
 
 struct TSeedCase {
     const char* Name;
-    std::uint64_t Clock; // the headless clock when the arena loads, which every re-seed reads on from
+    std::uint64_t Clock; // added to the headless clock when the arena loads
 };
+void PrintTo(const TSeedCase& seed, std::ostream* out) {
+    *out << seed.Name;
+}
 
-class SurvivalBalance : public MenusRun, public ::testing::WithParamInterface<TSeedCase> {
-protected:
-    void SetUp() override {
-        MenusRun::SetUp();
-        backend.CounterValue += GetParam().Clock;
+const TSeedCase kSeeds[] = {
+    {"clock0", 0},           {"clock1", 1'000'003},    {"clock2", 77'777'777}, {"clock3", 4'100'000'019},
+    {"clock4", 123'456'789}, {"clock5", 987'654'321},  {"clock6", 31'415'926}, {"clock7", 2'718'281'828},
+    {"clock8", 555'555'555}, {"clock9", 3'000'000'017}};
+
+constexpr int kFloorSeconds = 45;
+constexpr int kMedianSeconds = 90;
+constexpr int kCapSeconds = 100;
+
+zentest::TBalanceFigures Figures() {
+    return zentest::TBalanceFigures("survival", {ZEN_GAME_DIR "/Maps/Survive/arena.map"});
+}
+
+class TSurvivalPlay : public MenusRun {
+public:
+    explicit TSurvivalPlay(std::uint64_t clock) : clock_(clock) {}
+    void TestBody() override {}
+
+    // The survival seconds of one run.
+    int Play() {
+        SetUp();
+        const int seconds = PlayUp();
+        TearDown();
+        return seconds;
+    }
+
+private:
+    int PlayUp() {
+        backend.CounterValue += clock_;
         SurvivalMode = true;
         SetScreen(kScreenFileSelect);
-        ASSERT_EQ(SelectedName, "arena");
         SetScreen(kScreenGame);
         Tick();
-        ASSERT_EQ(CurrentMap, "Survive\\arena");
+        if (CurrentMap != "Survive\\arena") ADD_FAILURE() << "the arena did not load: " << CurrentMap;
+        PressStart();
+        zentest::TPersonPlayer player(backend, static_cast<std::uint32_t>(clock_ ^ 0xa2e4a));
+        player.FollowsTheStory = false;
+        for (int guard = 0; guard < (kCapSeconds + 5) * 40 && Player.Active && SurvivedSeconds < kCapSeconds;
+             ++guard) {
+            player.Decide();
+            Tick();
+        }
+        return SurvivedSeconds;
     }
+
     // START, as a player clicks it: the arrow brought over the button, then the button held.
     void PressStart() {
         for (int tick = 0; tick < 200 && !SurvivalRunning; ++tick) {
@@ -43,40 +85,35 @@ protected:
             Tick();
         }
         backend.SetMouseButton(0, false);
+        if (!SurvivalRunning) ADD_FAILURE() << "START never took";
     }
+
+    std::uint64_t clock_;
 };
 
-// Ninety survival seconds at most (34 ticks each): a minute is asked for.
-constexpr int kTickCap = 90 * 34;
+class SurvivalBalance : public ::testing::TestWithParam<TSeedCase> {};
 
-TEST_P(SurvivalBalance, ANewCharacterHoldsOutForAMinute) {
-    ASSERT_EQ(Difficulty, 1) << "Normal";
-    PressStart();
-    ASSERT_TRUE(SurvivalRunning);
-    ASSERT_EQ(SurvivedSeconds, 0);
-    zentest::TSimplePlayer bot(backend);
-    int lowest = Player.Life;
-    int tick = 0;
-    for (; tick < kTickCap && Player.Active; ++tick) {
-        bot.Decide();
-        Tick();
-        lowest = std::min(lowest, Player.Life);
-    }
-    int alive = 0;
-    for (int i = 1; i <= kMaxEnemies; ++i) alive += Enemies[static_cast<std::size_t>(i)].Active;
-    std::cout << GetParam().Name << ": survived " << SurvivedSeconds << " s (" << tick << " ticks), alive "
-              << Player.Active << ", level " << PlayerLevel << ", experience " << Experience
-              << ", enemies left " << alive << ", lowest health " << lowest << ", potions "
-              << bot.PotionsDrunk << "\n";
-    EXPECT_GE(SurvivedSeconds, 60);
+TEST_P(SurvivalBalance, APersonHoldsOutForThreeQuartersOfAMinute) {
+    const int seconds = TSurvivalPlay(GetParam().Clock).Play();
+    Figures().Save(GetParam().Name, {seconds});
+    std::cout << GetParam().Name << ": survived " << seconds << " s\n";
+    EXPECT_GE(seconds, kFloorSeconds);
 }
-
-const TSeedCase kSeeds[] = {{"clock0", 0},           {"clock1", 1'000'003},
-                            {"clock2", 77'777'777},  {"clock3", 4'100'000'019},
-                            {"clock4", 123'456'789}, {"clock5", 987'654'321}};
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SurvivalBalance, ::testing::ValuesIn(kSeeds),
                          [](const ::testing::TestParamInfo<TSeedCase>& info) { return info.param.Name; });
+
+TEST(SurvivalBalanceGoals, TheMedianRunLastsOneAndAHalfMinutes) {
+    std::vector<long> seconds;
+    for (const TSeedCase& seed : kSeeds) {
+        seconds.push_back(Figures().LoadOrPlay(
+            seed.Name, 1, [&seed] { return std::vector<long>{TSurvivalPlay(seed.Clock).Play()}; })[0]);
+        std::cout << seed.Name << ": survived " << seconds.back() << " s\n";
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const long twice = seconds[seconds.size() / 2 - 1] + seconds[seconds.size() / 2];
+    EXPECT_GE(twice, 2L * kMedianSeconds) << "median " << twice / 2.0 << " s";
+}
 
 } // namespace
 } // namespace zen::test

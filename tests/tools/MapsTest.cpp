@@ -3,6 +3,7 @@
 #include "platform/system/Records.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/mkdata/MapCompiler.h"
+#include "tools/mkdata/MapSource.h"
 #include "tools/mkdata/MkData.h"
 
 #include <sndfile.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <queue>
 #include <set>
 
 namespace mkdata {
@@ -436,7 +438,7 @@ TEST(BuiltMaps, EachMapIsAWholeFileWithItsContent) {
                           {"Campaign/outpost.map", 1, allTypes},
                           {"Campaign/reactor.map", 2, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13}},
                           {"CustomScenarious/demo.map", 6, {0, 1, 6}},
-                          {"Survive/arena.map", 3, {0, 2, 3, 4, 8, 9, 11, 13}}};
+                          {"Survive/arena.map", 3, {0, 2, 3, 4, 8, 9, 13}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const auto bytes = zentest::ReadAll(kMaps / c.File);
@@ -466,7 +468,124 @@ TEST(BuiltMaps, CrashSiteUsesEveryKindOfScenery) {
     EXPECT_EQ(bytes[TriggerAt(1)], 1);
 }
 
-// The campaign's maps, their script files and the commands their timers keep use every one
+// Where the player can walk from the start of a map as it loads, every wall standing: a flood
+// over the player's centre in steps of kStep pixels, a step taken where the player's box
+// (370..432 x 270..330 about the centre 400, 300) overlaps no wall and no solid object. The box
+// is taken kSlack pixels smaller on every side, so whatever the player can reach in the game
+// the flood reaches too; the friendly characters, who also stop him, are left out for the same
+// reason. The game's steps are a few pixels long, shorter than any wall or object is thick.
+class TReachFromStart {
+public:
+    TReachFromStart(const TMapFile& map, const mkdata::TMapArt& art) : reached_(kCells * kCells, false) {
+        std::vector<bool> blocked(kCells * kCells, false);
+        for (const TBox& box : Obstacles(map, art)) Block(box, blocked);
+        Flood(blocked);
+    }
+
+    // Whether the player's box can come to touch a box of this size at a spawn point.
+    bool Touches(int x, int y, int width, int height) const {
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                if (!reached_[Index(i, j)]) continue;
+                const int px = kLeft + i * kStep, py = kTop + j * kStep;
+                if (px - kBoxLeft < x + width && px + kBoxRight > x && py - kBoxTop < y + height &&
+                    py + kBoxBottom > y)
+                    return true;
+            }
+        return false;
+    }
+
+private:
+    struct TBox {
+        int Left, Top, Right, Bottom;
+    };
+    static constexpr int kStep = 4, kSlack = 2;
+    static constexpr int kLeft = -3000, kTop = -3000, kCells = 1700; // map -3000..3800
+    static constexpr int kBoxLeft = 30, kBoxRight = 32, kBoxTop = 30, kBoxBottom = 30;
+
+    static std::size_t Index(int i, int j) { return std::size_t(i) + std::size_t(j) * kCells; }
+
+    // Every wall, and every solid object with the box the game gives it: a grid object is
+    // (pattern count - columns) patterns high.
+    static std::vector<TBox> Obstacles(const TMapFile& map, const mkdata::TMapArt& art) {
+        std::vector<TBox> boxes;
+        for (const TWallRec& wall : map.Walls)
+            if (wall.Active != 0)
+                boxes.push_back({wall.X, wall.Y, wall.X + wall.Width, wall.Y + wall.Height});
+        for (const TMapObjectRec& object : map.MapObjectDefs) {
+            if (object.Active != 1 || object.Solid == 0) continue;
+            const std::optional<mkdata::TImageSize> size = art.ObjectImage(object.ImageIndex);
+            if (!size) continue; // a map bitmap: the hull, whose box the check leaves open
+            const int width = object.Columns == 0 ? size->Width : object.Columns * size->Width;
+            const int height =
+                object.Columns == 0 ? size->Height : (size->Patterns - object.Columns) * size->Height;
+            boxes.push_back({object.X, object.Y, object.X + width, object.Y + height});
+        }
+        return boxes;
+    }
+
+    static void Block(const TBox& box, std::vector<bool>& blocked) {
+        const int left = box.Left - kBoxRight + kSlack, right = box.Right + kBoxLeft - kSlack;
+        const int top = box.Top - kBoxBottom + kSlack, bottom = box.Bottom + kBoxTop - kSlack;
+        for (int j = std::max(0, (top - kTop) / kStep); j < kCells && kTop + j * kStep < bottom; ++j)
+            for (int i = std::max(0, (left - kLeft) / kStep); i < kCells && kLeft + i * kStep < right; ++i) {
+                const int x = kLeft + i * kStep, y = kTop + j * kStep;
+                if (x > left && y > top) blocked[Index(i, j)] = true;
+            }
+    }
+
+    void Flood(const std::vector<bool>& blocked) {
+        std::queue<std::pair<int, int>> open;
+        const int si = (400 - kLeft) / kStep, sj = (300 - kTop) / kStep;
+        reached_[Index(si, sj)] = true;
+        open.push({si, sj});
+        while (!open.empty()) {
+            const auto [i, j] = open.front();
+            open.pop();
+            for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= kCells || nj >= kCells) continue;
+                const std::size_t n = Index(ni, nj);
+                if (blocked[n] || reached_[n]) continue;
+                reached_[n] = true;
+                open.push({ni, nj});
+            }
+        }
+    }
+
+    std::vector<bool> reached_;
+};
+
+// The heavy kinds wait behind walls that the story opens: with every wall of the first map
+// standing, as at its load, the player cannot walk from the start to any of their spawns.
+TEST(BuiltMaps, TheHeavyKindsOfTheFirstMapAreWalledOffFromTheStart) {
+    const auto bytes = zentest::ReadAll(kMaps / "Campaign/aircrash.map");
+    ASSERT_EQ(bytes.size(), 72828u);
+    plat::TRecordReader reader(plat::TBytes(bytes.begin(), bytes.end()));
+    TMapFile map;
+    ReadMapFile(reader, map);
+    const mkdata::TMapArt art = mkdata::ArchiveArt(ZEN_GAME_DIR);
+    const TReachFromStart reach(map, art);
+    TMapFile opened = map;
+    opened.Walls[5].Active = 0; // Barney's gate script: remove_wall(5);
+    const TReachFromStart reachOpened(opened, art);
+    const std::set<std::string> heavy = {"brut", "slith", "skardg", "bull", "lyagush"};
+    int walledOff = 0, pastTheGate = 0;
+    for (const TSpawnRec& spawn : map.SpawnPoints) {
+        if (spawn.Active != 1) continue;
+        const std::string& kind = mkdata::SpawnKinds()[spawn.SpawnType];
+        if (heavy.count(kind) == 0) continue;
+        EXPECT_FALSE(reach.Touches(spawn.X, spawn.Y, 64, 64))
+            << "a " << kind << " at " << spawn.X << "," << spawn.Y << " is in reach of the start";
+        ++walledOff;
+        pastTheGate += reachOpened.Touches(spawn.X, spawn.Y, 64, 64);
+    }
+    EXPECT_GE(walledOff, 5) << "every heavy kind waits on the map";
+    EXPECT_GT(pastTheGate, 0) << "the open gate leads to them";
+    EXPECT_TRUE(reach.Touches(800, -500, 600, 500))
+        << "the wreck, where the story sends the player first, is in reach";
+}
+
 // of the game's 33 commands between them.
 TEST(BuiltMaps, TheCampaignUsesEveryCommand) {
     std::set<std::string> used;

@@ -5,6 +5,7 @@
 
 #include "game/MapFile.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -88,6 +89,10 @@ struct TCompiledMap {
     std::map<std::string, std::string> Sounds;    // sounds/<file> → map sound recipe
     std::vector<TScriptCommand> Commands;         // every command the map can run
 };
+
+// The sizes of the map objects and floors, read back from the image archives of a built game
+// folder, so the checks see the same pictures the game will draw.
+TMapArt ArchiveArt(const std::filesystem::path& gameDir);
 
 // Parses and checks one map. Throws EMapError.
 TCompiledMap CompileMap(const std::string& name, const std::string& source, const TMapAssets& assets,

@@ -123,15 +123,6 @@ std::shared_ptr<plat::TVTDb> OpenArchive(const fs::path& gameDir, const std::str
     return db;
 }
 
-// The sizes of the map objects and floors, read back from the archives just built, so the
-// checks see the same pictures the game will draw.
-TMapArt ArchiveArt(const fs::path& gameDir) {
-    const auto objects = OpenArchive(gameDir, "MapObjects.pak");
-    const auto main = OpenArchive(gameDir, "GraphMain.pak");
-    return {[objects](int index) { return ImageSize(*objects, std::to_string(index)); },
-            [main](int background) { return ImageSize(*main, "Bg" + std::to_string(background)); }};
-}
-
 std::string ListText(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
@@ -152,6 +143,13 @@ void WriteMapFolder(const TCompiledMap& map, const fs::path& out) {
 }
 
 } // namespace
+
+TMapArt ArchiveArt(const fs::path& gameDir) {
+    const auto objects = OpenArchive(gameDir, "MapObjects.pak");
+    const auto main = OpenArchive(gameDir, "GraphMain.pak");
+    return {[objects](int index) { return ImageSize(*objects, std::to_string(index)); },
+            [main](int background) { return ImageSize(*main, "Bg" + std::to_string(background)); }};
+}
 
 void BuildMaps(const TBuildContext& context) {
     const fs::path sources = context.ContentDir / "maps";
