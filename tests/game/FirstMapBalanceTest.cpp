@@ -30,18 +30,8 @@
 namespace zen::test {
 namespace {
 
-struct TSeedCase {
-    const char* Name;
-    std::uint64_t Clock; // the headless clock at start-up, which every re-seed reads on from
-};
-void PrintTo(const TSeedCase& seed, std::ostream* out) {
-    *out << seed.Name;
-}
-
-const TSeedCase kSeeds[] = {
-    {"clock0", 0},           {"clock1", 1'000'003},    {"clock2", 77'777'777}, {"clock3", 4'100'000'019},
-    {"clock4", 123'456'789}, {"clock5", 987'654'321},  {"clock6", 31'415'926}, {"clock7", 2'718'281'828},
-    {"clock8", 555'555'555}, {"clock9", 3'000'000'017}};
+using zentest::TBalanceSeed;
+constexpr auto& kSeeds = zentest::kBalanceSeeds;
 
 constexpr int kTicksPerSecond = 33;
 constexpr int kLevelTicks = 5 * 60 * kTicksPerSecond;
@@ -143,12 +133,12 @@ private:
     std::uint64_t clock_;
 };
 
-TStoryFigures PlayedOrKnown(const TSeedCase& seed) {
+TStoryFigures PlayedOrKnown(const TBalanceSeed& seed) {
     return TStoryFigures::Of(Figures().LoadOrPlay(
         seed.Name, TStoryFigures::kCount, [&seed] { return TStoryPlay(seed.Clock).Play().Values(); }));
 }
 
-class FirstMapBalance : public ::testing::TestWithParam<TSeedCase> {};
+class FirstMapBalance : public ::testing::TestWithParam<TBalanceSeed> {};
 
 TEST_P(FirstMapBalance, APersonPlaysTheFirstMapToTheOutpost) {
     const TStoryFigures figures = TStoryPlay(GetParam().Clock).Play();
@@ -158,7 +148,7 @@ TEST_P(FirstMapBalance, APersonPlaysTheFirstMapToTheOutpost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstMapBalance, ::testing::ValuesIn(kSeeds),
-                         [](const ::testing::TestParamInfo<TSeedCase>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TBalanceSeed>& info) { return info.param.Name; });
 
 // The player's own habits, which the plays above may never call for or show.
 class PersonPlayerOnFirstMap : public ProgramRun {
@@ -217,7 +207,7 @@ class FirstMapBalanceGoals : public ::testing::Test {
 protected:
     static int Count(bool (*met)(const TStoryFigures&)) {
         int count = 0;
-        for (const TSeedCase& seed : kSeeds) {
+        for (const TBalanceSeed& seed : kSeeds) {
             const TStoryFigures figures = PlayedOrKnown(seed);
             const bool ok = met(figures);
             std::cout << seed.Name << (ok ? " meets it: " : " misses it: ") << figures << "\n";

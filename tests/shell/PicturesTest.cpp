@@ -66,6 +66,10 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+template <class TFamily> void ClearFamily(TFamily& family) {
+    for (TSprite& sprite : family) sprite.Active = false;
+}
+
 class Pictures : public ProgramRun {
 protected:
     void SetUp() override {
@@ -74,6 +78,20 @@ protected:
     }
 
     std::vector<std::uint32_t> Frame() const { return backend.LastPresented; }
+    // The floor alone around the player: nothing else of the map, no weather, the world held
+    // still by the pause menu (drawn at the centre, clear of the actors put above the player).
+    std::vector<std::uint32_t> FloorAlone() {
+        const auto clear = [](auto&... families) { ((ClearFamily(families)), ...); };
+        clear(Enemies, NPCs, Allies, MapObjects, Corpses, BloodLabels, GroundItems, Effects, Casings, Meat,
+              Bullets, Plasma);
+        for (TRainDrop& drop : RainDrops) drop.Active = false;
+        RainOn = false;
+        AlphaEffects = false;
+        PauseMenuOpen = true;
+        MousePos = {400, 560};
+        Tick();
+        return Frame();
+    }
     static TRgb8 At(const std::vector<std::uint32_t>& frame, int x, int y) {
         return Channels(frame[static_cast<std::size_t>(y * 800 + x)]);
     }
@@ -262,10 +280,6 @@ struct TPatch {
     double Elongation = 0;    // of the others: the long axis over the short one
 };
 
-template <class TFamily> void ClearFamily(TFamily& family) {
-    for (TSprite& sprite : family) sprite.Active = false;
-}
-
 bool IsBlood(TRgb8 c) {
     return c.R >= 40 && c.R > 2 * c.G && c.R > 2 * c.B;
 }
@@ -305,18 +319,7 @@ TPatch Measure(const std::vector<std::uint32_t>& shown, const std::vector<std::u
 
 TEST_F(Pictures, ACorpseLooksDeadBesideALivingEnemyOfItsKind) {
     ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
-    // The floor alone around the player: nothing else of the map, no weather, the world held
-    // still by the pause menu (drawn at the centre, clear of both windows).
-    const auto clear = [](auto&... families) { ((ClearFamily(families)), ...); };
-    clear(Enemies, NPCs, Allies, MapObjects, Corpses, BloodLabels, GroundItems, Effects, Casings, Meat,
-          Bullets, Plasma);
-    for (TRainDrop& drop : RainDrops) drop.Active = false;
-    RainOn = false;
-    AlphaEffects = false;
-    PauseMenuOpen = true;
-    MousePos = {400, 560};
-    Tick();
-    const std::vector<std::uint32_t> floor = Frame();
+    const std::vector<std::uint32_t> floor = FloorAlone();
     for (const char* kind : {"krall", "bull", "skardg", "lyagush", "fly", "nightfly", "bug"}) {
         SCOPED_TRACE(kind);
         AddEnemy(560, 60, 0, 0, kind, 1);
@@ -419,17 +422,7 @@ protected:
     void SetUp() override {
         Pictures::SetUp();
         ASSERT_NO_FATAL_FAILURE(EnterFirstCampaignMap(Root()));
-        // The floor alone, the world held still by the pause menu, as for the corpses.
-        const auto clear = [](auto&... families) { ((ClearFamily(families)), ...); };
-        clear(Enemies, NPCs, Allies, MapObjects, Corpses, BloodLabels, GroundItems, Effects, Casings, Meat,
-              Bullets, Plasma);
-        for (TRainDrop& drop : RainDrops) drop.Active = false;
-        RainOn = false;
-        AlphaEffects = false;
-        PauseMenuOpen = true;
-        MousePos = {400, 560};
-        Tick();
-        floor = Frame();
+        floor = FloorAlone();
     }
 
     // One actor, put on the floor above the player by `add`, as the view shows it.

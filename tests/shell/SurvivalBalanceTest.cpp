@@ -22,18 +22,8 @@
 namespace zen::test {
 namespace {
 
-struct TSeedCase {
-    const char* Name;
-    std::uint64_t Clock; // added to the headless clock when the arena loads
-};
-void PrintTo(const TSeedCase& seed, std::ostream* out) {
-    *out << seed.Name;
-}
-
-const TSeedCase kSeeds[] = {
-    {"clock0", 0},           {"clock1", 1'000'003},    {"clock2", 77'777'777}, {"clock3", 4'100'000'019},
-    {"clock4", 123'456'789}, {"clock5", 987'654'321},  {"clock6", 31'415'926}, {"clock7", 2'718'281'828},
-    {"clock8", 555'555'555}, {"clock9", 3'000'000'017}};
+using zentest::TBalanceSeed;
+constexpr auto& kSeeds = zentest::kBalanceSeeds;
 
 constexpr int kFloorSeconds = 45;
 constexpr int kMedianSeconds = 90;
@@ -91,7 +81,7 @@ private:
     std::uint64_t clock_;
 };
 
-class SurvivalBalance : public ::testing::TestWithParam<TSeedCase> {};
+class SurvivalBalance : public ::testing::TestWithParam<TBalanceSeed> {};
 
 TEST_P(SurvivalBalance, APersonHoldsOutForThreeQuartersOfAMinute) {
     const int seconds = TSurvivalPlay(GetParam().Clock).Play();
@@ -101,11 +91,11 @@ TEST_P(SurvivalBalance, APersonHoldsOutForThreeQuartersOfAMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SurvivalBalance, ::testing::ValuesIn(kSeeds),
-                         [](const ::testing::TestParamInfo<TSeedCase>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TBalanceSeed>& info) { return info.param.Name; });
 
 TEST(SurvivalBalanceGoals, TheMedianRunLastsOneAndAHalfMinutes) {
     std::vector<long> seconds;
-    for (const TSeedCase& seed : kSeeds) {
+    for (const TBalanceSeed& seed : kSeeds) {
         seconds.push_back(Figures().LoadOrPlay(
             seed.Name, 1, [&seed] { return std::vector<long>{TSurvivalPlay(seed.Clock).Play()}; })[0]);
         std::cout << seed.Name << ": survived " << seconds.back() << " s\n";

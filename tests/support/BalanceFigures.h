@@ -12,12 +12,27 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace zentest {
+
+// The seeds every balance goal is judged over, each its own case: a clock value the play's re-seeds of
+// the game's generator read on from.
+struct TBalanceSeed {
+    const char* Name;
+    std::uint64_t Clock;
+};
+inline void PrintTo(const TBalanceSeed& seed, std::ostream* out) {
+    *out << seed.Name;
+}
+inline constexpr TBalanceSeed kBalanceSeeds[] = {
+    {"clock0", 0},           {"clock1", 1'000'003},    {"clock2", 77'777'777}, {"clock3", 4'100'000'019},
+    {"clock4", 123'456'789}, {"clock5", 987'654'321},  {"clock6", 31'415'926}, {"clock7", 2'718'281'828},
+    {"clock8", 555'555'555}, {"clock9", 3'000'000'017}};
 
 class TBalanceFigures {
 public:
