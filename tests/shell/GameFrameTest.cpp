@@ -347,6 +347,8 @@ protected:
 // of the level, does not run for a player who left with it.
 TEST_F(LeavingTick, TheTickThatLeavesTheGameDrawsItsFrame) {
     Tick();
+    const std::vector<std::uint32_t> earlier = backend.LastPresented;
+    Tick();
     const std::vector<std::uint32_t> before = backend.LastPresented;
     const long double zoom = Zoom;
     ScriptTimers[1] = {true, "exitgame;", 0, 1};
@@ -368,13 +370,18 @@ TEST_F(LeavingTick, TheTickThatLeavesTheGameDrawsItsFrame) {
     }
     EXPECT_GT(kept, 800) << "the console's edge and lines";
     EXPECT_GT(keptShown, kept * 98 / 100) << "the console stays on the way out";
-    // The HUD's status panel in the bottom-left corner, the world showing only at its edges.
+    // The HUD's status panel in the bottom-left corner, the world showing only at its edges: its
+    // pixels that held still over the two ticks before, so that an enemy walking under the panel's
+    // edge is left out.
     int hud = 0, hudShown = 0;
     for (int y = 527; y < 600; ++y)
-        for (int x = 0; x < 133; ++x, ++hud)
-            if (leaving[static_cast<std::size_t>(y * 800 + x)] ==
-                before[static_cast<std::size_t>(y * 800 + x)])
-                ++hudShown;
+        for (int x = 0; x < 133; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * 800 + x);
+            if (earlier[i] != before[i]) continue;
+            ++hud;
+            if (leaving[i] == before[i]) ++hudShown;
+        }
+    EXPECT_GT(hud, 133 * 73 * 3 / 4) << "the panel held still";
     EXPECT_GT(hudShown, hud * 9 / 10) << "the HUD as the tick before drew it";
 }
 
