@@ -1,4 +1,4 @@
-// Resolves paths under a game root as the game's file calls do, for a test that watches the
+// Resolves paths under a game root the way the file calls of the game do, for a test that watches the
 // process from outside (its system calls traced). One line a path on stdout: whether it
 // resolved, is a file, is a folder, the bytes read, the entries listed.
 // Usage: resolve_probe ROOT PATH...   (ROOT "-": no game root)
