@@ -1,6 +1,7 @@
 // The vector operations of a unit compiled for one vector width (the units of ZEN_WIDTH_SOURCES
-// in platform/render/CMakeLists.txt), each a line, by one name for both widths: the kernels
-// written over them are the same lines for eight pixels a step (AVX2) and for sixteen (AVX-512).
+// in platform/render/CMakeLists.txt), most of them a line, by one name for both widths, and the
+// pixel arithmetic written once over them: the kernels written over these are the same lines for
+// eight pixels a step (AVX2) and for sixteen (AVX-512).
 // Include it only there; ZEN_WIDTH names the width's namespace for the unit's entry points. Every
 // operation takes or gives the width's own vector type, so no unit of another width, or of none,
 // can share a copy of one.
