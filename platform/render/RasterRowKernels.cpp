@@ -57,11 +57,11 @@ constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
 template <bool ColorAdd> struct TTintedLanes {
     TPixels Tints;
     ZEN_INLINE TPixels operator()(TPixels t, TPixels d) const {
-        const TPixels s = simd::Mul255Lanes(t, Tints);
+        const TPixels s = Mul255Lanes(t, Tints);
         if constexpr (ColorAdd)
-            return Add16(simd::Mul255Lanes(s, s), d);
+            return Add16(Mul255Lanes(s, s), d);
         else
-            return simd::AlphaLanesBlend(s, d);
+            return AlphaLanesBlend(s, d);
     }
 };
 
@@ -95,7 +95,7 @@ void AlphaRows(const TBlendRows& rows) {
 // blend), in 16-bit lanes: one multiply for a channel, where the compiler's loop spends a 32-bit
 // lane on each.
 void MultiplyRows(const TBlendRows& rows) {
-    SourceLanesRows(rows, [](TPixels s, TPixels d) ZEN_INLINE_LAMBDA { return simd::Mul255Lanes(d, s); });
+    SourceLanesRows(rows, [](TPixels s, TPixels d) ZEN_INLINE_LAMBDA { return Mul255Lanes(d, s); });
 }
 
 void TintedRows(const TBlendRows& rows, bool colorAdd, TColor tint, bool alphaToo) {

@@ -1,13 +1,15 @@
-// Nearest sampling's kernels, written once over the vector width in RasterSampleKernels.cpp,
-// which is compiled once for AVX2 and once for AVX-512 (eight and sixteen pixels a step from the
-// same lines), and the checks they share with the sampler (RasterSample.cpp). A width's kernels
-// run only where the processor has it, and give the plain width's pixels.
+// The sampler's kernels, nearest and bilinear, written once over the vector width in
+// RasterSampleKernels.cpp, which is compiled once for AVX2 and once for AVX-512 (eight and
+// sixteen pixels a step from the same lines), and the checks and taps they share with the sampler
+// (RasterSample.cpp). A width's kernels run only where the processor has it, and give the plain
+// width's pixels.
 #pragma once
 
 #include "platform/Types.h"
 #include "platform/render/RasterSample.h"
 #include "platform/render/RasterVector.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace plat {
@@ -49,6 +51,21 @@ constexpr std::int64_t TintLanes(TColor tint, bool alphaToo) {
                                      std::uint64_t{(tint >> 16) & 0xFFu} << 32 | alpha << 48);
 }
 
+// The first of the two columns (or rows) a bilinear sample falls between, and the weight of the
+// second. Held inside 0 .. last − 1 so both always lie in the pattern; past an edge the weight
+// goes wholly to the edge texel, which is the same as clamping each neighbour.
+template <typename Int> struct TTap {
+    Int First;
+    std::uint32_t Weight; // 0 .. 256
+};
+
+template <typename Int> ZEN_INLINE TTap<Int> PairTap(Int coord, Int last) {
+    const Int whole = coord >> 16;
+    const auto weight = static_cast<std::uint32_t>((coord >> 8) & 0xFF);
+    const Int first = std::clamp<Int>(whole, 0, last - 1);
+    return {first, whole < 0 ? 0u : whole >= last ? 256u : weight};
+}
+
 // One span of a batch as it would be drawn alone (RasterSample.cpp): the spans no kernel takes.
 void SpanByChunks(const TSpanBatch& b, const TSampleSpan& s);
 
@@ -58,11 +75,17 @@ namespace avx2 {
 void NearestChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out, bool blend);
 // Every span of a nearest-sampled batch, tinted or not, in one call.
 void NearestSpans(const TSpanBatch& b);
+// At most 256 bilinear samples whose coordinates and pattern SpanFits, written or blended.
+void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out, bool blend);
+// Every span of a bilinear-sampled batch, tinted or not, in one call.
+void BilinearSpans(const TSpanBatch& b);
 } // namespace avx2
 
 namespace avx512 {
 void NearestChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out, bool blend);
 void NearestSpans(const TSpanBatch& b);
+void BilinearChunk(const TTexture& t, const TSpanCoords& c, int n, TColor* out, bool blend);
+void BilinearSpans(const TSpanBatch& b);
 } // namespace avx512
 
 } // namespace plat
