@@ -1,16 +1,25 @@
 // The renderer against SDL's own software renderer doing the same work, one pair per effect
-// code and quad kind (BM_<case>/ours and BM_<case>/sdl), and one synthetic game frame.
+// code and quad kind (BM_<case>/ours and BM_<case>/sdl), the turned sprites' nearest-gather
+// floor at the running vector width, and one synthetic game frame.
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/render/AGFImage.h"
 #include "platform/render/FontFile.h"
 #include "platform/render/PowerDraw.h"
 #include "platform/render/PowerFont.h"
+#include "platform/render/RasterHull.h"
+#include "platform/render/RasterPixel.h"
+#include "platform/render/RasterPolygon.h"
+#include "platform/render/RasterSampleKernels.h"
+#include "platform/render/RasterSimd.h"
+#include "platform/render/RasterVector.h"
 #include "tests/support/DiscPattern.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -145,6 +154,251 @@ void Sdl(benchmark::State& state, TCase c, TEffectSetup e) {
         benchmark::DoNotOptimize(t.Surface->pixels);
         benchmark::ClobberMemory();
     }
+    SetItems(state, c.Size);
+}
+
+// ---- the turned quads' nearest-gather floor ----
+// The least a turned quad drawn by nearest sampling can cost at a vector width: the same spans
+// the canvas draws (each row cut to what of the pattern may show), each pixel's texel index and
+// its gather at that width, and nothing else: no blend, no load or store of the frame. The
+// renderer's own time over this one's is what the blend and the set-up of its spans cost.
+
+// One span's samples: n pixels from (X, Y) on, the first at (U, V) in 16.16 texel units.
+struct TGatherSpan {
+    int X, Y;
+    std::int64_t U, V;
+    int N;
+    bool Inside; // every sample lies in the pattern, so no index needs holding to it
+};
+
+// The spans of one polygon, which all step alike.
+struct TGatherPolygon {
+    std::int64_t DU = 0, DV = 0;
+    std::vector<TGatherSpan> Spans;
+};
+
+struct TGatherSpans {
+    TTexture Texture;
+    std::vector<TGatherPolygon> Polygons;
+};
+
+// The rows of one polygon of the quad, walked and cut as the canvas walks and cuts them.
+void CollectRows(const TConvexPolygon& polygon, const TPlane& u, const TPlane& v, const THullCut& cut,
+                 const TTexture& t, TGatherPolygon& out) {
+    constexpr int kRows = 64;
+    int first = 0;
+    int last = -1;
+    polygon.Rows(600, first, last);
+    if (first > last) return;
+    TConvexPolygon::TRowWalker walker(polygon, first, 800);
+    for (int y = first; y <= last; y += kRows) {
+        const int count = std::min(kRows, last - y + 1);
+        std::int32_t x0[kRows], n[kRows], from[kRows], shown[kRows];
+        std::int64_t us[kRows], vs[kRows];
+        walker.Walk(count, x0, n);
+        RowStarts(u, v, y, count, x0, us, vs);
+        cut.Cut(count, us, vs, n, from, shown);
+        for (int r = 0; r < count; ++r) {
+            if (shown[r] <= 0) continue;
+            const std::int64_t su = us[r] + out.DU * from[r];
+            const std::int64_t sv = vs[r] + out.DV * from[r];
+            const bool inside =
+                SamplesInside(su, out.DU, shown[r], t.Width) && SamplesInside(sv, out.DV, shown[r], t.Height);
+            out.Spans.push_back({x0[r] + from[r], y + r, su, sv, shown[r], inside});
+        }
+    }
+}
+
+// The spans of a quad with the pattern's corners on its corners in order, as the renderer cuts
+// it: one polygon when convex and a parallelogram once snapped, else the triangles 0 1 2 and 0 2 3.
+void CollectQuad(const TQuad& quad, const TPatternHulls& hulls, TGatherSpans& out) {
+    std::array<TSnappedPoint, 4> p;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!SnapPoint(quad[i], p[i])) return;
+    const double w = out.Texture.Width;
+    const double h = out.Texture.Height;
+    const std::array<double, 4> us{0, w, w, 0};
+    const std::array<double, 4> vs{0, 0, h, h};
+    const auto polygon = [&](std::array<std::size_t, 3> idx, const TConvexPolygon& shape) {
+        const std::array<TSnappedPoint, 3> tri{p[idx[0]], p[idx[1]], p[idx[2]]};
+        const TPlane u = PlaneThrough(tri, us[idx[0]], us[idx[1]], us[idx[2]]);
+        const TPlane v = PlaneThrough(tri, vs[idx[0]], vs[idx[1]], vs[idx[2]]);
+        TGatherPolygon& spans = out.Polygons.emplace_back();
+        spans.DU = ToFixed(u.DX);
+        spans.DV = ToFixed(v.DX);
+        const THullCut cut(*HullFor(hulls, TBlendKind::Alpha), out.Texture.Width, out.Texture.Height,
+                           spans.DU, spans.DV);
+        CollectRows(shape, u, v, cut, out.Texture, spans);
+    };
+    const bool parallelogram = p[0].X + p[2].X == p[1].X + p[3].X && p[0].Y + p[2].Y == p[1].Y + p[3].Y;
+    if (IsConvexQuad(p) && parallelogram) return polygon({0, 1, 3}, TConvexPolygon(p.data(), 4));
+    for (const std::array<std::size_t, 3> idx : {std::array<std::size_t, 3>{0, 1, 2}, {0, 2, 3}}) {
+        const std::array<TSnappedPoint, 3> tri{p[idx[0]], p[idx[1]], p[idx[2]]};
+        polygon(idx, TConvexPolygon(tri.data(), 3));
+    }
+}
+
+// One texel index a lane: held to the pattern unless the span lies inside it.
+template <bool Hold> std::int32_t TexelIndex(std::int32_t u, std::int32_t v, const TTexture& t) {
+    std::int32_t x = u >> 16;
+    std::int32_t y = v >> 16;
+    if constexpr (Hold) {
+        x = std::clamp(x, 0, t.Width - 1);
+        y = std::clamp(y, 0, t.Height - 1);
+    }
+    return y * t.Width + x;
+}
+
+std::uint32_t GatherPlain(const TTexture& t, const TGatherPolygon& s) {
+    std::uint32_t sum = 0;
+    for (const TGatherSpan& span : s.Spans)
+        for (int i = 0; i < span.N; ++i) {
+            const auto u = static_cast<std::int32_t>(span.U + s.DU * i);
+            const auto v = static_cast<std::int32_t>(span.V + s.DV * i);
+            sum ^= t.Texels[span.Inside ? TexelIndex<false>(u, v, t) : TexelIndex<true>(u, v, t)];
+        }
+    return sum;
+}
+
+[[gnu::target("avx2")]] __m256i Index8(__m256i u, __m256i v, bool hold, const TTexture& t) {
+    __m256i x = _mm256_srai_epi32(u, 16);
+    __m256i y = _mm256_srai_epi32(v, 16);
+    if (hold) {
+        const __m256i zero = _mm256_setzero_si256();
+        x = _mm256_min_epi32(_mm256_max_epi32(x, zero), _mm256_set1_epi32(t.Width - 1));
+        y = _mm256_min_epi32(_mm256_max_epi32(y, zero), _mm256_set1_epi32(t.Height - 1));
+    }
+    return _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.Width)), x);
+}
+
+// Eight lanes a step; the lanes past the span's end are masked off, as the renderer's are.
+[[gnu::target("avx2")]] std::uint32_t GatherAvx2(const TTexture& t, const TGatherPolygon& s) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto* texels = reinterpret_cast<const int*>(t.Texels);
+    const __m256i laneU = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(s.DU)), lanes);
+    const __m256i laneV = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(s.DV)), lanes);
+    const __m256i stepU = _mm256_set1_epi32(static_cast<std::int32_t>(s.DU * 8));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<std::int32_t>(s.DV * 8));
+    __m256i sum = _mm256_setzero_si256();
+    for (const TGatherSpan& span : s.Spans) {
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(span.U)), laneU);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(span.V)), laneV);
+        for (int offset = 0; offset < span.N; offset += 8) {
+            const __m256i index = Index8(u, v, !span.Inside, t);
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(span.N - offset), lanes);
+            sum = _mm256_xor_si256(
+                sum, _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, index, mask, 4));
+            u = _mm256_add_epi32(u, stepU);
+            v = _mm256_add_epi32(v, stepV);
+        }
+    }
+    const __m128i half = _mm_xor_si128(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half) ^ _mm_extract_epi32(half, 1) ^
+                                      _mm_extract_epi32(half, 2) ^ _mm_extract_epi32(half, 3));
+}
+
+[[gnu::target(ZEN_TARGET_AVX512)]] __m512i Index16(__m512i u, __m512i v, bool hold, const TTexture& t) {
+    __m512i x = _mm512_srai_epi32(u, 16);
+    __m512i y = _mm512_srai_epi32(v, 16);
+    if (hold) {
+        const __m512i zero = _mm512_setzero_si512();
+        x = _mm512_min_epi32(_mm512_max_epi32(x, zero), _mm512_set1_epi32(t.Width - 1));
+        y = _mm512_min_epi32(_mm512_max_epi32(y, zero), _mm512_set1_epi32(t.Height - 1));
+    }
+    return _mm512_add_epi32(_mm512_mullo_epi32(y, _mm512_set1_epi32(t.Width)), x);
+}
+
+// Sixteen lanes a step, the lanes past the span's end masked off.
+[[gnu::target(ZEN_TARGET_AVX512)]] std::uint32_t GatherAvx512(const TTexture& t, const TGatherPolygon& s) {
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i laneU = _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.DU)), lanes);
+    const __m512i laneV = _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(s.DV)), lanes);
+    const __m512i stepU = _mm512_set1_epi32(static_cast<std::int32_t>(s.DU * 16));
+    const __m512i stepV = _mm512_set1_epi32(static_cast<std::int32_t>(s.DV * 16));
+    __m512i sum = _mm512_setzero_si512();
+    for (const TGatherSpan& span : s.Spans) {
+        __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(span.U)), laneU);
+        __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(span.V)), laneV);
+        for (int offset = 0; offset < span.N; offset += 16) {
+            const __m512i index = Index16(u, v, !span.Inside, t);
+            const int left = span.N - offset;
+            const auto mask = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
+            sum = _mm512_xor_si512(
+                sum, _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), mask, index, t.Texels, 4));
+            u = _mm512_add_epi32(u, stepU);
+            v = _mm512_add_epi32(v, stepV);
+        }
+    }
+    alignas(64) std::uint32_t lanesOut[16];
+    _mm512_store_si512(lanesOut, sum);
+    std::uint32_t all = 0;
+    for (const std::uint32_t lane : lanesOut) all ^= lane;
+    return all;
+}
+
+std::uint32_t GatherAtWidth(const TTexture& t, const TGatherPolygon& s) {
+    switch (ActiveKernels()) {
+    case TKernels::Avx512:
+        return GatherAvx512(t, s);
+    case TKernels::Avx2:
+        return GatherAvx2(t, s);
+    case TKernels::Baseline:
+        return GatherPlain(t, s);
+    }
+    return 0;
+}
+
+std::uint32_t GatherAll(const TGatherSpans& s) {
+    std::uint32_t sum = 0;
+    for (const TGatherPolygon& polygon : s.Polygons) sum ^= GatherAtWidth(s.Texture, polygon);
+    return sum;
+}
+
+// The spans' nearest samples blended as the renderer blends them, over the frame it starts from.
+std::vector<TColor> DrawnBySpans(const TGatherSpans& s, TColor background) {
+    std::vector<TColor> frame(800 * 600, background);
+    const TTexture& t = s.Texture;
+    for (const TGatherPolygon& polygon : s.Polygons)
+        for (const TGatherSpan& span : polygon.Spans)
+            for (int i = 0; i < span.N; ++i) {
+                const auto u = static_cast<std::int32_t>(span.U + polygon.DU * i);
+                const auto v = static_cast<std::int32_t>(span.V + polygon.DV * i);
+                TColor& pixel = frame[static_cast<std::size_t>(span.Y * 800 + span.X + i)];
+                pixel = AlphaPixel(t.Texels[TexelIndex<true>(u, v, t)], pixel);
+            }
+    return frame;
+}
+
+// The case's quads as the renderer's turned-quad pair draws them; the counter "pixels" is the
+// number of samples a pass gathers. The spans are first held against the renderer's own frame:
+// blended as it blends, they must give its every pixel.
+void NearestGatherFloor(benchmark::State& state, TCase c) {
+    const TAGFImage image = zentest::DiscImage(c.Size);
+    TGatherSpans spans;
+    spans.Texture = {image.PatternTexels(0), image.PatternWidth(), image.PatternHeight(), nullptr};
+    for (int i = 0; i < kQuadsPerIteration; ++i)
+        CollectQuad(RotatedQuad(c.Size, c.Size, c.Size / 2, c.Size / 2, QuadX(i) + c.Size / 2,
+                                QuadY(i) + c.Size / 2, QuadAngle256(i)),
+                    *image.PatternHulls(0), spans);
+    TPowerDraw draw;
+    draw.Antialias = false;
+    draw.Clear(0x00405060);
+    for (int i = 0; i < kQuadsPerIteration; ++i)
+        draw.TextureMap(&image,
+                        RotatedQuad(c.Size, c.Size, c.Size / 2, c.Size / 2, QuadX(i) + c.Size / 2,
+                                    QuadY(i) + c.Size / 2, QuadAngle256(i)),
+                        Color4(0x0FFFFFFF), 0, 4);
+    if (DrawnBySpans(spans, 0xFF405060) != draw.BackBuffer().Pixels) {
+        state.SkipWithError("the spans do not give the renderer's pixels");
+        return;
+    }
+    std::int64_t pixels = 0;
+    for (const TGatherPolygon& polygon : spans.Polygons)
+        for (const TGatherSpan& s : polygon.Spans) pixels += s.N;
+    for (auto _ : state) benchmark::DoNotOptimize(GatherAll(spans));
+    state.counters["polygons"] = static_cast<double>(spans.Polygons.size());
+    state.counters["pixels"] = static_cast<double>(pixels);
+    state.SetLabel(KernelsName(ActiveKernels()));
     SetItems(state, c.Size);
 }
 
@@ -285,6 +539,8 @@ void RegisterAll() {
             benchmark::RegisterBenchmark((name + "/sdl").c_str(), Sdl, c, e);
             if (c.Shape == TShape::Rotated)
                 benchmark::RegisterBenchmark((name + "/ours_bilinear").c_str(), Ours, c, e, true);
+            if (c.Shape == TShape::Rotated && e.Effect == 4)
+                benchmark::RegisterBenchmark((name + "/nearest_gather_floor").c_str(), NearestGatherFloor, c);
         }
     const auto frame = [](const std::string& name, int parts) {
         benchmark::RegisterBenchmark(name.c_str(), FrameBench, parts)
